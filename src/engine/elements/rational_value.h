@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+// Raised by the checked 64-bit arithmetic instead of wrapping around.
+class OverflowException : public std::exception {
+public:
+    explicit OverflowException(const char* message) noexcept : message(message) {}
+    const char* what() const noexcept override { return message; }
+
+private:
+    const char* message;  // static text, never owned
+};
+
+bool isInt64Min(const int64_t& a);
+bool addOverflows(const int64_t& a, const int64_t& b);
+bool subOverflows(const int64_t& a, const int64_t& b);
+bool mulOverflows(const int64_t& a, const int64_t& b);
+bool divOverflows(const int64_t& a, const int64_t& b);
+
+int64_t checkedAdd(const int64_t& a, const int64_t& b);
+int64_t checkedSub(const int64_t& a, const int64_t& b);
+int64_t checkedMul(const int64_t& a, const int64_t& b);
+int64_t checkedNeg(const int64_t& a);
+int64_t checkedGcd(const int64_t& a, const int64_t& b);
+int64_t checkedLcm(const int64_t& a, const int64_t& b);
+
+// Terms of the continued fraction of |x|, at most 15, each at most sqrt(2^63).
+void continuedFractionTerms(std::vector<int64_t>& terms, const double& x);
+
+// A fraction of two signed 64-bit parts. A zero denominator marks "not a number".
+// The normal form keeps each part's sign where it is (6/-4 becomes 3/-2).
+class RationalValue {
+public:
+    RationalValue() = default;
+    RationalValue(const int64_t& numerator, const int64_t& denominator)
+        : numerator(numerator), denominator(denominator) {}
+
+    int64_t getNumerator() const { return numerator; }
+    int64_t getDenominator() const { return denominator; }
+
+    void normalize();
+    RationalValue negate() const;
+    RationalValue reciprocal() const;
+
+    // Compound operators may leave the target partly changed when they throw;
+    // callers work on a copy.
+    RationalValue& operator+=(const RationalValue& other);
+    RationalValue& operator-=(const RationalValue& other);
+    RationalValue& operator*=(const RationalValue& other);
+    RationalValue& operator/=(const RationalValue& other);
+
+    bool isZero() const;
+    bool isInteger() const;
+    double toDouble() const;
+    static RationalValue fromDouble(const double& x);
+
+private:
+    RationalValue& addOrSubtract(const RationalValue& other, bool subtract);
+
+    int64_t numerator = 0;
+    int64_t denominator = 0;
+};
+
+RationalValue operator+(const RationalValue& a, const RationalValue& b);
+RationalValue operator-(const RationalValue& a, const RationalValue& b);
+RationalValue operator*(const RationalValue& a, const RationalValue& b);
+RationalValue operator/(const RationalValue& a, const RationalValue& b);
+RationalValue operator+(const RationalValue& a, const int64_t& b);
+RationalValue operator-(const RationalValue& a, const int64_t& b);
+RationalValue operator*(const RationalValue& a, const int64_t& b);
+RationalValue operator/(const RationalValue& a, const int64_t& b);
+RationalValue operator+(const int64_t& a, const RationalValue& b);
+RationalValue operator-(const int64_t& a, const RationalValue& b);
+RationalValue operator*(const int64_t& a, const RationalValue& b);
+RationalValue operator/(const int64_t& a, const RationalValue& b);
