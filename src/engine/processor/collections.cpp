@@ -33,7 +33,7 @@ ElementPtr combineElementwise(GeneralProcessor& processor, Operation operation, 
         const auto& left = as<ETuple>(a);
         const auto& right = as<ETuple>(b);
         if (left.getSize() != right.getSize()) throw InvalidValue("BAD_TSIZ", context);
-        return support::underOverflowTrap(processor, context, [&] {
+        return support::underOverflowTrap<InvalidValue>(processor, context, [&] {
             return support::buildTuple(left.getSize(), row, [&](uint64_t i) {
                 return (processor.*operation)(left.getElement(i), right.getElement(i));
             });
@@ -44,7 +44,7 @@ ElementPtr combineElementwise(GeneralProcessor& processor, Operation operation, 
     const auto& right = as<Matrix>(b);
     if (left.getRowCount() != right.getRowCount() || left.getColumnCount() != right.getColumnCount())
         throw InvalidValue("BAD_MSIZ", context);
-    return support::underOverflowTrap(processor, context, [&] {
+    return support::underOverflowTrap<InvalidValue>(processor, context, [&] {
         return support::buildMatrix(left.getRowCount(), left.getColumnCount(), [&](uint64_t i, uint64_t j) {
             return (processor.*operation)(left.getElement(i, j), right.getElement(i, j));
         });
@@ -53,13 +53,13 @@ ElementPtr combineElementwise(GeneralProcessor& processor, Operation operation, 
 
 // Every element of the collection c combined with the scalar s, the collection's
 // element on the left unless scalarFirst; the result keeps the shape of c.
-ElementPtr mapWithScalar(GeneralProcessor& processor, Operation operation, const char* context,
-                         const ElementPtr& c, const ElementPtr& s, bool scalarFirst)
+ElementPtr mapWithScalar(GeneralProcessor& processor, Operation operation, const char* context, const ElementPtr& c,
+                         const ElementPtr& s, bool scalarFirst)
 {
     const auto apply = [&](const ElementPtr& element) {
         return scalarFirst ? (processor.*operation)(s, element) : (processor.*operation)(element, s);
     };
-    return support::underOverflowTrap(processor, context, [&] {
+    return support::underOverflowTrap<InvalidValue>(processor, context, [&] {
         if (isTuple(c)) {
             const auto& tuple = as<ETuple>(c);
             return support::buildTuple(tuple.getSize(), tuple.getOrientation(),
@@ -100,7 +100,7 @@ GeneralProcessor::Ptr GeneralProcessor::divSet(const Ptr& a, const Ptr& b)
 GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(mulSet);
-    const auto trapped = [&](auto&& steps) { return support::underOverflowTrap(*this, context, steps); };
+    const auto trapped = [&](auto&& steps) { return support::underOverflowTrap<InvalidValue>(*this, context, steps); };
 
     if (isTuple(a)) {
         const auto& left = as<ETuple>(a);

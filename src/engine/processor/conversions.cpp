@@ -52,10 +52,10 @@ GeneralProcessor::Ptr GeneralProcessor::toFloating(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(toFloating);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer: return std::make_shared<Floating>(static_cast<double>(as<Integer>(x).getValue()));
-    case ElementType::Floating: return x;
-    case ElementType::Rational: return std::make_shared<Floating>(as<Rational>(x).getValue().toDouble());
-    default: break;
+        case ElementType::Integer: return std::make_shared<Floating>(static_cast<double>(as<Integer>(x).getValue()));
+        case ElementType::Floating: return x;
+        case ElementType::Rational: return std::make_shared<Floating>(as<Rational>(x).getValue().toDouble());
+        default: break;
     }
     const auto bits = logicalBits(x);
     if (!bits) support::rejectType(context);
@@ -70,16 +70,16 @@ GeneralProcessor::Ptr GeneralProcessor::toRational(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(toRational);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer:
-    case ElementType::Rational: return x;
-    case ElementType::Floating: {
-        const RationalValue expanded = RationalValue::fromDouble(as<Floating>(x).getValue());
-        if (expanded.getDenominator() == 0) throw BadArgument("TOO_LRGE", context);
-        Ptr result;
-        makeRational(result, expanded);
-        return result;
-    }
-    default: break;
+        case ElementType::Integer:
+        case ElementType::Rational: return x;
+        case ElementType::Floating: {
+            const RationalValue expanded = RationalValue::fromDouble(as<Floating>(x).getValue());
+            if (expanded.getDenominator() == 0) throw BadArgument("TOO_LRGE", context);
+            Ptr result;
+            makeRational(result, expanded);
+            return result;
+        }
+        default: break;
     }
     if (!logicalBits(x)) support::rejectType(context);
     return toInteger(x);
@@ -90,12 +90,12 @@ GeneralProcessor::Ptr GeneralProcessor::toBoolean(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(toBoolean);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer: return std::make_shared<Boolean>(as<Integer>(x).getValue() != 0);
-    // NaN counts as true, both zeros as false.
-    case ElementType::Floating: return std::make_shared<Boolean>(as<Floating>(x).getValue() != 0.0);
-    case ElementType::Rational: return std::make_shared<Boolean>(as<Rational>(x).getValue().getNumerator() != 0);
-    case ElementType::Boolean: return x;
-    default: break;
+        case ElementType::Integer: return std::make_shared<Boolean>(as<Integer>(x).getValue() != 0);
+        // NaN counts as true, both zeros as false.
+        case ElementType::Floating: return std::make_shared<Boolean>(as<Floating>(x).getValue() != 0.0);
+        case ElementType::Rational: return std::make_shared<Boolean>(as<Rational>(x).getValue().getNumerator() != 0);
+        case ElementType::Boolean: return x;
+        default: break;
     }
     const auto bits = logicalBits(x);
     if (!bits) support::rejectType(context);

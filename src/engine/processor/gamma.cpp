@@ -19,13 +19,13 @@ RealArgument readRealArgument(const char* context, const ElementPtr& x)
 {
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer: {
-        const int64_t n = as<Integer>(x).getValue();
-        return {true, n, static_cast<double>(n)};
-    }
-    case ElementType::Floating: return {false, 0, as<Floating>(x).getValue()};
-    case ElementType::Rational: return {false, 0, as<Rational>(x).getValue().toDouble()};
-    default: support::rejectType(context);
+        case ElementType::Integer: {
+            const int64_t n = as<Integer>(x).getValue();
+            return {true, n, static_cast<double>(n)};
+        }
+        case ElementType::Floating: return {false, 0, as<Floating>(x).getValue()};
+        case ElementType::Rational: return {false, 0, as<Rational>(x).getValue().toDouble()};
+        default: support::rejectType(context);
     }
 }
 

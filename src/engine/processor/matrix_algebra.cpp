@@ -142,7 +142,8 @@ GeneralProcessor::Ptr GeneralProcessor::transpose(const Ptr& x)
 
 GeneralProcessor::Ptr GeneralProcessor::hermitianTranspose(const Ptr& x)
 {
-    return transposeWith(PROCESSOR_CONTEXT(hermitianTranspose), x, [this](const Ptr& element) { return conj(element); });
+    return transposeWith(PROCESSOR_CONTEXT(hermitianTranspose), x,
+                         [this](const Ptr& element) { return conj(element); });
 }
 
 GeneralProcessor::Ptr GeneralProcessor::trace(const Ptr& x)
@@ -162,31 +163,31 @@ GeneralProcessor::Ptr GeneralProcessor::determinant(const Ptr& x)
     const Matrix& matrix = requireSquareMatrix(context, x);
     const auto a = [&matrix](uint64_t i, uint64_t j) { return matrix.getElement(i, j); };
     switch (matrix.getRowCount()) {
-    case 1: return a(0, 0);
-    case 2: {
-        const Ptr cross = mul(a(0, 1), a(1, 0));
-        const Ptr diagonal = mul(a(0, 0), a(1, 1));
-        return sub(diagonal, cross);
-    }
-    case 3: {
-        // Rule of Sarrus: each term is an element of row 0 times the product of
-        // two elements of the lower rows, that product formed first.
-        const auto term = [&](uint64_t column, Position lower1, Position lower2) {
-            const Ptr lower = mul(a(lower1.row, lower1.column), a(lower2.row, lower2.column));
-            return mul(a(0, column), lower);
-        };
-        Ptr result = term(0, {1, 1}, {2, 2});
-        result = add(result, term(1, {1, 2}, {2, 0}));
-        result = add(result, term(2, {1, 0}, {2, 1}));
-        result = sub(result, term(0, {1, 2}, {2, 1}));
-        result = sub(result, term(1, {1, 0}, {2, 2}));
-        return sub(result, term(2, {1, 1}, {2, 0}));
-    }
-    default: {
-        Ptr result = eliminationDeterminant(*this, matrix);
-        if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
-        return result;
-    }
+        case 1: return a(0, 0);
+        case 2: {
+            const Ptr cross = mul(a(0, 1), a(1, 0));
+            const Ptr diagonal = mul(a(0, 0), a(1, 1));
+            return sub(diagonal, cross);
+        }
+        case 3: {
+            // Rule of Sarrus: each term is an element of row 0 times the product of
+            // two elements of the lower rows, that product formed first.
+            const auto term = [&](uint64_t column, Position lower1, Position lower2) {
+                const Ptr lower = mul(a(lower1.row, lower1.column), a(lower2.row, lower2.column));
+                return mul(a(0, column), lower);
+            };
+            Ptr result = term(0, {1, 1}, {2, 2});
+            result = add(result, term(1, {1, 2}, {2, 0}));
+            result = add(result, term(2, {1, 0}, {2, 1}));
+            result = sub(result, term(0, {1, 2}, {2, 1}));
+            result = sub(result, term(1, {1, 0}, {2, 2}));
+            return sub(result, term(2, {1, 1}, {2, 0}));
+        }
+        default: {
+            Ptr result = eliminationDeterminant(*this, matrix);
+            if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
+            return result;
+        }
     }
 }
 
@@ -200,12 +201,14 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
         if (isZero(a(0, 0))) throw BadArgument("DET_ZERO", context);
         return std::make_shared<Matrix>(Rows{{inv(a(0, 0))}});
     }
-    if (n >= 4) return support::underOverflowTrap(*this, context, [&] { return gaussJordanInverse(*this, matrix, context); });
+    if (n >= 4)
+        return support::underOverflowTrap<InvalidValue>(*this, context,
+                                                        [&] { return gaussJordanInverse(*this, matrix, context); });
 
     // Orders 2 and 3: the determinant is formed before the trap is set.
     const Ptr det = determinant(x);
     if (isZero(det)) throw BadArgument("DET_ZERO", context);
-    return support::underOverflowTrap(*this, context, [&] {
+    return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
         if (n == 2) {
             const Ptr r00 = div(a(1, 1), det);
             const Ptr r01 = div(neg(a(0, 1)), det);

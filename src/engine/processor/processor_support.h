@@ -33,23 +33,22 @@ std::optional<BinaryWord> readBinaryWord(const ElementPtr& element);
 // A new word of the given width holding the low bits of the pattern.
 ElementPtr makeBinaryWord(int width, uint64_t bits);
 
-// Runs a loop of further processor operations with FLT_OF trapped. An overflow
-// to infinity inside becomes "TOO_LRGE" of class Overflow under the caller's
-// context; every other exception passes on unchanged. On every way out the trap
-// mask is empty again.
-template <typename Overflow = InvalidValue, typename Steps>
-auto underOverflowTrap(TarvikProcessor& processor, const char* context, Steps&& steps)
+// Runs a loop of further operations under a trap on FLT_OF. An overflow to
+// infinity inside ends it with "TOO_LRGE" as the exception class TooLarge under
+// the caller's context; the trap mask is empty on every way out.
+template <typename TooLarge, typename Loop>
+ElementPtr underOverflowTrap(GeneralProcessor& p, const char* context, Loop loop)
 {
-    processor.setTrap(FLT_OF);
+    p.setTrap(FLT_OF);
     try {
-        auto result = std::forward<Steps>(steps)();
-        processor.clearTrap();
+        ElementPtr result = loop();
+        p.clearTrap();
         return result;
     } catch (const TarvikProcessor::FlagException&) {
-        processor.clearTrap();
-        throw Overflow("TOO_LRGE", context);
+        p.clearTrap();
+        throw TooLarge("TOO_LRGE", context);
     } catch (...) {
-        processor.clearTrap();
+        p.clearTrap();
         throw;
     }
 }

@@ -20,7 +20,7 @@ GeneralProcessor::Ptr GeneralProcessor::innerProduct(const Ptr& a, const Ptr& b)
     const ETuple& left = requireTuple(context, a);
     const ETuple& right = requireTuple(context, b);
     if (left.getSize() != right.getSize() || left.getSize() == 0) throw BadArgument("BAD_TSIZ", context);
-    return support::underOverflowTrap(*this, context, [&] {
+    return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
         return support::sumOfTerms(*this, left.getSize(), [&](uint64_t i) {
             // Only numbers have a conjugate; any other right element enters as it is.
             Ptr factor = right.getElement(i);
@@ -41,7 +41,7 @@ GeneralProcessor::Ptr GeneralProcessor::outerProduct(const Ptr& a, const Ptr& b)
     const ETuple& right = requireTuple(context, b);
     if (left.getSize() != 3 || right.getSize() != 3 || left.getOrientation() != right.getOrientation())
         throw BadArgument("BAD_TSIZ", context);
-    return support::underOverflowTrap(*this, context, [&] {
+    return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
         const ElementVector x = left.getElements();
         const ElementVector y = right.getElements();
         // Each component is the second product minus the first, the first formed first.
@@ -87,7 +87,7 @@ GeneralProcessor::Ptr GeneralProcessor::lpNorm(const Ptr& t, const Ptr& p)
     if (!p->isType(ElementType::Integer)) support::rejectType(context);
     if (as<Integer>(p).getValue() < 1) throw BadArgument("BAD_VAL", context);
     Ptr sum = std::make_shared<Integer>(0);
-    return support::underOverflowTrap(*this, context, [&] {
+    return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
         // The elements keep their signs: an odd power of a negative element lowers the sum.
         for (uint64_t i = 0; i < tuple.getSize(); ++i) sum = add(sum, nthPow(tuple.getElement(i), p));
         return nthRoot(sum, p);
