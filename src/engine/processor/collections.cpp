@@ -71,11 +71,17 @@ ElementPtr mapWithScalar(GeneralProcessor& processor, Operation operation, const
     });
 }
 
-// A sum over an inner dimension needs at least one term; only collections
-// without elements can have an empty one.
-void requireShape(bool fits, uint64_t innerCount, const char* context)
+void requireFit(bool fits, const char* context)
 {
-    if (!fits || innerCount == 0) throw BadArgument("BAD_MSIZ", context);
+    if (!fits) throw BadArgument("BAD_MSIZ", context);
+}
+
+// The inner dimension of a product that sums over it must agree and, since a
+// sum needs a first term, must not be empty (only element-less collections
+// have an empty one).
+void requireInnerFit(uint64_t left, uint64_t right, const char* context)
+{
+    requireFit(left == right && left != 0, context);
 }
 
 }  // namespace
@@ -119,14 +125,14 @@ GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
         if (isMatrix(b)) {
             const auto& right = as<Matrix>(b);
             if (orientationOf(left) == column) {
-                requireShape(right.getRowCount() == 1, 1, context);
+                requireFit(right.getRowCount() == 1, context);
                 return trapped([&] {
                     return support::buildMatrix(left.getSize(), right.getColumnCount(), [&](uint64_t i, uint64_t j) {
                         return mul(left.getElement(i), right.getElement(0, j));
                     });
                 });
             }
-            requireShape(right.getRowCount() == left.getSize(), left.getSize(), context);
+            requireInnerFit(left.getSize(), right.getRowCount(), context);
             return trapped([&] {
                 return support::buildTuple(right.getColumnCount(), row, [&](uint64_t j) {
                     return support::sumOfTerms(*this, left.getSize(), [&](uint64_t k) {
@@ -143,7 +149,7 @@ GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
         if (isTuple(b)) {
             const auto& right = as<ETuple>(b);
             if (orientationOf(right) == column) {
-                requireShape(right.getSize() == left.getColumnCount(), right.getSize(), context);
+                requireInnerFit(left.getColumnCount(), right.getSize(), context);
                 return trapped([&] {
                     return support::buildTuple(left.getRowCount(), column, [&](uint64_t i) {
                         return support::sumOfTerms(*this, right.getSize(), [&](uint64_t k) {
@@ -152,7 +158,7 @@ GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
                     });
                 });
             }
-            requireShape(left.getColumnCount() == 1, 1, context);
+            requireFit(left.getColumnCount() == 1, context);
             return trapped([&] {
                 return support::buildMatrix(left.getRowCount(), right.getSize(), [&](uint64_t i, uint64_t j) {
                     return mul(left.getElement(i, 0), right.getElement(j));
@@ -161,7 +167,7 @@ GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
         }
         if (isMatrix(b)) {
             const auto& right = as<Matrix>(b);
-            requireShape(left.getColumnCount() == right.getRowCount(), left.getColumnCount(), context);
+            requireInnerFit(left.getColumnCount(), right.getRowCount(), context);
             return trapped([&] {
                 return support::buildMatrix(left.getRowCount(), right.getColumnCount(), [&](uint64_t i, uint64_t j) {
                     return support::sumOfTerms(*this, left.getColumnCount(), [&](uint64_t k) {
