@@ -40,12 +40,13 @@ struct BasicOperation {
     Form complexForm;
     Form binaryForm;
     bool invalidValuePassesOut;
+    bool integerZeroAbsorbsFloating;                        // Integer 0 times any Floating is Integer 0
     int64_t (*onIntegers)(const int64_t&, const int64_t&);  // checked; null for division
     RationalValue (*onRationals)(const RationalValue&, const RationalValue&);
     double (*onDoubles)(double, double);
 };
 
-const BasicOperation addition{
+constexpr BasicOperation addition{
     PROCESSOR_CONTEXT(add),
     PROCESSOR_CONTEXT(addScalar),
     &GeneralProcessor::addScalar,
@@ -54,12 +55,13 @@ const BasicOperation addition{
     &GeneralProcessor::addComplex,
     &GeneralProcessor::addBinary,
     false,
+    false,
     checkedAdd,
     [](const RationalValue& a, const RationalValue& b) { return a + b; },
     [](double a, double b) { return a + b; },
 };
 
-const BasicOperation subtraction{
+constexpr BasicOperation subtraction{
     PROCESSOR_CONTEXT(sub),
     PROCESSOR_CONTEXT(subScalar),
     &GeneralProcessor::subScalar,
@@ -68,12 +70,13 @@ const BasicOperation subtraction{
     &GeneralProcessor::subComplex,
     &GeneralProcessor::subBinary,
     false,
+    false,
     checkedSub,
     [](const RationalValue& a, const RationalValue& b) { return a - b; },
     [](double a, double b) { return a - b; },
 };
 
-const BasicOperation multiplication{
+constexpr BasicOperation multiplication{
     PROCESSOR_CONTEXT(mul),
     PROCESSOR_CONTEXT(mulScalar),
     &GeneralProcessor::mulScalar,
@@ -82,12 +85,13 @@ const BasicOperation multiplication{
     &GeneralProcessor::mulComplex,
     &GeneralProcessor::mulBinary,
     true,
+    true,
     checkedMul,
     [](const RationalValue& a, const RationalValue& b) { return a * b; },
     [](double a, double b) { return a * b; },
 };
 
-const BasicOperation division{
+constexpr BasicOperation division{
     PROCESSOR_CONTEXT(div),
     PROCESSOR_CONTEXT(divScalar),
     &GeneralProcessor::divScalar,
@@ -96,6 +100,7 @@ const BasicOperation division{
     &GeneralProcessor::divComplex,
     &GeneralProcessor::divBinary,
     true,
+    false,
     nullptr,
     [](const RationalValue& a, const RationalValue& b) { return a / b; },
     [](double a, double b) { return a / b; },
@@ -121,23 +126,22 @@ bool isIntegerZero(const Ptr& x) { return x->isType(ElementType::Integer) && as<
 // Two real scalars: the highest level of the two decides.
 Ptr tower(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr& b)
 {
-    const bool anyFloating = a->isType(ElementType::Floating) || b->isType(ElementType::Floating);
-    if (anyFloating) {
-        if (&op == &multiplication && (isIntegerZero(a) || isIntegerZero(b))) return support::makeInteger(0);
-        return support::makeFloating(p, op.onDoubles(support::realToDouble(a), support::realToDouble(b)));
+    const auto inDoubles = [&] { return op.onDoubles(support::realToDouble(a), support::realToDouble(b)); };
+    if (a->isType(ElementType::Floating) || b->isType(ElementType::Floating)) {
+        if (op.integerZeroAbsorbsFloating && (isIntegerZero(a) || isIntegerZero(b))) return support::makeInteger(0);
+        return support::makeFloating(p, inDoubles());
     }
-    const auto onDoubles = [&] { return op.onDoubles(support::realToDouble(a), support::realToDouble(b)); };
     if (a->isType(ElementType::Integer) && b->isType(ElementType::Integer)) {
         const int64_t x = as<Integer>(a).getValue();
         const int64_t y = as<Integer>(b).getValue();
         if (!op.onIntegers) return divideIntegers(p, x, y);
         return support::exactOrFloating(
-            p, INT_OF, [&] { return support::makeInteger(op.onIntegers(x, y)); }, onDoubles);
+            p, INT_OF, [&] { return support::makeInteger(op.onIntegers(x, y)); }, inDoubles);
     }
     return support::exactOrFloating(
         p, RAT_OF,
         [&] { return support::makeRational(p, op.onRationals(support::exactValue(a), support::exactValue(b))); },
-        onDoubles);
+        inDoubles);
 }
 
 Ptr scalarForm(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr& b)

@@ -51,7 +51,7 @@ struct InfinityOperation {
 
 using enum Outcome;
 
-const InfinityOperation addition{
+constexpr InfinityOperation addition{
     PROCESSOR_CONTEXT(addInfinity),
     {{{PlusInfinity, NotANumber, UnsignedInfinity},
       {NotANumber, MinusInfinity, UnsignedInfinity},
@@ -60,7 +60,7 @@ const InfinityOperation addition{
     [](GeneralProcessor&, const Ptr&, int sign) { return infinityOf(sign); },
 };
 
-const InfinityOperation subtraction{
+constexpr InfinityOperation subtraction{
     PROCESSOR_CONTEXT(subInfinity),
     {{{NotANumber, PlusInfinity, UnsignedInfinity},
       {MinusInfinity, NotANumber, UnsignedInfinity},
@@ -69,7 +69,7 @@ const InfinityOperation subtraction{
     [](GeneralProcessor&, const Ptr&, int sign) { return infinityOf(-sign); },
 };
 
-const InfinityOperation multiplication{
+constexpr InfinityOperation multiplication{
     PROCESSOR_CONTEXT(mulInfinity),
     {{{PlusInfinity, MinusInfinity, UnsignedInfinity},
       {MinusInfinity, PlusInfinity, UnsignedInfinity},
@@ -88,7 +88,7 @@ const InfinityOperation multiplication{
     },
 };
 
-const InfinityOperation division{
+constexpr InfinityOperation division{
     PROCESSOR_CONTEXT(divInfinity),
     {{{NotANumber, NotANumber, NotANumber},
       {NotANumber, NotANumber, NotANumber},
@@ -114,7 +114,7 @@ Ptr basicForm(GeneralProcessor& p, const InfinityOperation& op, const Ptr& a, co
 }
 
 // Base +inf, -inf or unsigned inf raised to the power of an infinity.
-const InfinityTable infinityToInfinity{{{PlusInfinity, NotANumber, UnsignedInfinity},
+constexpr InfinityTable infinityToInfinity{{{PlusInfinity, NotANumber, UnsignedInfinity},
                                         {NotANumber, NotANumber, NotANumber},
                                         {UnsignedInfinity, UnsignedInfinity, UnsignedInfinity}}};
 

@@ -62,7 +62,7 @@ Ptr euclid(GeneralProcessor& p, const Ptr& a, const Ptr& b)
     return u;
 }
 
-// The running product r * m * (m - 1) * ... of count factors, under the trap
+// The product 1 * m * (m - 1) * ... of count factors, under the trap
 // that turns an overflow of the double into "TOO_LRGE".
 Ptr fallingProduct(GeneralProcessor& p, const char* context, int64_t m, int64_t count)
 {
