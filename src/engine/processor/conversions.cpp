@@ -44,7 +44,7 @@ GeneralProcessor::Ptr GeneralProcessor::toInteger(const Ptr& x)
     const auto bits = logicalBits(x);
     if (!bits) support::rejectType(context);
     // A Binary64 reads as a signed value; the narrower patterns fit unchanged.
-    return std::make_shared<Integer>(static_cast<int64_t>(*bits));
+    return support::makeInteger(static_cast<int64_t>(*bits));
 }
 
 GeneralProcessor::Ptr GeneralProcessor::toFloating(const Ptr& x)
@@ -75,9 +75,7 @@ GeneralProcessor::Ptr GeneralProcessor::toRational(const Ptr& x)
         case ElementType::Floating: {
             const RationalValue expanded = RationalValue::fromDouble(as<Floating>(x).getValue());
             if (expanded.getDenominator() == 0) throw BadArgument("TOO_LRGE", context);
-            Ptr result;
-            makeRational(result, expanded);
-            return result;
+            return support::makeRational(*this, expanded);
         }
         default: break;
     }

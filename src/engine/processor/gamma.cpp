@@ -18,15 +18,12 @@ struct RealArgument {
 RealArgument readRealArgument(const char* context, const ElementPtr& x)
 {
     support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Integer: {
-            const int64_t n = as<Integer>(x).getValue();
-            return {true, n, static_cast<double>(n)};
-        }
-        case ElementType::Floating: return {false, 0, as<Floating>(x).getValue()};
-        case ElementType::Rational: return {false, 0, as<Rational>(x).getValue().toDouble()};
-        default: support::rejectType(context);
+    if (!support::isReal(x)) support::rejectType(context);
+    if (x->isType(ElementType::Integer)) {
+        const int64_t n = as<Integer>(x).getValue();
+        return {true, n, static_cast<double>(n)};
     }
+    return {false, 0, support::realToDouble(x)};
 }
 
 // The poles of gamma: Integers up to 0 and the negative whole doubles. Both
@@ -45,9 +42,7 @@ GeneralProcessor::Ptr GeneralProcessor::trueGamma(const Ptr& x)
     const RealArgument argument = readRealArgument(context, x);
     rejectGammaPole(context, argument);
     if (argument.isInteger) return fact(dec(x));
-    Ptr result;
-    makeFloating(result, std::tgamma(argument.value));
-    return result;
+    return support::makeFloating(*this, std::tgamma(argument.value));
 }
 
 GeneralProcessor::Ptr GeneralProcessor::lnGamma(const Ptr& x)
@@ -55,31 +50,21 @@ GeneralProcessor::Ptr GeneralProcessor::lnGamma(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(lnGamma);
     const RealArgument argument = readRealArgument(context, x);
     rejectGammaPole(context, argument);
-    Ptr result;
-    makeFloating(result, std::lgamma(argument.value));
-    return result;
+    return support::makeFloating(*this, std::lgamma(argument.value));
 }
 
 GeneralProcessor::Ptr GeneralProcessor::erf(const Ptr& x)
 {
     const RealArgument argument = readRealArgument(PROCESSOR_CONTEXT(erf), x);
-    Ptr result;
-    if (argument.isInteger && argument.integer == 0)
-        makeInteger(result, 0);
-    else
-        makeFloating(result, std::erf(argument.value));
-    return result;
+    if (argument.isInteger && argument.integer == 0) return support::makeInteger(0);
+    return support::makeFloating(*this, std::erf(argument.value));
 }
 
 GeneralProcessor::Ptr GeneralProcessor::erfc(const Ptr& x)
 {
     const RealArgument argument = readRealArgument(PROCESSOR_CONTEXT(erfc), x);
-    Ptr result;
-    if (argument.isInteger && argument.integer == 0)
-        makeInteger(result, 1);
-    else
-        makeFloating(result, std::erfc(argument.value));
-    return result;
+    if (argument.isInteger && argument.integer == 0) return support::makeInteger(1);
+    return support::makeFloating(*this, std::erfc(argument.value));
 }
 
 }  // namespace engine

@@ -73,7 +73,7 @@ ElementPtr eliminationDeterminant(GeneralProcessor& processor, const Matrix& mat
 {
     Rows w = rowsOf(matrix);
     const size_t n = w.size();
-    ElementPtr sign = std::make_shared<Integer>(1);
+    ElementPtr sign = support::makeInteger(1);
     for (size_t k = 0; k < n; ++k) {
         const auto exchanges = exchangeForPivot(processor, w, nullptr, k);
         if (!exchanges) break;
@@ -96,7 +96,7 @@ ElementPtr gaussJordanInverse(GeneralProcessor& processor, const Matrix& matrix,
     const size_t n = w.size();
     Rows r(n);
     for (size_t i = 0; i < n; ++i)
-        for (size_t c = 0; c < n; ++c) r[i].push_back(std::make_shared<Integer>(i == c ? 1 : 0));
+        for (size_t c = 0; c < n; ++c) r[i].push_back(support::makeInteger(i == c ? 1 : 0));
     for (size_t i = 0; i < n; ++i) {
         if (!exchangeForPivot(processor, w, &r, i)) throw InvalidValue("DET_ZERO", context);
         const ElementPtr pivot = w[i][i];
@@ -151,7 +151,7 @@ GeneralProcessor::Ptr GeneralProcessor::trace(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(trace);
     support::requireOperands(context, x);
     const Matrix& matrix = requireSquareMatrix(context, x);
-    Ptr sum = std::make_shared<Integer>(0);
+    Ptr sum = support::makeInteger(0);
     for (uint64_t i = 0; i < matrix.getRowCount(); ++i) sum = add(sum, matrix.getElement(i, i));
     return sum;
 }

@@ -86,7 +86,7 @@ GeneralProcessor::Ptr GeneralProcessor::lpNorm(const Ptr& t, const Ptr& p)
     const ETuple& tuple = requireTuple(context, t);
     if (!p->isType(ElementType::Integer)) support::rejectType(context);
     if (as<Integer>(p).getValue() < 1) throw BadArgument("BAD_VAL", context);
-    Ptr sum = std::make_shared<Integer>(0);
+    Ptr sum = support::makeInteger(0);
     return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
         // The elements keep their signs: an odd power of a negative element lowers the sum.
         for (uint64_t i = 0; i < tuple.getSize(); ++i) sum = add(sum, nthPow(tuple.getElement(i), p));
@@ -101,7 +101,7 @@ GeneralProcessor::Ptr GeneralProcessor::maxNorm(const Ptr& t)
     const ETuple& tuple = requireTuple(context, t);
     // Only a strictly larger magnitude replaces the best one, so the first of
     // equal magnitudes stays; an infinity's magnitude is an Error and never wins.
-    Ptr best = std::make_shared<Integer>(-1);
+    Ptr best = support::makeInteger(-1);
     for (uint64_t i = 0; i < tuple.getSize(); ++i) {
         Ptr magnitude = abs(tuple.getElement(i));
         if (isNegative(sub(best, magnitude))) best = std::move(magnitude);

@@ -22,7 +22,10 @@ inline ElementPtr integer(int64_t v) { return std::make_shared<engine::Integer>(
 inline ElementPtr floating(double v) { return std::make_shared<engine::Floating>(v); }
 inline ElementPtr rational(int64_t n, int64_t d) { return std::make_shared<engine::Rational>(n, d); }
 inline ElementPtr infinity(int32_t sign) { return std::make_shared<engine::EInfinity>(sign); }
-inline ElementPtr complex(const ElementPtr& re, const ElementPtr& im) { return std::make_shared<engine::Complex>(re, im); }
+inline ElementPtr complex(const ElementPtr& re, const ElementPtr& im)
+{
+    return std::make_shared<engine::Complex>(re, im);
+}
 inline ElementPtr complex(int64_t re, int64_t im) { return complex(integer(re), integer(im)); }
 inline ElementPtr boolean(bool v) { return std::make_shared<engine::Boolean>(v); }
 inline ElementPtr binary8(uint8_t v) { return std::make_shared<engine::Binary8>(v); }
@@ -32,8 +35,14 @@ inline ElementPtr binary64(uint64_t v) { return std::make_shared<engine::Binary6
 inline ElementPtr string(const std::string& text) { return std::make_shared<engine::EString>(text); }
 inline ElementPtr error(const std::string& text) { return std::make_shared<engine::Error>(text); }
 inline ElementPtr row(const engine::ElementVector& elements) { return std::make_shared<engine::ETuple>(elements, 1); }
-inline ElementPtr column(const engine::ElementVector& elements) { return std::make_shared<engine::ETuple>(elements, 0); }
-inline ElementPtr matrix(const std::vector<engine::ElementVector>& rows) { return std::make_shared<engine::Matrix>(rows); }
+inline ElementPtr column(const engine::ElementVector& elements)
+{
+    return std::make_shared<engine::ETuple>(elements, 0);
+}
+inline ElementPtr matrix(const std::vector<engine::ElementVector>& rows)
+{
+    return std::make_shared<engine::Matrix>(rows);
+}
 
 constexpr int64_t kInt64Min = INT64_C(-9223372036854775807) - 1;
 constexpr int64_t kInt64Max = INT64_C(9223372036854775807);
@@ -55,43 +64,44 @@ inline std::string describe(const ElementPtr& x)
     using engine::ElementType;
     if (!x) return "null";
     switch (x->type()) {
-    case ElementType::Error: return "Error " + as<engine::Error>(x).getText();
-    case ElementType::EString: return "EString " + as<engine::EString>(x).getText();
-    case ElementType::EInfinity: {
-        const int32_t sign = as<engine::EInfinity>(x).getSign();
-        return "EInfinity " + std::string(sign > 0 ? "+" : "") + std::to_string(sign);
-    }
-    case ElementType::Integer: return "Integer " + std::to_string(as<engine::Integer>(x).getValue());
-    case ElementType::Floating: return "Floating " + doubleText(as<engine::Floating>(x).getValue());
-    case ElementType::Rational: {
-        const auto v = as<engine::Rational>(x).getValue();
-        return "Rational " + std::to_string(v.getNumerator()) + "/" + std::to_string(v.getDenominator());
-    }
-    case ElementType::Complex: {
-        const auto& z = as<engine::Complex>(x);
-        return "Complex(" + describe(z.getReal()) + ", " + describe(z.getImaginary()) + ")";
-    }
-    case ElementType::Boolean: return as<engine::Boolean>(x).getValue() ? "Boolean true" : "Boolean false";
-    case ElementType::Binary8: return "Binary8 " + std::to_string(as<engine::Binary8>(x).getValue());
-    case ElementType::Binary16: return "Binary16 " + std::to_string(as<engine::Binary16>(x).getValue());
-    case ElementType::Binary32: return "Binary32 " + std::to_string(as<engine::Binary32>(x).getValue());
-    case ElementType::Binary64: return "Binary64 " + std::to_string(as<engine::Binary64>(x).getValue());
-    case ElementType::ETuple: {
-        const auto& t = as<engine::ETuple>(x);
-        std::string text = t.getOrientation() == 1 ? "Row[" : "Column[";
-        for (uint64_t i = 0; i < t.getSize(); ++i) text += (i ? ", " : "") + describe(t.getElement(i));
-        return text + "]";
-    }
-    case ElementType::Matrix: {
-        const auto& m = as<engine::Matrix>(x);
-        std::string text = "Matrix[";
-        for (uint64_t r = 0; r < m.getRowCount(); ++r) {
-            text += r ? "; " : "";
-            for (uint64_t c = 0; c < m.getColumnCount(); ++c) text += (c ? ", " : "") + describe(m.getElement(r, c));
+        case ElementType::Error: return "Error " + as<engine::Error>(x).getText();
+        case ElementType::EString: return "EString " + as<engine::EString>(x).getText();
+        case ElementType::EInfinity: {
+            const int32_t sign = as<engine::EInfinity>(x).getSign();
+            return "EInfinity " + std::string(sign > 0 ? "+" : "") + std::to_string(sign);
         }
-        return text + "]";
-    }
-    default: return "type " + std::to_string(x->type());
+        case ElementType::Integer: return "Integer " + std::to_string(as<engine::Integer>(x).getValue());
+        case ElementType::Floating: return "Floating " + doubleText(as<engine::Floating>(x).getValue());
+        case ElementType::Rational: {
+            const auto v = as<engine::Rational>(x).getValue();
+            return "Rational " + std::to_string(v.getNumerator()) + "/" + std::to_string(v.getDenominator());
+        }
+        case ElementType::Complex: {
+            const auto& z = as<engine::Complex>(x);
+            return "Complex(" + describe(z.getReal()) + ", " + describe(z.getImaginary()) + ")";
+        }
+        case ElementType::Boolean: return as<engine::Boolean>(x).getValue() ? "Boolean true" : "Boolean false";
+        case ElementType::Binary8: return "Binary8 " + std::to_string(as<engine::Binary8>(x).getValue());
+        case ElementType::Binary16: return "Binary16 " + std::to_string(as<engine::Binary16>(x).getValue());
+        case ElementType::Binary32: return "Binary32 " + std::to_string(as<engine::Binary32>(x).getValue());
+        case ElementType::Binary64: return "Binary64 " + std::to_string(as<engine::Binary64>(x).getValue());
+        case ElementType::ETuple: {
+            const auto& t = as<engine::ETuple>(x);
+            std::string text = t.getOrientation() == 1 ? "Row[" : "Column[";
+            for (uint64_t i = 0; i < t.getSize(); ++i) text += (i ? ", " : "") + describe(t.getElement(i));
+            return text + "]";
+        }
+        case ElementType::Matrix: {
+            const auto& m = as<engine::Matrix>(x);
+            std::string text = "Matrix[";
+            for (uint64_t r = 0; r < m.getRowCount(); ++r) {
+                text += r ? "; " : "";
+                for (uint64_t c = 0; c < m.getColumnCount(); ++c)
+                    text += (c ? ", " : "") + describe(m.getElement(r, c));
+            }
+            return text + "]";
+        }
+        default: return "type " + std::to_string(x->type());
     }
 }
 
@@ -103,7 +113,8 @@ template <typename Expected>
     try {
         call();
     } catch (const engine::TarvikException& e) {
-        if (typeid(e) != typeid(Expected)) return ::testing::AssertionFailure() << "wrong exception class, code " << e.what();
+        if (typeid(e) != typeid(Expected))
+            return ::testing::AssertionFailure() << "wrong exception class, code " << e.what();
         if (std::strcmp(e.what(), code) != 0) return ::testing::AssertionFailure() << "code " << e.what();
         if (std::strcmp(e.getContext(), context) != 0)
             return ::testing::AssertionFailure() << "context " << e.getContext();
