@@ -67,6 +67,10 @@ TEST_F(MatrixAlgebra, Trace)
         },
         "BAD_MSIZ", context));
     EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.trace(row({integer(1)})); }, "BAD_TYPE", context));
+    // A matrix without rows or without columns is not square.
+    EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.trace(matrix({})); }, "BAD_MSIZ", context));
+    EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.inv(matrix({{}})); }, "BAD_MSIZ",
+                                                   "engine::GeneralProcessor::invMatrix"));
 }
 
 TEST_F(MatrixAlgebra, ExactDeterminants)
