@@ -94,8 +94,8 @@ TEST(ElementClasses, RationalNormalisesOnConstruction)
         int64_t expectedNumerator, expectedDenominator;
     };
     const std::vector<Case> cases = {
-        {4, 6, 2, 3},          {0, 5, 0, 1},   {3, 0, 0, 0},   {2, -4, 1, -2},       {-6, 4, -3, 2},
-        {kInt64Min, 0, 0, 0},  {0, kInt64Min, 0, 1},
+        {4, 6, 2, 3},   {0, 5, 0, 1},         {3, 0, 0, 0},         {2, -4, 1, -2},
+        {-6, 4, -3, 2}, {kInt64Min, 0, 0, 0}, {0, kInt64Min, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.numerator) + "/" + std::to_string(c.denominator));
