@@ -10,21 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/elements/test_support.h"
+#include "engine/elements/overflow_expectation.h"
+#include "engine/processor/processor_test_support.h"
 
 using namespace engine;
-using test::describe;
-using test::sameElement;
+using namespace tarvik_test;
 
 namespace {
 
-constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-ElementPtr integer(int64_t v) { return std::make_shared<Integer>(v); }
-
-ElementPtr row(const ElementVector& members) { return std::make_shared<ETuple>(members, 1); }
 
 ElementPtr invalidComplex() { return std::make_shared<Complex>(integer(1), std::make_shared<EString>("x")); }
 
@@ -73,7 +68,7 @@ TEST(ElementClasses, WholeRationalIsNotAnInteger)
     const ElementPtr whole = std::make_shared<Rational>(4, 2);
     EXPECT_FALSE(whole->isType(ElementType::Integer));
     EXPECT_TRUE(whole->isType(ElementType::Rational));
-    EXPECT_TRUE(sameElement(whole, std::make_shared<Rational>(2, 1)));
+    EXPECT_EQ(describe(whole), describe(std::make_shared<Rational>(2, 1)));
 }
 
 TEST(ElementClasses, FloatingIsInvalidWhenNotFinite)
@@ -111,10 +106,10 @@ TEST(ElementClasses, RationalNormalisesOnConstruction)
 
 TEST(ElementClasses, RationalWithSmallestInt64PartCannotBeNormalised)
 {
-    EXPECT_TRUE(test::throwsOverflow([] { return Rational(kInt64Min, 3); }, "Overflow: neg"));
-    EXPECT_TRUE(test::throwsOverflow([] { return Rational(kInt64Min, 1); }, "Overflow: neg"));
-    EXPECT_TRUE(test::throwsOverflow([] { return Rational(5, kInt64Min); }, "Overflow: neg"));
-    EXPECT_TRUE(test::throwsOverflow([] { return Rational(RationalValue(kInt64Min, -1)); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([] { return Rational(kInt64Min, 3); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([] { return Rational(kInt64Min, 1); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([] { return Rational(5, kInt64Min); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([] { return Rational(RationalValue(kInt64Min, -1)); }, "Overflow: neg"));
 }
 
 TEST(ElementClasses, ComplexKeepsRealPartsShared)
@@ -276,7 +271,7 @@ TEST(ElementClasses, CloneOfComplexCopiesTheParts)
     const ElementPtr z = std::make_shared<Complex>(re, im);
     const ElementPtr copy = z->clone();
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(sameElement(copy, z));
+    EXPECT_EQ(describe(copy), describe(z));
     EXPECT_NE(as<Complex>(copy).getReal(), re);
     EXPECT_NE(as<Complex>(copy).getImaginary(), im);
 }
@@ -290,7 +285,7 @@ TEST(ElementClasses, CloneOfTupleCopiesTheMembers)
 
     const ElementPtr copy = tuple->clone();
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(sameElement(copy, tuple));
+    EXPECT_EQ(describe(copy), describe(tuple));
     EXPECT_EQ(as<ETuple>(copy).getOrientation(), 0);
     EXPECT_NE(as<ETuple>(copy).getElement(0), shared);
     EXPECT_EQ(as<ETuple>(tuple).getElement(0), shared);
@@ -312,7 +307,7 @@ TEST(ElementClasses, CloneOfMatrixCopiesTheEntries)
         std::make_shared<Matrix>(std::vector<ElementVector>{{entry, integer(2)}, {integer(3), integer(4)}});
     const ElementPtr copy = matrix->clone();
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(sameElement(copy, matrix));
+    EXPECT_EQ(describe(copy), describe(matrix));
     EXPECT_NE(as<Matrix>(copy).getElement(0, 0), entry);
 
     const ElementPtr holdingInvalid =

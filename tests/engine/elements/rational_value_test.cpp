@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/elements/test_support.h"
+#include "engine/elements/overflow_expectation.h"
+#include "engine/processor/processor_test_support.h"
 
 namespace {
 
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+using tarvik_test::kInt64Max;
+using tarvik_test::kInt64Min;
+using tarvik_test::throwsOverflow;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -40,7 +43,7 @@ Outcome overflow(const char* text) { return {0, 0, text}; }
 
 ::testing::AssertionResult yields(const std::function<RationalValue()>& call, const Outcome& expected)
 {
-    if (expected.overflow) return test::throwsOverflow(call, expected.overflow);
+    if (expected.overflow) return throwsOverflow(call, expected.overflow);
     return holds(call(), expected.numerator, expected.denominator);
 }
 
@@ -56,46 +59,46 @@ TEST(CheckedIntegers, OverflowTests)
         bool overflows;
     };
     const std::vector<Case> cases = {
-        {"add", addOverflows, kMax, 1, true},
-        {"add", addOverflows, 1, kMax, true},
-        {"add", addOverflows, kMin, -1, true},
-        {"add", addOverflows, -1, kMin, true},
-        {"add", addOverflows, kMax, -1, false},
-        {"add", addOverflows, kMax, kMin, false},
-        {"add", addOverflows, kMin, 0, false},
-        {"sub", subOverflows, 0, kMin, true},
-        {"sub", subOverflows, -1, kMin, false},
-        {"sub", subOverflows, kMin, 1, true},
-        {"sub", subOverflows, kMax, -1, true},
-        {"sub", subOverflows, -2, kMax, true},
-        {"sub", subOverflows, -1, kMax, false},
-        {"sub", subOverflows, kMin, kMin, false},
-        {"mul", mulOverflows, -1, kMin, true},
-        {"mul", mulOverflows, kMin, -1, true},
+        {"add", addOverflows, kInt64Max, 1, true},
+        {"add", addOverflows, 1, kInt64Max, true},
+        {"add", addOverflows, kInt64Min, -1, true},
+        {"add", addOverflows, -1, kInt64Min, true},
+        {"add", addOverflows, kInt64Max, -1, false},
+        {"add", addOverflows, kInt64Max, kInt64Min, false},
+        {"add", addOverflows, kInt64Min, 0, false},
+        {"sub", subOverflows, 0, kInt64Min, true},
+        {"sub", subOverflows, -1, kInt64Min, false},
+        {"sub", subOverflows, kInt64Min, 1, true},
+        {"sub", subOverflows, kInt64Max, -1, true},
+        {"sub", subOverflows, -2, kInt64Max, true},
+        {"sub", subOverflows, -1, kInt64Max, false},
+        {"sub", subOverflows, kInt64Min, kInt64Min, false},
+        {"mul", mulOverflows, -1, kInt64Min, true},
+        {"mul", mulOverflows, kInt64Min, -1, true},
         {"mul", mulOverflows, -3037000499, 3037000499, false},
         {"mul", mulOverflows, 3037000500, 3037000500, true},
         {"mul", mulOverflows, -3037000500, -3037000500, true},
-        {"mul", mulOverflows, 0, kMin, false},
-        {"mul", mulOverflows, kMin, 0, false},
-        {"mul", mulOverflows, kMin, 1, false},
-        {"mul", mulOverflows, 2, kMin / 2, false},
-        {"mul", mulOverflows, 2, kMin / 2 - 1, true},
-        {"mul", mulOverflows, -2, kMin / 2, true},
-        {"mul", mulOverflows, kMin / 2, -2, true},
-        {"mul", mulOverflows, -1, -kMax, false},
-        {"mul", mulOverflows, kMax, -1, false},
+        {"mul", mulOverflows, 0, kInt64Min, false},
+        {"mul", mulOverflows, kInt64Min, 0, false},
+        {"mul", mulOverflows, kInt64Min, 1, false},
+        {"mul", mulOverflows, 2, kInt64Min / 2, false},
+        {"mul", mulOverflows, 2, kInt64Min / 2 - 1, true},
+        {"mul", mulOverflows, -2, kInt64Min / 2, true},
+        {"mul", mulOverflows, kInt64Min / 2, -2, true},
+        {"mul", mulOverflows, -1, -kInt64Max, false},
+        {"mul", mulOverflows, kInt64Max, -1, false},
         {"div", divOverflows, 5, 0, true},
         {"div", divOverflows, 0, 0, true},
-        {"div", divOverflows, kMin, -1, true},
-        {"div", divOverflows, kMin, 1, false},
-        {"div", divOverflows, kMax, -1, false},
+        {"div", divOverflows, kInt64Min, -1, true},
+        {"div", divOverflows, kInt64Min, 1, false},
+        {"div", divOverflows, kInt64Max, -1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.a) + ", " + std::to_string(c.b) + ")");
         EXPECT_EQ(c.test(c.a, c.b), c.overflows);
     }
-    EXPECT_TRUE(isInt64Min(kMin));
-    EXPECT_FALSE(isInt64Min(kMin + 1));
+    EXPECT_TRUE(isInt64Min(kInt64Min));
+    EXPECT_FALSE(isInt64Min(kInt64Min + 1));
 }
 
 TEST(CheckedIntegers, ResultsAndOverflowTexts)
@@ -109,41 +112,41 @@ TEST(CheckedIntegers, ResultsAndOverflowTexts)
         const char* overflow;
     };
     const std::vector<Case> cases = {
-        {"add", checkedAdd, kMax, 1, 0, "Overflow: add"},
-        {"add", checkedAdd, kMin, -1, 0, "Overflow: add"},
-        {"add", checkedAdd, kMax, -1, kMax - 1, nullptr},
-        {"sub", checkedSub, 0, kMin, 0, "Overflow: sub"},
-        {"sub", checkedSub, -kMax, 1, kMin, nullptr},
-        {"mul", checkedMul, -1, kMin, 0, "Overflow: mul"},
+        {"add", checkedAdd, kInt64Max, 1, 0, "Overflow: add"},
+        {"add", checkedAdd, kInt64Min, -1, 0, "Overflow: add"},
+        {"add", checkedAdd, kInt64Max, -1, kInt64Max - 1, nullptr},
+        {"sub", checkedSub, 0, kInt64Min, 0, "Overflow: sub"},
+        {"sub", checkedSub, -kInt64Max, 1, kInt64Min, nullptr},
+        {"mul", checkedMul, -1, kInt64Min, 0, "Overflow: mul"},
         {"mul", checkedMul, -3037000499, 3037000499, -9223372030926249001, nullptr},
-        {"mul", checkedMul, 0, kMin, 0, nullptr},
+        {"mul", checkedMul, 0, kInt64Min, 0, nullptr},
         {"gcd", checkedGcd, -12, 18, 6, nullptr},
         {"gcd", checkedGcd, 18, -12, 6, nullptr},
         {"gcd", checkedGcd, -12, -18, 6, nullptr},
         {"gcd", checkedGcd, 7, 13, 1, nullptr},
-        {"gcd", checkedGcd, kMax, kMax, kMax, nullptr},
+        {"gcd", checkedGcd, kInt64Max, kInt64Max, kInt64Max, nullptr},
         {"gcd", checkedGcd, 0, 5, 0, "Overflow: gcd"},
         {"gcd", checkedGcd, 5, 0, 0, "Overflow: gcd"},
-        {"gcd", checkedGcd, kMin, 4, 0, "Overflow: neg"},
-        {"gcd", checkedGcd, 4, kMin, 0, "Overflow: neg"},
+        {"gcd", checkedGcd, kInt64Min, 4, 0, "Overflow: neg"},
+        {"gcd", checkedGcd, 4, kInt64Min, 0, "Overflow: neg"},
         {"lcm", checkedLcm, 4, -6, 12, nullptr},
         {"lcm", checkedLcm, -4, -6, 12, nullptr},
         {"lcm", checkedLcm, 4611686018427387904, 2, 4611686018427387904, nullptr},
         {"lcm", checkedLcm, 0, 3, 0, "Overflow: lcm"},
         {"lcm", checkedLcm, 3, 0, 0, "Overflow: lcm"},
-        {"lcm", checkedLcm, kMin, 3, 0, "Overflow: neg"},
-        {"lcm", checkedLcm, kMax, 2, 0, "Overflow: mul"},
+        {"lcm", checkedLcm, kInt64Min, 3, 0, "Overflow: neg"},
+        {"lcm", checkedLcm, kInt64Max, 2, 0, "Overflow: mul"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.a) + ", " + std::to_string(c.b) + ")");
         if (c.overflow)
-            EXPECT_TRUE(test::throwsOverflow([&] { return c.function(c.a, c.b); }, c.overflow));
+            EXPECT_TRUE(throwsOverflow([&] { return c.function(c.a, c.b); }, c.overflow));
         else
             EXPECT_EQ(c.function(c.a, c.b), c.result);
     }
-    EXPECT_EQ(checkedNeg(kMax), -kMax);
+    EXPECT_EQ(checkedNeg(kInt64Max), -kInt64Max);
     EXPECT_EQ(checkedNeg(0), 0);
-    EXPECT_TRUE(test::throwsOverflow([] { return checkedNeg(kMin); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([] { return checkedNeg(kInt64Min); }, "Overflow: neg"));
 }
 
 TEST(CheckedIntegers, OverflowExceptionKeepsItsStaticText)
@@ -171,12 +174,12 @@ TEST(RationalValue, Normalize)
         {-6, -4, {-3, -2}},
         {0, 0, {0, 1}},
         {0, -7, {0, 1}},
-        {0, kMin, {0, 1}},
+        {0, kInt64Min, {0, 1}},
         {5, 0, {0, 0}},
-        {kMin, 0, {0, 0}},
-        {kMax, kMax, {1, 1}},
-        {kMin, 2, overflow("Overflow: neg")},
-        {3, kMin, overflow("Overflow: neg")},
+        {kInt64Min, 0, {0, 0}},
+        {kInt64Max, kInt64Max, {1, 1}},
+        {kInt64Min, 2, overflow("Overflow: neg")},
+        {3, kInt64Min, overflow("Overflow: neg")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(text(RationalValue(c.numerator, c.denominator)));
@@ -217,10 +220,10 @@ TEST(RationalValue, Arithmetic)
         {"/", divided, {-1, 2}, {-3, 4}, {2, 3}},
         {"/", divided, {0, 1}, {0, 1}, {0, 1}},
         {"/", divided, {1, 2}, {0, 1}, overflow("division by zero")},
-        {"+", plus, {kMax, 1}, {1, 1}, overflow("Overflow: add")},
-        {"-", minus, {kMin + 1, 1}, {2, 1}, overflow("Overflow: sub")},
+        {"+", plus, {kInt64Max, 1}, {1, 1}, overflow("Overflow: add")},
+        {"-", minus, {kInt64Min + 1, 1}, {2, 1}, overflow("Overflow: sub")},
         {"*", times, {1, 3037000500}, {1, 3037000500}, overflow("Overflow: mul")},
-        {"+", plus, {1, kMax}, {1, kMax - 1}, overflow("Overflow: mul")},
+        {"+", plus, {1, kInt64Max}, {1, kInt64Max - 1}, overflow("Overflow: mul")},
         // A value that is not a number (zero denominator).
         {"+", plus, {0, 0}, {1, 2}, overflow("Overflow: lcm")},
         {"-", minus, {1, 2}, {0, 0}, overflow("Overflow: lcm")},
@@ -251,7 +254,7 @@ TEST(RationalValue, MixedOperandsStandForWholeNumbers)
     EXPECT_TRUE(holds(int64_t{5} * RationalValue(1, 10), 1, 2));
     EXPECT_TRUE(holds(int64_t{1} / twoThirds, 3, 2));
     EXPECT_TRUE(holds(half, 1, 2));
-    EXPECT_TRUE(test::throwsOverflow([&] { return half / int64_t{0}; }, "division by zero"));
+    EXPECT_TRUE(throwsOverflow([&] { return half / int64_t{0}; }, "division by zero"));
 }
 
 TEST(RationalValue, Predicates)
@@ -264,7 +267,7 @@ TEST(RationalValue, Predicates)
     EXPECT_TRUE(RationalValue(4, 2).isInteger());
     EXPECT_TRUE(RationalValue(0, 5).isInteger());
     EXPECT_TRUE(RationalValue(5, -1).isInteger());
-    EXPECT_TRUE(RationalValue(kMin, -1).isInteger());
+    EXPECT_TRUE(RationalValue(kInt64Min, -1).isInteger());
     EXPECT_FALSE(RationalValue(3, 2).isInteger());
     EXPECT_FALSE(RationalValue(0, 0).isInteger());
 }
@@ -285,14 +288,14 @@ TEST(RationalValue, NegateAndReciprocal)
     EXPECT_TRUE(holds(RationalValue(1, -2).negate(), -1, -2));
     EXPECT_TRUE(holds(RationalValue(0, 0).negate(), 0, 0));
     EXPECT_TRUE(holds(RationalValue(3, 0).negate(), 0, 0));
-    EXPECT_TRUE(test::throwsOverflow([] { return RationalValue(kMin, 3).negate(); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([] { return RationalValue(kInt64Min, 3).negate(); }, "Overflow: neg"));
 
     EXPECT_TRUE(holds(RationalValue(-2, 3).reciprocal(), -3, 2));
     EXPECT_TRUE(holds(RationalValue(2, 3).reciprocal(), 3, 2));
     EXPECT_TRUE(holds(RationalValue(3, -4).reciprocal(), 0, 0));
     EXPECT_TRUE(holds(RationalValue(0, 1).reciprocal(), 1, 0));
-    EXPECT_TRUE(holds(RationalValue(-1, kMin).reciprocal(), 0, 0));
-    EXPECT_TRUE(test::throwsOverflow([] { return RationalValue(kMin, 3).reciprocal(); }, "Overflow: neg"));
+    EXPECT_TRUE(holds(RationalValue(-1, kInt64Min).reciprocal(), 0, 0));
+    EXPECT_TRUE(throwsOverflow([] { return RationalValue(kInt64Min, 3).reciprocal(); }, "Overflow: neg"));
 }
 
 TEST(RationalValue, ContinuedFractionTerms)

@@ -6,17 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/elements/test_support.h"
 #include "engine/processor/general_processor.h"
+#include "engine/processor/processor_support.h"
+#include "engine/processor/processor_test_support.h"
 
 using namespace engine;
-using test::b16;
-using test::b32;
-using test::b64;
-using test::b8;
-using test::binaryWord;
-using test::boolean;
-using test::describe;
+using namespace tarvik_test;
 
 namespace {
 
@@ -43,7 +38,9 @@ void expectResult(const Named& op, const ElementPtr& a, const ElementPtr& b, con
     SCOPED_TRACE(std::string(op.name) + "(" + describe(a) + ", " + describe(b) + ")");
     GeneralProcessor p;
     const ElementPtr result = (p.*op.operation)(a, b);
-    EXPECT_TRUE(test::newElementEqualTo(result, {a, b}, expected));
+    EXPECT_EQ(describe(result), describe(expected));
+    EXPECT_NE(result, a);
+    EXPECT_NE(result, b);
     EXPECT_EQ(p.getFlags(), 0);
 }
 
@@ -63,30 +60,30 @@ TEST(BinaryArithmetic, WordResults)
         ElementPtr a, b, expected;
     };
     const std::vector<Case> cases = {
-        {"addBinary", b8(0xFF), b8(0x01), b8(0x00)},
-        {"addBinary", b8(0xFF), b16(0x0001), b16(0x0100)},
-        {"addBinary", b16(0x0001), b8(0xFF), b16(0x0100)},
-        {"addBinary", b64(0xFFFFFFFFFFFFFFFF), b32(0x00000001), b64(0)},
-        {"addBinary", b32(0x80000000), b32(0x80000000), b32(0)},
-        {"addBinary", b16(0x1234), b8(0x00), b16(0x1234)},
-        {"subBinary", b8(0x00), b8(0x01), b8(0xFF)},
-        {"subBinary", b8(0x01), b32(0x00000002), b32(0xFFFFFFFF)},
-        {"subBinary", b32(0), b8(0xFF), b32(0xFFFFFF01)},
-        {"subBinary", b64(0), b16(1), b64(0xFFFFFFFFFFFFFFFF)},
-        {"subBinary", b16(0x1234), b16(0x0234), b16(0x1000)},
-        {"mulBinary", b16(0xFFFF), b16(0xFFFF), b16(0x0001)},
-        {"mulBinary", b8(0x10), b8(0x10), b8(0x00)},
-        {"mulBinary", b8(0x10), b16(0x0010), b16(0x0100)},
-        {"mulBinary", b64(0x8000000000000000), b8(0x02), b64(0)},
-        {"mulBinary", b64(0xFFFFFFFFFFFFFFFF), b64(0xFFFFFFFFFFFFFFFF), b64(1)},
-        {"mulBinary", b32(0x10000), b32(0x10000), b32(0)},
-        {"divBinary", b8(0xFF), b8(0x02), b8(0x7F)},
-        {"divBinary", b64(0xFFFFFFFFFFFFFFFF), b8(0x02), b64(0x7FFFFFFFFFFFFFFF)},
-        {"divBinary", b32(0x80000000), b32(0xFFFFFFFF), b32(0)},
-        {"divBinary", b8(0x07), b16(0x0100), b16(0x0000)},
-        {"divBinary", b16(0xFFFF), b8(0x10), b16(0x0FFF)},
-        {"divBinary", b8(0), b64(5), b64(0)},
-        {"divBinary", b32(0), b8(1), b32(0)},
+        {"addBinary", binary8(0xFF), binary8(0x01), binary8(0x00)},
+        {"addBinary", binary8(0xFF), binary16(0x0001), binary16(0x0100)},
+        {"addBinary", binary16(0x0001), binary8(0xFF), binary16(0x0100)},
+        {"addBinary", binary64(0xFFFFFFFFFFFFFFFF), binary32(0x00000001), binary64(0)},
+        {"addBinary", binary32(0x80000000), binary32(0x80000000), binary32(0)},
+        {"addBinary", binary16(0x1234), binary8(0x00), binary16(0x1234)},
+        {"subBinary", binary8(0x00), binary8(0x01), binary8(0xFF)},
+        {"subBinary", binary8(0x01), binary32(0x00000002), binary32(0xFFFFFFFF)},
+        {"subBinary", binary32(0), binary8(0xFF), binary32(0xFFFFFF01)},
+        {"subBinary", binary64(0), binary16(1), binary64(0xFFFFFFFFFFFFFFFF)},
+        {"subBinary", binary16(0x1234), binary16(0x0234), binary16(0x1000)},
+        {"mulBinary", binary16(0xFFFF), binary16(0xFFFF), binary16(0x0001)},
+        {"mulBinary", binary8(0x10), binary8(0x10), binary8(0x00)},
+        {"mulBinary", binary8(0x10), binary16(0x0010), binary16(0x0100)},
+        {"mulBinary", binary64(0x8000000000000000), binary8(0x02), binary64(0)},
+        {"mulBinary", binary64(0xFFFFFFFFFFFFFFFF), binary64(0xFFFFFFFFFFFFFFFF), binary64(1)},
+        {"mulBinary", binary32(0x10000), binary32(0x10000), binary32(0)},
+        {"divBinary", binary8(0xFF), binary8(0x02), binary8(0x7F)},
+        {"divBinary", binary64(0xFFFFFFFFFFFFFFFF), binary8(0x02), binary64(0x7FFFFFFFFFFFFFFF)},
+        {"divBinary", binary32(0x80000000), binary32(0xFFFFFFFF), binary32(0)},
+        {"divBinary", binary8(0x07), binary16(0x0100), binary16(0x0000)},
+        {"divBinary", binary16(0xFFFF), binary8(0x10), binary16(0x0FFF)},
+        {"divBinary", binary8(0), binary64(5), binary64(0)},
+        {"divBinary", binary32(0), binary8(1), binary32(0)},
     };
     for (const auto& c : cases) expectResult(op(c.operation), c.a, c.b, c.expected);
 }
@@ -101,8 +98,9 @@ TEST(BinaryArithmetic, ResultTakesTheWiderWidth)
                 SCOPED_TRACE(std::string(named.name) + " " + std::to_string(widths[i]) + " with " +
                              std::to_string(widths[j]));
                 GeneralProcessor p;
-                const ElementPtr result = (p.*named.operation)(binaryWord(widths[i], 6), binaryWord(widths[j], 3));
-                EXPECT_EQ(result->type(), binaryWord(wider[i][j], 0)->type());
+                const ElementPtr result =
+                    (p.*named.operation)(support::makeBinaryWord(widths[i], 6), support::makeBinaryWord(widths[j], 3));
+                EXPECT_EQ(result->type(), support::makeBinaryWord(wider[i][j], 0)->type());
             }
         }
     }
@@ -132,26 +130,26 @@ TEST(BinaryArithmetic, DivisionByAZeroWordOfAnyWidth)
         for (const int divisorWidth : {8, 16, 32, 64}) {
             SCOPED_TRACE(std::to_string(dividendWidth) + " by " + std::to_string(divisorWidth));
             GeneralProcessor p;
-            const ElementPtr dividend = binaryWord(dividendWidth, 0xFF);
-            const ElementPtr divisor = binaryWord(divisorWidth, 0);
-            EXPECT_TRUE(test::throwsExactly<BadArgument>([&] { p.divBinary(dividend, divisor); }, "DIV_ZERO",
-                                                         "engine::GeneralProcessor::divBinary"));
+            const ElementPtr dividend = support::makeBinaryWord(dividendWidth, 0xFF);
+            const ElementPtr divisor = support::makeBinaryWord(divisorWidth, 0);
+            EXPECT_TRUE(throwsExactly<BadArgument>([&] { p.divBinary(dividend, divisor); }, "DIV_ZERO",
+                                                   "engine::GeneralProcessor::divBinary"));
         }
     }
 }
 
 TEST(BinaryArithmetic, RejectedPairs)
 {
-    const ElementPtr byte = b8(1);
+    const ElementPtr byte = binary8(1);
     const std::vector<std::pair<ElementPtr, ElementPtr>> rejectedByAll = {
         {boolean(true), byte},
         {byte, boolean(true)},
         {std::make_shared<Integer>(1), byte},
         {byte, std::make_shared<Integer>(1)},
-        {std::make_shared<Floating>(1.0), b16(1)},
-        {b32(1), std::make_shared<Rational>(1, 2)},
+        {std::make_shared<Floating>(1.0), binary16(1)},
+        {binary32(1), std::make_shared<Rational>(1, 2)},
         {std::make_shared<EString>("a"), std::make_shared<EString>("b")},
-        {b64(1), std::make_shared<EString>("b")},
+        {binary64(1), std::make_shared<EString>("b")},
         {boolean(true), std::make_shared<Integer>(1)},
         {std::make_shared<Error>("NAN"), byte},
         {std::make_shared<EInfinity>(1), byte},
@@ -164,15 +162,15 @@ TEST(BinaryArithmetic, RejectedPairs)
         GeneralProcessor p;
         for (const auto& [a, b] : rejectedByAll) {
             SCOPED_TRACE(std::string(named.name) + "(" + describe(a) + ", " + describe(b) + ")");
-            EXPECT_TRUE(
-                test::throwsExactly<BadArgument>([&] { (p.*named.operation)(a, b); }, "BAD_TYPE", context(named.name)));
+            EXPECT_TRUE(throwsExactly<BadArgument>([&] { (p.*named.operation)(a, b); }, "BAD_TYPE",
+                                                   context(named.name).c_str()));
         }
     }
     for (const char* name : {"subBinary", "divBinary"}) {
         GeneralProcessor p;
         const Named& named = op(name);
-        EXPECT_TRUE(test::throwsExactly<BadArgument>([&] { (p.*named.operation)(boolean(true), boolean(true)); },
-                                                     "BAD_TYPE", context(name)));
+        EXPECT_TRUE(throwsExactly<BadArgument>([&] { (p.*named.operation)(boolean(true), boolean(true)); }, "BAD_TYPE",
+                                               context(name).c_str()));
     }
 }
 
@@ -182,10 +180,12 @@ TEST(BinaryArithmetic, EmptyOperands)
         SCOPED_TRACE(named.name);
         GeneralProcessor p;
         // Pointers are tested before types: a rejected type beside an empty pointer still gives NULLPTR.
-        const std::vector<std::pair<ElementPtr, ElementPtr>> cases = {
-            {nullptr, b8(1)}, {b8(1), nullptr}, {nullptr, nullptr}, {std::make_shared<EString>("s"), nullptr}};
+        const std::vector<std::pair<ElementPtr, ElementPtr>> cases = {{nullptr, binary8(1)},
+                                                                      {binary8(1), nullptr},
+                                                                      {nullptr, nullptr},
+                                                                      {std::make_shared<EString>("s"), nullptr}};
         for (const auto& [a, b] : cases)
-            EXPECT_TRUE(test::throwsExactly<TechnicalError>([&] { (p.*named.operation)(a, b); }, "NULLPTR",
-                                                            context(named.name)));
+            EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*named.operation)(a, b); }, "NULLPTR",
+                                                      context(named.name).c_str()));
     }
 }

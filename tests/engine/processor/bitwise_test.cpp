@@ -6,17 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/elements/test_support.h"
 #include "engine/processor/general_processor.h"
+#include "engine/processor/processor_support.h"
+#include "engine/processor/processor_test_support.h"
 
 using namespace engine;
-using test::b16;
-using test::b32;
-using test::b64;
-using test::b8;
-using test::binaryWord;
-using test::boolean;
-using test::describe;
+using namespace tarvik_test;
 
 namespace {
 
@@ -47,7 +42,9 @@ void expectResult(const Named& op, const ElementPtr& a, const ElementPtr& b, con
     SCOPED_TRACE(std::string(op.name) + "(" + describe(a) + ", " + describe(b) + ")");
     GeneralProcessor p;
     const ElementPtr result = (p.*op.operation)(a, b);
-    EXPECT_TRUE(test::newElementEqualTo(result, {a, b}, expected));
+    EXPECT_EQ(describe(result), describe(expected));
+    EXPECT_NE(result, a);
+    EXPECT_NE(result, b);
     EXPECT_EQ(p.getFlags(), 0);
 }
 
@@ -60,23 +57,23 @@ TEST(Bitwise, WordResults)
         ElementPtr a, b, expected;
     };
     const std::vector<Case> cases = {
-        {"bitwiseOr", b8(0xF0), b16(0x000F), b16(0x00FF)},
-        {"bitwiseOr", b16(0x000F), b8(0xF0), b16(0x00FF)},
-        {"bitwiseOr", b64(0x8000000000000000), b8(0x01), b64(0x8000000000000001)},
-        {"bitwiseAnd", b8(0x0F), b32(0xFFFFFFFF), b8(0x0F)},
-        {"bitwiseAnd", b32(0xFFFFFFFF), b8(0x0F), b8(0x0F)},
-        {"bitwiseAnd", b32(0x12345678), b16(0xFF00), b16(0x5600)},
-        {"bitwiseAnd", b64(0xFFFFFFFFFFFFFFFF), b64(0x8000000000000001), b64(0x8000000000000001)},
-        {"bitwiseXor", b16(0x00FF), b32(0xFFFFFFFF), b32(0xFFFFFF00)},
-        {"bitwiseXor", b32(0xFFFFFFFF), b16(0x00FF), b32(0xFFFFFF00)},
-        {"bitwiseXor", b16(0xABCD), b16(0xABCD), b16(0x0000)},
-        {"bitwiseNor", b8(0x00), b8(0x00), b8(0xFF)},
-        {"bitwiseNor", b8(0x0F), b16(0x00F0), b16(0xFF00)},
-        {"bitwiseNor", b64(0), b32(0), b64(0xFFFFFFFFFFFFFFFF)},
-        {"bitwiseNand", b8(0x0F), b32(0x000000FF), b8(0xF0)},
-        {"bitwiseNand", b16(0xFFFF), b16(0xFFFF), b16(0x0000)},
-        {"bitwiseNand", b32(0xFFFFFFFF), b64(0x0000FFFF00000000), b32(0xFFFFFFFF)},
-        {"bitwiseNand", b64(0xFFFFFFFFFFFFFFFF), b16(0x00FF), b16(0xFF00)},
+        {"bitwiseOr", binary8(0xF0), binary16(0x000F), binary16(0x00FF)},
+        {"bitwiseOr", binary16(0x000F), binary8(0xF0), binary16(0x00FF)},
+        {"bitwiseOr", binary64(0x8000000000000000), binary8(0x01), binary64(0x8000000000000001)},
+        {"bitwiseAnd", binary8(0x0F), binary32(0xFFFFFFFF), binary8(0x0F)},
+        {"bitwiseAnd", binary32(0xFFFFFFFF), binary8(0x0F), binary8(0x0F)},
+        {"bitwiseAnd", binary32(0x12345678), binary16(0xFF00), binary16(0x5600)},
+        {"bitwiseAnd", binary64(0xFFFFFFFFFFFFFFFF), binary64(0x8000000000000001), binary64(0x8000000000000001)},
+        {"bitwiseXor", binary16(0x00FF), binary32(0xFFFFFFFF), binary32(0xFFFFFF00)},
+        {"bitwiseXor", binary32(0xFFFFFFFF), binary16(0x00FF), binary32(0xFFFFFF00)},
+        {"bitwiseXor", binary16(0xABCD), binary16(0xABCD), binary16(0x0000)},
+        {"bitwiseNor", binary8(0x00), binary8(0x00), binary8(0xFF)},
+        {"bitwiseNor", binary8(0x0F), binary16(0x00F0), binary16(0xFF00)},
+        {"bitwiseNor", binary64(0), binary32(0), binary64(0xFFFFFFFFFFFFFFFF)},
+        {"bitwiseNand", binary8(0x0F), binary32(0x000000FF), binary8(0xF0)},
+        {"bitwiseNand", binary16(0xFFFF), binary16(0xFFFF), binary16(0x0000)},
+        {"bitwiseNand", binary32(0xFFFFFFFF), binary64(0x0000FFFF00000000), binary32(0xFFFFFFFF)},
+        {"bitwiseNand", binary64(0xFFFFFFFFFFFFFFFF), binary16(0x00FF), binary16(0xFF00)},
     };
     for (const auto& c : cases) expectResult(op(c.operation), c.a, c.b, c.expected);
 }
@@ -93,10 +90,10 @@ TEST(Bitwise, ResultWidths)
                 SCOPED_TRACE(std::string(named.name) + " " + std::to_string(widths[i]) + " with " +
                              std::to_string(widths[j]));
                 GeneralProcessor p;
-                const ElementPtr result =
-                    (p.*named.operation)(binaryWord(widths[i], 0x5A), binaryWord(widths[j], 0x3C));
+                const ElementPtr result = (p.*named.operation)(support::makeBinaryWord(widths[i], 0x5A),
+                                                               support::makeBinaryWord(widths[j], 0x3C));
                 const int expectedWidth = takesNarrower ? narrower[i][j] : wider[i][j];
-                EXPECT_EQ(result->type(), binaryWord(expectedWidth, 0)->type());
+                EXPECT_EQ(result->type(), support::makeBinaryWord(expectedWidth, 0)->type());
             }
         }
     }
@@ -128,17 +125,18 @@ TEST(Bitwise, Not)
     const std::vector<std::pair<ElementPtr, ElementPtr>> cases = {
         {boolean(true), boolean(false)},
         {boolean(false), boolean(true)},
-        {b8(0x0F), b8(0xF0)},
-        {b16(0), b16(0xFFFF)},
-        {b32(0x12345678), b32(0xEDCBA987)},
-        {b64(0), b64(0xFFFFFFFFFFFFFFFF)},
-        {b64(0xFFFFFFFFFFFFFFFF), b64(0)},
+        {binary8(0x0F), binary8(0xF0)},
+        {binary16(0), binary16(0xFFFF)},
+        {binary32(0x12345678), binary32(0xEDCBA987)},
+        {binary64(0), binary64(0xFFFFFFFFFFFFFFFF)},
+        {binary64(0xFFFFFFFFFFFFFFFF), binary64(0)},
     };
     for (const auto& [a, expected] : cases) {
         SCOPED_TRACE(describe(a));
         GeneralProcessor p;
         const ElementPtr result = p.bitwiseNot(a);
-        EXPECT_TRUE(test::newElementEqualTo(result, {a}, expected));
+        EXPECT_EQ(describe(result), describe(expected));
+        EXPECT_NE(result, a);
         EXPECT_EQ(p.getFlags(), 0);
     }
 }
@@ -146,41 +144,41 @@ TEST(Bitwise, Not)
 TEST(Bitwise, NotRejectsEverythingButBooleansAndWords)
 {
     GeneralProcessor p;
-    const std::string notContext = context("bitwiseNot");
+    const char* notContext = "engine::GeneralProcessor::bitwiseNot";
     for (const ElementPtr& a : std::vector<ElementPtr>{
              std::make_shared<Integer>(1), std::make_shared<Floating>(1.0), std::make_shared<EString>("s"),
              std::make_shared<Rational>(1, 2), std::make_shared<EInfinity>(1), std::make_shared<UInteger>(1u)}) {
         SCOPED_TRACE(describe(a));
-        EXPECT_TRUE(test::throwsExactly<BadArgument>([&] { p.bitwiseNot(a); }, "BAD_TYPE", notContext));
+        EXPECT_TRUE(throwsExactly<BadArgument>([&] { p.bitwiseNot(a); }, "BAD_TYPE", notContext));
     }
-    EXPECT_TRUE(test::throwsExactly<TechnicalError>([&] { p.bitwiseNot(nullptr); }, "NULLPTR", notContext));
+    EXPECT_TRUE(throwsExactly<TechnicalError>([&] { p.bitwiseNot(nullptr); }, "NULLPTR", notContext));
 }
 
 TEST(Bitwise, RejectedPairsAndEmptyOperands)
 {
-    const ElementPtr byte = b8(1);
+    const ElementPtr byte = binary8(1);
     const std::vector<std::pair<ElementPtr, ElementPtr>> rejected = {
         {boolean(true), byte},
         {byte, boolean(false)},
         {std::make_shared<Integer>(1), byte},
-        {b64(1), std::make_shared<Integer>(1)},
+        {binary64(1), std::make_shared<Integer>(1)},
         {boolean(true), std::make_shared<Integer>(1)},
         {std::make_shared<Floating>(1.0), std::make_shared<Floating>(2.0)},
-        {std::make_shared<EString>("a"), b16(1)},
+        {std::make_shared<EString>("a"), binary16(1)},
         {byte, std::make_shared<ETuple>(ElementVector{byte}, 1)},
     };
     for (const auto& named : kOperations) {
         GeneralProcessor p;
         for (const auto& [a, b] : rejected) {
             SCOPED_TRACE(std::string(named.name) + "(" + describe(a) + ", " + describe(b) + ")");
-            EXPECT_TRUE(
-                test::throwsExactly<BadArgument>([&] { (p.*named.operation)(a, b); }, "BAD_TYPE", context(named.name)));
+            EXPECT_TRUE(throwsExactly<BadArgument>([&] { (p.*named.operation)(a, b); }, "BAD_TYPE",
+                                                   context(named.name).c_str()));
         }
         for (const auto& [a, b] : std::vector<std::pair<ElementPtr, ElementPtr>>{
                  {nullptr, byte}, {byte, nullptr}, {std::make_shared<Integer>(1), nullptr}}) {
             SCOPED_TRACE(std::string(named.name) + "(" + describe(a) + ", " + describe(b) + ")");
-            EXPECT_TRUE(test::throwsExactly<TechnicalError>([&] { (p.*named.operation)(a, b); }, "NULLPTR",
-                                                            context(named.name)));
+            EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*named.operation)(a, b); }, "NULLPTR",
+                                                      context(named.name).c_str()));
         }
     }
 }

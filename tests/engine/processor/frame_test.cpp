@@ -8,26 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/elements/test_support.h"
+#include "engine/elements/overflow_expectation.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/processor_test_support.h"
 
 using namespace engine;
-using test::describe;
-using test::sameElement;
+using namespace tarvik_test;
 
 namespace {
 
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-ElementPtr integer(int64_t v) { return std::make_shared<Integer>(v); }
-ElementPtr floating(double v) { return std::make_shared<Floating>(v); }
-ElementPtr rational(int64_t n, int64_t d) { return std::make_shared<Rational>(n, d); }
-ElementPtr error(const char* text) { return std::make_shared<Error>(text); }
-ElementPtr infinity(int32_t sign) { return std::make_shared<EInfinity>(sign); }
-ElementPtr complex(const ElementPtr& re, const ElementPtr& im) { return std::make_shared<Complex>(re, im); }
 
 // A factory call on a fresh processor: its result and the flags it raised.
 struct Made {
@@ -50,7 +42,7 @@ TEST(ProcessorFrame, InstanceIsTheGlobalProcessor) { EXPECT_EQ(&GeneralProcessor
 TEST(ProcessorFrame, MakeErrorRaisesErrCalc)
 {
     const Made made = make([](GeneralProcessor& p, ElementPtr& r) { p.makeError(r, "DIV_ZERO"); });
-    EXPECT_TRUE(sameElement(made.result, error("DIV_ZERO")));
+    EXPECT_EQ(describe(made.result), describe(error("DIV_ZERO")));
     EXPECT_EQ(made.flags, ERR_CALC);
 }
 
@@ -85,7 +77,7 @@ TEST(ProcessorFrame, MakeFloating)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         const Made made = make([&](GeneralProcessor& p, ElementPtr& r) { p.makeFloating(r, c.value); });
-        EXPECT_TRUE(sameElement(made.result, c.expected));
+        EXPECT_EQ(describe(made.result), describe(c.expected));
         EXPECT_EQ(made.flags, c.flags);
     }
 }
@@ -107,18 +99,19 @@ TEST(ProcessorFrame, MakeRational)
         int32_t flags;
     };
     const std::vector<Case> cases = {
-        {{6, 1}, integer(6), 0},          {{kMin, 1}, integer(kMin), 0}, {{0, 0}, error("NAN"), ERR_CALC},
-        {{5, 0}, error("NAN"), ERR_CALC}, {{3, 4}, rational(3, 4), 0},   {{-6, 4}, rational(-3, 2), 0},
+        {{6, 1}, integer(6), 0},          {{kInt64Min, 1}, integer(kInt64Min), 0},
+        {{0, 0}, error("NAN"), ERR_CALC}, {{5, 0}, error("NAN"), ERR_CALC},
+        {{3, 4}, rational(3, 4), 0},      {{-6, 4}, rational(-3, 2), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(describe(c.expected));
         const Made made = make([&](GeneralProcessor& p, ElementPtr& r) { p.makeRational(r, c.value); });
-        EXPECT_TRUE(sameElement(made.result, c.expected));
+        EXPECT_EQ(describe(made.result), describe(c.expected));
         EXPECT_EQ(made.flags, c.flags);
     }
     GeneralProcessor p;
     ElementPtr result;
-    EXPECT_TRUE(test::throwsOverflow([&] { p.makeRational(result, RationalValue(kMin, 3)); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([&] { p.makeRational(result, RationalValue(kInt64Min, 3)); }, "Overflow: neg"));
 }
 
 TEST(ProcessorFrame, MakeFraction)
@@ -133,10 +126,10 @@ TEST(ProcessorFrame, MakeFraction)
         {5, -1, integer(-5), 0},
         {-5, -1, integer(5), 0},
         {4, 0, error("NAN"), ERR_CALC},
-        {kMin, 0, error("NAN"), ERR_CALC},
-        {1, kMin, floating(-1.0842021724855044e-19), 0},
-        {kMin, -1, floating(9223372036854775808.0), 0},
-        {kMin, 1, integer(kMin), 0},
+        {kInt64Min, 0, error("NAN"), ERR_CALC},
+        {1, kInt64Min, floating(-1.0842021724855044e-19), 0},
+        {kInt64Min, -1, floating(9223372036854775808.0), 0},
+        {kInt64Min, 1, integer(kInt64Min), 0},
         {0, -5, rational(0, 1), 0},
         // The denominator is tested before the fraction is reduced.
         {-6, -3, rational(2, 1), 0},
@@ -145,23 +138,23 @@ TEST(ProcessorFrame, MakeFraction)
         SCOPED_TRACE(std::to_string(c.numerator) + "/" + std::to_string(c.denominator));
         const Made made =
             make([&](GeneralProcessor& p, ElementPtr& r) { p.makeFraction(r, c.numerator, c.denominator); });
-        EXPECT_TRUE(sameElement(made.result, c.expected));
+        EXPECT_EQ(describe(made.result), describe(c.expected));
         EXPECT_EQ(made.flags, c.flags);
     }
     GeneralProcessor p;
     ElementPtr result;
-    EXPECT_TRUE(test::throwsOverflow([&] { p.makeFraction(result, kMin, 2); }, "Overflow: neg"));
+    EXPECT_TRUE(throwsOverflow([&] { p.makeFraction(result, kInt64Min, 2); }, "Overflow: neg"));
 }
 
 TEST(ProcessorFrame, MakeInfinityAndConstants)
 {
     for (const int32_t sign : {1, -1, 0}) {
         const Made made = make([&](GeneralProcessor& p, ElementPtr& r) { p.makeInfinity(r, sign); });
-        EXPECT_TRUE(sameElement(made.result, infinity(sign)));
+        EXPECT_EQ(describe(made.result), describe(infinity(sign)));
         EXPECT_EQ(made.flags, 0);
     }
-    const Made made = make([](GeneralProcessor& p, ElementPtr& r) { p.makeInteger(r, kMin); });
-    EXPECT_TRUE(sameElement(made.result, integer(kMin)));
+    const Made made = make([](GeneralProcessor& p, ElementPtr& r) { p.makeInteger(r, kInt64Min); });
+    EXPECT_EQ(describe(made.result), describe(integer(kInt64Min)));
 
     GeneralProcessor p;
     const ElementPtr pi = p.makePi();
@@ -195,7 +188,7 @@ TEST(ProcessorFrame, SetComplex)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Made made = make([&](GeneralProcessor& p, ElementPtr& r) { p.setComplex(r, c.re, c.im); });
-        EXPECT_TRUE(sameElement(made.result, c.expected));
+        EXPECT_EQ(describe(made.result), describe(c.expected));
         EXPECT_EQ(made.result->isInvalid(), c.expected->isInvalid());
         EXPECT_EQ(made.flags, 0);
     }
@@ -227,10 +220,8 @@ TEST(ProcessorFrame, SetComplexRejectsEmptyParts)
     GeneralProcessor p;
     ElementPtr result;
     const char* context = "engine::GeneralProcessor::setComplex";
-    EXPECT_TRUE(
-        test::throwsExactly<TechnicalError>([&] { p.setComplex(result, nullptr, integer(1)); }, "NULLPTR", context));
-    EXPECT_TRUE(
-        test::throwsExactly<TechnicalError>([&] { p.setComplex(result, integer(1), nullptr); }, "NULLPTR", context));
+    EXPECT_TRUE(throwsExactly<TechnicalError>([&] { p.setComplex(result, nullptr, integer(1)); }, "NULLPTR", context));
+    EXPECT_TRUE(throwsExactly<TechnicalError>([&] { p.setComplex(result, integer(1), nullptr); }, "NULLPTR", context));
 }
 
 TEST(ProcessorFrame, SignAndZeroPredicates)
@@ -242,7 +233,7 @@ TEST(ProcessorFrame, SignAndZeroPredicates)
     const std::vector<Case> cases = {
         {integer(0), true, true, true, false, false},
         {integer(5), false, false, false, true, false},
-        {integer(kMin), false, false, false, false, true},
+        {integer(kInt64Min), false, false, false, false, true},
         {floating(0.0), true, true, false, false, false},
         {floating(-0.0), true, false, true, false, false},
         {floating(2.5), false, false, false, true, false},
@@ -297,13 +288,13 @@ TEST(ProcessorFrame, PredicatesRejectEmptyPointers)
     GeneralProcessor p;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(test::throwsExactly<TechnicalError>([&] { (p.*c.predicate)(nullptr); }, "NULLPTR",
-                                                        std::string("engine::GeneralProcessor::") + c.name));
+        EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*c.predicate)(nullptr); }, "NULLPTR",
+                                                  (std::string("engine::GeneralProcessor::") + c.name).c_str()));
     }
     // An invalid Complex holds no parts: the test of its real part fails.
     const ElementPtr invalid = complex(integer(1), nullptr);
     EXPECT_TRUE(
-        test::throwsExactly<TechnicalError>([&] { p.isZero(invalid); }, "NULLPTR", "engine::GeneralProcessor::isZero"));
+        throwsExactly<TechnicalError>([&] { p.isZero(invalid); }, "NULLPTR", "engine::GeneralProcessor::isZero"));
 }
 
 TEST(ProcessorFrame, ExceedsInt64)
@@ -357,7 +348,8 @@ TEST(ProcessorFrame, BinaryWordHelpers)
         EXPECT_EQ(read->width, c.width);
         EXPECT_EQ(read->bits, c.bits);
         // Bits above the width are dropped when a word is built.
-        EXPECT_TRUE(sameElement(support::makeBinaryWord(c.width, c.bits | ~uint64_t{0} << (c.width - 1) << 1), c.word));
+        EXPECT_EQ(describe(support::makeBinaryWord(c.width, c.bits | ~uint64_t{0} << (c.width - 1) << 1)),
+                  describe(c.word));
     }
     EXPECT_FALSE(support::readBinaryWord(std::make_shared<Boolean>(true)).has_value());
     EXPECT_FALSE(support::readBinaryWord(integer(1)).has_value());
