@@ -15,10 +15,10 @@ Ptr convertAngle(GeneralProcessor& p, const char* context, const Ptr& x, Ptr (*f
     return p.mul(x, factor(p));
 }
 
-Ptr degreesPerRadian(GeneralProcessor& p) { return p.div(support::integerElement(180), p.makePi()); }
-Ptr gradsPerRadian(GeneralProcessor& p) { return p.div(support::integerElement(200), p.makePi()); }
-Ptr radiansPerDegree(GeneralProcessor& p) { return p.divScalar(p.makePi(), support::integerElement(180)); }
-Ptr radiansPerGrad(GeneralProcessor& p) { return p.divScalar(p.makePi(), support::integerElement(200)); }
+Ptr degreesPerRadian(GeneralProcessor& p) { return p.div(support::makeInteger(180), p.makePi()); }
+Ptr gradsPerRadian(GeneralProcessor& p) { return p.div(support::makeInteger(200), p.makePi()); }
+Ptr radiansPerDegree(GeneralProcessor& p) { return p.divScalar(p.makePi(), support::makeInteger(180)); }
+Ptr radiansPerGrad(GeneralProcessor& p) { return p.divScalar(p.makePi(), support::makeInteger(200)); }
 Ptr gradsPerDegree(GeneralProcessor&) { return std::make_shared<Rational>(10, 9); }
 Ptr degreesPerGrad(GeneralProcessor&) { return std::make_shared<Rational>(9, 10); }
 

@@ -6,13 +6,13 @@
 
 namespace engine {
 
-namespace support {
-
 namespace {
 
-uint64_t widthMask(int width) { return width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1; }
+using support::readBinaryWord;
+using support::rejectType;
+using support::requireOperands;
 
-}  // namespace
+uint64_t widthMask(int width) { return width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1; }
 
 // The pairing rule of the two-operand word operations: Booleans pair only with
 // Booleans (when the operation has a Boolean form), words of any widths pair
@@ -32,27 +32,27 @@ ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr
     const auto right = readBinaryWord(b);
     if (!right) rejectType(context);
     const int width = narrowerWidth ? std::min(left->width, right->width) : std::max(left->width, right->width);
-    return makeBinaryWord(width, wordForm(left->bits, right->bits) & widthMask(width));
+    return support::makeBinaryWord(width, wordForm(left->bits, right->bits) & widthMask(width));
 }
 
-}  // namespace support
+}  // namespace
 
 GeneralProcessor::Ptr GeneralProcessor::addBinary(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(
+    return pairBinary(
         PROCESSOR_CONTEXT(addBinary), a, b, [](bool x, bool y) { return x != y; },
         [](uint64_t x, uint64_t y) { return x + y; }, false);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::subBinary(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(PROCESSOR_CONTEXT(subBinary), a, b, nullptr,
-                               [](uint64_t x, uint64_t y) { return x - y; }, false);
+    return pairBinary(
+        PROCESSOR_CONTEXT(subBinary), a, b, nullptr, [](uint64_t x, uint64_t y) { return x - y; }, false);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::mulBinary(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(
+    return pairBinary(
         PROCESSOR_CONTEXT(mulBinary), a, b, [](bool x, bool y) { return x && y; },
         [](uint64_t x, uint64_t y) { return x * y; }, false);
 }
@@ -60,7 +60,7 @@ GeneralProcessor::Ptr GeneralProcessor::mulBinary(const Ptr& a, const Ptr& b)
 GeneralProcessor::Ptr GeneralProcessor::divBinary(const Ptr& a, const Ptr& b)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(divBinary);
-    return support::pairBinary(
+    return pairBinary(
         context, a, b, nullptr,
         [context](uint64_t x, uint64_t y) {
             if (y == 0) throw BadArgument("DIV_ZERO", context);
@@ -71,35 +71,35 @@ GeneralProcessor::Ptr GeneralProcessor::divBinary(const Ptr& a, const Ptr& b)
 
 GeneralProcessor::Ptr GeneralProcessor::bitwiseOr(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(
+    return pairBinary(
         PROCESSOR_CONTEXT(bitwiseOr), a, b, [](bool x, bool y) { return x || y; },
         [](uint64_t x, uint64_t y) { return x | y; }, false);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::bitwiseAnd(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(
+    return pairBinary(
         PROCESSOR_CONTEXT(bitwiseAnd), a, b, [](bool x, bool y) { return x && y; },
         [](uint64_t x, uint64_t y) { return x & y; }, true);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::bitwiseXor(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(
+    return pairBinary(
         PROCESSOR_CONTEXT(bitwiseXor), a, b, [](bool x, bool y) { return x != y; },
         [](uint64_t x, uint64_t y) { return x ^ y; }, false);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::bitwiseNor(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(
+    return pairBinary(
         PROCESSOR_CONTEXT(bitwiseNor), a, b, [](bool x, bool y) { return !(x || y); },
         [](uint64_t x, uint64_t y) { return ~(x | y); }, false);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::bitwiseNand(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(
+    return pairBinary(
         PROCESSOR_CONTEXT(bitwiseNand), a, b, [](bool x, bool y) { return !(x && y); },
         [](uint64_t x, uint64_t y) { return ~(x & y); }, true);
 }

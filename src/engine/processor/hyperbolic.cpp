@@ -9,8 +9,8 @@ namespace {
 
 using Ptr = GeneralProcessor::Ptr;
 
-Ptr one() { return support::integerElement(1); }
-Ptr two() { return support::integerElement(2); }
+Ptr one() { return support::makeInteger(1); }
+Ptr two() { return support::makeInteger(2); }
 
 double librarySinh(double v) { return std::sinh(v); }
 double libraryCosh(double v) { return std::cosh(v); }
@@ -23,11 +23,11 @@ Ptr realOrComplex(GeneralProcessor& p, const char* context, const Ptr& x, double
 {
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer:
-    case ElementType::Floating:
-    case ElementType::Rational: return support::floatingResult(p, real(support::realToDouble(x)));
-    case ElementType::Complex: return complexForm(p, x);
-    default: support::rejectType(context);
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational: return support::makeFloating(p, real(support::realToDouble(x)));
+        case ElementType::Complex: return complexForm(p, x);
+        default: support::rejectType(context);
     }
 }
 
@@ -40,7 +40,7 @@ Ptr complexSinh(GeneralProcessor& p, const Ptr& x)
     const Ptr sinB = p.sinRadian(z.getImaginary());
     const Ptr coshA = p.cosh(z.getReal());
     const Ptr imaginary = p.mulScalar(coshA, sinB);
-    return support::complexResult(p, real, imaginary);
+    return support::setComplex(p, real, imaginary);
 }
 
 Ptr complexCosh(GeneralProcessor& p, const Ptr& x)
@@ -52,7 +52,7 @@ Ptr complexCosh(GeneralProcessor& p, const Ptr& x)
     const Ptr sinB = p.sinRadian(z.getImaginary());
     const Ptr sinhA = p.sinh(z.getReal());
     const Ptr imaginary = p.mulScalar(sinhA, sinB);
-    return support::complexResult(p, real, imaginary);
+    return support::setComplex(p, real, imaginary);
 }
 
 // tanh z = (sinh 2a + i sin 2b) / (cosh 2a + cos 2b)
@@ -64,7 +64,7 @@ Ptr complexTanh(GeneralProcessor& p, const Ptr& x)
     const Ptr denominator = p.add(cosh2a, cos2b);
     const Ptr real = p.divScalar(p.sinh(p.mulScalar(two(), z.getReal())), denominator);
     const Ptr imaginary = p.divScalar(p.sinRadian(p.mulScalar(two(), z.getImaginary())), denominator);
-    return support::complexResult(p, real, imaginary);
+    return support::setComplex(p, real, imaginary);
 }
 
 // ln(z + sqrt(z^2 + 1))
@@ -89,7 +89,6 @@ Ptr complexAtanh(GeneralProcessor& p, const Ptr& z)
     const Ptr numerator = p.add(one(), z);
     return p.div(p.loge(p.div(numerator, denominator)), two());
 }
-
 
 }  // namespace
 
@@ -119,15 +118,15 @@ GeneralProcessor::Ptr GeneralProcessor::acosh(const Ptr& x)
     support::requireOperands(context, x);
     try {
         switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: {
-            const double v = support::realToDouble(x);
-            if (!(v >= 1.0)) throw BadScalar("CPX_OFF", context);
-            return support::floatingResult(*this, std::acosh(v));
-        }
-        case ElementType::Complex: return complexAcosh(*this, x);
-        default: support::rejectType(context);
+            case ElementType::Integer:
+            case ElementType::Floating:
+            case ElementType::Rational: {
+                const double v = support::realToDouble(x);
+                if (!(v >= 1.0)) throw BadScalar("CPX_OFF", context);
+                return support::makeFloating(*this, std::acosh(v));
+            }
+            case ElementType::Complex: return complexAcosh(*this, x);
+            default: support::rejectType(context);
         }
     } catch (const BadScalar&) {
         return complexAcosh(*this, x);
@@ -140,20 +139,21 @@ GeneralProcessor::Ptr GeneralProcessor::atanh(const Ptr& x)
     support::requireOperands(context, x);
     try {
         switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: {
-            const double v = support::realToDouble(x);
-            if (v > -1.0 && v < 1.0) return support::floatingResult(*this, std::atanh(v));
-            if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
-            throw BadScalar("CPX_OFF", context);
-        }
-        case ElementType::Complex: {
-            const auto& z = as<Complex>(x);
-            if (isZero(z.getImaginary()) && support::isUnitMagnitude(z.getReal())) throw InvalidValue("BAD_VAL", context);
-            return complexAtanh(*this, x);
-        }
-        default: support::rejectType(context);
+            case ElementType::Integer:
+            case ElementType::Floating:
+            case ElementType::Rational: {
+                const double v = support::realToDouble(x);
+                if (v > -1.0 && v < 1.0) return support::makeFloating(*this, std::atanh(v));
+                if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
+                throw BadScalar("CPX_OFF", context);
+            }
+            case ElementType::Complex: {
+                const auto& z = as<Complex>(x);
+                if (isZero(z.getImaginary()) && support::isUnitMagnitude(z.getReal()))
+                    throw InvalidValue("BAD_VAL", context);
+                return complexAtanh(*this, x);
+            }
+            default: support::rejectType(context);
         }
     } catch (const BadScalar&) {
         return complexAtanh(*this, x);

@@ -27,11 +27,7 @@ GeneralProcessor::Ptr GeneralProcessor::pow(const Ptr& base, const Ptr& exponent
     } catch (const InvalidValue&) {
         throw;
     } catch (const BadArgument&) {
-        if (isErrorElement(base) || isErrorElement(exponent)) {
-            Ptr result;
-            makeError(result, "ERROR");
-            return result;
-        }
+        if (isErrorElement(base) || isErrorElement(exponent)) return support::makeError(*this, "ERROR");
     }
     return powComplex(base, exponent);
 }
@@ -43,7 +39,7 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
     try {
         if (base->isType(ElementType::EInfinity) || exponent->isType(ElementType::EInfinity))
             return powInfinity(base, exponent);
-        if (!base->isKind(ElementKind::Real)) support::rejectType(context);
+        if (!support::isReal(base)) support::rejectType(context);
         if (!exponent->isType(ElementType::Floating) && !exponent->isType(ElementType::Rational))
             support::rejectType(context);
 
@@ -52,27 +48,27 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
             const RationalValue p = as<Rational>(exponent).getValue();
             if (isZero(base)) {
                 rejectZeroBase(context, static_cast<double>(p.getNumerator()));
-                return support::integerElement(0);
+                return support::makeInteger(0);
             }
             if (isNegative(base)) throw BadScalar("CPX_OFF", context);
-            return nthPow(nthRoot(base, support::integerElement(p.getDenominator())),
-                          support::integerElement(p.getNumerator()));
+            return nthPow(nthRoot(base, support::makeInteger(p.getDenominator())),
+                          support::makeInteger(p.getNumerator()));
         }
 
         const double x = support::realToDouble(base);
         const double y = support::realToDouble(exponent);
         if (x == 0.0) {
             rejectZeroBase(context, y);
-            if (base->isType(ElementType::Integer)) return support::integerElement(0);
-            return support::floatingResult(*this, 0.0);
+            if (base->isType(ElementType::Integer)) return support::makeInteger(0);
+            return support::makeFloating(*this, 0.0);
         }
         if (x < 0.0) throw BadScalar("CPX_OFF", context);
-        return support::floatingResult(*this, std::pow(x, y));
+        return support::makeFloating(*this, std::pow(x, y));
     } catch (const BadScalar&) {
         // The principal value through the polar form, with an exponent whose
         // imaginary part is an exact zero.
-        const Ptr zero = support::integerElement(0);
-        const Ptr theta = isPositive(base) ? support::integerElement(0) : makePi();
+        const Ptr zero = support::makeInteger(0);
+        const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
         const Ptr magnitude = abs(base);
         const Ptr logarithm = loge(magnitude);
         const Ptr u = mulScalar(zero, logarithm);
@@ -83,7 +79,7 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
         const Ptr modulus = mulScalar(power, scale);
         const Ptr real = mul(modulus, cosRadian(angle));
         const Ptr imaginary = mul(modulus, sinRadian(angle));
-        return support::complexResult(*this, real, imaginary);
+        return support::setComplex(*this, real, imaginary);
     }
 }
 
@@ -104,7 +100,7 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
         const Ptr modulus = mulScalar(pow(r, c), scale);
         const Ptr real = mulScalar(modulus, cosRadian(angle));
         const Ptr imaginary = mulScalar(modulus, sinRadian(angle));
-        return support::complexResult(*this, real, imaginary);
+        return support::setComplex(*this, real, imaginary);
     }
     if (complexBase) {
         const Ptr r = abs(base);
@@ -113,13 +109,13 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
         const Ptr power = pow(r, exponent);
         const Ptr real = mul(power, cosRadian(angle));
         const Ptr imaginary = mul(power, sinRadian(angle));
-        return support::complexResult(*this, real, imaginary);
+        return support::setComplex(*this, real, imaginary);
     }
     if (complexExponent) {
         const auto& w = as<Complex>(exponent);
         const Ptr c = w.getReal();
         const Ptr d = w.getImaginary();
-        const Ptr theta = isPositive(base) ? support::integerElement(0) : makePi();
+        const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
         const Ptr r = abs(base);
         const Ptr logarithm = loge(r);
         const Ptr dL = mul(d, logarithm);
@@ -128,7 +124,7 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
         const Ptr modulus = mul(pow(r, c), scale);
         const Ptr real = mul(modulus, cosRadian(angle));
         const Ptr imaginary = mul(modulus, sinRadian(angle));
-        return support::complexResult(*this, real, imaginary);
+        return support::setComplex(*this, real, imaginary);
     }
     support::rejectType(PROCESSOR_CONTEXT(powComplex));
 }
@@ -138,25 +134,25 @@ GeneralProcessor::Ptr GeneralProcessor::exp(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(exp);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Complex: {
-        const Ptr b = as<Complex>(x).getImaginary();
-        const Ptr sine = sinRadian(b);
-        const Ptr cosine = cosRadian(b);
-        const Ptr unit = support::complexResult(*this, cosine, sine);
-        return mul(unit, exp(as<Complex>(x).getReal()));
-    }
-    case ElementType::Integer:
-        if (as<Integer>(x).getValue() == 0) return support::integerElement(1);
-        [[fallthrough]];
-    case ElementType::Floating:
-    case ElementType::Rational: return support::floatingResult(*this, std::exp(support::realToDouble(x)));
-    default: support::rejectType(context);
+        case ElementType::Complex: {
+            const Ptr b = as<Complex>(x).getImaginary();
+            const Ptr sine = sinRadian(b);
+            const Ptr cosine = cosRadian(b);
+            const Ptr unit = support::setComplex(*this, cosine, sine);
+            return mul(unit, exp(as<Complex>(x).getReal()));
+        }
+        case ElementType::Integer:
+            if (as<Integer>(x).getValue() == 0) return support::makeInteger(1);
+            [[fallthrough]];
+        case ElementType::Floating:
+        case ElementType::Rational: return support::makeFloating(*this, std::exp(support::realToDouble(x)));
+        default: support::rejectType(context);
     }
 }
 
-GeneralProcessor::Ptr GeneralProcessor::binaryPower(const Ptr& x) { return pow(support::integerElement(2), x); }
+GeneralProcessor::Ptr GeneralProcessor::binaryPower(const Ptr& x) { return pow(support::makeInteger(2), x); }
 
-GeneralProcessor::Ptr GeneralProcessor::powerOfTen(const Ptr& x) { return pow(support::integerElement(10), x); }
+GeneralProcessor::Ptr GeneralProcessor::powerOfTen(const Ptr& x) { return pow(support::makeInteger(10), x); }
 
 namespace {
 
@@ -183,7 +179,7 @@ ElementPtr logarithm(GeneralProcessor& processor, const ElementPtr& x, const Log
     support::requireOperands(base.context, x);
     const auto complexLogarithm = [&]() {
         const ElementPtr realPart = processor.loge(processor.abs(x));
-        const ElementPtr natural = support::complexResult(processor, realPart, processor.argRadian(x));
+        const ElementPtr natural = support::setComplex(processor, realPart, processor.argRadian(x));
         if (base.baseValue == 0.0) return natural;
         return processor.div(natural, std::make_shared<Floating>(std::log(base.baseValue)));
     };
@@ -191,13 +187,13 @@ ElementPtr logarithm(GeneralProcessor& processor, const ElementPtr& x, const Log
         if (processor.isZero(x)) throw InvalidValue("BAD_VAL", base.context);
         if (processor.isNegative(x)) throw BadScalar("CPX_OFF", base.context);
         switch (x->type()) {
-        case ElementType::Complex: return complexLogarithm();
-        case ElementType::Integer:
-            if (as<Integer>(x).getValue() == 1) return support::integerElement(0);
-            [[fallthrough]];
-        case ElementType::Floating:
-        case ElementType::Rational: return support::floatingResult(processor, base.real(support::realToDouble(x)));
-        default: support::rejectType(base.context);
+            case ElementType::Complex: return complexLogarithm();
+            case ElementType::Integer:
+                if (as<Integer>(x).getValue() == 1) return support::makeInteger(0);
+                [[fallthrough]];
+            case ElementType::Floating:
+            case ElementType::Rational: return support::makeFloating(processor, base.real(support::realToDouble(x)));
+            default: support::rejectType(base.context);
         }
     } catch (const BadScalar&) {
         return complexLogarithm();

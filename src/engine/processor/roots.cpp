@@ -8,20 +8,6 @@
 
 namespace engine {
 
-namespace support {
-
-double realToDouble(const ElementPtr& x)
-{
-    switch (x->type()) {
-    case ElementType::Integer: return static_cast<double>(as<Integer>(x).getValue());
-    case ElementType::Floating: return as<Floating>(x).getValue();
-    case ElementType::Rational: return as<Rational>(x).getValue().toDouble();
-    default: throw TechnicalError("BAD_TYPE", "engine::support::realToDouble");
-    }
-}
-
-}  // namespace support
-
 namespace {
 
 // base^exponent for a non-negative base, or nothing when it leaves the 64-bit range.
@@ -51,9 +37,9 @@ GeneralProcessor::Ptr integerRoot(GeneralProcessor& processor, int64_t radicand,
     if (!exceedsInt64(rounded)) {
         const auto root = static_cast<int64_t>(rounded);
         const auto power = exactPower(root, index);
-        if (power && *power == radicand) return support::integerElement(root);
+        if (power && *power == radicand) return support::makeInteger(root);
     }
-    return support::floatingResult(processor, estimate);
+    return support::makeFloating(processor, estimate);
 }
 
 }  // namespace
@@ -69,8 +55,8 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
         if (index < 0) throw InvalidValue("ZPOWN", context);
         return x->clone();
     }
-    if (x->isKind(ElementKind::Real) && isNegative(x)) {
-        const Ptr radicand = std::make_shared<Complex>(x, support::integerElement(0));
+    if (support::isReal(x) && isNegative(x)) {
+        const Ptr radicand = std::make_shared<Complex>(x, support::makeInteger(0));
         return powComplex(radicand, inv(n));
     }
     if (x->isType(ElementType::Complex)) {
@@ -78,33 +64,33 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
         const Ptr modulus = nthRoot(abs(x), n);
         const Ptr real = mul(modulus, cosRadian(angle));
         const Ptr imaginary = mul(modulus, sinRadian(angle));
-        return support::complexResult(*this, real, imaginary);
+        return support::setComplex(*this, real, imaginary);
     }
-    if (!x->isKind(ElementKind::Real)) support::rejectType(context);
+    if (!support::isReal(x)) support::rejectType(context);
 
     // The most negative index has no 64-bit magnitude: its root is taken on
     // doubles, inverted by the negative exponent itself.
     if (isInt64Min(index)) {
-        return support::floatingResult(*this, std::pow(support::realToDouble(x), 1.0 / static_cast<double>(index)));
+        return support::makeFloating(*this, std::pow(support::realToDouble(x), 1.0 / static_cast<double>(index)));
     }
     const int64_t magnitude = index < 0 ? -index : index;
     Ptr root;
     switch (x->type()) {
-    case ElementType::Integer:
-        root = integerRoot(*this, as<Integer>(x).getValue(), static_cast<uint64_t>(magnitude));
-        break;
-    case ElementType::Floating:
-        root = support::floatingResult(*this,
-                                       std::pow(as<Floating>(x).getValue(), 1.0 / static_cast<double>(magnitude)));
-        break;
-    default: {
-        const RationalValue value = as<Rational>(x).getValue();
-        const Ptr m = support::integerElement(magnitude);
-        const Ptr denominatorRoot = nthRoot(support::integerElement(value.getDenominator()), m);
-        const Ptr numeratorRoot = nthRoot(support::integerElement(value.getNumerator()), m);
-        root = div(numeratorRoot, denominatorRoot);
-        break;
-    }
+        case ElementType::Integer:
+            root = integerRoot(*this, as<Integer>(x).getValue(), static_cast<uint64_t>(magnitude));
+            break;
+        case ElementType::Floating:
+            root = support::makeFloating(*this,
+                                         std::pow(as<Floating>(x).getValue(), 1.0 / static_cast<double>(magnitude)));
+            break;
+        default: {
+            const RationalValue value = as<Rational>(x).getValue();
+            const Ptr m = support::makeInteger(magnitude);
+            const Ptr denominatorRoot = nthRoot(support::makeInteger(value.getDenominator()), m);
+            const Ptr numeratorRoot = nthRoot(support::makeInteger(value.getNumerator()), m);
+            root = div(numeratorRoot, denominatorRoot);
+            break;
+        }
     }
     return index < 0 ? inv(root) : root;
 }
@@ -112,8 +98,8 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
 GeneralProcessor::Ptr GeneralProcessor::sqrt(const Ptr& x)
 {
     support::requireOperands(PROCESSOR_CONTEXT(sqrt), x);
-    const Ptr two = support::integerElement(2);
-    if (isNegative(x)) return support::complexResult(*this, support::integerElement(0), nthRoot(neg(x), two));
+    const Ptr two = support::makeInteger(2);
+    if (isNegative(x)) return support::setComplex(*this, support::makeInteger(0), nthRoot(neg(x), two));
     return nthRoot(x, two);
 }
 
@@ -122,12 +108,12 @@ GeneralProcessor::Ptr GeneralProcessor::cbrt(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(cbrt);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Complex:
-    case ElementType::Integer:
-    case ElementType::Rational: return nthRoot(x, support::integerElement(3));
-    // The real cube root keeps the sign of a negative Floating.
-    case ElementType::Floating: return support::floatingResult(*this, std::cbrt(as<Floating>(x).getValue()));
-    default: support::rejectType(context);
+        case ElementType::Complex:
+        case ElementType::Integer:
+        case ElementType::Rational: return nthRoot(x, support::makeInteger(3));
+        // The real cube root keeps the sign of a negative Floating.
+        case ElementType::Floating: return support::makeFloating(*this, std::cbrt(as<Floating>(x).getValue()));
+        default: support::rejectType(context);
     }
 }
 
@@ -135,7 +121,7 @@ GeneralProcessor::Ptr GeneralProcessor::hypot(const Ptr& a, const Ptr& b)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(hypot);
     support::requireOperands(context, a, b);
-    if (!a->isKind(ElementKind::Real) || !b->isKind(ElementKind::Real)) support::rejectType(context);
+    if (!support::isReal(a) || !support::isReal(b)) support::rejectType(context);
     Ptr divisor = abs(b);
     Ptr dividend = abs(a);
     if (isZero(dividend) || isZero(divisor)) return add(dividend, divisor);
@@ -146,7 +132,7 @@ GeneralProcessor::Ptr GeneralProcessor::hypot(const Ptr& a, const Ptr& b)
     const double quotient = support::realToDouble(dividend) / support::realToDouble(divisor);
     if (std::isinf(quotient * quotient)) std::swap(dividend, divisor);
     const Ptr ratio = div(dividend, divisor);
-    const Ptr radicand = add(support::integerElement(1), square(ratio));
+    const Ptr radicand = add(support::makeInteger(1), square(ratio));
     return mul(divisor, sqrt(radicand));
 }
 

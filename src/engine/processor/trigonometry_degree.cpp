@@ -43,22 +43,24 @@ struct AngleScale {
 
 using E = ExactValue;
 
+// Rows sine, cosine, tangent; columns 0, 15, 30, 45, 60, 75 and 90 degrees.
 constexpr ExactValue degreeExactValues[] = {
     E::Zero, E::SineOf15,          E::Half,           E::HalfRootTwo, E::HalfRootThree, E::CosineOf15,       E::One,
     E::One,  E::CosineOf15,        E::HalfRootThree,  E::HalfRootTwo, E::Half,          E::SineOf15,         E::Zero,
     E::Zero, E::TwoMinusRootThree, E::ThirdRootThree, E::One,         E::RootThree,     E::TwoPlusRootThree, E::Pole,
 };
 
+// Columns 0, 50 and 100 grads.
 constexpr ExactValue gradExactValues[] = {
     E::Zero, E::HalfRootTwo, E::One,   // sine
     E::One,  E::HalfRootTwo, E::Zero,  // cosine
     E::Zero, E::One,         E::Pole,  // tangent
 };
 
-constexpr AngleScale degrees{360, 15, degreeExactValues, 7, &GeneralProcessor::degreeToRadian,
-                             &GeneralProcessor::radianToDegree};
-constexpr AngleScale grads{400, 50, gradExactValues, 3, &GeneralProcessor::gradeToRadian,
-                           &GeneralProcessor::radianToGrade};
+constexpr AngleScale degrees{
+    360, 15, degreeExactValues, 7, &GeneralProcessor::degreeToRadian, &GeneralProcessor::radianToDegree};
+constexpr AngleScale grads{
+    400, 50, gradExactValues, 3, &GeneralProcessor::gradeToRadian, &GeneralProcessor::radianToGrade};
 
 // The radian function of each circular function and the quadrants in which
 // folding the angle into the first quadrant negates its value.
@@ -72,34 +74,30 @@ constexpr CircularFunction sine{Sine, &GeneralProcessor::sinRadian, {false, fals
 constexpr CircularFunction cosine{Cosine, &GeneralProcessor::cosRadian, {false, true, true, false}};
 constexpr CircularFunction tangent{Tangent, &GeneralProcessor::tanRadian, {false, true, false, true}};
 
-Ptr integer(int64_t value) { return support::integerElement(value); }
+Ptr integer(int64_t value) { return support::makeInteger(value); }
 
 Ptr exactValue(GeneralProcessor& p, ExactValue value, const char* context)
 {
     const auto root = [&p](int64_t k) { return p.sqrt(integer(k)); };
     switch (value) {
-    case E::Zero: return integer(0);
-    case E::One: return integer(1);
-    case E::Half: {
-        Ptr half;
-        p.makeFraction(half, 1, 2);
-        return half;
-    }
-    case E::HalfRootTwo: return p.div(root(2), integer(2));
-    case E::HalfRootThree: return p.div(root(3), integer(2));
-    case E::ThirdRootThree: return p.div(root(3), integer(3));
-    case E::RootThree: return root(3);
-    case E::TwoMinusRootThree: return p.sub(integer(2), root(3));
-    case E::TwoPlusRootThree: return p.add(integer(2), root(3));
-    case E::SineOf15: {
-        const Ptr rootTwo = root(2);
-        return p.div(p.sub(root(6), rootTwo), integer(4));
-    }
-    case E::CosineOf15: {
-        const Ptr rootTwo = root(2);
-        return p.div(p.add(root(6), rootTwo), integer(4));
-    }
-    case E::Pole: break;
+        case E::Zero: return integer(0);
+        case E::One: return integer(1);
+        case E::Half: return support::makeFraction(p, 1, 2);
+        case E::HalfRootTwo: return p.div(root(2), integer(2));
+        case E::HalfRootThree: return p.div(root(3), integer(2));
+        case E::ThirdRootThree: return p.div(root(3), integer(3));
+        case E::RootThree: return root(3);
+        case E::TwoMinusRootThree: return p.sub(integer(2), root(3));
+        case E::TwoPlusRootThree: return p.add(integer(2), root(3));
+        case E::SineOf15: {
+            const Ptr rootTwo = root(2);
+            return p.div(p.sub(root(6), rootTwo), integer(4));
+        }
+        case E::CosineOf15: {
+            const Ptr rootTwo = root(2);
+            return p.div(p.add(root(6), rootTwo), integer(4));
+        }
+        case E::Pole: break;
     }
     throw BadArgument("BAD_VAL", context);
 }
@@ -112,32 +110,32 @@ Ptr circularInScale(GeneralProcessor& p, const char* context, const Ptr& x, cons
 {
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer: {
-        const int64_t full = scale.fullTurn;
-        const int64_t half = full / 2;
-        int64_t r = as<Integer>(x).getValue() % full;
-        if (r < 0) r += full;
-        const int64_t quadrant = r / (full / 4);
-        const int64_t folded = quadrant == 0 ? r : quadrant == 1 ? half - r : quadrant == 2 ? r - half : full - r;
-        Ptr result;
-        if (folded % scale.specialStep == 0) {
-            const int64_t column = folded / scale.specialStep;
-            result = exactValue(p, scale.exactValues[function.row * scale.rowLength + column], context);
-        } else {
-            result = (p.*function.radian)((p.*scale.toRadian)(integer(folded)));
+        case ElementType::Integer: {
+            const int64_t full = scale.fullTurn;
+            const int64_t half = full / 2;
+            int64_t r = as<Integer>(x).getValue() % full;
+            if (r < 0) r += full;
+            const int64_t quadrant = r / (full / 4);
+            const int64_t folded = quadrant == 0 ? r : quadrant == 1 ? half - r : quadrant == 2 ? r - half : full - r;
+            Ptr result;
+            if (folded % scale.specialStep == 0) {
+                const int64_t column = folded / scale.specialStep;
+                result = exactValue(p, scale.exactValues[function.row * scale.rowLength + column], context);
+            } else {
+                result = (p.*function.radian)((p.*scale.toRadian)(integer(folded)));
+            }
+            return function.negatedInQuadrant[quadrant] ? p.neg(result) : result;
         }
-        return function.negatedInQuadrant[quadrant] ? p.neg(result) : result;
-    }
-    case ElementType::Floating:
-    case ElementType::Rational: {
-        const Ptr angle = (p.*scale.toRadian)(x);
-        if (!p.isInEpsilonInverse(angle)) {
-            if (tooLargeIsInvalidValue) throw InvalidValue("TOO_LRGE", context);
-            throw BadArgument("TOO_LRGE", context);
+        case ElementType::Floating:
+        case ElementType::Rational: {
+            const Ptr angle = (p.*scale.toRadian)(x);
+            if (!p.isInEpsilonInverse(angle)) {
+                if (tooLargeIsInvalidValue) throw InvalidValue("TOO_LRGE", context);
+                throw BadArgument("TOO_LRGE", context);
+            }
+            return (p.*function.radian)(angle);
         }
-        return (p.*function.radian)(angle);
-    }
-    default: support::rejectType(context);
+        default: support::rejectType(context);
     }
 }
 
@@ -146,7 +144,7 @@ Ptr inverseInScale(GeneralProcessor& p, const char* context, const Ptr& x, Radia
                    const AngleScale& scale)
 {
     support::requireOperands(context, x);
-    if (!x->isKind(ElementKind::Real)) support::rejectType(context);
+    if (!support::isReal(x)) support::rejectType(context);
     const double v = support::realToDouble(x);
     if (!(v >= -1.0 && v <= 1.0)) throw BadArgument("BAD_RNG", context);
     return (p.*scale.fromRadian)((p.*radian)(x));
@@ -157,21 +155,17 @@ Ptr atanInScale(GeneralProcessor& p, const char* context, const Ptr& x, const An
     support::requireOperands(context, x);
     const int64_t quarter = scale.fullTurn / 4;
     switch (x->type()) {
-    case ElementType::EInfinity: {
-        const int32_t sign = as<EInfinity>(x).getSign();
-        if (sign == 0) {
-            Ptr result;
-            p.makeError(result, "IND");
-            return result;
+        case ElementType::EInfinity: {
+            const int32_t sign = as<EInfinity>(x).getSign();
+            if (sign == 0) return support::makeError(p, "IND");
+            return integer(sign > 0 ? quarter : -quarter);
         }
-        return integer(sign > 0 ? quarter : -quarter);
-    }
-    case ElementType::Integer:
-        if (as<Integer>(x).getValue() == 1) return integer(quarter / 2);
-        [[fallthrough]];
-    case ElementType::Floating:
-    case ElementType::Rational: return (p.*scale.fromRadian)(p.atanRadian(x));
-    default: support::rejectType(context);
+        case ElementType::Integer:
+            if (as<Integer>(x).getValue() == 1) return integer(quarter / 2);
+            [[fallthrough]];
+        case ElementType::Floating:
+        case ElementType::Rational: return (p.*scale.fromRadian)(p.atanRadian(x));
+        default: support::rejectType(context);
     }
 }
 

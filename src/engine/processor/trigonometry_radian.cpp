@@ -15,11 +15,10 @@ constexpr double kPi = 3.141592653589793;
 // i and -i, built afresh for every formula that needs them.
 Ptr imaginaryUnit(int64_t sign)
 {
-    return std::make_shared<Complex>(support::integerElement(0), support::integerElement(sign));
+    return std::make_shared<Complex>(support::makeInteger(0), support::makeInteger(sign));
 }
 
 bool isExactZero(const Ptr& x) { return x->isType(ElementType::Integer) && as<Integer>(x).getValue() == 0; }
-
 
 // Sine and cosine lose every digit once the angle reaches 2^52.
 template <typename Failure>
@@ -40,7 +39,7 @@ void requireUnitInterval(const char* context, const Ptr& x)
 Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
 {
     const Ptr s = p.square(z);
-    const Ptr t = p.sub(support::integerElement(1), s);
+    const Ptr t = p.sub(support::makeInteger(1), s);
     const Ptr r = p.sqrt(t);
     const Ptr u = p.mul(imaginaryUnit(1), z);
     const Ptr w = p.add(r, u);
@@ -52,7 +51,7 @@ Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
 Ptr complexArccosine(GeneralProcessor& p, const Ptr& z)
 {
     const Ptr s = p.square(z);
-    const Ptr t = p.sub(support::integerElement(1), s);
+    const Ptr t = p.sub(support::makeInteger(1), s);
     const Ptr r = p.sqrt(t);
     const Ptr u = p.mul(imaginaryUnit(1), r);
     const Ptr w = p.add(z, u);
@@ -67,13 +66,13 @@ Ptr inverseCircular(GeneralProcessor& p, const char* context, const Ptr& x, doub
     support::requireOperands(context, x);
     try {
         switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational:
-            requireUnitInterval(context, x);
-            return support::floatingResult(p, real(support::realToDouble(x)));
-        case ElementType::Complex: return complexForm(p, x);
-        default: support::rejectType(context);
+            case ElementType::Integer:
+            case ElementType::Floating:
+            case ElementType::Rational:
+                requireUnitInterval(context, x);
+                return support::makeFloating(p, real(support::realToDouble(x)));
+            case ElementType::Complex: return complexForm(p, x);
+            default: support::rejectType(context);
         }
     } catch (const BadScalar&) {
         return complexForm(p, x);
@@ -89,8 +88,8 @@ double libraryAcos(double v) { return std::acos(v); }
 Ptr realCircular(GeneralProcessor& p, const char* context, const Ptr& x, double (*real)(double), int64_t atZero)
 {
     guardRange<BadArgument>(p, context, x);
-    if (isExactZero(x)) return support::integerElement(atZero);
-    return support::floatingResult(p, real(support::realToDouble(x)));
+    if (isExactZero(x)) return support::makeInteger(atZero);
+    return support::makeFloating(p, real(support::realToDouble(x)));
 }
 
 // A Floating or Rational angle within 10 eps of an odd multiple of pi/2.
@@ -112,18 +111,18 @@ GeneralProcessor::Ptr GeneralProcessor::sinRadian(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(sinRadian);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer:
-    case ElementType::Floating:
-    case ElementType::Rational: return realCircular(*this, context, x, librarySin, 0);
-    case ElementType::Complex: {
-        const auto& z = as<Complex>(x);
-        const Ptr coshB = cosh(z.getImaginary());
-        const Ptr real = mulScalar(sinRadian(z.getReal()), coshB);
-        const Ptr sinhB = sinh(z.getImaginary());
-        const Ptr imaginary = mulScalar(cosRadian(z.getReal()), sinhB);
-        return support::complexResult(*this, real, imaginary);
-    }
-    default: support::rejectType(context);
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational: return realCircular(*this, context, x, librarySin, 0);
+        case ElementType::Complex: {
+            const auto& z = as<Complex>(x);
+            const Ptr coshB = cosh(z.getImaginary());
+            const Ptr real = mulScalar(sinRadian(z.getReal()), coshB);
+            const Ptr sinhB = sinh(z.getImaginary());
+            const Ptr imaginary = mulScalar(cosRadian(z.getReal()), sinhB);
+            return support::setComplex(*this, real, imaginary);
+        }
+        default: support::rejectType(context);
     }
 }
 
@@ -132,18 +131,18 @@ GeneralProcessor::Ptr GeneralProcessor::cosRadian(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(cosRadian);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer:
-    case ElementType::Floating:
-    case ElementType::Rational: return realCircular(*this, context, x, libraryCos, 1);
-    case ElementType::Complex: {
-        const auto& z = as<Complex>(x);
-        const Ptr coshB = cosh(z.getImaginary());
-        const Ptr real = mulScalar(cosRadian(z.getReal()), coshB);
-        const Ptr sinhB = sinh(z.getImaginary());
-        const Ptr imaginary = neg(mulScalar(sinRadian(z.getReal()), sinhB));
-        return support::complexResult(*this, real, imaginary);
-    }
-    default: support::rejectType(context);
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational: return realCircular(*this, context, x, libraryCos, 1);
+        case ElementType::Complex: {
+            const auto& z = as<Complex>(x);
+            const Ptr coshB = cosh(z.getImaginary());
+            const Ptr real = mulScalar(cosRadian(z.getReal()), coshB);
+            const Ptr sinhB = sinh(z.getImaginary());
+            const Ptr imaginary = neg(mulScalar(sinRadian(z.getReal()), sinhB));
+            return support::setComplex(*this, real, imaginary);
+        }
+        default: support::rejectType(context);
     }
 }
 
@@ -152,33 +151,33 @@ GeneralProcessor::Ptr GeneralProcessor::tanRadian(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(tanRadian);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::Integer:
-        guardRange<InvalidValue>(*this, context, x);
-        if (isExactZero(x)) return support::integerElement(0);
-        return support::floatingResult(*this, std::tan(support::realToDouble(x)));
-    case ElementType::Floating:
-    case ElementType::Rational: {
-        guardRange<InvalidValue>(*this, context, x);
-        const double v = support::realToDouble(x);
-        if (isTangentPole(v)) {
-            if (x->isType(ElementType::Floating)) throw InvalidValue("BAD_VAL", context);
-            throw BadArgument("BAD_VAL", context);
+        case ElementType::Integer:
+            guardRange<InvalidValue>(*this, context, x);
+            if (isExactZero(x)) return support::makeInteger(0);
+            return support::makeFloating(*this, std::tan(support::realToDouble(x)));
+        case ElementType::Floating:
+        case ElementType::Rational: {
+            guardRange<InvalidValue>(*this, context, x);
+            const double v = support::realToDouble(x);
+            if (isTangentPole(v)) {
+                if (x->isType(ElementType::Floating)) throw InvalidValue("BAD_VAL", context);
+                throw BadArgument("BAD_VAL", context);
+            }
+            return support::makeFloating(*this, std::tan(v));
         }
-        return support::floatingResult(*this, std::tan(v));
-    }
-    case ElementType::Complex: {
-        // tan z = (sin 2a + i sinh 2b) / (2 (cos^2 a + sinh^2 b))
-        const auto& z = as<Complex>(x);
-        const Ptr c = cosRadian(z.getReal());
-        const Ptr s = sinh(z.getImaginary());
-        const Ptr s2 = mul(s, s);
-        const Ptr c2 = mul(c, c);
-        const Ptr d = mulScalar(support::integerElement(2), add(c2, s2));
-        const Ptr real = div(sinRadian(mul(support::integerElement(2), z.getReal())), d);
-        const Ptr imaginary = div(sinh(mul(support::integerElement(2), z.getImaginary())), d);
-        return support::complexResult(*this, real, imaginary);
-    }
-    default: support::rejectType(context);
+        case ElementType::Complex: {
+            // tan z = (sin 2a + i sinh 2b) / (2 (cos^2 a + sinh^2 b))
+            const auto& z = as<Complex>(x);
+            const Ptr c = cosRadian(z.getReal());
+            const Ptr s = sinh(z.getImaginary());
+            const Ptr s2 = mul(s, s);
+            const Ptr c2 = mul(c, c);
+            const Ptr d = mulScalar(support::makeInteger(2), add(c2, s2));
+            const Ptr real = div(sinRadian(mul(support::makeInteger(2), z.getReal())), d);
+            const Ptr imaginary = div(sinh(mul(support::makeInteger(2), z.getImaginary())), d);
+            return support::setComplex(*this, real, imaginary);
+        }
+        default: support::rejectType(context);
     }
 }
 
@@ -197,32 +196,29 @@ GeneralProcessor::Ptr GeneralProcessor::atanRadian(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(atanRadian);
     support::requireOperands(context, x);
     switch (x->type()) {
-    case ElementType::EInfinity: {
-        const int32_t sign = as<EInfinity>(x).getSign();
-        if (sign == 0) {
-            Ptr result;
-            makeError(result, "IND");
-            return result;
+        case ElementType::EInfinity: {
+            const int32_t sign = as<EInfinity>(x).getSign();
+            if (sign == 0) return support::makeError(*this, "IND");
+            return std::make_shared<Floating>(sign > 0 ? kPi / 2.0 : -kPi / 2.0);
         }
-        return std::make_shared<Floating>(sign > 0 ? kPi / 2.0 : -kPi / 2.0);
-    }
-    case ElementType::Integer:
-    case ElementType::Floating:
-    case ElementType::Rational:
-        if (isExactZero(x)) return support::integerElement(0);
-        return support::floatingResult(*this, std::atan(support::realToDouble(x)));
-    case ElementType::Complex: {
-        const auto& z = as<Complex>(x);
-        if (isZero(z.getReal()) && support::isUnitMagnitude(z.getImaginary())) throw InvalidValue("BAD_VAL", context);
-        // (i/2) ln((i + z) / (i - z))
-        const Ptr p = sub(imaginaryUnit(1), x);
-        const Ptr q = add(imaginaryUnit(1), x);
-        const Ptr w = div(q, p);
-        const Ptr l = loge(w);
-        const Ptr h = div(imaginaryUnit(1), support::integerElement(2));
-        return mul(l, h);
-    }
-    default: support::rejectType(context);
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational:
+            if (isExactZero(x)) return support::makeInteger(0);
+            return support::makeFloating(*this, std::atan(support::realToDouble(x)));
+        case ElementType::Complex: {
+            const auto& z = as<Complex>(x);
+            if (isZero(z.getReal()) && support::isUnitMagnitude(z.getImaginary()))
+                throw InvalidValue("BAD_VAL", context);
+            // (i/2) ln((i + z) / (i - z))
+            const Ptr p = sub(imaginaryUnit(1), x);
+            const Ptr q = add(imaginaryUnit(1), x);
+            const Ptr w = div(q, p);
+            const Ptr l = loge(w);
+            const Ptr h = div(imaginaryUnit(1), support::makeInteger(2));
+            return mul(l, h);
+        }
+        default: support::rejectType(context);
     }
 }
 
@@ -239,11 +235,7 @@ ElementPtr argumentIn(GeneralProcessor& p, const char* context, const ElementPtr
     requireOperands(context, x);
     const auto atan = [&](const ElementPtr& value) { return (p.*unit.atan)(value); };
     if (x->isType(ElementType::Complex)) {
-        if (p.isZero(x)) {
-            ElementPtr result;
-            p.makeError(result, "IND");
-            return result;
-        }
+        if (p.isZero(x)) return support::makeError(p, "IND");
         const auto& z = as<Complex>(x);
         const ElementPtr a = z.getReal();
         const ElementPtr b = z.getImaginary();
@@ -253,9 +245,9 @@ ElementPtr argumentIn(GeneralProcessor& p, const char* context, const ElementPtr
         if (p.isPositive(b)) return p.addScalar(unit.halfTurn(p), atan(p.divScalar(b, a)));
         return p.subScalar(atan(p.divScalar(b, a)), unit.halfTurn(p));
     }
-    if (!x->isKind(ElementKind::Real)) rejectType(context);
+    if (!isReal(x)) rejectType(context);
     if (p.isZero(x)) throw BadArgument("BAD_VAL", context);
-    if (p.isPositive(x)) return integerElement(0);
+    if (p.isPositive(x)) return makeInteger(0);
     return unit.halfTurn(p);
 }
 

@@ -77,9 +77,8 @@ TEST(Hyperbolic, Refusals)
     expectThrows({
         {"atanh 1", unary(atanhOf, integer(1)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
         {"atanh -1.0", unary(atanhOf, floating(-1.0)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
-        {"atanh of a Rational that rounds to 1.0",
-         unary(atanhOf, rational(999999999999999999, 1000000000000000000)), Thrown::InvalidValue, "BAD_VAL",
-         context("atanh")},
+        {"atanh of a Rational that rounds to 1.0", unary(atanhOf, rational(999999999999999999, 1000000000000000000)),
+         Thrown::InvalidValue, "BAD_VAL", context("atanh")},
         {"atanh 1 + 0.0i", unary(atanhOf, complex(integer(1), floating(0.0))), Thrown::InvalidValue, "BAD_VAL",
          context("atanh")},
         {"atanh -1 + 0i", unary(atanhOf, complex(-1, 0)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},

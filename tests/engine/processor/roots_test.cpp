@@ -94,12 +94,10 @@ TEST(Roots, Refusals)
          context("nthRoot")},
         {"index tested before radicand", binary(nthRoot, string("x"), integer(0)), Thrown::BadArgument, "DIV_ZERO",
          context("nthRoot")},
-        {"non-zero byte", binary(nthRoot, binary8(5), integer(2)), Thrown::BadArgument, "BAD_TYPE",
-         context("nthRoot")},
+        {"non-zero byte", binary(nthRoot, binary8(5), integer(2)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
         {"+inf", binary(nthRoot, infinity(1), integer(2)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
         {"-inf", binary(nthRoot, infinity(-1), integer(3)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
-        {"unsigned inf", binary(nthRoot, infinity(0), integer(2)), Thrown::BadArgument, "BAD_TYPE",
-         context("nthRoot")},
+        {"unsigned inf", binary(nthRoot, infinity(0), integer(2)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
         {"sqrt of a Boolean reports nthRoot", unary(sqrtOf, boolean(true)), Thrown::BadArgument, "BAD_TYPE",
          context("nthRoot")},
         {"sqrt of -inf reports nthRoot", unary(sqrtOf, infinity(-1)), Thrown::BadArgument, "BAD_TYPE",
@@ -142,7 +140,7 @@ TEST(Hypot, LargeQuotientsSwapTheDivisor)
         {"1e160, 1: the quotient fits but its square does not", binary(hypotOf, floating(1e160), integer(1)),
          "Floating 1e+160"},
         {"-1e300, 1/3", binary(hypotOf, floating(-1e300), rational(1, 3)), "Floating 1.0000000000000001e+300"},
-        {"a modulus that truly overflows", binary(hypotOf, floating(1e308), floating(1e308)), "EInfinity +1",
+        {"a modulus that truly overflows", binary(hypotOf, floating(1.5e308), floating(-1.5e308)), "EInfinity +1",
          engine::FLT_OF},
     });
 }

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/processor/processor_test_support.h"
@@ -109,28 +108,20 @@ struct ThrowCase {
     std::string context;
 };
 
-inline const std::type_info& thrownClass(Thrown thrown)
+inline ::testing::AssertionResult throwsAs(const ThrowCase& c)
 {
-    switch (thrown) {
-        case Thrown::TechnicalError: return typeid(engine::TechnicalError);
-        case Thrown::BadArgument: return typeid(engine::BadArgument);
-        default: return typeid(engine::InvalidValue);
+    GeneralProcessor p;
+    const auto call = [&] { c.call(p); };
+    switch (c.thrown) {
+        case Thrown::TechnicalError: return throwsExactly<engine::TechnicalError>(call, c.code, c.context.c_str());
+        case Thrown::BadArgument: return throwsExactly<engine::BadArgument>(call, c.code, c.context.c_str());
+        default: return throwsExactly<engine::InvalidValue>(call, c.code, c.context.c_str());
     }
 }
 
 inline void expectThrows(const std::vector<ThrowCase>& cases)
 {
-    for (const auto& c : cases) {
-        GeneralProcessor p;
-        try {
-            const ElementPtr result = c.call(p);
-            ADD_FAILURE() << c.label << ": nothing thrown, got " << describe(result);
-        } catch (const engine::TarvikException& e) {
-            EXPECT_TRUE(typeid(e) == thrownClass(c.thrown)) << c.label << ": class of " << e.what();
-            EXPECT_STREQ(e.what(), c.code) << c.label;
-            EXPECT_EQ(e.getContext(), c.context) << c.label;
-        }
-    }
+    for (const auto& c : cases) EXPECT_TRUE(throwsAs(c)) << c.label;
 }
 
 }  // namespace tarvik_test
