@@ -20,7 +20,7 @@ Ptr imaginaryUnit(int64_t sign)
 
 bool isExactZero(const Ptr& x) { return x->isType(ElementType::Integer) && as<Integer>(x).getValue() == 0; }
 
-// Sine and cosine lose every digit once the angle reaches 2^52.
+// From 2^52 on, neighbouring doubles lie further apart than a full turn.
 template <typename Failure>
 void guardRange(GeneralProcessor& processor, const char* context, const Ptr& x)
 {
