@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "tables/expected_element.h"
+#include "engine/processor/processor_test_support.h"
 
 namespace {
+
+using tarvik_test::describe;
+using tarvik_test::floating;
+using tarvik_test::integer;
+using tarvik_test::rational;
 
 struct ExpectedConstant {
     int32_t id;
     std::vector<std::string> keywords;
-    ExpectedElement value;
+    engine::ElementPtr value;
     std::string description;
 };
 
@@ -94,7 +99,7 @@ TEST(Constants, EveryEntryHasItsKeywordsValueTypeAndDescription)
         SCOPED_TRACE(testing::Message() << "constant 0x" << std::hex << expected.id);
         const auto entry = constants.find(expected.id);
         ASSERT_NE(entry, constants.end());
-        EXPECT_TRUE(holds(entry->second.first, expected.value));
+        EXPECT_EQ(describe(entry->second.first), describe(expected.value));
         EXPECT_EQ(entry->second.second, expected.description);
         for (const std::string& keyword : expected.keywords) {
             listedKeywords.insert(keyword);
@@ -125,7 +130,7 @@ TEST(Constants, KeywordsOfOneIdShareTheTableElement)
 {
     const auto& light = constants.at(constantIds.at("light")).first;
     EXPECT_EQ(light.get(), constants.at(constantIds.at("c0")).first.get());
-    EXPECT_TRUE(holds(light, integer(299792458)));
+    EXPECT_EQ(describe(light), "Integer 299792458");
     EXPECT_EQ(constants.at(constantIds.at("h")).second, "Planck constant");
     EXPECT_EQ(constants.at(constantIds.at("planck")).second, "Planck constant");
 }

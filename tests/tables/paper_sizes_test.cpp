@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/processor/processor_test_support.h"
 #include "tables/constants.h"
-#include "tables/expected_element.h"
 
 namespace {
 
+using tarvik_test::describe;
+using tarvik_test::integer;
+using tarvik_test::rational;
+
 struct ExpectedPaperSize {
     std::string key;
-    ExpectedElement length;
+    engine::ElementPtr length;
     std::string description;
 };
 
@@ -74,7 +78,7 @@ TEST(PaperSizes, EveryRowHasItsExactLengthAndDescription)
         SCOPED_TRACE(expected.key);
         const auto row = paperSizes.find(expected.key);
         ASSERT_NE(row, paperSizes.end());
-        EXPECT_TRUE(holds(row->second.first, expected.length));
+        EXPECT_EQ(describe(row->second.first), describe(expected.length));
         EXPECT_EQ(row->second.second, expected.description);
     }
 }

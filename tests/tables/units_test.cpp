@@ -3,24 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/processor/general_processor.h"
-#include "tables/expected_element.h"
+#include "engine/processor/processor_test_support.h"
 
 namespace {
 
 using engine::ElementPtr;
+using tarvik_test::describe;
+using tarvik_test::floating;
+using tarvik_test::integer;
+using tarvik_test::rational;
 
 struct ExpectedUnit {
     uint32_t id;
     std::string name;
     std::vector<std::string> symbols;
-    ExpectedElement factor;
-    ExpectedElement offset = integer(0);
+    ElementPtr factor;
+    ElementPtr offset = integer(0);
 };
 
 const std::vector<ExpectedUnit> expectedUnits = {
@@ -209,8 +212,8 @@ TEST(Units, EveryRecordHasItsNameDimensionFactorOffsetAndSymbols)
         ASSERT_NE(record, units.end());
         EXPECT_EQ(record->second.name, expected.name);
         EXPECT_EQ(record->second.dimension, expected.id & 0xF00u);
-        EXPECT_TRUE(holds(record->second.factor, expected.factor));
-        EXPECT_TRUE(holds(record->second.offset, expected.offset));
+        EXPECT_EQ(describe(record->second.factor), describe(expected.factor));
+        EXPECT_EQ(describe(record->second.offset), describe(expected.offset));
         for (const std::string& symbol : expected.symbols) {
             listedSymbols.insert(symbol);
             const auto id = unitIds.find(symbol);
@@ -279,51 +282,47 @@ TEST(UnitName, GivesTheDisplayNameOrUnknown)
 
 // Conversion
 
-ElementPtr makeInteger(const int64_t& value) { return std::make_shared<engine::Integer>(value); }
-ElementPtr makeFloating(const double& value) { return std::make_shared<engine::Floating>(value); }
-
 uint32_t unitOf(const char* symbol) { return static_cast<uint32_t>(unitIds.at(symbol)); }
 
 struct ConversionCase {
     ElementPtr value;
     const char* from;
     const char* to;
-    ExpectedElement result;
+    ElementPtr result;
 };
 
 TEST(ConvertUnit, WorkedExamplesKeepExactValuesExact)
 {
     const std::vector<ConversionCase> cases = {
-        {makeInteger(36), "kph", "m/s", integer(10)},
-        {makeInteger(1), "min", "hour", rational(1, 60)},
-        {makeInteger(1), "m", "km", rational(1, 1000)},
-        {makeInteger(100), "degc", "degf", integer(212)},
-        {makeInteger(-40), "degc", "degf", integer(-40)},
-        {makeInteger(100), "degc", "degc", integer(100)},
-        {makeInteger(0), "degc", "kel", rational(5463, 20)},
-        {makeInteger(1), "in", "ft", rational(1, 12)},
-        {makeInteger(5), "ev", "ev", floating(5.0)},
-        {makeInteger(0), "ev", "j", integer(0)},
-        {makeInteger(1), "ev", "j", floating(1.6021766208e-19)},
-        {makeInteger(1), "j", "ev", floating(1.0 / 1.6021766208e-19)},
-        {makeInteger(2), "gev", "gev", floating(2.0)},
-        {std::make_shared<engine::Rational>(1, 2), "kg", "g", integer(500)},
-        {makeFloating(0.5), "kg", "g", floating(500.0)},
+        {integer(36), "kph", "m/s", integer(10)},
+        {integer(1), "min", "hour", rational(1, 60)},
+        {integer(1), "m", "km", rational(1, 1000)},
+        {integer(100), "degc", "degf", integer(212)},
+        {integer(-40), "degc", "degf", integer(-40)},
+        {integer(100), "degc", "degc", integer(100)},
+        {integer(0), "degc", "kel", rational(5463, 20)},
+        {integer(1), "in", "ft", rational(1, 12)},
+        {integer(5), "ev", "ev", floating(5.0)},
+        {integer(0), "ev", "j", integer(0)},
+        {integer(1), "ev", "j", floating(1.6021766208e-19)},
+        {integer(1), "j", "ev", floating(1.0 / 1.6021766208e-19)},
+        {integer(2), "gev", "gev", floating(2.0)},
+        {rational(1, 2), "kg", "g", integer(500)},
+        {floating(0.5), "kg", "g", floating(500.0)},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         ElementPtr result;
         ASSERT_FALSE(convertUnit(result, c.value, unitOf(c.from), unitOf(c.to)));
-        EXPECT_TRUE(holds(result, c.result));
+        EXPECT_EQ(describe(result), describe(c.result));
     }
 }
 
 TEST(ConvertUnit, FloatingOverflowGivesPositiveInfinity)
 {
     ElementPtr result;
-    ASSERT_FALSE(convertUnit(result, makeFloating(1e306), unitOf("m"), unitOf("pt")));
-    ASSERT_TRUE(result->isType(engine::ElementType::EInfinity));
-    EXPECT_EQ(engine::as<engine::EInfinity>(result).getSign(), 1);
+    ASSERT_FALSE(convertUnit(result, floating(1e306), unitOf("m"), unitOf("pt")));
+    EXPECT_EQ(describe(result), "EInfinity +1");
 }
 
 TEST(ConvertUnit, ExactOverflowFallsBackToFloatingWithoutTouchingTheGlobalFlags)
@@ -334,9 +333,8 @@ TEST(ConvertUnit, ExactOverflowFallsBackToFloatingWithoutTouchingTheGlobalFlags)
     const int32_t flagsBefore = global.getFlags();
 
     ElementPtr result;
-    ASSERT_FALSE(convertUnit(result, makeInteger(std::numeric_limits<int64_t>::max()), unitOf("km"), unitOf("m")));
-    ASSERT_TRUE(result->isType(engine::ElementType::Floating));
-    EXPECT_EQ(engine::as<engine::Floating>(result).getValue(), 9223372036854775807.0 * 1000.0);
+    ASSERT_FALSE(convertUnit(result, integer(tarvik_test::kInt64Max), unitOf("km"), unitOf("m")));
+    EXPECT_EQ(describe(result), describe(floating(9223372036854775807.0 * 1000.0)));
     EXPECT_EQ(global.getFlags(), flagsBefore);
     global.clearFlags();
 }
@@ -350,15 +348,15 @@ TEST(ConvertUnit, FailureLeavesTheResultUnchanged)
         uint32_t to;
     };
     const std::vector<FailingCase> cases = {
-        {"length to mass", makeInteger(1), 0x101, 0x901},
-        {"length to inverse length", makeInteger(1), 0x101, 0x201},
-        {"unit past the last ordinal", makeInteger(1), 0x113, 0x101},
-        {"target past the last ordinal", makeInteger(1), 0x101, 0x113},
-        {"no unit chosen", makeInteger(1), 0x0, 0x101},
+        {"length to mass", integer(1), 0x101, 0x901},
+        {"length to inverse length", integer(1), 0x101, 0x201},
+        {"unit past the last ordinal", integer(1), 0x113, 0x101},
+        {"target past the last ordinal", integer(1), 0x101, 0x113},
+        {"no unit chosen", integer(1), 0x0, 0x101},
         {"empty value", ElementPtr(), 0x101, 0x102},
-        {"value that is no number", std::make_shared<engine::EString>("m"), 0x101, 0x102},
+        {"value that is no number", tarvik_test::string("m"), 0x101, 0x102},
     };
-    const ElementPtr sentinel = makeInteger(7);
+    const ElementPtr sentinel = integer(7);
     for (const FailingCase& c : cases) {
         ElementPtr result = sentinel;
         EXPECT_TRUE(convertUnit(result, c.value, c.from, c.to)) << c.what;
