@@ -3,6 +3,7 @@
 // Helpers shared by the processor's operation families; not part of its interface.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/processor/general_processor.h"
@@ -31,5 +32,97 @@ std::optional<BinaryWord> readBinaryWord(const ElementPtr& element);
 
 // A new word of the given width holding the low bits of the pattern.
 ElementPtr makeBinaryWord(int width, uint64_t bits);
+
+// Expression forms of the result factories, for code that builds its result in
+// one expression; each behaves exactly as the factory of the same name.
+inline ElementPtr makeInteger(int64_t value) { return std::make_shared<Integer>(value); }
+
+inline ElementPtr makeFloating(GeneralProcessor& p, double value)
+{
+    ElementPtr result;
+    p.makeFloating(result, value);
+    return result;
+}
+
+inline ElementPtr makeRational(GeneralProcessor& p, const RationalValue& value)
+{
+    ElementPtr result;
+    p.makeRational(result, value);
+    return result;
+}
+
+inline ElementPtr makeFraction(GeneralProcessor& p, int64_t numerator, int64_t denominator)
+{
+    ElementPtr result;
+    p.makeFraction(result, numerator, denominator);
+    return result;
+}
+
+inline ElementPtr makeError(GeneralProcessor& p, const char* text)
+{
+    ElementPtr result;
+    p.makeError(result, text);
+    return result;
+}
+
+inline ElementPtr makeInfinity(GeneralProcessor& p, int32_t sign)
+{
+    ElementPtr result;
+    p.makeInfinity(result, sign);
+    return result;
+}
+
+inline ElementPtr setComplex(GeneralProcessor& p, const ElementPtr& real, const ElementPtr& imaginary)
+{
+    ElementPtr result;
+    p.setComplex(result, real, imaginary);
+    return result;
+}
+
+// Integer, Floating and Rational: the kind Real.
+inline bool isReal(const ElementPtr& x) { return x->isKind(ElementKind::Real); }
+
+// A real element read as a double: an Integer rounded to the nearest double, a
+// Rational by RationalValue::toDouble. The caller has checked isReal.
+double realToDouble(const ElementPtr& x);
+
+// An Integer (as n/1) or a Rational read as an exact RationalValue.
+RationalValue exactValue(const ElementPtr& x);
+
+// The exact-first rule of the numeric tower. The exact computation, the building
+// of its result included, is tried first; any exception there means the exact
+// value does not fit, so the flag (INT_OF or RAT_OF) is raised and the value
+// computed on doubles becomes the result through makeFloating. The fallback is
+// not guarded: a trapped flag passes out.
+template <typename Exact, typename Inexact>
+ElementPtr exactOrFloating(GeneralProcessor& p, int32_t flag, Exact exact, Inexact inexact)
+{
+    try {
+        return exact();
+    } catch (...) {
+    }
+    p.setFlag(flag);
+    return makeFloating(p, inexact());
+}
+
+// Runs a loop of further operations under a trap on FLT_OF. An overflow to
+// infinity inside ends it with "TOO_LRGE" as the exception class TooLarge under
+// the caller's context; the trap mask is empty on every way out.
+template <typename TooLarge, typename Loop>
+ElementPtr underOverflowTrap(GeneralProcessor& p, const char* context, Loop loop)
+{
+    p.setTrap(FLT_OF);
+    try {
+        ElementPtr result = loop();
+        p.clearTrap();
+        return result;
+    } catch (const TarvikProcessor::FlagException&) {
+        p.clearTrap();
+        throw TooLarge("TOO_LRGE", context);
+    } catch (...) {
+        p.clearTrap();
+        throw;
+    }
+}
 
 }  // namespace engine::support

@@ -1,0 +1,161 @@
+#include "engine/processor/general_processor.h"
+#include "engine/processor/processor_support.h"
+
+namespace engine {
+
+namespace {
+
+using Ptr = GeneralProcessor::Ptr;
+
+struct Parts {
+    Ptr re;
+    Ptr im;
+};
+
+Parts partsOf(const Ptr& z)
+{
+    const auto& complex = as<Complex>(z);
+    return {complex.getReal(), complex.getImaginary()};
+}
+
+bool isComplex(const Ptr& x) { return x->isType(ElementType::Complex); }
+
+// The pairing that chooses among the three forms of a complex operation.
+enum class Pairing { Both, LeftOnly, RightOnly };
+
+Pairing pairingOf(const char* context, const Ptr& a, const Ptr& b)
+{
+    if (isComplex(a)) return isComplex(b) ? Pairing::Both : Pairing::LeftOnly;
+    if (isComplex(b)) return Pairing::RightOnly;
+    support::rejectType(context);
+}
+
+// b.re^2 + b.im^2, the square of the imaginary part formed first.
+Ptr squaredModulus(GeneralProcessor& p, const Parts& b)
+{
+    const Ptr imaginarySquare = p.mulScalar(b.im, b.im);
+    return p.addScalar(p.mulScalar(b.re, b.re), imaginarySquare);
+}
+
+}  // namespace
+
+Ptr GeneralProcessor::re(const Ptr& x)
+{
+    support::requireOperands(PROCESSOR_CONTEXT(re), x);
+    if (!isComplex(x)) support::rejectType(PROCESSOR_CONTEXT(re));
+    return partsOf(x).re;
+}
+
+Ptr GeneralProcessor::im(const Ptr& x)
+{
+    support::requireOperands(PROCESSOR_CONTEXT(im), x);
+    if (!isComplex(x)) support::rejectType(PROCESSOR_CONTEXT(im));
+    return partsOf(x).im;
+}
+
+Ptr GeneralProcessor::conj(const Ptr& x)
+{
+    support::requireOperands(PROCESSOR_CONTEXT(conj), x);
+    if (support::isReal(x)) return x;
+    if (!isComplex(x)) support::rejectType(PROCESSOR_CONTEXT(conj));
+    const Parts z = partsOf(x);
+    return support::setComplex(*this, z.re, neg(z.im));
+}
+
+Ptr GeneralProcessor::addComplex(const Ptr& a, const Ptr& b)
+{
+    switch (pairingOf(PROCESSOR_CONTEXT(addComplex), a, b)) {
+        case Pairing::Both: {
+            const Parts x = partsOf(a);
+            const Parts y = partsOf(b);
+            const Ptr real = addScalar(x.re, y.re);
+            return support::setComplex(*this, real, addScalar(x.im, y.im));
+        }
+        case Pairing::LeftOnly: {
+            const Parts x = partsOf(a);
+            return support::setComplex(*this, addScalar(x.re, b), x.im->clone());
+        }
+        default: {
+            const Parts y = partsOf(b);
+            return support::setComplex(*this, addScalar(a, y.re), y.im->clone());
+        }
+    }
+}
+
+Ptr GeneralProcessor::subComplex(const Ptr& a, const Ptr& b)
+{
+    switch (pairingOf(PROCESSOR_CONTEXT(subComplex), a, b)) {
+        case Pairing::Both: {
+            const Parts x = partsOf(a);
+            const Parts y = partsOf(b);
+            const Ptr real = subScalar(x.re, y.re);
+            return support::setComplex(*this, real, subScalar(x.im, y.im));
+        }
+        case Pairing::LeftOnly: {
+            const Parts x = partsOf(a);
+            return support::setComplex(*this, subScalar(x.re, b), x.im->clone());
+        }
+        default: {
+            const Parts y = partsOf(b);
+            const Ptr real = subScalar(a, y.re);
+            return support::setComplex(*this, real, neg(y.im));
+        }
+    }
+}
+
+Ptr GeneralProcessor::mulComplex(const Ptr& a, const Ptr& b)
+{
+    switch (pairingOf(PROCESSOR_CONTEXT(mulComplex), a, b)) {
+        case Pairing::Both: {
+            const Parts x = partsOf(a);
+            const Parts y = partsOf(b);
+            const Ptr imIm = mulScalar(x.im, y.im);
+            const Ptr real = subScalar(mulScalar(x.re, y.re), imIm);
+            const Ptr imRe = mulScalar(x.im, y.re);
+            const Ptr imaginary = addScalar(mulScalar(x.re, y.im), imRe);
+            return support::setComplex(*this, real, imaginary);
+        }
+        case Pairing::LeftOnly: {
+            const Parts x = partsOf(a);
+            const Ptr real = mulScalar(x.re, b);
+            return support::setComplex(*this, real, mulScalar(x.im, b));
+        }
+        default: {
+            const Parts y = partsOf(b);
+            const Ptr real = mulScalar(a, y.re);
+            return support::setComplex(*this, real, mulScalar(a, y.im));
+        }
+    }
+}
+
+Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
+{
+    constexpr const char* context = PROCESSOR_CONTEXT(divComplex);
+    if (isZero(b)) throw InvalidValue("DIV_ZERO", context);
+    if (isZero(a)) return a;
+    switch (pairingOf(context, a, b)) {
+        case Pairing::Both: {
+            const Parts x = partsOf(a);
+            const Parts y = partsOf(b);
+            const Ptr s = squaredModulus(*this, y);
+            const Ptr imIm = mulScalar(x.im, y.im);
+            const Ptr real = divScalar(addScalar(mulScalar(x.re, y.re), imIm), s);
+            const Ptr reIm = mulScalar(x.re, y.im);
+            const Ptr imaginary = divScalar(subScalar(mulScalar(x.im, y.re), reIm), s);
+            return support::setComplex(*this, real, imaginary);
+        }
+        case Pairing::LeftOnly: {
+            const Parts x = partsOf(a);
+            const Ptr real = divScalar(x.re, b);
+            return support::setComplex(*this, real, divScalar(x.im, b));
+        }
+        default: {
+            const Parts y = partsOf(b);
+            const Ptr s = squaredModulus(*this, y);
+            const Ptr real = divScalar(mulScalar(a, y.re), s);
+            return support::setComplex(*this, real, neg(divScalar(mulScalar(a, y.im), s)));
+        }
+    }
+}
+
+}  // namespace engine
