@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/elements/element.h"
+
+// The registers A to Z once the keyword table has been initialised.
+inline constexpr std::size_t registerCount = 26;
+
+// The record every operation works on: the value stack (top at the back), the
+// registers (an empty pointer is an empty register) and three code strings.
+// Copies share the elements, which are immutable.
+class CalculatorState {
+public:
+    engine::ElementVector& stack() { return stackEntries; }
+    const engine::ElementVector& stack() const { return stackEntries; }
+    engine::ElementVector& registers() { return registerEntries; }
+    const engine::ElementVector& registers() const { return registerEntries; }
+
+    void setOperationCode(const std::string& code) { operation = code; }
+    void setErrorCode(const std::string& code) { status = code; }
+    void setDetail(const std::string& text) { detailText = text; }
+
+    std::string operationCode() const { return operation; }
+    std::string errorCode() const { return status; }
+    std::string detail() const { return detailText; }
+
+private:
+    engine::ElementVector stackEntries;
+    engine::ElementVector registerEntries;
+    std::string operation;
+    std::string status;
+    std::string detailText;
+};
+
+// Stack utilities; n counts from the top (0 = X). Those answering bool answer
+// true when they refuse, and then leave the stack unchanged. They write no codes.
+
+// Removes the top n entries; refuses when the depth is below n.
+bool stackDrop(engine::ElementVector& stack, const uint64_t& n);
+
+// The entry n places below the top. Checks nothing: the caller has made sure
+// that n is below the depth.
+engine::ElementPtr stackPeek(const engine::ElementVector& stack, const uint64_t& n);
+
+// Pushes the top entry n more times; refuses on an empty stack.
+bool stackDuplicateTop(engine::ElementVector& stack, const uint64_t& n);
+
+// Pushes the top n entries again in their order; refuses when n exceeds the depth.
+bool stackDuplicateBlock(engine::ElementVector& stack, const uint64_t& n);
+
+// Removes the entry n places below the top; refuses when n is not below the depth.
+bool stackRemoveAt(engine::ElementVector& stack, const uint64_t& n);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "engine/operators/stack_operator.h"
+
+namespace engine {
+
+// A keyword of the calculator and the factory of its operator class.
+struct KeywordEntry {
+    std::string_view keyword;
+    std::shared_ptr<StackOperator> (*makeOperator)();
+};
+
+// Every keyword of the calculator, in the order the families are registered.
+extern const std::span<const KeywordEntry> keywordTable;
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/calculator/calculator_state.h"
+#include "engine/operators/stack_operator.h"
+
+namespace engine {
+
+// The state and the keyword table; a concrete calculator fills the table and
+// runs keywords. Never copied, never destroyed through this base.
+class StackCalculator {
+public:
+    // Keys are compared byte by byte, as unsigned characters.
+    using OperatorMap = std::map<std::string, std::shared_ptr<StackOperator>>;
+
+    StackCalculator() = default;
+    StackCalculator(const StackCalculator&) = delete;
+    StackCalculator& operator=(const StackCalculator&) = delete;
+
+    // Runs the keyword's operator on the state; true on failure or for an unknown keyword.
+    virtual bool execute(const std::string& keyword) = 0;
+
+    CalculatorState& state() { return calculatorState; }
+    const CalculatorState& state() const { return calculatorState; }
+    OperatorMap& operatorMap() { return operators; }
+    const OperatorMap& operatorMap() const { return operators; }
+
+    bool hasOperator(const std::string& keyword) const { return operators.find(keyword) != operators.end(); }
+
+    // Inserts the pair unless the keyword is present already, which keeps its operator.
+    void addOperator(const std::string& keyword, const std::shared_ptr<StackOperator>& stackOperator);
+    void clearOperatorMap() { operators.clear(); }
+
+protected:
+    ~StackCalculator() = default;
+
+private:
+    // The map goes first on destruction, then the state.
+    CalculatorState calculatorState;
+    OperatorMap operators;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// Bodies still to come; each placeholder line gives way to its class's own body.
+
+#include "engine/operators/operate_placeholder.h"
+#include "engine/operators/operator_catalogue.h"
+
+namespace engine {
+
+OPERATE_PLACEHOLDER(ComplementaryAngleRadian)
+OPERATE_PLACEHOLDER(ComplementaryAngleDegree)
+OPERATE_PLACEHOLDER(ComplementaryAngleGrade)
+OPERATE_PLACEHOLDER(SupplementaryAngleRadian)
+OPERATE_PLACEHOLDER(SupplementaryAngleDegree)
+OPERATE_PLACEHOLDER(SupplementaryAngleGrade)
+OPERATE_PLACEHOLDER(MakeComplexPolRadianOperator)
+OPERATE_PLACEHOLDER(MakeComplexPolDegreeOperator)
+OPERATE_PLACEHOLDER(MakeComplexPolGradeOperator)
+OPERATE_PLACEHOLDER(ArgRadianOperator)
+OPERATE_PLACEHOLDER(ArgDegreeOperator)
+OPERATE_PLACEHOLDER(ArgGradeOperator)
+OPERATE_PLACEHOLDER(MagArgRadianOperator)
+OPERATE_PLACEHOLDER(MagArgDegreeOperator)
+OPERATE_PLACEHOLDER(MagArgGradeOperator)
+OPERATE_PLACEHOLDER(SinRadianOperator)
+OPERATE_PLACEHOLDER(CosRadianOperator)
+OPERATE_PLACEHOLDER(TanRadianOperator)
+OPERATE_PLACEHOLDER(AsinRadianOperator)
+OPERATE_PLACEHOLDER(AcosRadianOperator)
+OPERATE_PLACEHOLDER(AtanRadianOperator)
+OPERATE_PLACEHOLDER(SinDegreeOperator)
+OPERATE_PLACEHOLDER(CosDegreeOperator)
+OPERATE_PLACEHOLDER(TanDegreeOperator)
+OPERATE_PLACEHOLDER(AsinDegreeOperator)
+OPERATE_PLACEHOLDER(AcosDegreeOperator)
+OPERATE_PLACEHOLDER(AtanDegreeOperator)
+OPERATE_PLACEHOLDER(SinGradeOperator)
+OPERATE_PLACEHOLDER(CosGradeOperator)
+OPERATE_PLACEHOLDER(TanGradeOperator)
+OPERATE_PLACEHOLDER(AsinGradeOperator)
+OPERATE_PLACEHOLDER(AcosGradeOperator)
+OPERATE_PLACEHOLDER(AtanGradeOperator)
+
+}  // namespace engine

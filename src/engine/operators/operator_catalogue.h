@@ -1,0 +1,31 @@
+#pragma once
+
+// The concrete operator classes of the keyword table and the angle-word map.
+// None holds data; each has an operate body of its own in its family's file.
+
+#include <cstdint>
+
+#include "engine/calculator/calculator_state.h"
+#include "engine/operators/stack_operator.h"
+
+namespace engine {
+
+#define GENERAL_OPERATOR(Class, count)                            \
+    class Class final : public GeneralOperator {                  \
+    public:                                                       \
+        bool operate(CalculatorState& state) override;            \
+        uint64_t argumentCount() const override { return count; } \
+    };
+#define PREFIX_OPERATOR(Class)                         \
+    class Class final : public PrefixOperator {        \
+    public:                                            \
+        bool operate(CalculatorState& state) override; \
+    };
+#define RANDOM_OPERATOR(Class)                         \
+    class Class final : public RandomOperator {        \
+    public:                                            \
+        bool operate(CalculatorState& state) override; \
+    };
+#include "engine/operators/operator_catalogue.def"
+
+}  // namespace engine

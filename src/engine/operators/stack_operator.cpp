@@ -1,0 +1,89 @@
+#include "engine/operators/stack_operator.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/processor/general_processor.h"
+#include "engine/processor/processor_support.h"
+
+namespace engine {
+
+bool StackOperator::operate(CalculatorState& state)
+{
+    state.setOperationCode("FATAL_ERROR");
+    state.setErrorCode("FATAL_ERROR");
+    state.setDetail("FATAL_ERROR");
+    return true;
+}
+
+bool GeneralOperator::hasEnoughArguments(CalculatorState& state) const
+{
+    if (static_cast<uint64_t>(state.stack().size()) >= argumentCount()) return true;
+    state.setErrorCode("FEW_ARG");
+    return false;
+}
+
+bool GeneralOperator::toCount(uint64_t& count, const ElementPtr& element)
+{
+    if (!element) return true;
+    if (element->isType(ElementType::Integer)) {
+        const int64_t value = as<Integer>(element).getValue();
+        if (value < 0) return true;
+        count = static_cast<uint64_t>(value);
+        return false;
+    }
+    const auto word = support::readBinaryWord(element);
+    if (!word) return true;
+    count = word->bits;
+    return false;
+}
+
+bool GeneralOperator::beginCalculation(CalculatorState& state, const std::string& operationCode) const
+{
+    startOperation(state, operationCode);
+    return !hasEnoughArguments(state);
+}
+
+void startOperation(CalculatorState& state, const std::string& operationCode)
+{
+    GeneralProcessor::instance().clearFlags();
+    writeOperationCodes(state, operationCode);
+}
+
+void writeOperationCodes(CalculatorState& state, const std::string& operationCode)
+{
+    state.setOperationCode(operationCode);
+    state.setErrorCode("NO_ERROR");
+}
+
+}  // namespace engine
+
+void setErrorCodeFromFlags(CalculatorState& state)
+{
+    // Reported in this order, not in the order of the bit values.
+    static constexpr std::array<std::pair<engine::CalculationFlag, const char*>, 4> notices{{
+        {engine::ERR_CALC, "ERR_CALC"},
+        {engine::FLT_OF, "FLT_OF"},
+        {engine::RAT_OF, "RAT_OF"},
+        {engine::INT_OF, "INT_OF"},
+    }};
+    const engine::GeneralProcessor& globalProcessor = engine::GeneralProcessor::instance();
+    for (const auto& [flag, code] : notices) {
+        if (globalProcessor.hasFlag(flag)) {
+            state.setErrorCode(code);
+            return;
+        }
+    }
+    state.setErrorCode("NO_ERROR");
+}
+
+bool invokeOperator(CalculatorState& state, const std::shared_ptr<engine::StackOperator>& stackOperator)
+{
+    return invokeOperator(state, stackOperator.get());
+}
+
+bool invokeOperator(CalculatorState& state, engine::StackOperator* stackOperator)
+{
+    if (stackOperator == nullptr) return true;
+    return stackOperator->operate(state);
+}

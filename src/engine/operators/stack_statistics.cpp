@@ -1,0 +1,32 @@
+// Bodies still to come; each placeholder line gives way to its class's own body.
+
+#include "engine/operators/operate_placeholder.h"
+#include "engine/operators/operator_catalogue.h"
+
+namespace engine {
+
+OPERATE_PLACEHOLDER(SumOperator)
+OPERATE_PLACEHOLDER(ProdOperator)
+OPERATE_PLACEHOLDER(ArithmeticAverageOperator)
+OPERATE_PLACEHOLDER(GeometricAverageOperator)
+OPERATE_PLACEHOLDER(HarmonicAverageOperator)
+OPERATE_PLACEHOLDER(SumWDOperator)
+OPERATE_PLACEHOLDER(ProdWDOperator)
+OPERATE_PLACEHOLDER(ArithmeticAverageWDOperator)
+OPERATE_PLACEHOLDER(GeometricAverageWDOperator)
+OPERATE_PLACEHOLDER(HarmonicAverageWDOperator)
+OPERATE_PLACEHOLDER(PartialSumOperator)
+OPERATE_PLACEHOLDER(PartialProdOperator)
+OPERATE_PLACEHOLDER(PartialArithmeticAverageOperator)
+OPERATE_PLACEHOLDER(PartialGeometricAverageOperator)
+OPERATE_PLACEHOLDER(PartialHarmonicAverageOperator)
+OPERATE_PLACEHOLDER(PartialSumWDOperator)
+OPERATE_PLACEHOLDER(PartialProdWDOperator)
+OPERATE_PLACEHOLDER(PartialArithmeticAverageWDOperator)
+OPERATE_PLACEHOLDER(PartialGeometricAverageWDOperator)
+OPERATE_PLACEHOLDER(PartialHarmonicAverageWDOperator)
+OPERATE_PLACEHOLDER(AllAndOperator)
+OPERATE_PLACEHOLDER(AllOrOperator)
+OPERATE_PLACEHOLDER(AllXorOperator)
+
+}  // namespace engine

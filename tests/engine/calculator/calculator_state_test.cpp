@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/calculator/calculator_state.h"
+
+namespace {
+
+using engine::ElementPtr;
+using engine::ElementVector;
+
+// A stack of n distinct Integer elements 1..n, 1 at the bottom.
+ElementVector numberedStack(int n)
+{
+    ElementVector stack;
+    for (int i = 1; i <= n; ++i) stack.push_back(std::make_shared<engine::Integer>(i));
+    return stack;
+}
+
+TEST(CalculatorState, StartsEmpty)
+{
+    const CalculatorState state;
+    EXPECT_TRUE(state.stack().empty());
+    EXPECT_TRUE(state.registers().empty());
+    EXPECT_EQ(state.operationCode(), "");
+    EXPECT_EQ(state.errorCode(), "");
+    EXPECT_EQ(state.detail(), "");
+}
+
+TEST(CalculatorState, CopySharesElementsButNotContainers)
+{
+    CalculatorState state;
+    state.stack() = numberedStack(2);
+    state.registers().resize(registerCount);
+    state.registers()[0] = state.stack()[0];
+    state.setOperationCode("OP_ADD");
+    state.setErrorCode("NO_ERROR");
+    state.setDetail("ONE");
+
+    CalculatorState copy(state);
+    ASSERT_EQ(copy.stack().size(), 2u);
+    EXPECT_EQ(copy.stack()[0], state.stack()[0]);
+    EXPECT_EQ(copy.stack()[1], state.stack()[1]);
+    EXPECT_EQ(copy.registers()[0], state.stack()[0]);
+    EXPECT_EQ(copy.detail(), "ONE");
+
+    copy.stack().pop_back();
+    copy.registers()[0].reset();
+    copy.setOperationCode("OP_SUB");
+    copy.setErrorCode("FEW_ARG");
+    copy.setDetail("KILO");
+    EXPECT_EQ(state.stack().size(), 2u);
+    EXPECT_NE(state.registers()[0], nullptr);
+    EXPECT_EQ(state.operationCode(), "OP_ADD");
+    EXPECT_EQ(state.errorCode(), "NO_ERROR");
+    EXPECT_EQ(state.detail(), "ONE");
+}
+
+using Utility = bool (*)(ElementVector&, const uint64_t&);
+
+struct UtilityCase {
+    const char* what;
+    Utility utility;
+    int depth;
+    uint64_t n;
+    bool refused;
+    std::vector<int> after;  // positions (1 = bottom) of the original elements, bottom first
+};
+
+// Counts above 32 bits must not be narrowed before the depth is compared.
+constexpr uint64_t above32Bits = (uint64_t{1} << 32) + 1;
+
+const std::vector<UtilityCase> utilityCases = {
+    {"drop all", stackDrop, 3, 3, false, {}},
+    {"drop one", stackDrop, 3, 1, false, {1, 2}},
+    {"drop one too many", stackDrop, 3, 4, true, {1, 2, 3}},
+    {"drop nothing", stackDrop, 3, 0, false, {1, 2, 3}},
+    {"drop nothing from empty", stackDrop, 0, 0, false, {}},
+    {"drop a huge count", stackDrop, 3, above32Bits + 2, true, {1, 2, 3}},
+    {"duplicate top twice", stackDuplicateTop, 1, 2, false, {1, 1, 1}},
+    {"duplicate top of three", stackDuplicateTop, 3, 1, false, {1, 2, 3, 3}},
+    {"duplicate top zero times", stackDuplicateTop, 1, 0, false, {1}},
+    {"duplicate top of empty", stackDuplicateTop, 0, 1, true, {}},
+    {"duplicate top of empty zero times", stackDuplicateTop, 0, 0, true, {}},
+    {"duplicate block of two", stackDuplicateBlock, 3, 2, false, {1, 2, 3, 2, 3}},
+    {"duplicate whole stack", stackDuplicateBlock, 3, 3, false, {1, 2, 3, 1, 2, 3}},
+    {"duplicate empty block", stackDuplicateBlock, 3, 0, false, {1, 2, 3}},
+    {"duplicate empty block of empty", stackDuplicateBlock, 0, 0, false, {}},
+    {"duplicate block deeper than stack", stackDuplicateBlock, 3, 4, true, {1, 2, 3}},
+    {"duplicate a huge block", stackDuplicateBlock, 3, above32Bits, true, {1, 2, 3}},
+    {"remove top", stackRemoveAt, 3, 0, false, {1, 2}},
+    {"remove Y", stackRemoveAt, 3, 1, false, {1, 3}},
+    {"remove bottom", stackRemoveAt, 3, 2, false, {2, 3}},
+    {"remove below the bottom", stackRemoveAt, 3, 3, true, {1, 2, 3}},
+    {"remove from empty", stackRemoveAt, 0, 0, true, {}},
+    {"remove at a huge position", stackRemoveAt, 3, above32Bits - 1, true, {1, 2, 3}},
+};
+
+TEST(StackUtilities, RefuseOrRearrangeSharingTheElements)
+{
+    for (const UtilityCase& c : utilityCases) {
+        SCOPED_TRACE(c.what);
+        const ElementVector original = numberedStack(c.depth);
+        ElementVector stack = original;
+        EXPECT_EQ(c.utility(stack, c.n), c.refused);
+        ASSERT_EQ(stack.size(), c.after.size());
+        for (std::size_t i = 0; i < stack.size(); ++i)
+            EXPECT_EQ(stack[i], original[static_cast<std::size_t>(c.after[i] - 1)]) << "at position " << i;
+    }
+}
+
+TEST(StackUtilities, PeekSharesTheEntryAndChangesNothing)
+{
+    const ElementVector original = numberedStack(3);
+    ElementVector stack = original;
+    EXPECT_EQ(stackPeek(stack, 0), original[2]);
+    EXPECT_EQ(stackPeek(stack, 1), original[1]);
+    EXPECT_EQ(stackPeek(stack, 2), original[0]);
+    EXPECT_EQ(stack, original);
+}
+
+TEST(StackUtilities, ImpossibleDuplicationFailsBeforeChangingTheStack)
+{
+    const ElementVector original = numberedStack(2);
+    ElementVector stack = original;
+    EXPECT_THROW(stackDuplicateTop(stack, uint64_t{1} << 62), std::length_error);
+    EXPECT_EQ(stack, original);
+}
+
+}  // namespace
