@@ -7,21 +7,11 @@
 
 namespace {
 
-engine::ElementPtr makeFactor(const PrefixFactor& factor)
-{
-    switch (factor.kind) {
-        case PrefixFactor::Kind::Integer: return std::make_shared<engine::Integer>(factor.integer);
-        case PrefixFactor::Kind::Reciprocal: return std::make_shared<engine::Rational>(INT64_C(1), factor.integer);
-        case PrefixFactor::Kind::Floating: return std::make_shared<engine::Floating>(factor.floating);
-    }
-    return nullptr;
-}
-
 std::map<std::string, engine::ElementPtr> buildPrefixValues()
 {
     std::vector<std::pair<std::string, engine::ElementPtr>> rows;
     for (const PrefixDefinition& prefix : prefixDefinitions)
-        rows.emplace_back(prefix.symbol, makeFactor(prefix.factor));
+        rows.emplace_back(prefix.symbol, tables::makeElement(prefix.factor));
     return {rows.begin(), rows.end()};
 }
 
