@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,14 @@ std::optional<BinaryWord> readBinaryWord(const ElementPtr& element);
 
 // A new word of the given width holding the low bits of the pattern.
 ElementPtr makeBinaryWord(int width, uint64_t bits);
+
+// The pairing rule of the two-operand word operations: Booleans pair only with
+// Booleans (when the operation has a Boolean form), words of any widths pair
+// with each other, the narrower zero-extended; the result takes the wider width
+// unless the operation asks for the narrower one.
+ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr& b,
+                      const std::function<bool(bool, bool)>& booleanForm,
+                      const std::function<uint64_t(uint64_t, uint64_t)>& wordForm, bool narrowerWidth);
 
 // Expression forms of the result factories, for code that builds its result in
 // one expression; each behaves exactly as the factory of the same name.
