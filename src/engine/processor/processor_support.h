@@ -2,6 +2,7 @@
 
 // Helpers shared by the processor's operation families; not part of its interface.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,5 +134,20 @@ ElementPtr underOverflowTrap(GeneralProcessor& p, const char* context, Loop loop
         throw;
     }
 }
+
+// A real number whose double value is 1 or -1: where the arctangent and the
+// inverse hyperbolic tangent have their poles.
+inline bool isUnitMagnitude(const ElementPtr& x) { return std::fabs(realToDouble(x)) == 1.0; }
+
+// An angle unit as the argument functions see it: its half and quarter turn
+// and its arctangent.
+struct TurnUnit {
+    ElementPtr (*halfTurn)(GeneralProcessor&);
+    ElementPtr (*quarterTurn)(GeneralProcessor&);
+    ElementPtr (GeneralProcessor::*atan)(const ElementPtr&);
+};
+
+// The argument of a Complex or a real number in the given unit.
+ElementPtr argumentIn(GeneralProcessor& processor, const char* context, const ElementPtr& x, const TurnUnit& unit);
 
 }  // namespace engine::support
