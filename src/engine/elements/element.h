@@ -140,7 +140,8 @@ public:
     Rational(const int64_t& numerator, const int64_t& denominator);
     explicit Rational(const RationalValue& value);
     int32_t type() const override { return ElementType::Rational; }
-    ElementPtr clone() const override { return std::make_shared<Rational>(value); }
+    // Copied as it stands: normalising again would turn the invalid 0/0 into 0/1.
+    ElementPtr clone() const override { return std::make_shared<Rational>(*this); }
     bool isInvalid() const override { return value.getDenominator() == 0; }
     RationalValue getValue() const { return value; }
 

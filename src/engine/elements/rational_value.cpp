@@ -140,34 +140,40 @@ RationalValue& RationalValue::operator+=(const RationalValue& other) { return ad
 
 RationalValue& RationalValue::operator-=(const RationalValue& other) { return addOrSubtract(other, true); }
 
+namespace {
+
+// Numerator magnitudes for the cross-reduction, and whether the result is negative.
+struct Magnitudes {
+    int64_t left;
+    int64_t right;
+    bool negative;
+};
+
+Magnitudes stripSigns(const int64_t& left, const int64_t& right)
+{
+    return {left < 0 ? checkedNeg(left) : left, right < 0 ? checkedNeg(right) : right, (left < 0) != (right < 0)};
+}
+
+}  // namespace
+
+void RationalValue::setReducedProduct(const int64_t& n, const int64_t& d, bool negative)
+{
+    numerator = n;
+    denominator = d;
+    if (negative) numerator = checkedNeg(numerator);
+}
+
 RationalValue& RationalValue::operator*=(const RationalValue& other)
 {
     if (isZero() || other.isZero()) {
         *this = RationalValue(0, 1);
         return *this;
     }
-    int64_t a = numerator;
-    int64_t b = denominator;
-    int64_t c = other.numerator;
-    int64_t d = other.denominator;
-    bool negative = false;
-    if (a < 0) {
-        a = checkedNeg(a);
-        negative = true;
-    }
-    if (c < 0) {
-        c = checkedNeg(c);
-        negative = !negative;
-    }
-    const int64_t g1 = checkedGcd(a, d);
-    const int64_t g2 = checkedGcd(b, c);
-    a /= g1;
-    b /= g2;
-    c /= g2;
-    d /= g1;
-    numerator = checkedMul(a, c);
-    denominator = checkedMul(b, d);
-    if (negative) numerator = checkedNeg(numerator);
+    const auto [a, c, negative] = stripSigns(numerator, other.numerator);
+    const int64_t g1 = checkedGcd(a, other.denominator);
+    const int64_t g2 = checkedGcd(denominator, c);
+    const int64_t n = checkedMul(a / g1, c / g2);
+    setReducedProduct(n, checkedMul(denominator / g2, other.denominator / g1), negative);
     return *this;
 }
 
@@ -178,28 +184,11 @@ RationalValue& RationalValue::operator/=(const RationalValue& other)
         return *this;
     }
     if (other.numerator == 0) throw OverflowException("division by zero");
-    int64_t a = numerator;
-    int64_t b = denominator;
-    int64_t c = other.numerator;
-    int64_t d = other.denominator;
-    bool negative = false;
-    if (a < 0) {
-        a = checkedNeg(a);
-        negative = true;
-    }
-    if (c < 0) {
-        c = checkedNeg(c);
-        negative = !negative;
-    }
+    const auto [a, c, negative] = stripSigns(numerator, other.numerator);
     const int64_t g1 = checkedGcd(a, c);
-    const int64_t g2 = checkedGcd(b, d);
-    a /= g1;
-    c /= g1;
-    b /= g2;
-    d /= g2;
-    numerator = checkedMul(a, d);
-    denominator = checkedMul(b, c);
-    if (negative) numerator = checkedNeg(numerator);
+    const int64_t g2 = checkedGcd(denominator, other.denominator);
+    const int64_t n = checkedMul(a / g1, other.denominator / g2);
+    setReducedProduct(n, checkedMul(denominator / g2, c / g1), negative);
     return *this;
 }
 

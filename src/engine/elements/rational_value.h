@@ -59,6 +59,7 @@ public:
 
 private:
     RationalValue& addOrSubtract(const RationalValue& other, bool subtract);
+    void setReducedProduct(const int64_t& n, const int64_t& d, bool negative);
 
     int64_t numerator = 0;
     int64_t denominator = 0;

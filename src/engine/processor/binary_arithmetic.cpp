@@ -14,10 +14,6 @@ uint64_t widthMask(int width) { return width == 64 ? ~uint64_t{0} : (uint64_t{1}
 
 }  // namespace
 
-// The pairing rule of the two-operand word operations: Booleans pair only with
-// Booleans (when the operation has a Boolean form), words of any widths pair
-// with each other, the narrower zero-extended; the result takes the wider width
-// unless the operation asks for the narrower one.
 ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr& b,
                       const std::function<bool(bool, bool)>& booleanForm,
                       const std::function<uint64_t(uint64_t, uint64_t)>& wordForm, bool narrowerWidth)
@@ -32,7 +28,7 @@ ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr
     const auto right = readBinaryWord(b);
     if (!right) rejectType(context);
     const int width = narrowerWidth ? std::min(left->width, right->width) : std::max(left->width, right->width);
-    return makeBinaryWord(width, wordForm(left->bits, right->bits) & widthMask(width));
+    return support::makeBinaryWord(width, wordForm(left->bits, right->bits) & widthMask(width));
 }
 
 }  // namespace support
@@ -46,8 +42,8 @@ GeneralProcessor::Ptr GeneralProcessor::addBinary(const Ptr& a, const Ptr& b)
 
 GeneralProcessor::Ptr GeneralProcessor::subBinary(const Ptr& a, const Ptr& b)
 {
-    return support::pairBinary(PROCESSOR_CONTEXT(subBinary), a, b, nullptr,
-                               [](uint64_t x, uint64_t y) { return x - y; }, false);
+    return support::pairBinary(
+        PROCESSOR_CONTEXT(subBinary), a, b, nullptr, [](uint64_t x, uint64_t y) { return x - y; }, false);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::mulBinary(const Ptr& a, const Ptr& b)
@@ -67,51 +63,6 @@ GeneralProcessor::Ptr GeneralProcessor::divBinary(const Ptr& a, const Ptr& b)
             return x / y;
         },
         false);
-}
-
-GeneralProcessor::Ptr GeneralProcessor::bitwiseOr(const Ptr& a, const Ptr& b)
-{
-    return support::pairBinary(
-        PROCESSOR_CONTEXT(bitwiseOr), a, b, [](bool x, bool y) { return x || y; },
-        [](uint64_t x, uint64_t y) { return x | y; }, false);
-}
-
-GeneralProcessor::Ptr GeneralProcessor::bitwiseAnd(const Ptr& a, const Ptr& b)
-{
-    return support::pairBinary(
-        PROCESSOR_CONTEXT(bitwiseAnd), a, b, [](bool x, bool y) { return x && y; },
-        [](uint64_t x, uint64_t y) { return x & y; }, true);
-}
-
-GeneralProcessor::Ptr GeneralProcessor::bitwiseXor(const Ptr& a, const Ptr& b)
-{
-    return support::pairBinary(
-        PROCESSOR_CONTEXT(bitwiseXor), a, b, [](bool x, bool y) { return x != y; },
-        [](uint64_t x, uint64_t y) { return x ^ y; }, false);
-}
-
-GeneralProcessor::Ptr GeneralProcessor::bitwiseNor(const Ptr& a, const Ptr& b)
-{
-    return support::pairBinary(
-        PROCESSOR_CONTEXT(bitwiseNor), a, b, [](bool x, bool y) { return !(x || y); },
-        [](uint64_t x, uint64_t y) { return ~(x | y); }, false);
-}
-
-GeneralProcessor::Ptr GeneralProcessor::bitwiseNand(const Ptr& a, const Ptr& b)
-{
-    return support::pairBinary(
-        PROCESSOR_CONTEXT(bitwiseNand), a, b, [](bool x, bool y) { return !(x && y); },
-        [](uint64_t x, uint64_t y) { return ~(x & y); }, true);
-}
-
-GeneralProcessor::Ptr GeneralProcessor::bitwiseNot(const Ptr& a)
-{
-    constexpr const char* context = PROCESSOR_CONTEXT(bitwiseNot);
-    support::requireOperands(context, a);
-    if (a->isType(ElementType::Boolean)) return std::make_shared<Boolean>(!as<Boolean>(a).getValue());
-    const auto word = support::readBinaryWord(a);
-    if (!word) support::rejectType(context);
-    return support::makeBinaryWord(word->width, ~word->bits);
 }
 
 }  // namespace engine

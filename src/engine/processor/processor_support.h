@@ -2,7 +2,9 @@
 
 // Helpers shared by the processor's operation families; not part of its interface.
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -33,6 +35,14 @@ std::optional<BinaryWord> readBinaryWord(const ElementPtr& element);
 
 // A new word of the given width holding the low bits of the pattern.
 ElementPtr makeBinaryWord(int width, uint64_t bits);
+
+// The pairing rule of the two-operand word operations: Booleans pair only with
+// Booleans (when the operation has a Boolean form), words of any widths pair
+// with each other, the narrower zero-extended; the result takes the wider width
+// unless the operation asks for the narrower one.
+ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr& b,
+                      const std::function<bool(bool, bool)>& booleanForm,
+                      const std::function<uint64_t(uint64_t, uint64_t)>& wordForm, bool narrowerWidth);
 
 // Expression forms of the result factories, for code that builds its result in
 // one expression; each behaves exactly as the factory of the same name.
@@ -164,5 +174,19 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
     }
     return std::make_shared<Matrix>(rows);
 }
+// A real number whose double value is 1 or -1: where the arctangent and the
+// inverse hyperbolic tangent have their poles.
+inline bool isUnitMagnitude(const ElementPtr& x) { return std::fabs(realToDouble(x)) == 1.0; }
+
+// An angle unit as the argument functions see it: its half and quarter turn
+// and its arctangent.
+struct TurnUnit {
+    ElementPtr (*halfTurn)(GeneralProcessor&);
+    ElementPtr (*quarterTurn)(GeneralProcessor&);
+    ElementPtr (GeneralProcessor::*atan)(const ElementPtr&);
+};
+
+// The argument of a Complex or a real number in the given unit.
+ElementPtr argumentIn(GeneralProcessor& processor, const char* context, const ElementPtr& x, const TurnUnit& unit);
 
 }  // namespace engine::support

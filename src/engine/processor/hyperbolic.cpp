@@ -1,0 +1,163 @@
+#include <cmath>
+
+#include "engine/processor/general_processor.h"
+#include "engine/processor/processor_support.h"
+
+namespace engine {
+
+namespace {
+
+using Ptr = GeneralProcessor::Ptr;
+
+Ptr one() { return support::makeInteger(1); }
+Ptr two() { return support::makeInteger(2); }
+
+double librarySinh(double v) { return std::sinh(v); }
+double libraryCosh(double v) { return std::cosh(v); }
+double libraryTanh(double v) { return std::tanh(v); }
+double libraryAsinh(double v) { return std::asinh(v); }
+
+// The real path of the functions defined on all reals; a Complex goes to its formula.
+Ptr realOrComplex(GeneralProcessor& p, const char* context, const Ptr& x, double (*real)(double),
+                  Ptr (*complexForm)(GeneralProcessor&, const Ptr&))
+{
+    support::requireOperands(context, x);
+    switch (x->type()) {
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational: return support::makeFloating(p, real(support::realToDouble(x)));
+        case ElementType::Complex: return complexForm(p, x);
+        default: support::rejectType(context);
+    }
+}
+
+Ptr complexSinh(GeneralProcessor& p, const Ptr& x)
+{
+    const auto& z = as<Complex>(x);
+    const Ptr cosB = p.cosRadian(z.getImaginary());
+    const Ptr sinhA = p.sinh(z.getReal());
+    const Ptr real = p.mulScalar(sinhA, cosB);
+    const Ptr sinB = p.sinRadian(z.getImaginary());
+    const Ptr coshA = p.cosh(z.getReal());
+    const Ptr imaginary = p.mulScalar(coshA, sinB);
+    return support::setComplex(p, real, imaginary);
+}
+
+Ptr complexCosh(GeneralProcessor& p, const Ptr& x)
+{
+    const auto& z = as<Complex>(x);
+    const Ptr cosB = p.cosRadian(z.getImaginary());
+    const Ptr coshA = p.cosh(z.getReal());
+    const Ptr real = p.mulScalar(coshA, cosB);
+    const Ptr sinB = p.sinRadian(z.getImaginary());
+    const Ptr sinhA = p.sinh(z.getReal());
+    const Ptr imaginary = p.mulScalar(sinhA, sinB);
+    return support::setComplex(p, real, imaginary);
+}
+
+// tanh z = (sinh 2a + i sin 2b) / (cosh 2a + cos 2b)
+Ptr complexTanh(GeneralProcessor& p, const Ptr& x)
+{
+    const auto& z = as<Complex>(x);
+    const Ptr cos2b = p.cosRadian(p.mulScalar(two(), z.getImaginary()));
+    const Ptr cosh2a = p.cosh(p.mulScalar(two(), z.getReal()));
+    const Ptr denominator = p.add(cosh2a, cos2b);
+    const Ptr real = p.divScalar(p.sinh(p.mulScalar(two(), z.getReal())), denominator);
+    const Ptr imaginary = p.divScalar(p.sinRadian(p.mulScalar(two(), z.getImaginary())), denominator);
+    return support::setComplex(p, real, imaginary);
+}
+
+// ln(z + sqrt(z^2 + 1))
+Ptr complexAsinh(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr root = p.sqrt(p.add(p.mul(z, z), one()));
+    return p.loge(p.add(z, root));
+}
+
+// ln(z + sqrt(z + 1) sqrt(z - 1)), also for real operands below 1.
+Ptr complexAcosh(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr below = p.sqrt(p.sub(z, one()));
+    const Ptr above = p.sqrt(p.add(z, one()));
+    return p.loge(p.add(z, p.mul(above, below)));
+}
+
+// ln((1 + z) / (1 - z)) / 2, also for real operands beyond -1 and 1.
+Ptr complexAtanh(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr denominator = p.sub(one(), z);
+    const Ptr numerator = p.add(one(), z);
+    return p.div(p.loge(p.div(numerator, denominator)), two());
+}
+
+}  // namespace
+
+GeneralProcessor::Ptr GeneralProcessor::sinh(const Ptr& x)
+{
+    return realOrComplex(*this, PROCESSOR_CONTEXT(sinh), x, librarySinh, complexSinh);
+}
+
+GeneralProcessor::Ptr GeneralProcessor::cosh(const Ptr& x)
+{
+    return realOrComplex(*this, PROCESSOR_CONTEXT(cosh), x, libraryCosh, complexCosh);
+}
+
+GeneralProcessor::Ptr GeneralProcessor::tanh(const Ptr& x)
+{
+    return realOrComplex(*this, PROCESSOR_CONTEXT(tanh), x, libraryTanh, complexTanh);
+}
+
+GeneralProcessor::Ptr GeneralProcessor::asinh(const Ptr& x)
+{
+    return realOrComplex(*this, PROCESSOR_CONTEXT(asinh), x, libraryAsinh, complexAsinh);
+}
+
+GeneralProcessor::Ptr GeneralProcessor::acosh(const Ptr& x)
+{
+    constexpr const char* context = PROCESSOR_CONTEXT(acosh);
+    support::requireOperands(context, x);
+    try {
+        switch (x->type()) {
+            case ElementType::Integer:
+            case ElementType::Floating:
+            case ElementType::Rational: {
+                const double v = support::realToDouble(x);
+                if (!(v >= 1.0)) throw BadScalar("CPX_OFF", context);
+                return support::makeFloating(*this, std::acosh(v));
+            }
+            case ElementType::Complex: return complexAcosh(*this, x);
+            default: support::rejectType(context);
+        }
+    } catch (const BadScalar&) {
+        return complexAcosh(*this, x);
+    }
+}
+
+GeneralProcessor::Ptr GeneralProcessor::atanh(const Ptr& x)
+{
+    constexpr const char* context = PROCESSOR_CONTEXT(atanh);
+    support::requireOperands(context, x);
+    try {
+        switch (x->type()) {
+            case ElementType::Integer:
+            case ElementType::Floating:
+            case ElementType::Rational: {
+                const double v = support::realToDouble(x);
+                if (v > -1.0 && v < 1.0) return support::makeFloating(*this, std::atanh(v));
+                if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
+                throw BadScalar("CPX_OFF", context);
+            }
+            case ElementType::Complex: {
+                const auto& z = as<Complex>(x);
+                if (isZero(z.getImaginary()) && support::isUnitMagnitude(z.getReal()))
+                    throw InvalidValue("BAD_VAL", context);
+                return complexAtanh(*this, x);
+            }
+            default: support::rejectType(context);
+        }
+    } catch (const BadScalar&) {
+        return complexAtanh(*this, x);
+    }
+}
+
+}  // namespace engine

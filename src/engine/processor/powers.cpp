@@ -1,0 +1,211 @@
+#include <cmath>
+
+#include "engine/processor/general_processor.h"
+#include "engine/processor/processor_support.h"
+
+namespace engine {
+
+namespace {
+
+bool isErrorElement(const ElementPtr& x) { return x->isType(ElementType::Error); }
+
+// The real power of a zero base: 0^0 and 0 to a negative power have no value.
+void rejectZeroBase(const char* context, double exponent)
+{
+    if (exponent == 0.0) throw InvalidValue("ZPOWZ", context);
+    if (exponent < 0.0) throw InvalidValue("ZPOWN", context);
+}
+
+}  // namespace
+
+GeneralProcessor::Ptr GeneralProcessor::pow(const Ptr& base, const Ptr& exponent)
+{
+    support::requireOperands(PROCESSOR_CONTEXT(pow), base, exponent);
+    try {
+        if (exponent->isType(ElementType::Integer)) return nthPow(base, exponent);
+        return powScalar(base, exponent);
+    } catch (const InvalidValue&) {
+        throw;
+    } catch (const BadArgument&) {
+        if (isErrorElement(base) || isErrorElement(exponent)) return support::makeError(*this, "ERROR");
+    }
+    return powComplex(base, exponent);
+}
+
+GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& exponent)
+{
+    constexpr const char* context = PROCESSOR_CONTEXT(powScalar);
+    support::requireOperands(context, base, exponent);
+    try {
+        if (base->isType(ElementType::EInfinity) || exponent->isType(ElementType::EInfinity))
+            return powInfinity(base, exponent);
+        if (!support::isReal(base)) support::rejectType(context);
+        if (!exponent->isType(ElementType::Floating) && !exponent->isType(ElementType::Rational))
+            support::rejectType(context);
+
+        // An exact base with a Rational exponent p/q is the p-th power of the q-th root.
+        if (!base->isType(ElementType::Floating) && exponent->isType(ElementType::Rational)) {
+            const RationalValue p = as<Rational>(exponent).getValue();
+            if (isZero(base)) {
+                rejectZeroBase(context, static_cast<double>(p.getNumerator()));
+                return support::makeInteger(0);
+            }
+            if (isNegative(base)) throw BadScalar("CPX_OFF", context);
+            return nthPow(nthRoot(base, support::makeInteger(p.getDenominator())),
+                          support::makeInteger(p.getNumerator()));
+        }
+
+        const double x = support::realToDouble(base);
+        const double y = support::realToDouble(exponent);
+        if (x == 0.0) {
+            rejectZeroBase(context, y);
+            if (base->isType(ElementType::Integer)) return support::makeInteger(0);
+            return support::makeFloating(*this, 0.0);
+        }
+        if (x < 0.0) throw BadScalar("CPX_OFF", context);
+        return support::makeFloating(*this, std::pow(x, y));
+    } catch (const BadScalar&) {
+        // The principal value through the polar form, with an exponent whose
+        // imaginary part is an exact zero.
+        const Ptr zero = support::makeInteger(0);
+        const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
+        const Ptr magnitude = abs(base);
+        const Ptr logarithm = loge(magnitude);
+        const Ptr u = mulScalar(zero, logarithm);
+        const Ptr t = mulScalar(exponent, theta);
+        const Ptr angle = addScalar(t, u);
+        const Ptr scale = exp(mulScalar(neg(zero), theta));
+        const Ptr power = pow(magnitude, exponent);
+        const Ptr modulus = mulScalar(power, scale);
+        const Ptr real = mul(modulus, cosRadian(angle));
+        const Ptr imaginary = mul(modulus, sinRadian(angle));
+        return support::setComplex(*this, real, imaginary);
+    }
+}
+
+GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& exponent)
+{
+    const bool complexBase = base->isType(ElementType::Complex);
+    const bool complexExponent = exponent->isType(ElementType::Complex);
+    if (complexBase && complexExponent) {
+        const auto& w = as<Complex>(exponent);
+        const Ptr c = w.getReal();
+        const Ptr d = w.getImaginary();
+        const Ptr r = abs(base);
+        const Ptr theta = argRadian(base);
+        const Ptr logarithm = loge(r);
+        const Ptr dL = mulScalar(d, logarithm);
+        const Ptr angle = addScalar(mulScalar(c, theta), dL);
+        const Ptr scale = exp(mulScalar(neg(d), theta));
+        const Ptr modulus = mulScalar(pow(r, c), scale);
+        const Ptr real = mulScalar(modulus, cosRadian(angle));
+        const Ptr imaginary = mulScalar(modulus, sinRadian(angle));
+        return support::setComplex(*this, real, imaginary);
+    }
+    if (complexBase) {
+        const Ptr r = abs(base);
+        const Ptr theta = argRadian(base);
+        const Ptr angle = mul(exponent, theta);
+        const Ptr power = pow(r, exponent);
+        const Ptr real = mul(power, cosRadian(angle));
+        const Ptr imaginary = mul(power, sinRadian(angle));
+        return support::setComplex(*this, real, imaginary);
+    }
+    if (complexExponent) {
+        const auto& w = as<Complex>(exponent);
+        const Ptr c = w.getReal();
+        const Ptr d = w.getImaginary();
+        const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
+        const Ptr r = abs(base);
+        const Ptr logarithm = loge(r);
+        const Ptr dL = mul(d, logarithm);
+        const Ptr angle = add(mul(c, theta), dL);
+        const Ptr scale = exp(mul(neg(d), theta));
+        const Ptr modulus = mul(pow(r, c), scale);
+        const Ptr real = mul(modulus, cosRadian(angle));
+        const Ptr imaginary = mul(modulus, sinRadian(angle));
+        return support::setComplex(*this, real, imaginary);
+    }
+    support::rejectType(PROCESSOR_CONTEXT(powComplex));
+}
+
+GeneralProcessor::Ptr GeneralProcessor::exp(const Ptr& x)
+{
+    constexpr const char* context = PROCESSOR_CONTEXT(exp);
+    support::requireOperands(context, x);
+    switch (x->type()) {
+        case ElementType::Complex: {
+            const Ptr b = as<Complex>(x).getImaginary();
+            const Ptr sine = sinRadian(b);
+            const Ptr cosine = cosRadian(b);
+            const Ptr unit = support::setComplex(*this, cosine, sine);
+            return mul(unit, exp(as<Complex>(x).getReal()));
+        }
+        case ElementType::Integer:
+            if (as<Integer>(x).getValue() == 0) return support::makeInteger(1);
+            [[fallthrough]];
+        case ElementType::Floating:
+        case ElementType::Rational: return support::makeFloating(*this, std::exp(support::realToDouble(x)));
+        default: support::rejectType(context);
+    }
+}
+
+GeneralProcessor::Ptr GeneralProcessor::binaryPower(const Ptr& x) { return pow(support::makeInteger(2), x); }
+
+GeneralProcessor::Ptr GeneralProcessor::powerOfTen(const Ptr& x) { return pow(support::makeInteger(10), x); }
+
+namespace {
+
+// One logarithm: its context, its real function, and the natural logarithm of
+// its base as the divisor of its complex results (none for the natural one).
+struct LogarithmBase {
+    const char* context;
+    double (*real)(double);
+    double baseValue;
+};
+
+double naturalLog(double v) { return std::log(v); }
+double decimalLog(double v) { return std::log10(v); }
+double binaryLog(double v) { return std::log2(v); }
+
+constexpr LogarithmBase naturalBase{PROCESSOR_CONTEXT(loge), naturalLog, 0.0};
+constexpr LogarithmBase decimalBase{PROCESSOR_CONTEXT(log10), decimalLog, 10.0};
+constexpr LogarithmBase binaryBase{PROCESSOR_CONTEXT(log2), binaryLog, 2.0};
+
+// The logarithm protocol shared by loge, log10 and log2: zero has none, a
+// negative real continues in complex numbers, Integer 1 gives an exact 0.
+ElementPtr logarithm(GeneralProcessor& processor, const ElementPtr& x, const LogarithmBase& base)
+{
+    support::requireOperands(base.context, x);
+    const auto complexLogarithm = [&]() {
+        const ElementPtr realPart = processor.loge(processor.abs(x));
+        const ElementPtr natural = support::setComplex(processor, realPart, processor.argRadian(x));
+        if (base.baseValue == 0.0) return natural;
+        return processor.div(natural, std::make_shared<Floating>(std::log(base.baseValue)));
+    };
+    try {
+        if (processor.isZero(x)) throw InvalidValue("BAD_VAL", base.context);
+        if (processor.isNegative(x)) throw BadScalar("CPX_OFF", base.context);
+        switch (x->type()) {
+            case ElementType::Complex: return complexLogarithm();
+            case ElementType::Integer:
+                if (as<Integer>(x).getValue() == 1) return support::makeInteger(0);
+                [[fallthrough]];
+            case ElementType::Floating:
+            case ElementType::Rational: return support::makeFloating(processor, base.real(support::realToDouble(x)));
+            default: support::rejectType(base.context);
+        }
+    } catch (const BadScalar&) {
+        return complexLogarithm();
+    }
+}
+
+}  // namespace
+
+GeneralProcessor::Ptr GeneralProcessor::loge(const Ptr& x) { return logarithm(*this, x, naturalBase); }
+
+GeneralProcessor::Ptr GeneralProcessor::log10(const Ptr& x) { return logarithm(*this, x, decimalBase); }
+
+GeneralProcessor::Ptr GeneralProcessor::log2(const Ptr& x) { return logarithm(*this, x, binaryBase); }
+
+}  // namespace engine

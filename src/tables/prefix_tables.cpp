@@ -1,0 +1,39 @@
+#include "tables/prefix_tables.h"
+
+#include <cctype>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::map<std::string, engine::ElementPtr> buildPrefixValues()
+{
+    std::vector<std::pair<std::string, engine::ElementPtr>> rows;
+    for (const PrefixDefinition& prefix : prefixDefinitions)
+        rows.emplace_back(prefix.symbol, tables::makeElement(prefix.factor));
+    return {rows.begin(), rows.end()};
+}
+
+std::map<std::string, std::string> buildPrefixTitles()
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const PrefixDefinition& prefix : prefixDefinitions)
+        rows.emplace_back(prefixNameCode(prefix), prefixTitle(prefix));
+    return {rows.begin(), rows.end()};
+}
+
+}  // namespace
+
+std::string prefixNameCode(const PrefixDefinition& prefix)
+{
+    std::string code = prefix.name;
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return code;
+}
+
+std::string prefixTitle(const PrefixDefinition& prefix) { return std::string(prefix.name) + ": " + prefix.factorText; }
+
+const std::map<std::string, engine::ElementPtr> prefixValues = buildPrefixValues();
+
+const std::map<std::string, std::string> prefixTitles = buildPrefixTitles();

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/processor/transcendental_test_support.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+const auto sinhOf = &GeneralProcessor::sinh;
+const auto coshOf = &GeneralProcessor::cosh;
+const auto tanhOf = &GeneralProcessor::tanh;
+const auto asinhOf = &GeneralProcessor::asinh;
+const auto acoshOf = &GeneralProcessor::acosh;
+const auto atanhOf = &GeneralProcessor::atanh;
+
+const double kPi = 3.141592653589793;
+const double kHalfPi = 1.5707963267948966;
+constexpr double kFormula = 1e-12;
+
+}  // namespace
+
+TEST(Hyperbolic, RealOperandsNeverGiveAnExactResult)
+{
+    expectExact({
+        {"sinh 0", unary(sinhOf, integer(0)), "Floating 0"},
+        {"cosh 0", unary(coshOf, integer(0)), "Floating 1"},
+        {"tanh 0", unary(tanhOf, integer(0)), "Floating 0"},
+        {"asinh 0", unary(asinhOf, integer(0)), "Floating 0"},
+        {"acosh 1", unary(acoshOf, integer(1)), "Floating 0"},
+        {"atanh 0", unary(atanhOf, integer(0)), "Floating 0"},
+        {"sinh 1000", unary(sinhOf, integer(1000)), "EInfinity +1", engine::FLT_OF},
+        {"sinh -1000", unary(sinhOf, integer(-1000)), "EInfinity -1", engine::FLT_OF},
+        {"cosh -1000", unary(coshOf, integer(-1000)), "EInfinity +1", engine::FLT_OF},
+        {"tanh 1000", unary(tanhOf, integer(1000)), "Floating 1"},
+    });
+    expectNear({
+        {"sinh 1", unary(sinhOf, integer(1)), 1.1752011936438014},
+        {"tanh 1/2", unary(tanhOf, rational(1, 2)), 0.46211715726000974},
+        {"asinh 1.0", unary(asinhOf, floating(1.0)), 0.881373587019543},
+        {"acosh 2", unary(acoshOf, integer(2)), 1.3169578969248166},
+        {"atanh 0.5", unary(atanhOf, floating(0.5)), 0.5493061443340549},
+    });
+}
+
+TEST(Hyperbolic, RealOperandsOutsideTheDomainGiveComplexResults)
+{
+    expectExact({
+        {"acosh 0", unary(acoshOf, integer(0)), "Complex(Integer 0, Floating 1.5707963267948966)"},
+        {"asinh i", unary(asinhOf, complex(0, 1)), "Complex(Integer 0, Floating 1.5707963267948966)"},
+    });
+    expectNear({
+        {"acosh 0.5", unary(acoshOf, floating(0.5)), 0.0, 1.0471975511965979, kFormula},
+        {"acosh -2", unary(acoshOf, integer(-2)), 1.3169578969248166, kPi, kFormula},
+        {"atanh 2", unary(atanhOf, integer(2)), 0.5493061443340549, kHalfPi, kFormula},
+        {"atanh -2: the imaginary part stays positive", unary(atanhOf, integer(-2)), -0.5493061443340549, kHalfPi,
+         kFormula},
+        {"atanh 3/2", unary(atanhOf, rational(3, 2)), 0.8047189562170503, kHalfPi, kFormula},
+    });
+}
+
+TEST(Hyperbolic, ComplexOperands)
+{
+    expectNear({
+        {"sinh(1 + i)", unary(sinhOf, complex(1, 1)), 0.6349639147847361, 1.2984575814159773, kFormula},
+        {"cosh(1 + i)", unary(coshOf, complex(1, 1)), 0.8337300251311491, 0.9888977057628651, kFormula},
+        {"tanh(1 + i)", unary(tanhOf, complex(1, 1)), 1.0839233273386946, 0.2717525853195118, kFormula},
+        {"asinh(1 + i)", unary(asinhOf, complex(1, 1)), 1.0612750619050357, 0.6662394324925153, kFormula},
+        {"acosh(1 + i)", unary(acoshOf, complex(1, 1)), 1.0612750619050357, 0.9045568943023813, kFormula},
+        {"atanh(1 + i)", unary(atanhOf, complex(1, 1)), 0.40235947810852507, 1.0172219678978514, kFormula},
+        // A Floating 0.0 imaginary part keeps the result complex.
+        {"cosh i", unary(coshOf, complex(0, 1)), 0.5403023058681398, 0.0},
+    });
+}
+
+TEST(Hyperbolic, Refusals)
+{
+    expectThrows({
+        {"atanh 1", unary(atanhOf, integer(1)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
+        {"atanh -1.0", unary(atanhOf, floating(-1.0)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
+        {"atanh of a Rational that rounds to 1.0", unary(atanhOf, rational(999999999999999999, 1000000000000000000)),
+         Thrown::InvalidValue, "BAD_VAL", context("atanh")},
+        {"atanh 1 + 0.0i", unary(atanhOf, complex(integer(1), floating(0.0))), Thrown::InvalidValue, "BAD_VAL",
+         context("atanh")},
+        {"atanh -1 + 0i", unary(atanhOf, complex(-1, 0)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
+        {"tanh at the pole i pi/2", unary(tanhOf, complex(integer(0), floating(kHalfPi))), Thrown::InvalidValue,
+         "DIV_ZERO", context("divScalar")},
+        {"cosh(1 + 2^52 i)", unary(coshOf, complex(1, 4503599627370496)), Thrown::BadArgument, "TOO_LRGE",
+         context("cosRadian")},
+        {"sinh of a string", unary(sinhOf, string("x")), Thrown::BadArgument, "BAD_TYPE", context("sinh")},
+        {"cosh of an infinity", unary(coshOf, infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("cosh")},
+        {"acosh of an infinity", unary(acoshOf, infinity(-1)), Thrown::BadArgument, "BAD_TYPE", context("acosh")},
+        {"atanh of a Boolean", unary(atanhOf, boolean(false)), Thrown::BadArgument, "BAD_TYPE", context("atanh")},
+        {"null tanh", unary(tanhOf, nullptr), Thrown::TechnicalError, "NULLPTR", context("tanh")},
+        {"null acosh", unary(acoshOf, nullptr), Thrown::TechnicalError, "NULLPTR", context("acosh")},
+    });
+}

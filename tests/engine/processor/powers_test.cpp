@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/processor/transcendental_test_support.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+const auto power = &GeneralProcessor::pow;
+const auto powScalar = &GeneralProcessor::powScalar;
+const auto expOf = &GeneralProcessor::exp;
+const auto binaryPower = &GeneralProcessor::binaryPower;
+const auto powerOfTen = &GeneralProcessor::powerOfTen;
+const auto logeOf = &GeneralProcessor::loge;
+const auto log10Of = &GeneralProcessor::log10;
+const auto log2Of = &GeneralProcessor::log2;
+
+const double kPi = 3.141592653589793;
+
+}  // namespace
+
+TEST(Powers, ExactForIntegerAndRationalExponents)
+{
+    expectExact({
+        {"2^10", binary(power, integer(2), integer(10)), "Integer 1024"},
+        {"2^-2", binary(power, integer(2), integer(-2)), "Rational 1/4"},
+        {"string^0 follows nthPow", binary(power, string("s"), integer(0)), "Integer 1"},
+        {"8^(2/3): root before power", binary(power, integer(8), rational(2, 3)), "Integer 4"},
+        {"8^(-2/3)", binary(power, integer(8), rational(-2, 3)), "Rational 1/4"},
+        {"(4/9)^(1/2)", binary(power, rational(4, 9), rational(1, 2)), "Rational 2/3"},
+        {"(27/8)^(4/3)", binary(power, rational(27, 8), rational(4, 3)), "Rational 81/16"},
+        {"(1 + i)^2 multiplied out", binary(power, complex(1, 1), integer(2)), "Complex(Integer 0, Integer 2)"},
+        {"2^62", unary(binaryPower, integer(62)), "Integer 4611686018427387904"},
+        {"2^64 leaves the 64-bit range", unary(binaryPower, integer(64)), "Floating 1.8446744073709552e+19",
+         engine::INT_OF},
+        {"10^-2", unary(powerOfTen, integer(-2)), "Rational 1/100"},
+        {"10^(3/1) held as a Rational", unary(powerOfTen, rational(3, 1)), "Integer 1000"},
+    });
+}
+
+TEST(Powers, ZeroBasesAndFloatingExponents)
+{
+    expectExact({
+        {"0^0.5", binary(power, integer(0), floating(0.5)), "Integer 0"},
+        {"0.0^0.5", binary(power, floating(0.0), floating(0.5)), "Floating 0"},
+        {"0^(1/2)", binary(power, integer(0), rational(1, 2)), "Integer 0"},
+        {"0.0^(1/2)", binary(power, floating(0.0), rational(1, 2)), "Floating 0"},
+        {"2^0.0", binary(power, integer(2), floating(0.0)), "Floating 1"},
+        {"2.0^1024.0 overflows", binary(power, floating(2.0), floating(1024.0)), "EInfinity +1", engine::FLT_OF},
+        {"2^-1074.0", binary(power, integer(2), floating(-1074.0)), "Floating 4.9406564584124654e-324"},
+        {"Error^1.5", binary(power, error("E"), floating(1.5)), "Error ERROR", engine::ERR_CALC},
+        {"1.5^Error", binary(power, floating(1.5), error("E")), "Error ERROR", engine::ERR_CALC},
+        {"+inf^2.5 by the infinity table", binary(power, infinity(1), floating(2.5)), "EInfinity +1"},
+        {"2^-inf by the infinity table", binary(power, integer(2), infinity(-1)), "Integer 0"},
+    });
+    expectNear({
+        {"2^(1/2) through the inexact root", binary(power, integer(2), rational(1, 2)), 1.4142135623730951},
+        {"2^0.5", binary(power, integer(2), floating(0.5)), 1.4142135623730951},
+        {"(1/4)^1.5", binary(power, rational(1, 4), floating(1.5)), 0.125},
+        {"2^(1/2) as binaryPower", unary(binaryPower, rational(1, 2)), 1.4142135623730951},
+        {"10^0.5", unary(powerOfTen, floating(0.5)), 3.1622776601683795},
+    });
+}
+
+TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
+{
+    expectNear({
+        {"(-8)^(1/3)", binary(power, integer(-8), rational(1, 3)), 1.0000000000000002, 1.7320508075688772},
+        {"(-2)^2.0 is not the real 4", binary(power, integer(-2), floating(2.0)), 4.0, -9.797174393178826e-16},
+        {"(-2)^0.0", binary(power, integer(-2), floating(0.0)), 1.0, 0.0},
+        {"(-0.25)^0.5", binary(power, floating(-0.25), floating(0.5)), 3.061616997868383e-17, 0.5},
+        {"(-1/8)^(1/3)", binary(power, rational(-1, 8), rational(1, 3)), 0.25000000000000006, 0.4330127018922193},
+        {"e^(i pi)", binary(power, floating(2.718281828459045), complex(integer(0), floating(kPi))), -1.0,
+         1.2246467991473532e-16},
+        {"i^(1/2)", binary(power, complex(0, 1), rational(1, 2)), 0.7071067811865476, 0.7071067811865475},
+        {"2^i", binary(power, integer(2), complex(0, 1)), 0.7692389013639721, 0.6389612763136348},
+    });
+    // Real results: the imaginary part is an exact zero and drops away.
+    expectNear({
+        {"i^i", binary(power, complex(0, 1), complex(0, 1)), 0.20787957635076193},
+        {"(-1)^i", binary(power, integer(-1), complex(0, 1)), 0.04321391826377226},
+    });
+}
+
+TEST(Powers, Refusals)
+{
+    expectThrows({
+        {"0^0", binary(power, integer(0), integer(0)), Thrown::InvalidValue, "ZPOWZ", context("nthPow")},
+        {"0^0.0", binary(power, integer(0), floating(0.0)), Thrown::InvalidValue, "ZPOWZ", context("powScalar")},
+        {"-0.0^-1.5", binary(power, floating(-0.0), floating(-1.5)), Thrown::InvalidValue, "ZPOWN",
+         context("powScalar")},
+        {"0^(-1/2)", binary(power, integer(0), rational(-1, 2)), Thrown::InvalidValue, "ZPOWN", context("powScalar")},
+        {"2.0^string", binary(power, floating(2.0), string("s")), Thrown::BadArgument, "BAD_TYPE",
+         context("powComplex")},
+        {"(-2)^1e17: the angle is beyond cosRadian", binary(power, integer(-2), floating(1e17)), Thrown::BadArgument,
+         "BAD_TYPE", context("powComplex")},
+        {"0^(1 + i)", binary(power, integer(0), complex(1, 1)), Thrown::InvalidValue, "BAD_VAL", context("loge")},
+        {"powScalar with an Integer exponent", binary(powScalar, integer(2), integer(2)), Thrown::BadArgument,
+         "BAD_TYPE", context("powScalar")},
+        {"null base", binary(power, nullptr, integer(1)), Thrown::TechnicalError, "NULLPTR", context("pow")},
+        {"null exponent of powScalar", binary(powScalar, integer(1), nullptr), Thrown::TechnicalError, "NULLPTR",
+         context("powScalar")},
+        {"binaryPower leaves the test to pow", unary(binaryPower, nullptr), Thrown::TechnicalError, "NULLPTR",
+         context("pow")},
+    });
+}
+
+TEST(Exponential, ExactAtZeroOnly)
+{
+    expectExact({
+        {"exp 0", unary(expOf, integer(0)), "Integer 1"},
+        {"exp 0.0", unary(expOf, floating(0.0)), "Floating 1"},
+        {"exp 1000 overflows", unary(expOf, integer(1000)), "EInfinity +1", engine::FLT_OF},
+        {"exp -1000 underflows", unary(expOf, integer(-1000)), "Floating 0"},
+        {"exp of i*0 is exp 0", unary(expOf, complex(integer(0), floating(0.0))), "Complex(Floating 1, Floating 0)"},
+    });
+    expectNear({
+        {"exp 1", unary(expOf, integer(1)), 2.718281828459045},
+        {"exp 1/2", unary(expOf, rational(1, 2)), 1.6487212707001282},
+        {"exp(i pi)", unary(expOf, complex(integer(0), floating(kPi))), -1.0, 1.2246467991473532e-16},
+        {"exp(1 + i)", unary(expOf, complex(1, 1)), 1.4686939399158851, 2.2873552871788423},
+    });
+    expectThrows({
+        {"+inf", unary(expOf, infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("exp")},
+        {"string", unary(expOf, string("1")), Thrown::BadArgument, "BAD_TYPE", context("exp")},
+        {"null", unary(expOf, nullptr), Thrown::TechnicalError, "NULLPTR", context("exp")},
+    });
+}
+
+TEST(Logarithms, ExactOnlyForIntegerOne)
+{
+    expectExact({
+        {"ln 1", unary(logeOf, integer(1)), "Integer 0"},
+        {"ln 1.0", unary(logeOf, floating(1.0)), "Floating 0"},
+        {"log10 1", unary(log10Of, integer(1)), "Integer 0"},
+        {"log2 1", unary(log2Of, integer(1)), "Integer 0"},
+        {"ln -1", unary(logeOf, integer(-1)), "Complex(Integer 0, Floating 3.1415926535897931)"},
+        {"ln i", unary(logeOf, complex(0, 1)), "Complex(Integer 0, Floating 1.5707963267948966)"},
+    });
+    expectNear({
+        {"log2 8", unary(log2Of, integer(8)), 3.0},
+        {"log10 1000", unary(log10Of, integer(1000)), 3.0},
+        {"ln 1/2", unary(logeOf, rational(1, 2)), -0.6931471805599453},
+        {"ln 10.0", unary(logeOf, floating(10.0)), 2.302585092994046},
+        {"log10 -100", unary(log10Of, integer(-100)), 2.0, 1.3643763538418412},
+        {"log2 -8", unary(log2Of, integer(-8)), 3.0, 4.532360141827194},
+        {"ln -0.5", unary(logeOf, floating(-0.5)), -0.6931471805599453, kPi},
+        {"ln(1 + i)", unary(logeOf, complex(1, 1)), 0.34657359027997264, 0.7853981633974483},
+        {"log10(10i)", unary(log10Of, complex(0, 10)), 1.0, 0.6821881769209206},
+    });
+    expectThrows({
+        {"ln 0", unary(logeOf, integer(0)), Thrown::InvalidValue, "BAD_VAL", context("loge")},
+        {"ln of a zero byte", unary(logeOf, binary8(0)), Thrown::InvalidValue, "BAD_VAL", context("loge")},
+        {"log10 -0.0", unary(log10Of, floating(-0.0)), Thrown::InvalidValue, "BAD_VAL", context("log10")},
+        {"log2 of a complex zero", unary(log2Of, complex(0, 0)), Thrown::InvalidValue, "BAD_VAL", context("log2")},
+        {"ln of a byte", unary(logeOf, binary8(5)), Thrown::BadArgument, "BAD_TYPE", context("loge")},
+        {"ln +inf", unary(logeOf, infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("loge")},
+        {"ln unsigned inf", unary(logeOf, infinity(0)), Thrown::BadArgument, "BAD_TYPE", context("loge")},
+        {"log2 of a Boolean", unary(log2Of, boolean(true)), Thrown::BadArgument, "BAD_TYPE", context("log2")},
+        {"null", unary(log10Of, nullptr), Thrown::TechnicalError, "NULLPTR", context("log10")},
+    });
+}
+
+TEST(Logarithms, NegativeInfinityTakesTheComplexPathAndFails)
+{
+    GeneralProcessor p;
+    try {
+        p.loge(infinity(-1));
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const engine::BadArgument& e) {
+        EXPECT_STREQ(e.what(), "BAD_TYPE");
+        EXPECT_EQ(e.getContext(), context("loge"));
+    }
+    // The absolute value of the infinity was the Error "NAN".
+    EXPECT_EQ(p.getFlags(), engine::ERR_CALC);
+}

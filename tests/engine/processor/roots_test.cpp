@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/processor/transcendental_test_support.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+const auto nthRoot = &GeneralProcessor::nthRoot;
+const auto sqrtOf = &GeneralProcessor::sqrt;
+const auto cbrtOf = &GeneralProcessor::cbrt;
+const auto hypotOf = &GeneralProcessor::hypot;
+
+}  // namespace
+
+TEST(Roots, ExactRootsOfPerfectPowers)
+{
+    expectExact({
+        {"27^(1/3)", binary(nthRoot, integer(27), integer(3)), "Integer 3"},
+        {"1000^(1/3), pow falls short of 10", binary(nthRoot, integer(1000), integer(3)), "Integer 10"},
+        {"10^18 square root", binary(nthRoot, integer(1000000000000000000), integer(2)), "Integer 1000000000"},
+        {"1^(1/5)", binary(nthRoot, integer(1), integer(5)), "Integer 1"},
+        {"4/9 square root", binary(nthRoot, rational(4, 9), integer(2)), "Rational 2/3"},
+        {"1/4 square root", binary(nthRoot, rational(1, 4), integer(2)), "Rational 1/2"},
+        {"4^(-1/2) inverted exactly", binary(nthRoot, integer(4), integer(-2)), "Rational 1/2"},
+        {"8/27^(-1/3)", binary(nthRoot, rational(8, 27), integer(-3)), "Rational 3/2"},
+        {"sqrt 16", unary(sqrtOf, integer(16)), "Integer 4"},
+        {"sqrt 25/16", unary(sqrtOf, rational(25, 16)), "Rational 5/4"},
+        {"sqrt -16 is purely imaginary and exact", unary(sqrtOf, integer(-16)), "Complex(Integer 0, Integer 4)"},
+        {"cbrt 8/27", unary(cbrtOf, rational(8, 27)), "Rational 2/3"},
+        {"cbrt 64", unary(cbrtOf, integer(64)), "Integer 4"},
+    });
+}
+
+TEST(Roots, InexactRootsBecomeFloating)
+{
+    expectExact({
+        // An index of 1 on an Integer without an exact double is not the Integer itself.
+        {"(2^53 + 1)^(1/1)", binary(nthRoot, integer(9007199254740993), integer(1)), "Floating 9007199254740992"},
+        {"max^(1/1)", binary(nthRoot, integer(kInt64Max), integer(1)), "Floating 9.2233720368547758e+18"},
+    });
+    expectNear({
+        {"2^(1/2)", binary(nthRoot, integer(2), integer(2)), 1.4142135623730951},
+        {"max^(1/2): 3037000500 squared leaves the 64-bit range", binary(nthRoot, integer(kInt64Max), integer(2)),
+         3037000499.97605},
+        {"(9/2)^(1/2): exact numerator root over inexact denominator root", binary(nthRoot, rational(9, 2), integer(2)),
+         2.1213203435596424},
+        {"4.0^(-1/2)", binary(nthRoot, floating(4.0), integer(-2)), 0.5},
+        {"2^(1/min) on doubles", binary(nthRoot, integer(2), integer(kInt64Min)), 1.0},
+        {"cbrt -27.0 keeps the sign", unary(cbrtOf, floating(-27.0)), -3.0},
+    });
+}
+
+TEST(Roots, ZeroRadicandGivesACopy)
+{
+    GeneralProcessor p;
+    const ElementPtr zero = integer(0);
+    const ElementPtr root = p.nthRoot(zero, integer(2));
+    EXPECT_EQ(describe(root), "Integer 0");
+    EXPECT_NE(root, zero);
+    expectExact({
+        {"-0.0^(1/3)", binary(nthRoot, floating(-0.0), integer(3)), "Floating -0"},
+        {"zero byte", binary(nthRoot, binary8(0), integer(2)), "Binary8 0"},
+        {"complex zero", binary(nthRoot, complex(integer(0), floating(0.0)), integer(2)),
+         "Complex(Integer 0, Floating 0)"},
+    });
+}
+
+TEST(Roots, NegativeAndComplexRadicandsGivePrincipalRoots)
+{
+    expectNear({
+        {"(-8)^(1/3) is not -2", binary(nthRoot, integer(-8), integer(3)), 1.0000000000000002, 1.7320508075688772},
+        {"(-4)^(1/2) through the polar form", binary(nthRoot, integer(-4), integer(2)), 1.2246467991473532e-16, 2.0},
+        {"cbrt -27", unary(cbrtOf, integer(-27)), 1.5000000000000004, 2.598076211353316},
+        {"(-1/4)^(1/2)", binary(nthRoot, rational(-1, 4), integer(2)), 3.061616997868383e-17, 0.5},
+        {"(-8.0)^(-1/3)", binary(nthRoot, floating(-8.0), integer(-3)), 0.25, -0.4330127018922193},
+        {"(2i)^(1/2) = 1 + i", binary(nthRoot, complex(0, 2), integer(2)), 1.0, 1.0},
+        {"(-4)^(1/2) of a Complex", binary(nthRoot, complex(-4, 0), integer(2)), 1.2246467991473532e-16, 2.0},
+    });
+    GeneralProcessor p;
+    const ElementPtr root = p.sqrt(integer(-2));
+    ASSERT_TRUE(root->isType(engine::ElementType::Complex));
+    EXPECT_EQ(describe(engine::as<engine::Complex>(root).getReal()), "Integer 0");
+    EXPECT_NEAR(partValue(engine::as<engine::Complex>(root).getImaginary()), 1.4142135623730951, 1e-15);
+}
+
+TEST(Roots, Refusals)
+{
+    expectThrows({
+        {"zero index", binary(nthRoot, integer(5), integer(0)), Thrown::BadArgument, "DIV_ZERO", context("nthRoot")},
+        {"zero with negative index", binary(nthRoot, integer(0), integer(-2)), Thrown::InvalidValue, "ZPOWN",
+         context("nthRoot")},
+        {"Floating index", binary(nthRoot, integer(4), floating(2.0)), Thrown::BadArgument, "BAD_TYPE",
+         context("nthRoot")},
+        {"index tested before radicand", binary(nthRoot, string("x"), integer(0)), Thrown::BadArgument, "DIV_ZERO",
+         context("nthRoot")},
+        {"non-zero byte", binary(nthRoot, binary8(5), integer(2)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
+        {"+inf", binary(nthRoot, infinity(1), integer(2)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
+        {"-inf", binary(nthRoot, infinity(-1), integer(3)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
+        {"unsigned inf", binary(nthRoot, infinity(0), integer(2)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
+        {"sqrt of a Boolean reports nthRoot", unary(sqrtOf, boolean(true)), Thrown::BadArgument, "BAD_TYPE",
+         context("nthRoot")},
+        {"sqrt of -inf reports nthRoot", unary(sqrtOf, infinity(-1)), Thrown::BadArgument, "BAD_TYPE",
+         context("nthRoot")},
+        {"cbrt of an infinity", unary(cbrtOf, infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("cbrt")},
+        {"cbrt of a string", unary(cbrtOf, string("8")), Thrown::BadArgument, "BAD_TYPE", context("cbrt")},
+        {"null radicand", binary(nthRoot, nullptr, integer(2)), Thrown::TechnicalError, "NULLPTR", context("nthRoot")},
+        {"null sqrt", unary(sqrtOf, nullptr), Thrown::TechnicalError, "NULLPTR", context("sqrt")},
+        {"null cbrt", unary(cbrtOf, nullptr), Thrown::TechnicalError, "NULLPTR", context("cbrt")},
+        {"null hypot", binary(hypotOf, integer(1), nullptr), Thrown::TechnicalError, "NULLPTR", context("hypot")},
+    });
+}
+
+TEST(Hypot, ExactForPythagoreanSides)
+{
+    expectExact({
+        {"3, 4", binary(hypotOf, integer(3), integer(4)), "Integer 5"},
+        {"-3, 4", binary(hypotOf, integer(-3), integer(4)), "Integer 5"},
+        {"4, 3", binary(hypotOf, integer(4), integer(3)), "Integer 5"},
+        {"5, -12", binary(hypotOf, integer(5), integer(-12)), "Integer 13"},
+        {"3/5, 4/5", binary(hypotOf, rational(3, 5), rational(4, 5)), "Integer 1"},
+        {"0, -5", binary(hypotOf, integer(0), integer(-5)), "Integer 5"},
+        {"0, 0", binary(hypotOf, integer(0), integer(0)), "Integer 0"},
+        {"1/2, 0", binary(hypotOf, rational(-1, 2), integer(0)), "Rational 1/2"},
+    });
+    expectNear({
+        {"1, 1", binary(hypotOf, integer(1), integer(1)), 1.4142135623730951},
+        {"3.0, 4", binary(hypotOf, floating(3.0), integer(4)), 5.0},
+        {"1e-200, 1e200", binary(hypotOf, floating(1e-200), floating(1e200)), 1e200},
+    });
+}
+
+// Dividing by |b| alone would turn these finite moduli into an infinity that
+// the square root refuses.
+TEST(Hypot, LargeQuotientsSwapTheDivisor)
+{
+    expectExact({
+        {"1e200, 1e-200", binary(hypotOf, floating(1e200), floating(1e-200)), "Floating 9.9999999999999997e+199"},
+        {"1e300, 1e-10", binary(hypotOf, floating(1e300), floating(1e-10)), "Floating 1.0000000000000001e+300"},
+        {"1e160, 1: the quotient fits but its square does not", binary(hypotOf, floating(1e160), integer(1)),
+         "Floating 1e+160"},
+        {"-1e300, 1/3", binary(hypotOf, floating(-1e300), rational(1, 3)), "Floating 1.0000000000000001e+300"},
+        {"a modulus that truly overflows", binary(hypotOf, floating(1.5e308), floating(-1.5e308)), "EInfinity +1",
+         engine::FLT_OF},
+    });
+}
+
+TEST(Hypot, AcceptsRealsOnly)
+{
+    expectThrows({
+        {"Complex", binary(hypotOf, complex(3, 4), integer(1)), Thrown::BadArgument, "BAD_TYPE", context("hypot")},
+        {"infinity", binary(hypotOf, integer(1), infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("hypot")},
+        {"Boolean", binary(hypotOf, boolean(false), integer(1)), Thrown::BadArgument, "BAD_TYPE", context("hypot")},
+    });
+}

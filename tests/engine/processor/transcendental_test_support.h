@@ -1,0 +1,127 @@
+#pragma once
+
+// Case tables for the roots, powers, trigonometric and hyperbolic tests: exact
+// results compared by their description, library results within a tolerance.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/processor/processor_test_support.h"
+
+namespace tarvik_test {
+
+using engine::GeneralProcessor;
+using Call = std::function<ElementPtr(GeneralProcessor&)>;
+using UnaryOperation = ElementPtr (GeneralProcessor::*)(const ElementPtr&);
+using BinaryOperation = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);
+
+inline Call unary(UnaryOperation operation, const ElementPtr& x)
+{
+    return [=](GeneralProcessor& p) { return (p.*operation)(x); };
+}
+
+inline Call binary(BinaryOperation operation, const ElementPtr& a, const ElementPtr& b)
+{
+    return [=](GeneralProcessor& p) { return (p.*operation)(a, b); };
+}
+
+inline std::string context(const char* name) { return std::string("engine::GeneralProcessor::") + name; }
+
+// A result whose every digit is decided by exact arithmetic or by the order of
+// rounded steps, compared in full with the flags it leaves raised.
+struct ExactCase {
+    const char* label;
+    Call call;
+    std::string expected;
+    int32_t flags = 0;
+};
+
+inline void expectExact(const std::vector<ExactCase>& cases)
+{
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        EXPECT_EQ(describe(c.call(p)), c.expected) << c.label;
+        EXPECT_EQ(p.getFlags(), c.flags) << c.label;
+    }
+}
+
+inline double partValue(const ElementPtr& x)
+{
+    switch (x->type()) {
+        case engine::ElementType::Integer: return static_cast<double>(engine::as<engine::Integer>(x).getValue());
+        case engine::ElementType::Floating: return engine::as<engine::Floating>(x).getValue();
+        case engine::ElementType::Rational: return engine::as<engine::Rational>(x).getValue().toDouble();
+        default: return std::nan("");
+    }
+}
+
+inline bool within(double actual, double expected, double tolerance)
+{
+    return std::fabs(actual - expected) <= tolerance * std::max(1.0, std::fabs(expected));
+}
+
+// A result that comes from the C library: a Floating, or a Complex when an
+// imaginary part is expected, each part within the tolerance (relative above 1,
+// absolute below).
+struct NearCase {
+    const char* label;
+    Call call;
+    double real;
+    std::optional<double> imaginary = std::nullopt;
+    double tolerance = 1e-14;
+};
+
+inline void expectNear(const std::vector<NearCase>& cases)
+{
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        if (!c.imaginary) {
+            ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << c.label << ": " << describe(result);
+            EXPECT_TRUE(within(partValue(result), c.real, c.tolerance)) << c.label << ": " << describe(result);
+        } else {
+            ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
+            const auto& z = engine::as<engine::Complex>(result);
+            EXPECT_TRUE(within(partValue(z.getReal()), c.real, c.tolerance)) << c.label << ": " << describe(result);
+            EXPECT_TRUE(within(partValue(z.getImaginary()), *c.imaginary, c.tolerance))
+                << c.label << ": " << describe(result);
+        }
+    }
+}
+
+enum class Thrown { TechnicalError, BadArgument, InvalidValue };
+
+// A refusal: the exact exception class, its code and the context that names
+// the operation which raised it.
+struct ThrowCase {
+    const char* label;
+    Call call;
+    Thrown thrown;
+    const char* code;
+    std::string context;
+};
+
+inline ::testing::AssertionResult throwsAs(const ThrowCase& c)
+{
+    GeneralProcessor p;
+    const auto call = [&] { c.call(p); };
+    switch (c.thrown) {
+        case Thrown::TechnicalError: return throwsExactly<engine::TechnicalError>(call, c.code, c.context.c_str());
+        case Thrown::BadArgument: return throwsExactly<engine::BadArgument>(call, c.code, c.context.c_str());
+        default: return throwsExactly<engine::InvalidValue>(call, c.code, c.context.c_str());
+    }
+}
+
+inline void expectThrows(const std::vector<ThrowCase>& cases)
+{
+    for (const auto& c : cases) EXPECT_TRUE(throwsAs(c)) << c.label;
+}
+
+}  // namespace tarvik_test

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/processor/transcendental_test_support.h"
+
+using namespace tarvik_test;
+
+namespace {
+
+const auto sinRadian = &GeneralProcessor::sinRadian;
+const auto cosRadian = &GeneralProcessor::cosRadian;
+const auto tanRadian = &GeneralProcessor::tanRadian;
+const auto asinRadian = &GeneralProcessor::asinRadian;
+const auto acosRadian = &GeneralProcessor::acosRadian;
+const auto atanRadian = &GeneralProcessor::atanRadian;
+const auto argRadian = &GeneralProcessor::argRadian;
+
+const double kPi = 3.141592653589793;
+const double kHalfPi = 1.5707963267948966;
+
+// Complex formulas go through several rounded steps.
+constexpr double kFormula = 1e-12;
+
+}  // namespace
+
+TEST(TrigonometryRadian, ExactResults)
+{
+    expectExact({
+        {"sin 0", unary(sinRadian, integer(0)), "Integer 0"},
+        {"cos 0", unary(cosRadian, integer(0)), "Integer 1"},
+        {"tan 0", unary(tanRadian, integer(0)), "Integer 0"},
+        {"atan 0", unary(atanRadian, integer(0)), "Integer 0"},
+        {"sin 0.0", unary(sinRadian, floating(0.0)), "Floating 0"},
+        {"asin 0 has no exact value", unary(asinRadian, integer(0)), "Floating 0"},
+        {"acos 1", unary(acosRadian, integer(1)), "Floating 0"},
+        {"atan +inf", unary(atanRadian, infinity(1)), "Floating 1.5707963267948966"},
+        {"atan -inf", unary(atanRadian, infinity(-1)), "Floating -1.5707963267948966"},
+        {"atan of the unsigned infinity", unary(atanRadian, infinity(0)), "Error IND", engine::ERR_CALC},
+        {"arg 5", unary(argRadian, integer(5)), "Integer 0"},
+        {"arg 1/3", unary(argRadian, rational(1, 3)), "Integer 0"},
+        {"arg -2.5", unary(argRadian, floating(-2.5)), "Floating 3.1415926535897931"},
+        {"arg of a complex zero", unary(argRadian, complex(integer(0), floating(0.0))), "Error IND", engine::ERR_CALC},
+        {"arg i", unary(argRadian, complex(0, 1)), "Floating 1.5707963267948966"},
+        {"arg -i", unary(argRadian, complex(0, -1)), "Floating -1.5707963267948966"},
+        {"arg -1 + 0.0i", unary(argRadian, complex(integer(-1), floating(0.0))), "Floating 3.1415926535897931"},
+        {"arg -1 - 0.0i is still +pi", unary(argRadian, complex(integer(-1), floating(-0.0))),
+         "Floating 3.1415926535897931"},
+    });
+}
+
+TEST(TrigonometryRadian, RealOperandsThroughTheLibrary)
+{
+    expectNear({
+        {"sin 1", unary(sinRadian, integer(1)), 0.8414709848078965},
+        {"cos 1/2", unary(cosRadian, rational(1, 2)), 0.8775825618903728},
+        {"tan pi: k = 2 is no pole", unary(tanRadian, floating(kPi)), -1.2246467991473532e-16},
+        {"tan 11 takes no pole test", unary(tanRadian, integer(11)), -225.95084645419513},
+        {"asin 1.0", unary(asinRadian, floating(1.0)), kHalfPi},
+        {"asin 1/2", unary(asinRadian, rational(1, 2)), 0.5235987755982989},
+        {"acos -0.5", unary(acosRadian, floating(-0.5)), 2.0943951023931957},
+        {"acos -1", unary(acosRadian, integer(-1)), kPi},
+        {"atan 1/2", unary(atanRadian, rational(1, 2)), 0.4636476090008061},
+        {"arg 1 + i", unary(argRadian, complex(1, 1)), 0.7853981633974483},
+        {"arg -1 + i", unary(argRadian, complex(-1, 1)), 2.356194490192345},
+        {"arg -1 - i", unary(argRadian, complex(-1, -1)), -2.356194490192345},
+        {"arg 1/2 - 1/2 i", unary(argRadian, complex(rational(1, 2), rational(-1, 2))), -0.7853981633974483},
+    });
+    // Just below the guard the sine is still computed.
+    GeneralProcessor p;
+    EXPECT_TRUE(p.sinRadian(integer(4503599627370495))->isType(engine::ElementType::Floating));
+}
+
+TEST(TrigonometryRadian, ComplexOperands)
+{
+    expectNear({
+        {"sin(1 + i)", unary(sinRadian, complex(1, 1)), 1.2984575814159773, 0.6349639147847361, kFormula},
+        {"cos(1 + i)", unary(cosRadian, complex(1, 1)), 0.8337300251311491, -0.9888977057628651, kFormula},
+        {"tan(1 + i)", unary(tanRadian, complex(1, 1)), 0.2717525853195118, 1.0839233273386946, kFormula},
+        {"atan(1 + i)", unary(atanRadian, complex(1, 1)), 1.0172219678978514, 0.40235947810852507, kFormula},
+        {"asin(1 + i)", unary(asinRadian, complex(1, 1)), 0.6662394324925153, 1.0612750619050357, kFormula},
+        {"acos(1 + i)", unary(acosRadian, complex(1, 1)), 0.9045568943023813, -1.0612750619050357, kFormula},
+        // cos(i) is real: sin 0 is an exact 0 and the imaginary part drops away.
+        {"cos i", unary(cosRadian, complex(0, 1)), 1.5430806348152437},
+    });
+}
+
+TEST(TrigonometryRadian, InverseSineAndCosineContinueBeyondOne)
+{
+    expectNear({
+        {"asin 2", unary(asinRadian, integer(2)), kHalfPi, -1.3169578969248166, kFormula},
+        {"asin -2", unary(asinRadian, integer(-2)), -kHalfPi, 1.3169578969248166, kFormula},
+        {"acos 2", unary(acosRadian, integer(2)), 0.0, 1.3169578969248166, kFormula},
+        {"acos -2", unary(acosRadian, integer(-2)), kPi, -1.3169578969248166, kFormula},
+        {"asin 1.5", unary(asinRadian, floating(1.5)), kHalfPi, -0.9624236501192069, kFormula},
+        {"acos 3/2", unary(acosRadian, rational(3, 2)), 0.0, 0.9624236501192069, kFormula},
+    });
+    // The square of a large Integer overflows on the way; the result is still computed.
+    GeneralProcessor p;
+    const ElementPtr result = p.asinRadian(integer(4000000000));
+    EXPECT_EQ(p.getFlags(), engine::INT_OF);
+    ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << describe(result);
+    EXPECT_NEAR(partValue(engine::as<engine::Complex>(result).getReal()), kHalfPi, 1e-12);
+    EXPECT_NEAR(partValue(engine::as<engine::Complex>(result).getImaginary()), -22.80270737862625, 1e-10);
+}
+
+TEST(TrigonometryRadian, Refusals)
+{
+    expectThrows({
+        {"sin 2^52", unary(sinRadian, integer(4503599627370496)), Thrown::BadArgument, "TOO_LRGE",
+         context("sinRadian")},
+        {"sin -2^52", unary(sinRadian, integer(-4503599627370496)), Thrown::BadArgument, "TOO_LRGE",
+         context("sinRadian")},
+        {"cos 1e16", unary(cosRadian, floating(1e16)), Thrown::BadArgument, "TOO_LRGE", context("cosRadian")},
+        {"tan 1e16", unary(tanRadian, floating(1e16)), Thrown::InvalidValue, "TOO_LRGE", context("tanRadian")},
+        {"tan pi/2", unary(tanRadian, floating(kHalfPi)), Thrown::InvalidValue, "BAD_VAL", context("tanRadian")},
+        {"tan 3pi/2", unary(tanRadian, floating(4.71238898038469)), Thrown::InvalidValue, "BAD_VAL",
+         context("tanRadian")},
+        {"tan -pi/2", unary(tanRadian, floating(-kHalfPi)), Thrown::InvalidValue, "BAD_VAL", context("tanRadian")},
+        {"tan of a Rational at pi/2", unary(tanRadian, rational(1570796326794896619, 1000000000000000000)),
+         Thrown::BadArgument, "BAD_VAL", context("tanRadian")},
+        {"tan(2^51 + i): the doubled real part reaches the guard", unary(tanRadian, complex(2251799813685248, 1)),
+         Thrown::BadArgument, "TOO_LRGE", context("sinRadian")},
+        {"atan i", unary(atanRadian, complex(0, 1)), Thrown::InvalidValue, "BAD_VAL", context("atanRadian")},
+        {"atan -i", unary(atanRadian, complex(floating(0.0), floating(-1.0))), Thrown::InvalidValue, "BAD_VAL",
+         context("atanRadian")},
+        {"arg 0", unary(argRadian, integer(0)), Thrown::BadArgument, "BAD_VAL", context("argRadian")},
+        {"arg -0.0", unary(argRadian, floating(-0.0)), Thrown::BadArgument, "BAD_VAL", context("argRadian")},
+        {"arg +inf", unary(argRadian, infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("argRadian")},
+        {"sin of a string", unary(sinRadian, string("x")), Thrown::BadArgument, "BAD_TYPE", context("sinRadian")},
+        {"cos of an infinity", unary(cosRadian, infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("cosRadian")},
+        {"tan of a Boolean", unary(tanRadian, boolean(true)), Thrown::BadArgument, "BAD_TYPE", context("tanRadian")},
+        {"asin of an infinity", unary(asinRadian, infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("asinRadian")},
+        {"acos of a byte", unary(acosRadian, binary8(1)), Thrown::BadArgument, "BAD_TYPE", context("acosRadian")},
+        {"atan of a string", unary(atanRadian, string("1")), Thrown::BadArgument, "BAD_TYPE", context("atanRadian")},
+        {"null sin", unary(sinRadian, nullptr), Thrown::TechnicalError, "NULLPTR", context("sinRadian")},
+        {"null acos", unary(acosRadian, nullptr), Thrown::TechnicalError, "NULLPTR", context("acosRadian")},
+        {"null arg", unary(argRadian, nullptr), Thrown::TechnicalError, "NULLPTR", context("argRadian")},
+    });
+}
