@@ -213,6 +213,7 @@ public:
     bool isInvalid() const override { return rowCount == 0 || columnCount == 0; }
     uint64_t getRowCount() const { return rowCount; }
     uint64_t getColumnCount() const { return columnCount; }
+    bool isSquare() const { return rowCount == columnCount && rowCount != 0; }
     const Row& getRow(const uint64_t& index) const;
     ElementPtr getElement(const uint64_t& row, const uint64_t& column) const;
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/processor/general_processor.h"
 
@@ -135,6 +136,44 @@ ElementPtr underOverflowTrap(GeneralProcessor& p, const char* context, Loop loop
     }
 }
 
+// The sum of term(0) + term(1) + ... + term(count - 1), formed left to right with
+// the running sum as the left operand of add; each term is computed just before
+// it is added. count is at least 1.
+template <typename Term>
+ElementPtr sumOfTerms(GeneralProcessor& processor, uint64_t count, Term&& term)
+{
+    ElementPtr sum = term(uint64_t{0});
+    for (uint64_t k = 1; k < count; ++k) {
+        const ElementPtr next = term(k);
+        sum = processor.add(sum, next);
+    }
+    return sum;
+}
+
+// Collections built element by element, in index order (a matrix row by row).
+// The counts describe collections that exist in memory, so they fit size_t.
+template <typename Element>
+ElementPtr buildTuple(uint64_t size, int32_t orientation, Element&& element)
+{
+    ElementVector elements;
+    elements.reserve(static_cast<size_t>(size));
+    for (uint64_t i = 0; i < size; ++i) elements.push_back(element(i));
+    return std::make_shared<ETuple>(elements, orientation);
+}
+
+template <typename Element>
+ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& element)
+{
+    std::vector<Matrix::Row> rows;
+    rows.reserve(static_cast<size_t>(rowCount));
+    for (uint64_t i = 0; i < rowCount; ++i) {
+        Matrix::Row row;
+        row.reserve(static_cast<size_t>(columnCount));
+        for (uint64_t j = 0; j < columnCount; ++j) row.push_back(element(i, j));
+        rows.push_back(std::move(row));
+    }
+    return std::make_shared<Matrix>(rows);
+}
 // A real number whose double value is 1 or -1: where the arctangent and the
 // inverse hyperbolic tangent have their poles.
 inline bool isUnitMagnitude(const ElementPtr& x) { return std::fabs(realToDouble(x)) == 1.0; }
