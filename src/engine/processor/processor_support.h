@@ -174,6 +174,7 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
     }
     return std::make_shared<Matrix>(rows);
 }
+
 // A real number whose double value is 1 or -1: where the arctangent and the
 // inverse hyperbolic tangent have their poles.
 inline bool isUnitMagnitude(const ElementPtr& x) { return std::fabs(realToDouble(x)) == 1.0; }

@@ -35,20 +35,14 @@ Ptr negateRational(GeneralProcessor& p, const RationalValue& r)
 
 Ptr negateTuple(GeneralProcessor& p, const ETuple& tuple)
 {
-    ElementVector negated;
-    for (const auto& element : tuple.getElements()) negated.push_back(p.neg(element));
-    return std::make_shared<ETuple>(negated, tuple.getOrientation());
+    return support::buildTuple(tuple.getSize(), tuple.getOrientation(),
+                               [&](uint64_t i) { return p.neg(tuple.getElement(i)); });
 }
 
 Ptr negateMatrix(GeneralProcessor& p, const Matrix& matrix)
 {
-    std::vector<Matrix::Row> rows;
-    for (uint64_t i = 0; i < matrix.getRowCount(); ++i) {
-        Matrix::Row row;
-        for (const auto& element : matrix.getRow(i)) row.push_back(p.neg(element));
-        rows.push_back(std::move(row));
-    }
-    return std::make_shared<Matrix>(rows);
+    return support::buildMatrix(matrix.getRowCount(), matrix.getColumnCount(),
+                                [&](uint64_t i, uint64_t j) { return p.neg(matrix.getElement(i, j)); });
 }
 
 Ptr invertComplex(GeneralProcessor& p, const Ptr& z)
