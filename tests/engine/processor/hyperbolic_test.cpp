@@ -13,10 +13,6 @@ const auto asinhOf = &GeneralProcessor::asinh;
 const auto acoshOf = &GeneralProcessor::acosh;
 const auto atanhOf = &GeneralProcessor::atanh;
 
-const double kPi = 3.141592653589793;
-const double kHalfPi = 1.5707963267948966;
-constexpr double kFormula = 1e-12;
-
 }  // namespace
 
 TEST(Hyperbolic, RealOperandsNeverGiveAnExactResult)

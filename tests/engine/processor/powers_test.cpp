@@ -15,8 +15,6 @@ const auto logeOf = &GeneralProcessor::loge;
 const auto log10Of = &GeneralProcessor::log10;
 const auto log2Of = &GeneralProcessor::log2;
 
-const double kPi = 3.141592653589793;
-
 }  // namespace
 
 TEST(Powers, ExactForIntegerAndRationalExponents)

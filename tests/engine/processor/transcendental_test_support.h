@@ -17,6 +17,12 @@
 
 namespace tarvik_test {
 
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+
+// Complex formulas go through several rounded steps.
+constexpr double kFormula = 1e-12;
+
 using engine::GeneralProcessor;
 using Call = std::function<ElementPtr(GeneralProcessor&)>;
 using UnaryOperation = ElementPtr (GeneralProcessor::*)(const ElementPtr&);

@@ -14,12 +14,6 @@ const auto acosRadian = &GeneralProcessor::acosRadian;
 const auto atanRadian = &GeneralProcessor::atanRadian;
 const auto argRadian = &GeneralProcessor::argRadian;
 
-const double kPi = 3.141592653589793;
-const double kHalfPi = 1.5707963267948966;
-
-// Complex formulas go through several rounded steps.
-constexpr double kFormula = 1e-12;
-
 }  // namespace
 
 TEST(TrigonometryRadian, ExactResults)
