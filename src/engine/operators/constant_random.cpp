@@ -10,24 +10,10 @@ namespace engine {
 OPERATE_PLACEHOLDER(EpsilonOperator)
 OPERATE_PLACEHOLDER(RadixOperator)
 
-namespace {
-
-// One engine output as a double divided by 2^64. An output of 2^63 or more is
-// converted through its signed reading and lifted by 2^64, so that every
-// platform rounds alike; an output that rounds to 2^64 gives 1.0.
-double toUnitInterval(const uint64_t& draw)
-{
-    const double signedReading = static_cast<double>(static_cast<int64_t>(draw));
-    const double magnitude = signedReading < 0 ? signedReading + 0x1p64 : signedReading;
-    return magnitude * 0x1p-64;
-}
-
-}  // namespace
-
 bool RandomFloatingOperator::operate(CalculatorState& state)
 {
     startOperation(state, "OP_FRND");
-    state.stack().push_back(std::make_shared<Floating>(toUnitInterval(randomEngine())));
+    state.stack().push_back(std::make_shared<Floating>(randomUnitValue(randomEngine())));
     return false;
 }
 

@@ -50,6 +50,24 @@ TEST_F(RandomOperators, FrandPushesTheDrawOverTwoToTheSixtyFourth)
     EXPECT_EQ(engine::as<engine::Floating>(state.stack()[2]).getValue(), 0x1.6bdd196d57c8bp-1);
 }
 
+TEST(RandomUnitValue, RoundsTheOutputOnceToTheNearestDouble)
+{
+    struct Case {
+        uint64_t draw;
+        double expected;
+    };
+    const Case cases[] = {
+        {0, 0.0},
+        {UINT64_C(0x8000000000000000), 0.5},
+        // Just above the midpoint between 2^63 and 2^63 + 2^11: nearest is the upper one.
+        {UINT64_C(0x8000000000000401), 0x1.0000000000001p-1},
+        // Just below the midpoint between 2^63 - 2^10 and 2^63: nearest is the lower one.
+        {UINT64_C(0x7FFFFFFFFFFFFDFF), 0x1.fffffffffffffp-2},
+        {UINT64_C(0xFFFFFFFFFFFFFFFF), 1.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(randomUnitValue(c.draw), c.expected) << c.draw;
+}
+
 TEST_F(RandomOperators, EachRunClearsTheFlagsAndNeedsNoOperand)
 {
     engine::GeneralProcessor& processor = engine::GeneralProcessor::instance();
