@@ -8,48 +8,19 @@
 
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
-#include "engine/processor/processor_test_support.h"
+#include "engine/processor/word_operation_test_support.h"
 
 using namespace engine;
 using namespace tarvik_test;
 
 namespace {
 
-using Operation = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);
-
-struct Named {
-    const char* name;
-    Operation operation;
-};
-
-const std::vector<Named> kOperations = {
+const std::vector<NamedOperation> kOperations = {
     {"addBinary", &GeneralProcessor::addBinary},
     {"subBinary", &GeneralProcessor::subBinary},
     {"mulBinary", &GeneralProcessor::mulBinary},
     {"divBinary", &GeneralProcessor::divBinary},
 };
-
-std::string context(const char* name) { return std::string("engine::GeneralProcessor::") + name; }
-
-// Runs one operation on a fresh processor and checks that it built a new
-// element equal to the expected one without raising a flag.
-void expectResult(const Named& op, const ElementPtr& a, const ElementPtr& b, const ElementPtr& expected)
-{
-    SCOPED_TRACE(std::string(op.name) + "(" + describe(a) + ", " + describe(b) + ")");
-    GeneralProcessor p;
-    const ElementPtr result = (p.*op.operation)(a, b);
-    EXPECT_EQ(describe(result), describe(expected));
-    EXPECT_NE(result, a);
-    EXPECT_NE(result, b);
-    EXPECT_EQ(p.getFlags(), 0);
-}
-
-const Named& op(const char* name)
-{
-    for (const auto& named : kOperations)
-        if (std::string(named.name) == name) return named;
-    throw std::invalid_argument(name);
-}
 
 }  // namespace
 
@@ -85,25 +56,12 @@ TEST(BinaryArithmetic, WordResults)
         {"divBinary", binary8(0), binary64(5), binary64(0)},
         {"divBinary", binary32(0), binary8(1), binary32(0)},
     };
-    for (const auto& c : cases) expectResult(op(c.operation), c.a, c.b, c.expected);
+    for (const auto& c : cases) expectNewResult(findOperation(kOperations, c.operation), c.a, c.b, c.expected);
 }
 
 TEST(BinaryArithmetic, ResultTakesTheWiderWidth)
 {
-    const std::vector<int> widths = {8, 16, 32, 64};
-    const int wider[4][4] = {{8, 16, 32, 64}, {16, 16, 32, 64}, {32, 32, 32, 64}, {64, 64, 64, 64}};
-    for (const auto& named : kOperations) {
-        for (size_t i = 0; i < widths.size(); ++i) {
-            for (size_t j = 0; j < widths.size(); ++j) {
-                SCOPED_TRACE(std::string(named.name) + " " + std::to_string(widths[i]) + " with " +
-                             std::to_string(widths[j]));
-                GeneralProcessor p;
-                const ElementPtr result =
-                    (p.*named.operation)(support::makeBinaryWord(widths[i], 6), support::makeBinaryWord(widths[j], 3));
-                EXPECT_EQ(result->type(), support::makeBinaryWord(wider[i][j], 0)->type());
-            }
-        }
-    }
+    for (const auto& named : kOperations) expectResultWidths(named, kWiderWidth);
 }
 
 TEST(BinaryArithmetic, BooleanForms)
@@ -119,8 +77,8 @@ TEST(BinaryArithmetic, BooleanForms)
         {true, true, false, true},
     };
     for (const auto& c : cases) {
-        expectResult(op("addBinary"), boolean(c.a), boolean(c.b), boolean(c.sum));
-        expectResult(op("mulBinary"), boolean(c.a), boolean(c.b), boolean(c.product));
+        expectNewResult(findOperation(kOperations, "addBinary"), boolean(c.a), boolean(c.b), boolean(c.sum));
+        expectNewResult(findOperation(kOperations, "mulBinary"), boolean(c.a), boolean(c.b), boolean(c.product));
     }
 }
 
@@ -163,14 +121,14 @@ TEST(BinaryArithmetic, RejectedPairs)
         for (const auto& [a, b] : rejectedByAll) {
             SCOPED_TRACE(std::string(named.name) + "(" + describe(a) + ", " + describe(b) + ")");
             EXPECT_TRUE(throwsExactly<BadArgument>([&] { (p.*named.operation)(a, b); }, "BAD_TYPE",
-                                                   context(named.name).c_str()));
+                                                   contextOf(named.name).c_str()));
         }
     }
     for (const char* name : {"subBinary", "divBinary"}) {
         GeneralProcessor p;
-        const Named& named = op(name);
+        const NamedOperation& named = findOperation(kOperations, name);
         EXPECT_TRUE(throwsExactly<BadArgument>([&] { (p.*named.operation)(boolean(true), boolean(true)); }, "BAD_TYPE",
-                                               context(name).c_str()));
+                                               contextOf(name).c_str()));
     }
 }
 
@@ -186,6 +144,6 @@ TEST(BinaryArithmetic, EmptyOperands)
                                                                       {std::make_shared<EString>("s"), nullptr}};
         for (const auto& [a, b] : cases)
             EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*named.operation)(a, b); }, "NULLPTR",
-                                                      context(named.name).c_str()));
+                                                      contextOf(named.name).c_str()));
     }
 }

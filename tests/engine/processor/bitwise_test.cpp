@@ -8,45 +8,18 @@
 
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
-#include "engine/processor/processor_test_support.h"
+#include "engine/processor/word_operation_test_support.h"
 
 using namespace engine;
 using namespace tarvik_test;
 
 namespace {
 
-using Operation = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);
-
-struct Named {
-    const char* name;
-    Operation operation;
-};
-
-const std::vector<Named> kOperations = {
+const std::vector<NamedOperation> kOperations = {
     {"bitwiseOr", &GeneralProcessor::bitwiseOr},     {"bitwiseAnd", &GeneralProcessor::bitwiseAnd},
     {"bitwiseXor", &GeneralProcessor::bitwiseXor},   {"bitwiseNor", &GeneralProcessor::bitwiseNor},
     {"bitwiseNand", &GeneralProcessor::bitwiseNand},
 };
-
-const Named& op(const char* name)
-{
-    for (const auto& named : kOperations)
-        if (std::string(named.name) == name) return named;
-    throw std::invalid_argument(name);
-}
-
-std::string context(const char* name) { return std::string("engine::GeneralProcessor::") + name; }
-
-void expectResult(const Named& op, const ElementPtr& a, const ElementPtr& b, const ElementPtr& expected)
-{
-    SCOPED_TRACE(std::string(op.name) + "(" + describe(a) + ", " + describe(b) + ")");
-    GeneralProcessor p;
-    const ElementPtr result = (p.*op.operation)(a, b);
-    EXPECT_EQ(describe(result), describe(expected));
-    EXPECT_NE(result, a);
-    EXPECT_NE(result, b);
-    EXPECT_EQ(p.getFlags(), 0);
-}
 
 }  // namespace
 
@@ -75,27 +48,14 @@ TEST(Bitwise, WordResults)
         {"bitwiseNand", binary32(0xFFFFFFFF), binary64(0x0000FFFF00000000), binary32(0xFFFFFFFF)},
         {"bitwiseNand", binary64(0xFFFFFFFFFFFFFFFF), binary16(0x00FF), binary16(0xFF00)},
     };
-    for (const auto& c : cases) expectResult(op(c.operation), c.a, c.b, c.expected);
+    for (const auto& c : cases) expectNewResult(findOperation(kOperations, c.operation), c.a, c.b, c.expected);
 }
 
 TEST(Bitwise, ResultWidths)
 {
-    const std::vector<int> widths = {8, 16, 32, 64};
-    const int wider[4][4] = {{8, 16, 32, 64}, {16, 16, 32, 64}, {32, 32, 32, 64}, {64, 64, 64, 64}};
-    const int narrower[4][4] = {{8, 8, 8, 8}, {8, 16, 16, 16}, {8, 16, 32, 32}, {8, 16, 32, 64}};
     for (const auto& named : kOperations) {
         const bool takesNarrower = std::string(named.name) == "bitwiseAnd" || std::string(named.name) == "bitwiseNand";
-        for (size_t i = 0; i < widths.size(); ++i) {
-            for (size_t j = 0; j < widths.size(); ++j) {
-                SCOPED_TRACE(std::string(named.name) + " " + std::to_string(widths[i]) + " with " +
-                             std::to_string(widths[j]));
-                GeneralProcessor p;
-                const ElementPtr result = (p.*named.operation)(support::makeBinaryWord(widths[i], 0x5A),
-                                                               support::makeBinaryWord(widths[j], 0x3C));
-                const int expectedWidth = takesNarrower ? narrower[i][j] : wider[i][j];
-                EXPECT_EQ(result->type(), support::makeBinaryWord(expectedWidth, 0)->type());
-            }
-        }
+        expectResultWidths(named, takesNarrower ? kNarrowerWidth : kWiderWidth);
     }
 }
 
@@ -112,11 +72,11 @@ TEST(Bitwise, BooleanForms)
         {true, true, true, true, false, false, false},
     };
     for (const auto& c : cases) {
-        expectResult(op("bitwiseOr"), boolean(c.a), boolean(c.b), boolean(c.orResult));
-        expectResult(op("bitwiseAnd"), boolean(c.a), boolean(c.b), boolean(c.andResult));
-        expectResult(op("bitwiseXor"), boolean(c.a), boolean(c.b), boolean(c.xorResult));
-        expectResult(op("bitwiseNor"), boolean(c.a), boolean(c.b), boolean(c.norResult));
-        expectResult(op("bitwiseNand"), boolean(c.a), boolean(c.b), boolean(c.nandResult));
+        expectNewResult(findOperation(kOperations, "bitwiseOr"), boolean(c.a), boolean(c.b), boolean(c.orResult));
+        expectNewResult(findOperation(kOperations, "bitwiseAnd"), boolean(c.a), boolean(c.b), boolean(c.andResult));
+        expectNewResult(findOperation(kOperations, "bitwiseXor"), boolean(c.a), boolean(c.b), boolean(c.xorResult));
+        expectNewResult(findOperation(kOperations, "bitwiseNor"), boolean(c.a), boolean(c.b), boolean(c.norResult));
+        expectNewResult(findOperation(kOperations, "bitwiseNand"), boolean(c.a), boolean(c.b), boolean(c.nandResult));
     }
 }
 
@@ -172,13 +132,13 @@ TEST(Bitwise, RejectedPairsAndEmptyOperands)
         for (const auto& [a, b] : rejected) {
             SCOPED_TRACE(std::string(named.name) + "(" + describe(a) + ", " + describe(b) + ")");
             EXPECT_TRUE(throwsExactly<BadArgument>([&] { (p.*named.operation)(a, b); }, "BAD_TYPE",
-                                                   context(named.name).c_str()));
+                                                   contextOf(named.name).c_str()));
         }
         for (const auto& [a, b] : std::vector<std::pair<ElementPtr, ElementPtr>>{
                  {nullptr, byte}, {byte, nullptr}, {std::make_shared<Integer>(1), nullptr}}) {
             SCOPED_TRACE(std::string(named.name) + "(" + describe(a) + ", " + describe(b) + ")");
             EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*named.operation)(a, b); }, "NULLPTR",
-                                                      context(named.name).c_str()));
+                                                      contextOf(named.name).c_str()));
         }
     }
 }
