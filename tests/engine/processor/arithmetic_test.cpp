@@ -32,6 +32,11 @@ void runCases(const std::vector<BinaryCase>& cases)
     }
 }
 
+const Operation kAdd = &GeneralProcessor::add;
+const Operation kSub = &GeneralProcessor::sub;
+const Operation kMul = &GeneralProcessor::mul;
+const Operation kDiv = &GeneralProcessor::div;
+
 const double kInfinity = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -39,113 +44,96 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(GenericArithmetic, IntegerPathsAndTheirOverflowFallback)
 {
-    const auto add = &GeneralProcessor::add;
-    const auto sub = &GeneralProcessor::sub;
-    const auto mul = &GeneralProcessor::mul;
-    const auto div = &GeneralProcessor::div;
     runCases({
-        {"max + 1", add, integer(kInt64Max), integer(1), "Floating 9.2233720368547758e+18", engine::INT_OF},
-        {"min - 1", sub, integer(kInt64Min), integer(1), "Floating -9.2233720368547758e+18", engine::INT_OF},
-        {"big square", mul, integer(3037000500), integer(3037000500), "Floating 9.2233720370002493e+18",
+        {"max + 1", kAdd, integer(kInt64Max), integer(1), "Floating 9.2233720368547758e+18", engine::INT_OF},
+        {"min - 1", kSub, integer(kInt64Min), integer(1), "Floating -9.2233720368547758e+18", engine::INT_OF},
+        {"big square", kMul, integer(3037000500), integer(3037000500), "Floating 9.2233720370002493e+18",
          engine::INT_OF},
-        {"max - -1 overflows", sub, integer(kInt64Max), integer(-1), "Floating 9.2233720368547758e+18", engine::INT_OF},
-        {"min * -1", mul, integer(kInt64Min), integer(-1), "Floating 9.2233720368547758e+18", engine::INT_OF},
-        {"max + -1 fits", add, integer(kInt64Max), integer(-1), "Integer 9223372036854775806", kNoFlag},
-        {"-3037000499 * 3037000499 fits", mul, integer(-3037000499), integer(3037000499),
+        {"max - -1 overflows", kSub, integer(kInt64Max), integer(-1), "Floating 9.2233720368547758e+18", engine::INT_OF},
+        {"min * -1", kMul, integer(kInt64Min), integer(-1), "Floating 9.2233720368547758e+18", engine::INT_OF},
+        {"max + -1 fits", kAdd, integer(kInt64Max), integer(-1), "Integer 9223372036854775806", kNoFlag},
+        {"-3037000499 * 3037000499 fits", kMul, integer(-3037000499), integer(3037000499),
          "Integer -9223372030926249001", kNoFlag},
-        {"6 / 3", div, integer(6), integer(3), "Integer 2", kNoFlag},
-        {"1 / 3", div, integer(1), integer(3), "Rational 1/3", kNoFlag},
-        {"1 / -3", div, integer(1), integer(-3), "Rational -1/3", kNoFlag},
-        {"-4 / -6", div, integer(-4), integer(-6), "Rational 2/3", kNoFlag},
-        {"5 / -1", div, integer(5), integer(-1), "Integer -5", kNoFlag},
-        {"min / -1", div, integer(kInt64Min), integer(-1), "Floating 9.2233720368547758e+18", engine::INT_OF},
-        {"min / 2", div, integer(kInt64Min), integer(2), "Integer -4611686018427387904", kNoFlag},
+        {"6 / 3", kDiv, integer(6), integer(3), "Integer 2", kNoFlag},
+        {"1 / 3", kDiv, integer(1), integer(3), "Rational 1/3", kNoFlag},
+        {"1 / -3", kDiv, integer(1), integer(-3), "Rational -1/3", kNoFlag},
+        {"-4 / -6", kDiv, integer(-4), integer(-6), "Rational 2/3", kNoFlag},
+        {"5 / -1", kDiv, integer(5), integer(-1), "Integer -5", kNoFlag},
+        {"min / -1", kDiv, integer(kInt64Min), integer(-1), "Floating 9.2233720368547758e+18", engine::INT_OF},
+        {"min / 2", kDiv, integer(kInt64Min), integer(2), "Integer -4611686018427387904", kNoFlag},
         // No Rational holds the numerator -2^63: the quotient degrades to a double.
-        {"min / 3", div, integer(kInt64Min), integer(3), "Floating -3.0744573456182584e+18", engine::RAT_OF},
-        {"min / 6", div, integer(kInt64Min), integer(6), "Floating -1.5372286728091292e+18", engine::RAT_OF},
-        {"min / -3", div, integer(kInt64Min), integer(-3), "Floating 3.0744573456182584e+18", kNoFlag},
+        {"min / 3", kDiv, integer(kInt64Min), integer(3), "Floating -3.0744573456182584e+18", engine::RAT_OF},
+        {"min / 6", kDiv, integer(kInt64Min), integer(6), "Floating -1.5372286728091292e+18", engine::RAT_OF},
+        {"min / -3", kDiv, integer(kInt64Min), integer(-3), "Floating 3.0744573456182584e+18", kNoFlag},
     });
 }
 
 TEST(GenericArithmetic, MixedLevelsTakeTheHigherOne)
 {
-    const auto add = &GeneralProcessor::add;
-    const auto sub = &GeneralProcessor::sub;
-    const auto mul = &GeneralProcessor::mul;
-    const auto div = &GeneralProcessor::div;
     runCases({
-        {"I + F", add, integer(1), floating(0.5), "Floating 1.5", kNoFlag},
-        {"F - I", sub, floating(0.5), integer(2), "Floating -1.5", kNoFlag},
-        {"F + R", add, floating(0.5), rational(1, 4), "Floating 0.75", kNoFlag},
-        {"R * F", mul, rational(1, 4), floating(2.0), "Floating 0.5", kNoFlag},
-        {"F / F", div, floating(1.0), floating(4.0), "Floating 0.25", kNoFlag},
-        {"R + I", add, rational(1, 2), integer(1), "Rational 3/2", kNoFlag},
-        {"I - R", sub, integer(1), rational(1, 3), "Rational 2/3", kNoFlag},
-        {"R + R whole", add, rational(1, 2), rational(1, 2), "Integer 1", kNoFlag},
-        {"R - R zero", sub, rational(1, 2), rational(1, 2), "Integer 0", kNoFlag},
-        {"R * R", mul, rational(2, 3), rational(3, 4), "Rational 1/2", kNoFlag},
-        {"R / I", div, rational(1, 2), integer(2), "Rational 1/4", kNoFlag},
-        {"I / R whole", div, integer(2), rational(1, 3), "Integer 6", kNoFlag},
-        {"R / R", div, rational(-2, 3), rational(4, 9), "Rational -3/2", kNoFlag},
-        {"R * R overflow", mul, rational(1, 4294967296), rational(1, 4294967297), "Floating 5.4210108611653447e-20",
+        {"I + F", kAdd, integer(1), floating(0.5), "Floating 1.5", kNoFlag},
+        {"F - I", kSub, floating(0.5), integer(2), "Floating -1.5", kNoFlag},
+        {"F + R", kAdd, floating(0.5), rational(1, 4), "Floating 0.75", kNoFlag},
+        {"R * F", kMul, rational(1, 4), floating(2.0), "Floating 0.5", kNoFlag},
+        {"F / F", kDiv, floating(1.0), floating(4.0), "Floating 0.25", kNoFlag},
+        {"R + I", kAdd, rational(1, 2), integer(1), "Rational 3/2", kNoFlag},
+        {"I - R", kSub, integer(1), rational(1, 3), "Rational 2/3", kNoFlag},
+        {"R + R whole", kAdd, rational(1, 2), rational(1, 2), "Integer 1", kNoFlag},
+        {"R - R zero", kSub, rational(1, 2), rational(1, 2), "Integer 0", kNoFlag},
+        {"R * R", kMul, rational(2, 3), rational(3, 4), "Rational 1/2", kNoFlag},
+        {"R / I", kDiv, rational(1, 2), integer(2), "Rational 1/4", kNoFlag},
+        {"I / R whole", kDiv, integer(2), rational(1, 3), "Integer 6", kNoFlag},
+        {"R / R", kDiv, rational(-2, 3), rational(4, 9), "Rational -3/2", kNoFlag},
+        {"R * R overflow", kMul, rational(1, 4294967296), rational(1, 4294967297), "Floating 5.4210108611653447e-20",
          engine::RAT_OF},
-        {"R + R overflow", add, rational(1, 3), rational(kInt64Max, 2), "Floating 4.6116860184273879e+18",
+        {"R + R overflow", kAdd, rational(1, 3), rational(kInt64Max, 2), "Floating 4.6116860184273879e+18",
          engine::RAT_OF},
-        {"I * R overflow", mul, integer(kInt64Max), rational(3, 2), "Floating 1.3835058055282164e+19", engine::RAT_OF},
-        {"F + F to infinity", add, floating(1e308), floating(1e308), "EInfinity +1", engine::FLT_OF},
-        {"F - F to -infinity", sub, floating(-1e308), floating(1e308), "EInfinity -1", engine::FLT_OF},
-        {"I / F to infinity", div, integer(1), floating(1e-310), "EInfinity +1", engine::FLT_OF},
-        {"inf - inf in doubles", sub, floating(kInfinity), floating(kInfinity), "Error NAN", engine::ERR_CALC},
+        {"I * R overflow", kMul, integer(kInt64Max), rational(3, 2), "Floating 1.3835058055282164e+19", engine::RAT_OF},
+        {"F + F to infinity", kAdd, floating(1e308), floating(1e308), "EInfinity +1", engine::FLT_OF},
+        {"F - F to -infinity", kSub, floating(-1e308), floating(1e308), "EInfinity -1", engine::FLT_OF},
+        {"I / F to infinity", kDiv, integer(1), floating(1e-310), "EInfinity +1", engine::FLT_OF},
+        {"inf - inf in doubles", kSub, floating(kInfinity), floating(kInfinity), "Error NAN", engine::ERR_CALC},
     });
 }
 
 TEST(GenericArithmetic, IntegerZeroTimesFloatingIsIntegerZero)
 {
-    const auto mul = &GeneralProcessor::mul;
     runCases({
-        {"0 * -2.5", mul, integer(0), floating(-2.5), "Integer 0", kNoFlag},
-        {"-2.5 * 0", mul, floating(-2.5), integer(0), "Integer 0", kNoFlag},
-        {"0 * NaN", mul, integer(0), floating(kNaN), "Integer 0", kNoFlag},
-        {"0 * inf", mul, integer(0), floating(kInfinity), "Integer 0", kNoFlag},
-        {"0.0 * 3", mul, floating(0.0), integer(3), "Floating 0", kNoFlag},
-        {"-1 * 0.0 keeps the sign", mul, integer(-1), floating(0.0), "Floating -0", kNoFlag},
-        {"0 * 1/3", mul, integer(0), rational(1, 3), "Integer 0", kNoFlag},
+        {"0 * -2.5", kMul, integer(0), floating(-2.5), "Integer 0", kNoFlag},
+        {"-2.5 * 0", kMul, floating(-2.5), integer(0), "Integer 0", kNoFlag},
+        {"0 * NaN", kMul, integer(0), floating(kNaN), "Integer 0", kNoFlag},
+        {"0 * inf", kMul, integer(0), floating(kInfinity), "Integer 0", kNoFlag},
+        {"0.0 * 3", kMul, floating(0.0), integer(3), "Floating 0", kNoFlag},
+        {"-1 * 0.0 keeps the sign", kMul, integer(-1), floating(0.0), "Floating -0", kNoFlag},
+        {"0 * 1/3", kMul, integer(0), rational(1, 3), "Integer 0", kNoFlag},
     });
 }
 
 TEST(GenericArithmetic, InfinityOperandsGoToTheInfinityForms)
 {
-    const auto add = &GeneralProcessor::add;
-    const auto sub = &GeneralProcessor::sub;
-    const auto mul = &GeneralProcessor::mul;
-    const auto div = &GeneralProcessor::div;
     runCases({
-        {"5 - +inf", sub, integer(5), infinity(1), "EInfinity -1", kNoFlag},
-        {"+inf + -inf", add, infinity(1), infinity(-1), "Error NAN", engine::ERR_CALC},
-        {"0 * +inf", mul, integer(0), infinity(1), "EInfinity 0", kNoFlag},
-        {"-inf / 4", div, infinity(-1), integer(4), "EInfinity -1", kNoFlag},
-        {"4 / -inf", div, rational(4, 3), infinity(-1), "Integer 0", kNoFlag},
+        {"5 - +inf", kSub, integer(5), infinity(1), "EInfinity -1", kNoFlag},
+        {"+inf + -inf", kAdd, infinity(1), infinity(-1), "Error NAN", engine::ERR_CALC},
+        {"0 * +inf", kMul, integer(0), infinity(1), "EInfinity 0", kNoFlag},
+        {"-inf / 4", kDiv, infinity(-1), integer(4), "EInfinity -1", kNoFlag},
+        {"4 / -inf", kDiv, rational(4, 3), infinity(-1), "Integer 0", kNoFlag},
     });
 }
 
 TEST(GenericArithmetic, RejectedPairsFallBackByTheOperandTypes)
 {
-    const auto add = &GeneralProcessor::add;
-    const auto sub = &GeneralProcessor::sub;
-    const auto mul = &GeneralProcessor::mul;
-    const auto div = &GeneralProcessor::div;
     runCases({
-        {"Error + Integer", add, error("X"), integer(1), "Error ERROR", engine::ERR_CALC},
-        {"Integer - Error", sub, integer(1), error("X"), "Error ERROR", engine::ERR_CALC},
-        {"Error before collection", add, error("X"), row({integer(1)}), "Error ERROR", engine::ERR_CALC},
-        {"collection before Error", mul, matrix({{integer(1)}}), error("X"), "Error ERROR", engine::ERR_CALC},
-        {"Error + Boolean", add, error("X"), boolean(true), "Error ERROR", engine::ERR_CALC},
-        {"Error / Error", div, error("X"), error("Y"), "Error ERROR", engine::ERR_CALC},
-        {"Complex + Integer", add, complex(1, 2), integer(5), "Complex(Integer 6, Integer 2)", kNoFlag},
-        {"Integer * Complex", mul, integer(2), complex(floating(1.5), integer(1)), "Complex(Floating 3, Integer 2)",
+        {"Error + Integer", kAdd, error("X"), integer(1), "Error ERROR", engine::ERR_CALC},
+        {"Integer - Error", kSub, integer(1), error("X"), "Error ERROR", engine::ERR_CALC},
+        {"Error before collection", kAdd, error("X"), row({integer(1)}), "Error ERROR", engine::ERR_CALC},
+        {"collection before Error", kMul, matrix({{integer(1)}}), error("X"), "Error ERROR", engine::ERR_CALC},
+        {"Error + Boolean", kAdd, error("X"), boolean(true), "Error ERROR", engine::ERR_CALC},
+        {"Error / Error", kDiv, error("X"), error("Y"), "Error ERROR", engine::ERR_CALC},
+        {"Complex + Integer", kAdd, complex(1, 2), integer(5), "Complex(Integer 6, Integer 2)", kNoFlag},
+        {"Integer * Complex", kMul, integer(2), complex(floating(1.5), integer(1)), "Complex(Floating 3, Integer 2)",
          kNoFlag},
-        {"Boolean + Boolean", add, boolean(true), boolean(true), "Boolean false", kNoFlag},
-        {"Binary8 + Binary16", add, binary8(255), binary16(1), "Binary16 256", kNoFlag},
+        {"Boolean + Boolean", kAdd, boolean(true), boolean(true), "Boolean false", kNoFlag},
+        {"Binary8 + Binary16", kAdd, binary8(255), binary16(1), "Binary16 256", kNoFlag},
     });
 }
 
