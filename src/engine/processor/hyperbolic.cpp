@@ -31,28 +31,28 @@ Ptr realOrComplex(GeneralProcessor& p, const char* context, const Ptr& x, double
     }
 }
 
-Ptr complexSinh(GeneralProcessor& p, const Ptr& x)
+using HyperbolicPart = Ptr (GeneralProcessor::*)(const Ptr&);
+
+// sinh(a + ib) = sinh a cos b + i cosh a sin b and cosh(a + ib) = cosh a cos b
+// + i sinh a sin b: the same shape with the two hyperbolic factors chosen.
+Ptr complexHyperbolic(GeneralProcessor& p, const Ptr& x, HyperbolicPart realFactor, HyperbolicPart imaginaryFactor)
 {
     const auto& z = as<Complex>(x);
     const Ptr cosB = p.cosRadian(z.getImaginary());
-    const Ptr sinhA = p.sinh(z.getReal());
-    const Ptr real = p.mulScalar(sinhA, cosB);
+    const Ptr real = p.mulScalar((p.*realFactor)(z.getReal()), cosB);
     const Ptr sinB = p.sinRadian(z.getImaginary());
-    const Ptr coshA = p.cosh(z.getReal());
-    const Ptr imaginary = p.mulScalar(coshA, sinB);
+    const Ptr imaginary = p.mulScalar((p.*imaginaryFactor)(z.getReal()), sinB);
     return support::setComplex(p, real, imaginary);
+}
+
+Ptr complexSinh(GeneralProcessor& p, const Ptr& x)
+{
+    return complexHyperbolic(p, x, &GeneralProcessor::sinh, &GeneralProcessor::cosh);
 }
 
 Ptr complexCosh(GeneralProcessor& p, const Ptr& x)
 {
-    const auto& z = as<Complex>(x);
-    const Ptr cosB = p.cosRadian(z.getImaginary());
-    const Ptr coshA = p.cosh(z.getReal());
-    const Ptr real = p.mulScalar(coshA, cosB);
-    const Ptr sinB = p.sinRadian(z.getImaginary());
-    const Ptr sinhA = p.sinh(z.getReal());
-    const Ptr imaginary = p.mulScalar(sinhA, sinB);
-    return support::setComplex(p, real, imaginary);
+    return complexHyperbolic(p, x, &GeneralProcessor::cosh, &GeneralProcessor::sinh);
 }
 
 // tanh z = (sinh 2a + i sin 2b) / (cosh 2a + cos 2b)

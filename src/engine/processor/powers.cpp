@@ -83,24 +83,39 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
     }
 }
 
+namespace {
+
+using Form = GeneralProcessor::Ptr (GeneralProcessor::*)(const GeneralProcessor::Ptr&, const GeneralProcessor::Ptr&);
+
+// r e^(i theta) to the power c + id, by the polar form:
+// modulus r^c e^(-d theta), angle c theta + d ln r. The complex base multiplies
+// and adds its real parts with the scalar forms, a real base with the generic ones.
+GeneralProcessor::Ptr polarPower(GeneralProcessor& p, const GeneralProcessor::Ptr& r, const GeneralProcessor::Ptr& theta,
+                                 const Complex& exponent, Form multiply, Form addition)
+{
+    const GeneralProcessor::Ptr c = exponent.getReal();
+    const GeneralProcessor::Ptr d = exponent.getImaginary();
+    const GeneralProcessor::Ptr logarithm = p.loge(r);
+    const GeneralProcessor::Ptr dL = (p.*multiply)(d, logarithm);
+    const GeneralProcessor::Ptr angle = (p.*addition)((p.*multiply)(c, theta), dL);
+    const GeneralProcessor::Ptr scale = p.exp((p.*multiply)(p.neg(d), theta));
+    const GeneralProcessor::Ptr modulus = (p.*multiply)(p.pow(r, c), scale);
+    const GeneralProcessor::Ptr real = (p.*multiply)(modulus, p.cosRadian(angle));
+    const GeneralProcessor::Ptr imaginary = (p.*multiply)(modulus, p.sinRadian(angle));
+    return support::setComplex(p, real, imaginary);
+}
+
+}  // namespace
+
 GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& exponent)
 {
     const bool complexBase = base->isType(ElementType::Complex);
     const bool complexExponent = exponent->isType(ElementType::Complex);
     if (complexBase && complexExponent) {
-        const auto& w = as<Complex>(exponent);
-        const Ptr c = w.getReal();
-        const Ptr d = w.getImaginary();
         const Ptr r = abs(base);
         const Ptr theta = argRadian(base);
-        const Ptr logarithm = loge(r);
-        const Ptr dL = mulScalar(d, logarithm);
-        const Ptr angle = addScalar(mulScalar(c, theta), dL);
-        const Ptr scale = exp(mulScalar(neg(d), theta));
-        const Ptr modulus = mulScalar(pow(r, c), scale);
-        const Ptr real = mulScalar(modulus, cosRadian(angle));
-        const Ptr imaginary = mulScalar(modulus, sinRadian(angle));
-        return support::setComplex(*this, real, imaginary);
+        return polarPower(*this, r, theta, as<Complex>(exponent), &GeneralProcessor::mulScalar,
+                          &GeneralProcessor::addScalar);
     }
     if (complexBase) {
         const Ptr r = abs(base);
@@ -112,19 +127,9 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
         return support::setComplex(*this, real, imaginary);
     }
     if (complexExponent) {
-        const auto& w = as<Complex>(exponent);
-        const Ptr c = w.getReal();
-        const Ptr d = w.getImaginary();
         const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
         const Ptr r = abs(base);
-        const Ptr logarithm = loge(r);
-        const Ptr dL = mul(d, logarithm);
-        const Ptr angle = add(mul(c, theta), dL);
-        const Ptr scale = exp(mul(neg(d), theta));
-        const Ptr modulus = mul(pow(r, c), scale);
-        const Ptr real = mul(modulus, cosRadian(angle));
-        const Ptr imaginary = mul(modulus, sinRadian(angle));
-        return support::setComplex(*this, real, imaginary);
+        return polarPower(*this, r, theta, as<Complex>(exponent), &GeneralProcessor::mul, &GeneralProcessor::add);
     }
     support::rejectType(PROCESSOR_CONTEXT(powComplex));
 }
