@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/calculator/keyword_table.h"
-#include "engine/calculator/random_engine.h"
+#include "engine/state/random_engine.h"
 
 namespace engine {
 

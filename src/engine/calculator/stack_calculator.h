@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/calculator/calculator_state.h"
+#include "engine/state/calculator_state.h"
 #include "engine/operators/stack_operator.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/calculator/random_engine.h"
+#include "engine/state/random_engine.h"
 #include "engine/operators/operate_placeholder.h"
 #include "engine/operators/operator_catalogue.h"
 

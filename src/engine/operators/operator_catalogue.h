@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/calculator/calculator_state.h"
+#include "engine/state/calculator_state.h"
 #include "engine/operators/stack_operator.h"
 
 namespace engine {

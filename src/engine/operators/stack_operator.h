@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/calculator/calculator_state.h"
+#include "engine/state/calculator_state.h"
 #include "engine/elements/element.h"
 #include "engine/elements/exceptions.h"
 

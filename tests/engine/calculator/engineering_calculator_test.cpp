@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/calculator/engineering_calculator.h"
-#include "engine/calculator/random_engine.h"
+#include "engine/state/random_engine.h"
 #include "engine/operators/operator_catalogue.h"
 #include "engine/processor/general_processor.h"
 

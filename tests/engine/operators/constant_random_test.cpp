@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/calculator/calculator_state.h"
-#include "engine/calculator/random_engine.h"
+#include "engine/state/calculator_state.h"
+#include "engine/state/random_engine.h"
 #include "engine/operators/operator_catalogue.h"
 #include "engine/processor/general_processor.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/calculator/calculator_state.h"
+#include "engine/state/calculator_state.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace {

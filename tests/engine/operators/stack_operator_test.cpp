@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/calculator/calculator_state.h"
+#include "engine/state/calculator_state.h"
 #include "engine/operators/stack_operator.h"
 #include "engine/processor/general_processor.h"
 

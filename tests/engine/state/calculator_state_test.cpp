@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/calculator/calculator_state.h"
+#include "engine/state/calculator_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/calculator/random_engine.h"
+#include "engine/state/random_engine.h"
 
 #include <cstdint>
 

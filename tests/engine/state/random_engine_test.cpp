@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/calculator/random_engine.h"
+#include "engine/state/random_engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/calculator/calculator_state.h"
+#include "engine/state/calculator_state.h"
 
 #include <cassert>
 #include <stdexcept>
