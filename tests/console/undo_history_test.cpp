@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "console/undo_history.h"
+
+namespace {
+
+using engine::ElementPtr;
+using engine::ElementVector;
+
+ElementPtr number(const int64_t& value) { return std::make_shared<engine::Integer>(value); }
+
+CalculatorState stateWithRegisters()
+{
+    CalculatorState state;
+    state.registers().resize(registerCount);
+    return state;
+}
+
+// Pushes one new number and records the line, as a one-literal line would.
+void recordPush(UndoHistory& history, CalculatorState& state, const int64_t& value)
+{
+    state.stack().push_back(number(value));
+    history.record(state);
+}
+
+// A state and a history reset on it, with the given number of lines recorded on top.
+struct RecordedLines {
+    CalculatorState state = stateWithRegisters();
+    UndoHistory history;
+
+    explicit RecordedLines(const int64_t& lines)
+    {
+        history.reset(state);
+        for (int64_t i = 1; i <= lines; ++i) recordPush(history, state, i);
+    }
+};
+
+TEST(UndoHistory, NewHistoryHoldsNothingAndRefusesBothDirections)
+{
+    UndoHistory history;
+    CalculatorState state;
+    EXPECT_EQ(history.historySize(), 0u);
+    EXPECT_EQ(history.storedSteps(), 0u);
+    EXPECT_TRUE(history.undo(state));
+    EXPECT_TRUE(history.redo(state));
+}
+
+TEST(UndoHistory, ResetKeepsTheStateAsTheOnlySnapshotWithSizeTen)
+{
+    RecordedLines lines(3);
+    lines.history.setLimit(99);
+    lines.history.reset(lines.state);
+    EXPECT_EQ(lines.history.historySize(), 10u);
+    EXPECT_EQ(lines.history.storedSteps(), 0u);
+    EXPECT_EQ(lines.history.cursor(), 0u);
+    EXPECT_TRUE(lines.history.undo(lines.state));
+    EXPECT_TRUE(lines.history.redo(lines.state));
+    EXPECT_EQ(lines.state.stack().size(), 3u);
+}
+
+TEST(UndoHistory, SizeTenKeepsTenStepsAfterTwelveLines)
+{
+    RecordedLines lines(12);
+    EXPECT_EQ(lines.history.storedSteps(), 10u);
+    for (uint64_t step = 1; step <= 10; ++step) {
+        ASSERT_FALSE(lines.history.undo(lines.state)) << step;
+        EXPECT_EQ(lines.history.cursor(), step);
+        EXPECT_EQ(lines.state.stack().size(), 12u - step);
+    }
+    EXPECT_TRUE(lines.history.undo(lines.state));
+    EXPECT_EQ(lines.state.stack().size(), 2u);
+}
+
+TEST(UndoHistory, SizeZeroKeepsOnlyTheNewestSnapshot)
+{
+    CalculatorState state = stateWithRegisters();
+    UndoHistory history;
+    history.reset(state);
+    history.setLimit(0);
+    for (int64_t i = 1; i <= 3; ++i) {
+        recordPush(history, state, i);
+        EXPECT_EQ(history.storedSteps(), 0u);
+    }
+    EXPECT_TRUE(history.undo(state));
+}
+
+TEST(UndoHistory, RecordAfterUndoLosesTheUndoneSteps)
+{
+    RecordedLines lines(4);
+    ASSERT_FALSE(lines.history.undo(lines.state));
+    ASSERT_FALSE(lines.history.undo(lines.state));
+    recordPush(lines.history, lines.state, 99);
+
+    EXPECT_EQ(lines.history.cursor(), 0u);
+    EXPECT_EQ(lines.history.storedSteps(), 3u);
+    EXPECT_TRUE(lines.history.redo(lines.state));
+    ASSERT_FALSE(lines.history.undo(lines.state));
+    EXPECT_EQ(lines.state.stack().size(), 2u);
+}
+
+TEST(UndoHistory, UndoThenRedoRestoresTheVeryElementsOfStackAndRegisters)
+{
+    RecordedLines lines(2);
+    lines.state.registers()[0] = lines.state.stack().back();
+    lines.state.registers()[25] = number(7);
+    lines.state.stack().push_back(number(3));
+    lines.history.record(lines.state);
+    const ElementVector newestStack = lines.state.stack();
+    const ElementVector newestRegisters = lines.state.registers();
+
+    ASSERT_FALSE(lines.history.undo(lines.state));
+    EXPECT_EQ(lines.state.stack().size(), 2u);
+    EXPECT_EQ(lines.state.registers().size(), registerCount);
+    EXPECT_EQ(lines.state.registers()[0], nullptr);
+    EXPECT_EQ(lines.state.registers()[25], nullptr);
+
+    ASSERT_FALSE(lines.history.redo(lines.state));
+    EXPECT_EQ(lines.state.stack(), newestStack);
+    EXPECT_EQ(lines.state.registers(), newestRegisters);
+    EXPECT_TRUE(lines.history.redo(lines.state));
+}
+
+TEST(UndoHistory, UndoAndRedoLeaveTheCodesAlone)
+{
+    RecordedLines lines(1);
+    lines.state.setOperationCode("OP_ADD");
+    lines.state.setErrorCode("FEW_ARG");
+    lines.state.setDetail("KILO");
+    ASSERT_FALSE(lines.history.undo(lines.state));
+    EXPECT_EQ(lines.state.operationCode(), "OP_ADD");
+    EXPECT_EQ(lines.state.errorCode(), "FEW_ARG");
+    EXPECT_EQ(lines.state.detail(), "KILO");
+}
+
+TEST(UndoHistory, LoweredSizeTrimsOnlyAtTheNextRecord)
+{
+    RecordedLines lines(10);
+    lines.history.setLimit(2);
+    EXPECT_EQ(lines.history.storedSteps(), 10u);
+    for (int step = 0; step < 10; ++step) ASSERT_FALSE(lines.history.undo(lines.state)) << step;
+    EXPECT_TRUE(lines.history.undo(lines.state));
+    for (int step = 0; step < 10; ++step) ASSERT_FALSE(lines.history.redo(lines.state)) << step;
+
+    recordPush(lines.history, lines.state, 11);
+    EXPECT_EQ(lines.history.storedSteps(), 2u);
+}
+
+TEST(UndoHistory, LargestSizeDropsNothing)
+{
+    RecordedLines lines(0);
+    lines.history.setLimit(std::numeric_limits<uint64_t>::max());
+    for (int64_t i = 1; i <= 40; ++i) recordPush(lines.history, lines.state, i);
+    EXPECT_EQ(lines.history.storedSteps(), 40u);
+}
+
+// A deep stack edited at the top, the bottom, the middle and across block
+// boundaries: every step back and forth must give back exactly the stack and
+// registers of that line, element for element.
+TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
+{
+    constexpr uint64_t depth = 3 * SharedElementBlocks::blockSize + 5;
+    CalculatorState state = stateWithRegisters();
+    for (uint64_t i = 0; i < depth; ++i) state.stack().push_back(number(static_cast<int64_t>(i)));
+
+    UndoHistory history;
+    history.reset(state);
+    history.setLimit(std::numeric_limits<uint64_t>::max());
+    std::vector<CalculatorState> lines{state};
+
+    std::mt19937_64 choice(7);
+    for (int64_t line = 0; line < 300; ++line) {
+        // The stack never gets below 3 blocks: at most one entry goes per line.
+        ElementVector& stack = state.stack();
+        const auto anywhere = [&](const uint64_t& bound) {
+            return stack.begin() + static_cast<std::ptrdiff_t>(choice() % bound);
+        };
+        switch (choice() % 6) {
+            case 0: stack.push_back(number(line)); break;
+            case 1: stack.pop_back(); break;
+            case 2: stack.front() = number(line); break;
+            case 3: stack.insert(anywhere(stack.size() + 1), number(line)); break;
+            case 4: stack.erase(anywhere(stack.size())); break;
+            default: state.registers()[line % registerCount] = stack.back(); break;
+        }
+        history.record(state);
+        lines.push_back(state);
+    }
+
+    for (auto expected = lines.rbegin() + 1; expected != lines.rend(); ++expected) {
+        ASSERT_FALSE(history.undo(state));
+        ASSERT_EQ(state.stack(), expected->stack());
+        ASSERT_EQ(state.registers(), expected->registers());
+    }
+    EXPECT_TRUE(history.undo(state));
+    for (auto expected = lines.begin() + 1; expected != lines.end(); ++expected) {
+        ASSERT_FALSE(history.redo(state));
+        ASSERT_EQ(state.stack(), expected->stack());
+        ASSERT_EQ(state.registers(), expected->registers());
+    }
+    EXPECT_TRUE(history.redo(state));
+}
+
+// Lines that change only the top share the rest of the stack with the snapshot
+// before them: a deep element is held once by the state and once by all
+// snapshots together, not once per snapshot.
+TEST(UndoHistory, LinesChangingTheTopShareTheDeeperStack)
+{
+    CalculatorState state = stateWithRegisters();
+    for (int64_t i = 0; i < 4 * static_cast<int64_t>(SharedElementBlocks::blockSize); ++i)
+        state.stack().push_back(number(i));
+    const ElementPtr bottom = state.stack().front();
+    UndoHistory history;
+    history.reset(state);
+    history.setLimit(100);
+    for (int64_t line = 0; line < 100; ++line) {
+        state.stack().back() = number(line);
+        history.record(state);
+    }
+    EXPECT_EQ(bottom.use_count(), 3);  // the test, the state, one shared block
+}
+
+}  // namespace
