@@ -9,15 +9,17 @@ namespace {
 
 constexpr uint64_t registers = 26;
 
-TEST(DisplaySettings, StartsSmallWithRegistersHiddenOnFirstPages)
+// Lines and width as given, registers hidden, both pages at the start.
+void expectFreshView(const DisplaySettings& settings, const uint64_t& lines, const int32_t& width)
 {
-    const DisplaySettings settings;
-    EXPECT_EQ(settings.lines(), 4u);
-    EXPECT_EQ(settings.width(), 60);
+    EXPECT_EQ(settings.lines(), lines);
+    EXPECT_EQ(settings.width(), width);
     EXPECT_FALSE(settings.registersShown());
     EXPECT_EQ(settings.stackPage(), 0u);
     EXPECT_EQ(settings.registerPage(), 0u);
 }
+
+TEST(DisplaySettings, StartsSmallWithRegistersHiddenOnFirstPages) { expectFreshView(DisplaySettings(), 4, 60); }
 
 TEST(DisplaySettings, LinesAreClampedToFourThroughThousand)
 {
@@ -63,11 +65,7 @@ TEST(DisplaySettings, ResetKeepsLinesAndWidth)
     ASSERT_FALSE(settings.nextRegisterPage(registers));
 
     settings.reset();
-    EXPECT_EQ(settings.lines(), 11u);
-    EXPECT_EQ(settings.width(), 79);
-    EXPECT_FALSE(settings.registersShown());
-    EXPECT_EQ(settings.stackPage(), 0u);
-    EXPECT_EQ(settings.registerPage(), 0u);
+    expectFreshView(settings, 11, 79);
 }
 
 TEST(DisplaySettings, RegisterRowsTakeAtMostHalfTheLines)

@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "console/pending_input.h"
 
 namespace {
+
+void expectUnits(const PendingInput& input, const uint32_t& from, const uint32_t& to, const uint32_t& lastFrom,
+                 const uint32_t& lastTo)
+{
+    EXPECT_EQ(input.fromUnit(), from);
+    EXPECT_EQ(input.toUnit(), to);
+    EXPECT_EQ(input.lastFromUnit(), lastFrom);
+    EXPECT_EQ(input.lastToUnit(), lastTo);
+}
 
 void enterConversion(PendingInput& input)
 {
@@ -20,35 +30,22 @@ TEST(PendingInput, StartsWithNothingPendingAndNoConversion)
 {
     const PendingInput input;
     EXPECT_EQ(input.state(), PendingState::None);
-    EXPECT_EQ(input.fromUnit(), 0u);
-    EXPECT_EQ(input.toUnit(), 0u);
-    EXPECT_EQ(input.lastFromUnit(), 0u);
-    EXPECT_EQ(input.lastToUnit(), 0u);
+    expectUnits(input, 0, 0, 0, 0);
     EXPECT_EQ(input.elapsedSeconds(), 0.0);
 }
 
-TEST(PendingInput, ClearStateKeepsBothConversions)
+TEST(PendingInput, ClearStateCancelsOnlyThePromptResetClearsBothConversions)
 {
     PendingInput input;
     enterConversion(input);
     input.clearState();
     EXPECT_EQ(input.state(), PendingState::None);
-    EXPECT_EQ(input.fromUnit(), 3u);
-    EXPECT_EQ(input.toUnit(), 4u);
-    EXPECT_EQ(input.lastFromUnit(), 5u);
-    EXPECT_EQ(input.lastToUnit(), 6u);
-}
+    expectUnits(input, 3, 4, 5, 6);
 
-TEST(PendingInput, ResetClearsPromptAndBothConversions)
-{
-    PendingInput input;
-    enterConversion(input);
+    input.setState(PendingState::ResetConfirmation);
     input.reset();
     EXPECT_EQ(input.state(), PendingState::None);
-    EXPECT_EQ(input.fromUnit(), 0u);
-    EXPECT_EQ(input.toUnit(), 0u);
-    EXPECT_EQ(input.lastFromUnit(), 0u);
-    EXPECT_EQ(input.lastToUnit(), 0u);
+    expectUnits(input, 0, 0, 0, 0);
 }
 
 TEST(PendingInput, StopwatchMeasuresFromStartToStop)

@@ -22,13 +22,6 @@ CalculatorState stateWithRegisters()
     return state;
 }
 
-// Pushes one new number and records the line, as a one-literal line would.
-void recordPush(UndoHistory& history, CalculatorState& state, const int64_t& value)
-{
-    state.stack().push_back(number(value));
-    history.record(state);
-}
-
 // A state and a history reset on it, with the given number of lines recorded on top.
 struct RecordedLines {
     CalculatorState state = stateWithRegisters();
@@ -37,7 +30,14 @@ struct RecordedLines {
     explicit RecordedLines(const int64_t& lines)
     {
         history.reset(state);
-        for (int64_t i = 1; i <= lines; ++i) recordPush(history, state, i);
+        for (int64_t i = 1; i <= lines; ++i) pushLine(i);
+    }
+
+    // Pushes one new number and records the line, as a one-literal line would.
+    void pushLine(const int64_t& value)
+    {
+        state.stack().push_back(number(value));
+        history.record(state);
     }
 };
 
@@ -79,15 +79,13 @@ TEST(UndoHistory, SizeTenKeepsTenStepsAfterTwelveLines)
 
 TEST(UndoHistory, SizeZeroKeepsOnlyTheNewestSnapshot)
 {
-    CalculatorState state = stateWithRegisters();
-    UndoHistory history;
-    history.reset(state);
-    history.setLimit(0);
+    RecordedLines lines(0);
+    lines.history.setLimit(0);
     for (int64_t i = 1; i <= 3; ++i) {
-        recordPush(history, state, i);
-        EXPECT_EQ(history.storedSteps(), 0u);
+        lines.pushLine(i);
+        EXPECT_EQ(lines.history.storedSteps(), 0u);
     }
-    EXPECT_TRUE(history.undo(state));
+    EXPECT_TRUE(lines.history.undo(lines.state));
 }
 
 TEST(UndoHistory, RecordAfterUndoLosesTheUndoneSteps)
@@ -95,7 +93,7 @@ TEST(UndoHistory, RecordAfterUndoLosesTheUndoneSteps)
     RecordedLines lines(4);
     ASSERT_FALSE(lines.history.undo(lines.state));
     ASSERT_FALSE(lines.history.undo(lines.state));
-    recordPush(lines.history, lines.state, 99);
+    lines.pushLine(99);
 
     EXPECT_EQ(lines.history.cursor(), 0u);
     EXPECT_EQ(lines.history.storedSteps(), 3u);
@@ -147,7 +145,7 @@ TEST(UndoHistory, LoweredSizeTrimsOnlyAtTheNextRecord)
     EXPECT_TRUE(lines.history.undo(lines.state));
     for (int step = 0; step < 10; ++step) ASSERT_FALSE(lines.history.redo(lines.state)) << step;
 
-    recordPush(lines.history, lines.state, 11);
+    lines.pushLine(11);
     EXPECT_EQ(lines.history.storedSteps(), 2u);
 }
 
@@ -155,7 +153,7 @@ TEST(UndoHistory, LargestSizeDropsNothing)
 {
     RecordedLines lines(0);
     lines.history.setLimit(std::numeric_limits<uint64_t>::max());
-    for (int64_t i = 1; i <= 40; ++i) recordPush(lines.history, lines.state, i);
+    for (int64_t i = 1; i <= 40; ++i) lines.pushLine(i);
     EXPECT_EQ(lines.history.storedSteps(), 40u);
 }
 
