@@ -1,0 +1,178 @@
+#include "text/literal_parser.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/processor/general_processor.h"
+#include "tables/constants.h"
+#include "tables/paper_sizes.h"
+#include "text/string_converter.h"
+
+namespace {
+
+using engine::ElementPtr;
+
+ElementPtr imaginary(const ElementPtr& imaginaryPart)
+{
+    return std::make_shared<engine::Complex>(std::make_shared<engine::Integer>(0), imaginaryPart);
+}
+
+// "i", "+i", "-i": the unit alone, never scaled.
+bool isBareUnit(const std::string& lowered) { return lowered == "i" || lowered == "+i" || lowered == "-i"; }
+
+// The element of a classified number; throws StringConverter::Failure when the
+// digits do not fit.
+ElementPtr numberElement(const std::string& word, const NumberClass& form, const PrefixId& prefix)
+{
+    if (form == NumberClass::INF) return std::make_shared<engine::EInfinity>(word.front() == '-' ? -1 : 1);
+    std::string text = toLowerCopy(word);
+    if (form == NumberClass::IINT && isBareUnit(text))
+        return imaginary(std::make_shared<engine::Integer>(text == "-i" ? -1 : 1));
+    removePrefixSuffix(text, form, prefix);
+    if (isImaginaryClass(form)) removeImaginaryUnit(text);
+    const bool integral = form == NumberClass::INT || form == NumberClass::IINT;
+    const ElementPtr value = integral ? ElementPtr(std::make_shared<engine::Integer>(StringConverter::toInt64(text)))
+                                      : ElementPtr(std::make_shared<engine::Floating>(StringConverter::toDouble(text)));
+    const ElementPtr scaled = applyPrefix(value, prefix);
+    return isImaginaryClass(form) ? imaginary(scaled) : scaled;
+}
+
+// The prefix a number's detail names: none for infinity and the bare unit.
+PrefixId detailPrefix(const std::string& word, const NumberClass& form, const PrefixId& prefix)
+{
+    if (form == NumberClass::INF || (form == NumberClass::IINT && isBareUnit(toLowerCopy(word)))) return noPrefix;
+    return prefix;
+}
+
+ElementPtr binaryWord(const WordSize& wordSize, const uint64_t& bits)
+{
+    switch (wordSize.get()) {
+    case WordSize::Byte: return std::make_shared<engine::Binary8>(static_cast<uint8_t>(bits));
+    case WordSize::Word: return std::make_shared<engine::Binary16>(static_cast<uint16_t>(bits));
+    case WordSize::Qword: return std::make_shared<engine::Binary64>(bits);
+    case WordSize::Dword: break;
+    }
+    return std::make_shared<engine::Binary32>(static_cast<uint32_t>(bits));
+}
+
+uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lowered)
+{
+    switch (form) {
+    case BinaryLiteralClass::UDEC: return StringConverter::uDecimalToUInt64(lowered);
+    case BinaryLiteralClass::HEX: return StringConverter::hexToUInt64(lowered);
+    case BinaryLiteralClass::BIN: return StringConverter::binaryToUInt64(lowered);
+    default: return StringConverter::octalToUInt64(lowered);
+    }
+}
+
+}  // namespace
+
+int32_t pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
+{
+    ElementPtr element;
+    const int32_t answer = parseLiteral(wordSize, element, word, state);
+    if (answer == literalParsed) state.stack().push_back(element);
+    if (answer == literalMalformed) {
+        state.setOperationCode("ERROR");
+        state.setErrorCode("ERR_IN");
+    }
+    return answer;
+}
+
+int32_t parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word, CalculatorState& state)
+{
+    using Parser = int32_t (*)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
+    static constexpr std::array<Parser, 4> parsers{parseNumberLiteral, parseBinaryLiteral, parseConstant,
+                                                   parseStringLiteral};
+    for (const Parser parser : parsers) {
+        const int32_t answer = parser(wordSize, result, word, state);
+        if (answer != notALiteral) return answer;
+    }
+    return notALiteral;
+}
+
+int32_t parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+{
+    PrefixId prefix = noPrefix;
+    const NumberClass form = classifyNumberWithPrefix(word, prefix);
+    if (form == NumberClass::None) return notALiteral;
+    ElementPtr element;
+    try {
+        element = numberElement(word, form, prefix);
+    } catch (const StringConverter::Failure&) {
+        return literalMalformed;
+    }
+    // An imaginary part scaled beyond the finite reals leaves an invalid
+    // Complex, which no operation could take: the word is malformed instead.
+    if (element->isInvalid()) return literalMalformed;
+    result = element;
+    state.setOperationCode("PUSH_N");
+    state.setErrorCode(numberClassName(form));
+    prefixName(state, detailPrefix(word, form, prefix));
+    return literalParsed;
+}
+
+int32_t parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
+                           CalculatorState& state)
+{
+    const BinaryLiteralClass form = classifyBinaryLiteral(word);
+    if (form == BinaryLiteralClass::None) return notALiteral;
+    if (form == BinaryLiteralClass::TRUE || form == BinaryLiteralClass::FALSE) {
+        result = std::make_shared<engine::Boolean>(form == BinaryLiteralClass::TRUE);
+        state.setOperationCode("PUSH_B");
+        state.setErrorCode("BOL");
+        return literalParsed;
+    }
+    try {
+        result = binaryWord(wordSize, binaryWordBits(form, toLowerCopy(word)));
+    } catch (const StringConverter::Failure&) {
+        return literalMalformed;
+    }
+    state.setOperationCode("PUSH_B");
+    state.setErrorCode(binaryLiteralClassName(form));
+    return literalParsed;
+}
+
+int32_t parseConstant(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+{
+    const std::string key = toLowerCopy(word);
+    if (const auto id = constantIds.find(key); id != constantIds.end()) {
+        const auto row = constants.find(id->second);
+        if (row == constants.end()) return notALiteral;
+        result = row->second.first;
+        state.setOperationCode("PUSH_C");
+        state.setDetail(key);
+        return literalParsed;
+    }
+    const auto paper = paperSizes.find(key);
+    if (paper == paperSizes.end()) return notALiteral;
+    result = paper->second.first;
+    state.setOperationCode("PUSH_E");
+    state.setDetail(key);
+    return literalParsed;
+}
+
+int32_t parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+{
+    if (!isQuotedText(word)) return notALiteral;
+    result = std::make_shared<engine::EString>(word.substr(1, word.size() - 2));
+    state.setOperationCode("PUSH_S");
+    state.setErrorCode("STR");
+    state.setDetail("ONE");
+    return literalParsed;
+}
+
+ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)
+{
+    const PrefixDefinition* definition = prefixDefinitionOf(prefix);
+    const ElementPtr factor =
+        definition == nullptr ? std::make_shared<engine::Integer>(1) : prefixValues.at(definition->symbol);
+    engine::GeneralProcessor localProcessor;
+    return localProcessor.mul(value, factor);
+}
+
+void prefixName(CalculatorState& state, const PrefixId& prefix)
+{
+    const PrefixDefinition* definition = prefixDefinitionOf(prefix);
+    state.setDetail(definition == nullptr ? "ONE" : prefixNameCode(*definition));
+}
