@@ -21,7 +21,10 @@ ElementPtr argumentInUnit(GeneralProcessor& local, const int32_t& angleMode, con
     }
 }
 
-bool hasNegativeSign(GeneralProcessor& local, const ElementPtr& x) { return local.isNegative(x) || local.isNegativeZero(x); }
+bool hasNegativeSign(GeneralProcessor& local, const ElementPtr& x)
+{
+    return local.isNegative(x) || local.isNegativeZero(x);
+}
 
 }  // namespace
 
@@ -51,8 +54,7 @@ std::string StringEngine::complexToReImString(const int32_t& angleMode, const El
             case FloatingMode::Fix:
             case FloatingMode::Sci:
             case FloatingMode::Eng: break;
-            default:
-                throw TechnicalError("Unknown floating display mode", STRING_ENGINE_CONTEXT(complexToReImString));
+            default: throw TechnicalError("Unknown floating display mode", STRING_ENGINE_CONTEXT(complexToReImString));
         }
     }
     return text + elementToString(angleMode, local.abs(im));

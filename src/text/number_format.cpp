@@ -161,8 +161,7 @@ std::string formatScientific(const double& x, const int32_t& digits)
     if (digits < 1) return precisionError;
     if (x == 0) return zeroWithExponent(x, digits);
     const SignificantDigits rounded = roundToSignificantDigits(std::fabs(x), digits);
-    return signText(x) + fixedText(rounded.mantissa, static_cast<int64_t>(digits) - 1) +
-           exponentText(rounded.exponent);
+    return signText(x) + fixedText(rounded.mantissa, static_cast<int64_t>(digits) - 1) + exponentText(rounded.exponent);
 }
 
 std::string formatEngineering(const double& x, const int32_t& digits)

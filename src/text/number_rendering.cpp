@@ -105,7 +105,9 @@ std::string StringEngine::realToEulerString(const int32_t& angleMode, const Elem
     const bool negative = local.isNegative(x);
     std::string angle;
     switch (angleMode) {
-        case AngleMode::Degree: angle = complexArgumentToString(angleMode, integerAngle(negative ? 180 : 0)) + "d"; break;
+        case AngleMode::Degree:
+            angle = complexArgumentToString(angleMode, integerAngle(negative ? 180 : 0)) + "d";
+            break;
         case AngleMode::Grad: angle = complexArgumentToString(angleMode, integerAngle(negative ? 200 : 0)) + "g"; break;
         case AngleMode::Radian:
             if (!negative) {

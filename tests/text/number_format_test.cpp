@@ -199,8 +199,7 @@ TEST(NumberFormat, TerminatingDecimals)
 {
     for (const int64_t q : {1, 2, 4, 5, 8, 10, 16, 20, 25, 40, 125, 1000})
         EXPECT_TRUE(hasTerminatingDecimal(RationalValue(1, q))) << q;
-    for (const int64_t q : {3, 6, 7, 12, 15})
-        EXPECT_FALSE(hasTerminatingDecimal(RationalValue(1, q))) << q;
+    for (const int64_t q : {3, 6, 7, 12, 15}) EXPECT_FALSE(hasTerminatingDecimal(RationalValue(1, q))) << q;
     // The "not a number" 0/0 ends too, and answers false.
     EXPECT_FALSE(hasTerminatingDecimal(RationalValue(0, 0)));
 }

@@ -7,9 +7,12 @@
 
 using namespace tarvik_test;
 
-TEST(StringEngineSettings, DefaultsAndBounds)
+namespace {
+
+// Long type names, decimal rationals, provisional fractions, hexadecimal words,
+// Std with 9 digits in every mode, no Euler form.
+void expectDefaults(const engine::StringEngine& engine)
 {
-    const engine::StringEngine engine;
     EXPECT_EQ(engine.typeDisplay(), 1);
     EXPECT_EQ(engine.rationalDisplay(), 1);
     EXPECT_EQ(engine.fractionStyle(), 0);
@@ -22,6 +25,13 @@ TEST(StringEngineSettings, DefaultsAndBounds)
     EXPECT_EQ(display.fixedDigits(), 9);
     EXPECT_EQ(display.scientificDigits(), 9);
     EXPECT_EQ(display.engineeringDigits(), 9);
+}
+
+}  // namespace
+
+TEST(StringEngineSettings, DefaultsAndBounds)
+{
+    expectDefaults(engine::StringEngine());
 
     EXPECT_EQ(FloatingDisplay::minStandardDigits(), 1);
     EXPECT_EQ(FloatingDisplay::minFixedDigits(), 0);
@@ -73,17 +83,8 @@ TEST(StringEngineSettings, ResetRestoresEveryDefault)
     display.setEngineeringDigits(4);
 
     engine.reset();
-    EXPECT_EQ(engine.typeDisplay(), 1);
-    EXPECT_EQ(engine.rationalDisplay(), 1);
-    EXPECT_EQ(engine.fractionStyle(), 0);
-    EXPECT_EQ(engine.radix(), 4);
-    EXPECT_FALSE(engine.isEuler());
-    EXPECT_FALSE(engine.isPiRadian());
-    EXPECT_EQ(display.mode(), 0);
-    EXPECT_EQ(display.standardDigits(), 9);
-    EXPECT_EQ(display.fixedDigits(), 9);
-    EXPECT_EQ(display.scientificDigits(), 9);
-    EXPECT_EQ(display.engineeringDigits(), 9);
+    expectDefaults(engine);
+    EXPECT_EQ(&engine.floatingDisplay(), &display);
 
     display.setFixedDigits(2);
     display.reset();
@@ -119,7 +120,8 @@ TEST(StringEngineRendering, MissingAndInvalidElements)
         {"empty tuple", row({}), "Technical error"},
         {"matrix without columns", matrix({{}}), "Technical error"},
         {"Complex of a string", complex(string("1"), integer(1)), "Technical error"},
-        {"tuple holding an invalid element", row({floating(std::numeric_limits<double>::quiet_NaN())}), "[Technical error]"},
+        {"tuple holding an invalid element", row({floating(std::numeric_limits<double>::quiet_NaN())}),
+         "[Technical error]"},
     });
 }
 
@@ -127,15 +129,13 @@ TEST(StringEngineRendering, UnexpectedTypeIsATechnicalError)
 {
     engine::StringEngine engine;
     EXPECT_TRUE(throwsExactly<engine::TechnicalError>(
-        [&] { engine.elementToString(AngleMode::Degree, std::make_shared<engine::UInteger>(5)); },
-        "Unexpected type!", "engine::StringEngine::elementToString"));
+        [&] { engine.elementToString(AngleMode::Degree, std::make_shared<engine::UInteger>(5)); }, "Unexpected type!",
+        "engine::StringEngine::elementToString"));
     // A renderer called directly with an element of another type refuses it.
-    EXPECT_TRUE(throwsExactly<engine::TechnicalError>(
-        [&] { engine.integerToString(AngleMode::Degree, floating(1.0)); }, "Unexpected type!",
-        "engine::StringEngine::integerToString"));
-    EXPECT_TRUE(throwsExactly<engine::TechnicalError>(
-        [&] { engine.tupleToString(AngleMode::Degree, nullptr); }, "Unexpected type!",
-        "engine::StringEngine::tupleToString"));
+    EXPECT_TRUE(throwsExactly<engine::TechnicalError>([&] { engine.integerToString(AngleMode::Degree, floating(1.0)); },
+                                                      "Unexpected type!", "engine::StringEngine::integerToString"));
+    EXPECT_TRUE(throwsExactly<engine::TechnicalError>([&] { engine.tupleToString(AngleMode::Degree, nullptr); },
+                                                      "Unexpected type!", "engine::StringEngine::tupleToString"));
 }
 
 TEST(StringEngineRendering, FittedText)

@@ -45,8 +45,8 @@ TEST(WordRendering, UnknownBaseIsATechnicalError)
         {binary64(1), "engine::StringEngine::binary64ToString"},
     };
     for (const auto& [word, context] : words) {
-        EXPECT_TRUE(throwsExactly<engine::TechnicalError>(
-            [&] { engine.elementToString(AngleMode::Degree, word); }, "Unknown base!", context))
+        EXPECT_TRUE(throwsExactly<engine::TechnicalError>([&] { engine.elementToString(AngleMode::Degree, word); },
+                                                          "Unknown base!", context))
             << context;
     }
 }
