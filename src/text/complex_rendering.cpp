@@ -1,0 +1,91 @@
+#include <memory>
+
+#include "engine/processor/general_processor.h"
+#include "text/render_support.h"
+#include "text/string_engine.h"
+
+namespace engine {
+
+using render::isIntegerEqualTo;
+using render::typed;
+
+namespace {
+
+ElementPtr argumentInUnit(GeneralProcessor& local, const int32_t& angleMode, const ElementPtr& z)
+{
+    switch (angleMode) {
+        case AngleMode::Degree: return local.argDegree(z);
+        case AngleMode::Radian: return local.argRadian(z);
+        case AngleMode::Grad: return local.argGrade(z);
+        default: throw TechnicalError("Unknown angle mode", STRING_ENGINE_CONTEXT(complexToEulerString));
+    }
+}
+
+bool hasNegativeSign(GeneralProcessor& local, const ElementPtr& x)
+{
+    return local.isNegative(x) || local.isNegativeZero(x);
+}
+
+}  // namespace
+
+std::string StringEngine::complexToString(const int32_t& angleMode, const ElementPtr& element)
+{
+    return euler ? complexToEulerString(angleMode, element) : complexToReImString(angleMode, element);
+}
+
+// "3 + i4", "3 - i", "i2", "-i". Every zero but a positive Floating zero counts
+// as negative for the sign of the imaginary part.
+std::string StringEngine::complexToReImString(const int32_t& angleMode, const ElementPtr& element)
+{
+    const auto& z = typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToReImString));
+    const ElementPtr re = z.getReal();
+    const ElementPtr im = z.getImaginary();
+    GeneralProcessor local;
+    const bool realHidden = isIntegerEqualTo(re, 0);
+    std::string text = realHidden ? "" : elementToString(angleMode, re);
+    if (hasNegativeSign(local, im)) {
+        text += realHidden ? "-i" : " - i";
+    } else {
+        text += realHidden ? "i" : " + i";
+    }
+    if (isIntegerEqualTo(im, 1) || isIntegerEqualTo(im, -1)) {
+        switch (floating.mode()) {
+            case FloatingMode::Std: return text;
+            case FloatingMode::Fix:
+            case FloatingMode::Sci:
+            case FloatingMode::Eng: break;
+            default: throw TechnicalError("Unknown floating display mode", STRING_ENGINE_CONTEXT(complexToReImString));
+        }
+    }
+    return text + elementToString(angleMode, local.abs(im));
+}
+
+// "5 exp(+i 53.130102d)". Zero, which has no argument, and a modulus beyond the
+// floating range stay in Re/Im form, with the parts still in Euler form.
+std::string StringEngine::complexToEulerString(const int32_t& angleMode, const ElementPtr& element)
+{
+    typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToEulerString));
+    GeneralProcessor local;
+    if (local.isZero(element)) return complexToReImString(angleMode, element);
+    local.clearFlags();
+    const ElementPtr modulus = local.abs(element);
+    const ElementPtr argument = argumentInUnit(local, angleMode, element);
+    if (local.hasFlag(FLT_OF)) return complexToReImString(angleMode, element);
+
+    const render::FlagSwitch plainParts(euler, false);
+    std::string text = elementToString(angleMode, modulus) + " exp(" + (hasNegativeSign(local, argument) ? "-i" : "+i");
+    switch (angleMode) {
+        case AngleMode::Degree: text += complexArgumentToString(angleMode, local.abs(argument)) + "d"; break;
+        case AngleMode::Grad: text += complexArgumentToString(angleMode, local.abs(argument)) + "g"; break;
+        default:
+            if (piRadian) {
+                text += complexArgumentToString(angleMode, local.abs(local.div(argument, local.makePi()))) + " Pi";
+            } else {
+                text += complexArgumentToString(angleMode, local.abs(argument));
+            }
+            break;
+    }
+    return text + ")";
+}
+
+}  // namespace engine

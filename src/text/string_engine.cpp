@@ -1,0 +1,108 @@
+#include "text/string_engine.h"
+
+#include "text/render_support.h"
+
+namespace engine {
+
+using render::typed;
+
+std::string StringEngine::elementToString(const int32_t& angleMode, const ElementPtr& element)
+{
+    if (!element) return "NULLPTR";
+    if (element->isInvalid()) return "Technical error";
+    switch (element->type()) {
+        case ElementType::Error: return errorToString(angleMode, element);
+        case ElementType::EString: return stringToString(angleMode, element);
+        case ElementType::EInfinity: return infinityToString(angleMode, element);
+        case ElementType::Complex: return complexToString(angleMode, element);
+        case ElementType::Integer: return integerToString(angleMode, element);
+        case ElementType::Floating: return floatingToString(angleMode, element);
+        case ElementType::Rational: return rationalToString(angleMode, element);
+        case ElementType::Boolean: return booleanToString(angleMode, element);
+        case ElementType::Binary8: return binary8ToString(angleMode, element);
+        case ElementType::Binary16: return binary16ToString(angleMode, element);
+        case ElementType::Binary32: return binary32ToString(angleMode, element);
+        case ElementType::Binary64: return binary64ToString(angleMode, element);
+        case ElementType::ETuple: return tupleToString(angleMode, element);
+        case ElementType::Matrix: return matrixToString(angleMode, element);
+        default: throw TechnicalError("Unexpected type!", STRING_ENGINE_CONTEXT(elementToString));
+    }
+}
+
+std::string StringEngine::elementToFittedString(const int32_t& angleMode, const ElementPtr& element,
+                                                const int32_t& width)
+{
+    if (!element) return "NULLPTR";
+    if (width <= 2) return "ERROR";
+    const std::string text = elementToString(angleMode, element);
+    if (static_cast<uint64_t>(text.size()) <= static_cast<uint64_t>(width)) return text;
+    return text.substr(0, static_cast<size_t>(width) - 3) + "...";
+}
+
+std::string StringEngine::typeName(const ElementPtr& element) const
+{
+    switch (typeDisplayCode) {
+        case TypeDisplay::Off: return "";
+        case TypeDisplay::Long: return longTypeName(element);
+        case TypeDisplay::Short: return shortTypeName(element);
+        default: return "!ERROR!";
+    }
+}
+
+std::string StringEngine::errorToString(const int32_t&, const ElementPtr& element)
+{
+    return typed<Error>(element, STRING_ENGINE_CONTEXT(errorToString)).getText();
+}
+
+// Shown as stored, without quotes.
+std::string StringEngine::stringToString(const int32_t&, const ElementPtr& element)
+{
+    return typed<EString>(element, STRING_ENGINE_CONTEXT(stringToString)).getText();
+}
+
+std::string StringEngine::infinityToString(const int32_t&, const ElementPtr& element)
+{
+    const int32_t sign = typed<EInfinity>(element, STRING_ENGINE_CONTEXT(infinityToString)).getSign();
+    if (sign > 0) return "+Infinity";
+    if (sign < 0) return "-Infinity";
+    return "Complex Infinity";
+}
+
+std::string StringEngine::booleanToString(const int32_t&, const ElementPtr& element)
+{
+    return typed<Boolean>(element, STRING_ENGINE_CONTEXT(booleanToString)).getValue() ? "T" : "F";
+}
+
+std::string StringEngine::joinedTexts(const int32_t& angleMode, const ElementVector& elements)
+{
+    std::string text;
+    const char* separator = "";
+    for (const auto& element : elements) {
+        text += separator + elementToString(angleMode, element);
+        separator = ", ";
+    }
+    return text;
+}
+
+// A column in round brackets, a row in square ones.
+std::string StringEngine::tupleToString(const int32_t& angleMode, const ElementPtr& element)
+{
+    const auto& tuple = typed<ETuple>(element, STRING_ENGINE_CONTEXT(tupleToString));
+    const int32_t orientation = tuple.getOrientation();
+    const char* open = orientation == 0 ? "(" : orientation == 1 ? "[" : "_";
+    const char* close = orientation == 0 ? ")" : orientation == 1 ? "]" : "_";
+    return open + joinedTexts(angleMode, tuple.getElements()) + close;
+}
+
+std::string StringEngine::matrixToString(const int32_t& angleMode, const ElementPtr& element)
+{
+    const auto& matrix = typed<Matrix>(element, STRING_ENGINE_CONTEXT(matrixToString));
+    std::string text = "[";
+    for (uint64_t row = 0; row < matrix.getRowCount(); ++row) {
+        if (row != 0) text += ", ";
+        text += "[" + joinedTexts(angleMode, matrix.getRow(row)) + "]";
+    }
+    return text + "]";
+}
+
+}  // namespace engine
