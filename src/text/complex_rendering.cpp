@@ -61,10 +61,12 @@ std::string StringEngine::complexToReImString(const int32_t& angleMode, const El
 }
 
 // "5 exp(+i 53.130102d)". Zero, which has no argument, and a modulus beyond the
-// floating range stay in Re/Im form, with the parts still in Euler form.
+// floating range stay in Re/Im form. Their parts are shown plainly: each part in
+// Euler form would read as a sum of four terms ("0. - i0 + i0. - i0" for 0).
 std::string StringEngine::complexToEulerString(const int32_t& angleMode, const ElementPtr& element)
 {
     typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToEulerString));
+    const render::FlagSwitch plainParts(euler, false);
     GeneralProcessor local;
     if (local.isZero(element)) return complexToReImString(angleMode, element);
     local.clearFlags();
@@ -72,7 +74,6 @@ std::string StringEngine::complexToEulerString(const int32_t& angleMode, const E
     const ElementPtr argument = argumentInUnit(local, angleMode, element);
     if (local.hasFlag(FLT_OF)) return complexToReImString(angleMode, element);
 
-    const render::FlagSwitch plainParts(euler, false);
     std::string text = elementToString(angleMode, modulus) + " exp(" + (hasNegativeSign(local, argument) ? "-i" : "+i");
     switch (angleMode) {
         case AngleMode::Degree: text += complexArgumentToString(angleMode, local.abs(argument)) + "d"; break;

@@ -44,11 +44,10 @@ TEST(ComplexRendering, EulerFormOfComplexNumbers)
         {"an angle below 1 is not padded", floatingComplex(100, 1), "100.005 exp(+i0.572939d)", euler()},
         {"Fix 3 shows one decimal fewer", floatingComplex(3, 4), "5.000 exp(+i 53.1d)",
          both(euler(), floatingMode(FloatingMode::Fix, 3))},
-        // Zero has no argument: Re/Im form, the parts still in Euler form.
-        {"0.0 + 0.0i", floatingComplex(0, 0), "0. - i0 + i0. - i0", euler()},
-        // A modulus beyond the floating range: Re/Im form with Euler parts.
-        {"1.5e308 + 1.5e308i", floatingComplex(1.5e308, 1.5e308),
-         "1.5E+308 exp(+i  0.000000d) + i1.5E+308 exp(+i  0.000000d)", euler()},
+        // Zero has no argument, so it stays in Re/Im form with plain parts.
+        {"0.0 + 0.0i", floatingComplex(0, 0), "0. + i0.", euler()},
+        // So does a modulus beyond the floating range.
+        {"1.5e308 + 1.5e308i", floatingComplex(1.5e308, 1.5e308), "1.5E+308 + i1.5E+308", euler()},
         {"inside a tuple", row({complex(3, 4)}), "[5 exp(+i 53.130102d)]", euler()},
     });
 }
