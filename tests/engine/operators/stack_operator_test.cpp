@@ -26,18 +26,17 @@ private:
     uint64_t count;
 };
 
-// A binary operator built on the protocol helpers; its calculation is given.
+// A binary operator built on the protocol; its calculation is given.
 class BinaryProbe final : public engine::GeneralOperator {
 public:
-    using Calculation = std::function<ElementVector(const ElementPtr& y, const ElementPtr& x)>;
+    using Calculation = std::function<engine::Outcome(const ElementPtr& y, const ElementPtr& x)>;
     explicit BinaryProbe(Calculation calculation) : calculation(std::move(calculation)) {}
 
     bool operate(CalculatorState& state) override
     {
-        if (beginCalculation(state, "OP_PROBE")) return true;
-        const ElementPtr x = stackPeek(state.stack(), 0);
-        const ElementPtr y = stackPeek(state.stack(), 1);
-        return engine::finishCalculation(state, 2, [&] { return calculation(y, x); });
+        return engine::calculate(*this, state, "OP_PROBE", [&](const ElementVector& stack) {
+            return calculation(stackPeek(stack, 1), stackPeek(stack, 0));
+        });
     }
     uint64_t argumentCount() const override { return 2; }
 
@@ -56,7 +55,7 @@ protected:
     static ElementPtr integer(int64_t v) { return std::make_shared<engine::Integer>(v); }
     static int64_t valueOf(const ElementPtr& e) { return engine::as<engine::Integer>(e).getValue(); }
 
-    static ElementVector sum(const ElementPtr& y, const ElementPtr& x) { return {integer(valueOf(y) + valueOf(x))}; }
+    static engine::Outcome sum(const ElementPtr& y, const ElementPtr& x) { return integer(valueOf(y) + valueOf(x)); }
 
     CalculatorState state;
 };
@@ -185,7 +184,7 @@ TEST_F(OperatorProtocol, RaisedFlagIsANoticeAndTheResultStays)
 
 TEST_F(OperatorProtocol, RejectedOperandLeavesTheStackAsItWas)
 {
-    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> ElementVector {
+    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
         throw engine::InvalidValue("DIV_ZERO", "engine::GeneralProcessor::divScalar");
     });
     const ElementVector before = {integer(1), integer(0)};
@@ -198,7 +197,7 @@ TEST_F(OperatorProtocol, RejectedOperandLeavesTheStackAsItWas)
 
 TEST_F(OperatorProtocol, InternalFaultPassesThroughWithTheStackUnchanged)
 {
-    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> ElementVector {
+    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
         throw engine::TechnicalError("NULLPTR", "engine::GeneralProcessor::sub");
     });
     const ElementVector before = {integer(1), integer(2)};
@@ -211,8 +210,8 @@ TEST_F(OperatorProtocol, InternalFaultPassesThroughWithTheStackUnchanged)
 
 TEST_F(OperatorProtocol, SeveralResultsArePushedInTheirOrder)
 {
-    BinaryProbe probe([](const ElementPtr& y, const ElementPtr& x) -> ElementVector {
-        return {integer(valueOf(y) / valueOf(x)), integer(valueOf(y) % valueOf(x))};
+    BinaryProbe probe([](const ElementPtr& y, const ElementPtr& x) -> engine::Outcome {
+        return ElementVector{integer(valueOf(y) / valueOf(x)), integer(valueOf(y) % valueOf(x))};
     });
     state.stack() = {integer(17), integer(5)};
     EXPECT_FALSE(probe.operate(state));
