@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
-#include "engine/state/calculator_state.h"
+#include "engine/operators/allocation_failure.h"
 #include "engine/operators/stack_operator.h"
+#include "engine/state/calculator_state.h"
 #include "engine/processor/general_processor.h"
 
 namespace {
@@ -185,6 +188,7 @@ TEST_F(OperatorProtocol, RaisedFlagIsANoticeAndTheResultStays)
 TEST_F(OperatorProtocol, RejectedOperandLeavesTheStackAsItWas)
 {
     BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
+        GeneralProcessor::instance().setFlag(engine::INT_OF);
         throw engine::InvalidValue("DIV_ZERO", "engine::GeneralProcessor::divScalar");
     });
     const ElementVector before = {integer(1), integer(0)};
@@ -193,6 +197,66 @@ TEST_F(OperatorProtocol, RejectedOperandLeavesTheStackAsItWas)
     EXPECT_EQ(state.operationCode(), "OP_PROBE");
     EXPECT_EQ(state.errorCode(), "DIV_ZERO");
     EXPECT_EQ(state.stack(), before);
+    // The flag stays raised, but the rejection is what the status reports.
+    EXPECT_EQ(GeneralProcessor::instance().getFlags(), engine::INT_OF);
+}
+
+TEST_F(OperatorProtocol, FailedCheckLeavesTheStackAsItWas)
+{
+    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) { return engine::Outcome::refused("BAD_CNT"); });
+    const ElementVector before = {integer(1), integer(2)};
+    state.stack() = before;
+    EXPECT_TRUE(probe.operate(state));
+    EXPECT_EQ(state.operationCode(), "OP_PROBE");
+    EXPECT_EQ(state.errorCode(), "BAD_CNT");
+    EXPECT_EQ(state.stack(), before);
+}
+
+TEST_F(OperatorProtocol, AnOutcomeMayPopOtherThanTheOperands)
+{
+    const ElementPtr bottom = integer(9);
+    BinaryProbe keeping([](const ElementPtr& y, const ElementPtr& x) {
+        return engine::Outcome(ElementVector{integer(valueOf(y) + valueOf(x))}, 0);
+    });
+    state.stack() = {bottom, integer(1), integer(2)};
+    EXPECT_FALSE(keeping.operate(state));
+    ASSERT_EQ(state.stack().size(), 4u);
+    EXPECT_EQ(valueOf(state.stack()[3]), 3);
+
+    BinaryProbe emptying([this](const ElementPtr&, const ElementPtr&) {
+        return engine::Outcome(ElementVector{integer(0)}, static_cast<uint64_t>(state.stack().size()));
+    });
+    EXPECT_FALSE(emptying.operate(state));
+    ASSERT_EQ(state.stack().size(), 1u);
+    EXPECT_EQ(valueOf(state.stack()[0]), 0);
+
+    BinaryProbe overreaching([](const ElementPtr&, const ElementPtr&) {
+        return engine::Outcome(ElementVector{}, 5);
+    });
+    state.stack() = {bottom, integer(1)};
+    EXPECT_THROW(overreaching.operate(state), std::logic_error);
+    EXPECT_EQ(state.stack().size(), 2u);
+}
+
+// The stack must grow (two operands out, three results in) and the growth
+// fails: the operands are still there, not popped with the results missing.
+TEST_F(OperatorProtocol, FailedAllocationLeavesTheStackAsItWas)
+{
+    BinaryProbe growing([](const ElementPtr& y, const ElementPtr& x) {
+        return engine::Outcome(ElementVector{integer(valueOf(y)), integer(valueOf(x)), integer(valueOf(y) + valueOf(x))});
+    });
+    ElementVector before;
+    for (int64_t i = 0; i < 1000; ++i) before.push_back(integer(i));
+    state.stack() = ElementVector(before);
+    ASSERT_EQ(state.stack().capacity(), state.stack().size());
+    {
+        const tarvik_test::LargeAllocationsFail failing(before.size() * sizeof(ElementPtr));
+        EXPECT_THROW(growing.operate(state), std::bad_alloc);
+    }
+    EXPECT_TRUE(state.stack() == before) << "depth " << state.stack().size();
+
+    EXPECT_FALSE(growing.operate(state));
+    EXPECT_EQ(state.stack().size(), 1001u);
 }
 
 TEST_F(OperatorProtocol, InternalFaultPassesThroughWithTheStackUnchanged)
