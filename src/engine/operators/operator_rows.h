@@ -8,9 +8,9 @@
 #include "engine/operators/stack_operator.h"
 #include "engine/processor/general_processor.h"
 
-#define PROCESSOR_OPERATOR(Class, count, code, operation)                                              \
+#define PROCESSOR_OPERATOR(Class, count, code, operation)                                            \
     static_assert(processorArity(&GeneralProcessor::operation) == (count), #Class " takes " #count); \
-    bool Class::operate(CalculatorState& state)                                                          \
-    {                                                                                                    \
-        return callProcessor(*this, state, code, &GeneralProcessor::operation);                          \
+    bool Class::operate(CalculatorState& state)                                                      \
+    {                                                                                                \
+        return callProcessor(*this, state, code, &GeneralProcessor::operation);                      \
     }

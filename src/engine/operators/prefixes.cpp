@@ -18,14 +18,14 @@ bool scaleByPrefix(const GeneralOperator& stackOperator, CalculatorState& state,
 
 }  // namespace
 
-#define PREFIX_ROW(Name, CodeStem, symbol, factorText, factor)                                    \
-    bool Name##Operator::operate(CalculatorState& state)                                          \
-    {                                                                                             \
-        return scaleByPrefix(*this, state, "OP_" #CodeStem, &GeneralProcessor::mul, symbol);      \
-    }                                                                                             \
-    bool To##Name##Operator::operate(CalculatorState& state)                                      \
-    {                                                                                             \
-        return scaleByPrefix(*this, state, "OP_T" #CodeStem, &GeneralProcessor::div, symbol);     \
+#define PREFIX_ROW(Name, CodeStem, symbol, factorText, factor)                                \
+    bool Name##Operator::operate(CalculatorState& state)                                      \
+    {                                                                                         \
+        return scaleByPrefix(*this, state, "OP_" #CodeStem, &GeneralProcessor::mul, symbol);  \
+    }                                                                                         \
+    bool To##Name##Operator::operate(CalculatorState& state)                                  \
+    {                                                                                         \
+        return scaleByPrefix(*this, state, "OP_T" #CodeStem, &GeneralProcessor::div, symbol); \
     }
 #include "tables/prefix_definitions.def"
 #undef PREFIX_ROW

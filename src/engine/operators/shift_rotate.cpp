@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 
-// Above it every word has lost all its bits, whatever its width.
+// The largest count a shift takes, whatever the width of its word.
 constexpr uint64_t largestShiftCount = 63;
 
 // Y shifted by X bits: the one-bit operation applied X times. The count is
@@ -24,8 +24,11 @@ bool shiftByCount(const GeneralOperator& stackOperator, CalculatorState& state, 
 
 }  // namespace
 
-#define COUNTED_SHIFT_OPERATOR(Class, code, operation) \
-    bool Class::operate(CalculatorState& state) { return shiftByCount(*this, state, code, &GeneralProcessor::operation); }
+#define COUNTED_SHIFT_OPERATOR(Class, code, operation)                         \
+    bool Class::operate(CalculatorState& state)                                \
+    {                                                                          \
+        return shiftByCount(*this, state, code, &GeneralProcessor::operation); \
+    }
 
 #include "engine/operators/shift_rotate.def"
 

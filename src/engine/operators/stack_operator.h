@@ -121,8 +121,8 @@ bool invokeOperator(CalculatorState& state, const std::shared_ptr<engine::StackO
 bool invokeOperator(CalculatorState& state, engine::StackOperator* stackOperator);
 
 template <typename Calculation>
-bool engine::calculate(const GeneralOperator& stackOperator, CalculatorState& state,
-                       const std::string& operationCode, Calculation&& calculation)
+bool engine::calculate(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                       Calculation&& calculation)
 {
     startOperation(state, operationCode);
     if (!stackOperator.hasEnoughArguments(state)) return true;

@@ -69,7 +69,11 @@ TEST_F(BinaryMath, RejectionsLeaveBothOperandsInPlace)
          "OP_OPRD",
          "BAD_TSIZ",
          fails},
-        {{row({integer(1), integer(2)}), row({integer(1), integer(2), integer(3)})}, "dot", {}, "OP_IPRD", "BAD_TSIZ",
+        {{row({integer(1), integer(2)}), row({integer(1), integer(2), integer(3)})},
+         "dot",
+         {},
+         "OP_IPRD",
+         "BAD_TSIZ",
          fails},
         {{integer(1)}, "mul", {}, "OP_MUL", "FEW_ARG", fails},
     });

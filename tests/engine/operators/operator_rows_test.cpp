@@ -29,7 +29,8 @@ std::vector<KeywordRun> singleCallRuns()
     const ElementVector squareMatrix = {matrix({{integer(1), integer(2)}, {integer(3), integer(4)}})};
     const ElementVector sixAndTwo = {integer(6), integer(2)};
     const ElementVector twoRows = {row({integer(1), integer(2)}), row({integer(3), integer(4)})};
-    const ElementVector twoTriples = {row({integer(1), integer(0), integer(0)}), row({integer(0), integer(1), integer(0)})};
+    const ElementVector twoTriples = {row({integer(1), integer(0), integer(0)}),
+                                      row({integer(0), integer(1), integer(0)})};
     const ElementVector twoBooleans = {boolean(true), boolean(false)};
     const ElementVector byte = {binary8(0x81)};
     const ElementVector byteAndCount = {binary8(0x81), integer(1)};
@@ -153,12 +154,11 @@ std::vector<KeywordRun> singleCallRuns()
 std::vector<KeywordRun> prefixRuns()
 {
     const std::vector<std::pair<std::string, std::string>> prefixes = {
-        {"yocto", "YOCT"}, {"zepto", "ZEPT"}, {"atto", "ATTO"}, {"femto", "FEMT"}, {"pico", "PICO"},
-        {"nano", "NANO"},  {"micro", "MICR"}, {"milli", "MILL"}, {"centi", "CENT"}, {"deci", "DECI"},
-        {"deca", "DECA"},  {"hecto", "HECT"}, {"kilo", "KILO"}, {"mega", "MEGA"},  {"giga", "GIGA"},
-        {"tera", "TERA"},  {"peta", "PETA"},  {"exa", "EXA"},   {"zetta", "ZETT"}, {"yotta", "YOTT"},
-        {"kibi", "KIBI"},  {"mebi", "MEBI"},  {"gibi", "GIBI"}, {"tebi", "TEBI"},  {"pebi", "PEBI"},
-        {"exbi", "EXBI"},  {"zebi", "ZEBI"},  {"yobi", "YOBI"},
+        {"yocto", "YOCT"}, {"zepto", "ZEPT"}, {"atto", "ATTO"},  {"femto", "FEMT"}, {"pico", "PICO"}, {"nano", "NANO"},
+        {"micro", "MICR"}, {"milli", "MILL"}, {"centi", "CENT"}, {"deci", "DECI"},  {"deca", "DECA"}, {"hecto", "HECT"},
+        {"kilo", "KILO"},  {"mega", "MEGA"},  {"giga", "GIGA"},  {"tera", "TERA"},  {"peta", "PETA"}, {"exa", "EXA"},
+        {"zetta", "ZETT"}, {"yotta", "YOTT"}, {"kibi", "KIBI"},  {"mebi", "MEBI"},  {"gibi", "GIBI"}, {"tebi", "TEBI"},
+        {"pebi", "PEBI"},  {"exbi", "EXBI"},  {"zebi", "ZEBI"},  {"yobi", "YOBI"},
     };
     std::vector<KeywordRun> runs;
     for (const auto& [name, stem] : prefixes) {

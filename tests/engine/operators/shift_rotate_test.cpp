@@ -36,8 +36,7 @@ TEST_F(ShiftRotate, CountedShiftsTakeTheirCountFromX)
         {{binary8(0x01), binary8(0x03)}, "shlc", {binary8(0x08)}, "OP_SHLC", "NO_ERROR", succeeds},
         {{binary8(0x80), integer(7)}, "sarc", {binary8(0xFF)}, "OP_SARC", "NO_ERROR", succeeds},
         {{binary8(0x80), integer(7)}, "shrc", {binary8(0x01)}, "OP_SHRC", "NO_ERROR", succeeds},
-        {{binary64(uint64_t{1} << 63), integer(63)}, "sarc", {binary64(~uint64_t{0})}, "OP_SARC", "NO_ERROR",
-         succeeds},
+        {{binary64(uint64_t{1} << 63), integer(63)}, "sarc", {binary64(~uint64_t{0})}, "OP_SARC", "NO_ERROR", succeeds},
     });
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/operators/allocation_failure.h"
 #include "engine/operators/stack_operator.h"
-#include "engine/state/calculator_state.h"
 #include "engine/processor/general_processor.h"
+#include "engine/state/calculator_state.h"
 
 namespace {
 
@@ -185,31 +185,33 @@ TEST_F(OperatorProtocol, RaisedFlagIsANoticeAndTheResultStays)
     EXPECT_EQ(valueOf(state.stack()[0]), 3);
 }
 
-TEST_F(OperatorProtocol, RejectedOperandLeavesTheStackAsItWas)
+TEST_F(OperatorProtocol, RejectionsAndFailedChecksLeaveTheStackAsItWas)
 {
-    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
-        GeneralProcessor::instance().setFlag(engine::INT_OF);
-        throw engine::InvalidValue("DIV_ZERO", "engine::GeneralProcessor::divScalar");
-    });
-    const ElementVector before = {integer(1), integer(0)};
-    state.stack() = before;
-    EXPECT_TRUE(probe.operate(state));
-    EXPECT_EQ(state.operationCode(), "OP_PROBE");
-    EXPECT_EQ(state.errorCode(), "DIV_ZERO");
-    EXPECT_EQ(state.stack(), before);
-    // The flag stays raised, but the rejection is what the status reports.
-    EXPECT_EQ(GeneralProcessor::instance().getFlags(), engine::INT_OF);
-}
-
-TEST_F(OperatorProtocol, FailedCheckLeavesTheStackAsItWas)
-{
-    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) { return engine::Outcome::refused("BAD_CNT"); });
-    const ElementVector before = {integer(1), integer(2)};
-    state.stack() = before;
-    EXPECT_TRUE(probe.operate(state));
-    EXPECT_EQ(state.operationCode(), "OP_PROBE");
-    EXPECT_EQ(state.errorCode(), "BAD_CNT");
-    EXPECT_EQ(state.stack(), before);
+    struct Case {
+        const char* status;
+        BinaryProbe::Calculation calculation;
+        int32_t flagsAfter;
+    };
+    const Case cases[] = {
+        // A flag raised before the rejection stays raised, but the rejection is the status.
+        {"DIV_ZERO",
+         [](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
+             GeneralProcessor::instance().setFlag(engine::INT_OF);
+             throw engine::InvalidValue("DIV_ZERO", "engine::GeneralProcessor::divScalar");
+         },
+         engine::INT_OF},
+        {"BAD_CNT", [](const ElementPtr&, const ElementPtr&) { return engine::Outcome::refused("BAD_CNT"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const ElementVector before = {integer(1), integer(0)};
+        state.stack() = before;
+        EXPECT_TRUE(BinaryProbe(c.calculation).operate(state));
+        EXPECT_EQ(state.operationCode(), "OP_PROBE");
+        EXPECT_EQ(state.errorCode(), c.status);
+        EXPECT_EQ(state.stack(), before);
+        EXPECT_EQ(GeneralProcessor::instance().getFlags(), c.flagsAfter);
+    }
 }
 
 TEST_F(OperatorProtocol, AnOutcomeMayPopOtherThanTheOperands)
@@ -230,9 +232,7 @@ TEST_F(OperatorProtocol, AnOutcomeMayPopOtherThanTheOperands)
     ASSERT_EQ(state.stack().size(), 1u);
     EXPECT_EQ(valueOf(state.stack()[0]), 0);
 
-    BinaryProbe overreaching([](const ElementPtr&, const ElementPtr&) {
-        return engine::Outcome(ElementVector{}, 5);
-    });
+    BinaryProbe overreaching([](const ElementPtr&, const ElementPtr&) { return engine::Outcome(ElementVector{}, 5); });
     state.stack() = {bottom, integer(1)};
     EXPECT_THROW(overreaching.operate(state), std::logic_error);
     EXPECT_EQ(state.stack().size(), 2u);
@@ -243,7 +243,8 @@ TEST_F(OperatorProtocol, AnOutcomeMayPopOtherThanTheOperands)
 TEST_F(OperatorProtocol, FailedAllocationLeavesTheStackAsItWas)
 {
     BinaryProbe growing([](const ElementPtr& y, const ElementPtr& x) {
-        return engine::Outcome(ElementVector{integer(valueOf(y)), integer(valueOf(x)), integer(valueOf(y) + valueOf(x))});
+        return engine::Outcome(
+            ElementVector{integer(valueOf(y)), integer(valueOf(x)), integer(valueOf(y) + valueOf(x))});
     });
     ElementVector before;
     for (int64_t i = 0; i < 1000; ++i) before.push_back(integer(i));

@@ -47,8 +47,8 @@ TEST_F(TypeConversion, AWordOfTheTargetWidthIsItself)
         const char* operationCode;
     };
     const Same cases[] = {
-        {binary8(0xA5), "tobyte", "OP_CBYT"},         {binary16(0xA5A5), "toword", "OP_CWRD"},
-        {binary16(0xA5A5), "tosword", "OP_CSWD"},     {binary32(0xA5A5A5A5), "todword", "OP_CDWD"},
+        {binary8(0xA5), "tobyte", "OP_CBYT"},          {binary16(0xA5A5), "toword", "OP_CWRD"},
+        {binary16(0xA5A5), "tosword", "OP_CSWD"},      {binary32(0xA5A5A5A5), "todword", "OP_CDWD"},
         {binary32(0xA5A5A5A5), "tosdword", "OP_CSDW"}, {binary64(0xA5), "toqword", "OP_CQWD"},
         {binary64(0xA5), "tosqword", "OP_CSQW"},
     };

@@ -25,7 +25,11 @@ TEST_F(UnaryMath, ResultsReplaceX)
         {{integer(5)}, "gamma", {integer(24)}, "OP_GAM", "NO_ERROR", succeeds},
         {{integer(0)}, "erfc", {integer(1)}, "OP_ERFC", "NO_ERROR", succeeds},
         {{integer(10)}, "bpow", {integer(1024)}, "OP_BPOW", "NO_ERROR", succeeds},
-        {{matrix({{integer(1), integer(2)}, {integer(3), integer(4)}})}, "det", {integer(-2)}, "OP_DET", "NO_ERROR",
+        {{matrix({{integer(1), integer(2)}, {integer(3), integer(4)}})},
+         "det",
+         {integer(-2)},
+         "OP_DET",
+         "NO_ERROR",
          succeeds},
         {{row({complex(1, 2)})}, "hconj", {column({complex(1, -2)})}, "OP_HTRP", "NO_ERROR", succeeds},
     });
