@@ -389,10 +389,10 @@ void addListed(Rows& rows, std::span<const CodeText> listed)
 void addPrefixOperations(Rows& rows)
 {
     for (const PrefixDefinition& prefix : prefixDefinitions) {
-        const std::string suffix = prefixNameCode(prefix).substr(0, 4);
+        const std::string stem = prefix.codeStem;
         const std::string title = prefixTitle(prefix);
-        rows.emplace_back("OP_" + suffix, "MULTIPLY by " + title);
-        rows.emplace_back("OP_T" + suffix, "DIVIDE by " + title);
+        rows.emplace_back("OP_" + stem, "MULTIPLY by " + title);
+        rows.emplace_back("OP_T" + stem, "DIVIDE by " + title);
     }
 }
 

@@ -1,65 +1,33 @@
-// Bodies still to come; each placeholder line gives way to its class's own body.
-
-#include "engine/operators/operate_placeholder.h"
-#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/operator_rows.h"
+#include "tables/prefix_tables.h"
 
 namespace engine {
 
-OPERATE_PLACEHOLDER(YoctoOperator)
-OPERATE_PLACEHOLDER(ZeptoOperator)
-OPERATE_PLACEHOLDER(AttoOperator)
-OPERATE_PLACEHOLDER(FemtoOperator)
-OPERATE_PLACEHOLDER(PicoOperator)
-OPERATE_PLACEHOLDER(NanoOperator)
-OPERATE_PLACEHOLDER(MicroOperator)
-OPERATE_PLACEHOLDER(MilliOperator)
-OPERATE_PLACEHOLDER(CentiOperator)
-OPERATE_PLACEHOLDER(DeciOperator)
-OPERATE_PLACEHOLDER(DecaOperator)
-OPERATE_PLACEHOLDER(HectoOperator)
-OPERATE_PLACEHOLDER(KiloOperator)
-OPERATE_PLACEHOLDER(MegaOperator)
-OPERATE_PLACEHOLDER(GigaOperator)
-OPERATE_PLACEHOLDER(TeraOperator)
-OPERATE_PLACEHOLDER(PetaOperator)
-OPERATE_PLACEHOLDER(ExaOperator)
-OPERATE_PLACEHOLDER(ZettaOperator)
-OPERATE_PLACEHOLDER(YottaOperator)
-OPERATE_PLACEHOLDER(KibiOperator)
-OPERATE_PLACEHOLDER(MebiOperator)
-OPERATE_PLACEHOLDER(GibiOperator)
-OPERATE_PLACEHOLDER(TebiOperator)
-OPERATE_PLACEHOLDER(PebiOperator)
-OPERATE_PLACEHOLDER(ExbiOperator)
-OPERATE_PLACEHOLDER(ZebiOperator)
-OPERATE_PLACEHOLDER(YobiOperator)
-OPERATE_PLACEHOLDER(ToYoctoOperator)
-OPERATE_PLACEHOLDER(ToZeptoOperator)
-OPERATE_PLACEHOLDER(ToAttoOperator)
-OPERATE_PLACEHOLDER(ToFemtoOperator)
-OPERATE_PLACEHOLDER(ToPicoOperator)
-OPERATE_PLACEHOLDER(ToNanoOperator)
-OPERATE_PLACEHOLDER(ToMicroOperator)
-OPERATE_PLACEHOLDER(ToMilliOperator)
-OPERATE_PLACEHOLDER(ToCentiOperator)
-OPERATE_PLACEHOLDER(ToDeciOperator)
-OPERATE_PLACEHOLDER(ToDecaOperator)
-OPERATE_PLACEHOLDER(ToHectoOperator)
-OPERATE_PLACEHOLDER(ToKiloOperator)
-OPERATE_PLACEHOLDER(ToMegaOperator)
-OPERATE_PLACEHOLDER(ToGigaOperator)
-OPERATE_PLACEHOLDER(ToTeraOperator)
-OPERATE_PLACEHOLDER(ToPetaOperator)
-OPERATE_PLACEHOLDER(ToExaOperator)
-OPERATE_PLACEHOLDER(ToZettaOperator)
-OPERATE_PLACEHOLDER(ToYottaOperator)
-OPERATE_PLACEHOLDER(ToKibiOperator)
-OPERATE_PLACEHOLDER(ToMebiOperator)
-OPERATE_PLACEHOLDER(ToGibiOperator)
-OPERATE_PLACEHOLDER(ToTebiOperator)
-OPERATE_PLACEHOLDER(ToPebiOperator)
-OPERATE_PLACEHOLDER(ToExbiOperator)
-OPERATE_PLACEHOLDER(ToZebiOperator)
-OPERATE_PLACEHOLDER(ToYobiOperator)
+namespace {
+
+// X combined with the prefix's factor (X on the left). Every type goes to the
+// processor, which decides what it takes.
+bool scaleByPrefix(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                   BinaryOperation operation, const char* symbol)
+{
+    return calculate(stackOperator, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+        // Every symbol stands in the table: a missing one is an internal fault and passes.
+        return (GeneralProcessor::instance().*operation)(stackPeek(stack, 0), prefixValues.at(symbol));
+    });
+}
+
+}  // namespace
+
+#define PREFIX_ROW(Name, CodeStem, symbol, factorText, factor)                                \
+    bool Name##Operator::operate(CalculatorState& state)                                      \
+    {                                                                                         \
+        return scaleByPrefix(*this, state, "OP_" #CodeStem, &GeneralProcessor::mul, symbol);  \
+    }                                                                                         \
+    bool To##Name##Operator::operate(CalculatorState& state)                                  \
+    {                                                                                         \
+        return scaleByPrefix(*this, state, "OP_T" #CodeStem, &GeneralProcessor::div, symbol); \
+    }
+#include "tables/prefix_definitions.def"
+#undef PREFIX_ROW
 
 }  // namespace engine

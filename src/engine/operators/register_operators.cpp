@@ -4,17 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-// An empty register: nothing changes.
-bool refuseEmptyRegister(CalculatorState& state)
-{
-    state.setErrorCode("REG_ND");
-    return true;
-}
-
-}  // namespace
-
 ElementPtr& RegisterOperator::selectedRegister(CalculatorState& state) const
 {
     ElementVector& registers = state.registers();
@@ -26,53 +15,51 @@ ElementPtr& RegisterOperator::selectedRegister(CalculatorState& state) const
 bool RegisterOperator::updateRegister(CalculatorState& state, const std::string& operationCode,
                                       UnaryOperation operation) const
 {
-    if (beginCalculation(state, operationCode)) return true;
-    ElementPtr& target = selectedRegister(state);
-    if (!target) return refuseEmptyRegister(state);
-    // The register takes the result only once the call has returned.
-    return finishCalculation(state, 0, [&] {
+    return calculate(*this, state, operationCode, [&](const ElementVector&) -> Outcome {
+        ElementPtr& target = selectedRegister(state);
+        if (!target) return Outcome::refused("REG_ND");
+        // The register takes the result only once the call has returned.
         target = (GeneralProcessor::instance().*operation)(target);
-        return ElementVector{};
+        return Outcome();
     });
 }
 
 bool RegisterOperator::combineRegisterWithX(CalculatorState& state, const std::string& operationCode,
                                             BinaryOperation operation) const
 {
-    if (beginCalculation(state, operationCode)) return true;
-    const ElementPtr x = stackPeek(state.stack(), 0);
-    ElementPtr& target = selectedRegister(state);
-    if (!target) return refuseEmptyRegister(state);
-    return finishCalculation(state, 1, [&] {
-        target = (GeneralProcessor::instance().*operation)(target, x);
-        return ElementVector{};
+    return calculate(*this, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+        ElementPtr& target = selectedRegister(state);
+        if (!target) return Outcome::refused("REG_ND");
+        target = (GeneralProcessor::instance().*operation)(target, stackPeek(stack, 0));
+        return Outcome();
     });
 }
 
 bool RegStoreOperator::operate(CalculatorState& state)
 {
-    if (beginCalculation(state, "R_STO")) return true;
-    selectedRegister(state) = stackPeek(state.stack(), 0);
-    stackDrop(state.stack(), 1);
-    return false;
+    return calculate(*this, state, "R_STO", [&](const ElementVector& stack) -> Outcome {
+        selectedRegister(state) = stackPeek(stack, 0);
+        return Outcome();
+    });
 }
 
 bool RegLoadOperator::operate(CalculatorState& state)
 {
-    if (beginCalculation(state, "R_LD")) return true;
-    const ElementPtr value = selectedRegister(state);
-    if (!value) return refuseEmptyRegister(state);
-    state.stack().push_back(value);
-    return false;
+    return calculate(*this, state, "R_LD", [&](const ElementVector&) -> Outcome {
+        ElementPtr value = selectedRegister(state);
+        if (!value) return Outcome::refused("REG_ND");
+        return value;
+    });
 }
 
 bool RegDelOperator::operate(CalculatorState& state)
 {
-    if (beginCalculation(state, "R_DEL")) return true;
-    ElementPtr& target = selectedRegister(state);
-    if (!target) return refuseEmptyRegister(state);
-    target.reset();
-    return false;
+    return calculate(*this, state, "R_DEL", [&](const ElementVector&) -> Outcome {
+        ElementPtr& target = selectedRegister(state);
+        if (!target) return Outcome::refused("REG_ND");
+        target.reset();
+        return Outcome();
+    });
 }
 
 bool RegIncOperator::operate(CalculatorState& state) { return updateRegister(state, "R_INC", &GeneralProcessor::inc); }

@@ -18,10 +18,6 @@ public:
     void setRegisterIndex(const uint64_t& index) { registerIndex = index; }
 
 protected:
-    using UnaryOperation = GeneralProcessor::Ptr (GeneralProcessor::*)(const GeneralProcessor::Ptr&);
-    using BinaryOperation = GeneralProcessor::Ptr (GeneralProcessor::*)(const GeneralProcessor::Ptr&,
-                                                                        const GeneralProcessor::Ptr&);
-
     // The register itself; throws std::out_of_range for an index beyond the registers.
     ElementPtr& selectedRegister(CalculatorState& state) const;
 

@@ -1,21 +1,35 @@
-// Bodies still to come; each placeholder line gives way to its class's own body.
-
-#include "engine/operators/operate_placeholder.h"
-#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/operator_rows.h"
 
 namespace engine {
 
-OPERATE_PLACEHOLDER(ShiftLeftOperator)
-OPERATE_PLACEHOLDER(ShiftRightOperator)
-OPERATE_PLACEHOLDER(ShiftArithmeticRightOperator)
-OPERATE_PLACEHOLDER(ShiftLeftCountOperator)
-OPERATE_PLACEHOLDER(ShiftRightCountOperator)
-OPERATE_PLACEHOLDER(ShiftArithmeticRightCountOperator)
-OPERATE_PLACEHOLDER(ShiftByteLeftOperator)
-OPERATE_PLACEHOLDER(ShiftByteRightOperator)
-OPERATE_PLACEHOLDER(ShiftNibbleLeftOperator)
-OPERATE_PLACEHOLDER(ShiftNibbleRightOperator)
-OPERATE_PLACEHOLDER(RotateLeftOperator)
-OPERATE_PLACEHOLDER(RotateRightOperator)
+namespace {
+
+// The largest count a shift takes, whatever the width of its word.
+constexpr uint64_t largestShiftCount = 63;
+
+// Y shifted by X bits: the one-bit operation applied X times. The count is
+// checked before Y is looked at, and a count of 0 leaves Y unexamined.
+bool shiftByCount(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                  UnaryOperation shiftOneBit)
+{
+    return calculate(stackOperator, state, operationCode, [shiftOneBit](const ElementVector& stack) -> Outcome {
+        uint64_t count = 0;
+        if (GeneralOperator::toCount(count, stackPeek(stack, 0))) return Outcome::refused("NOT_PINT");
+        if (count > largestShiftCount) return Outcome::refused("TOO_LRGE");
+        ElementPtr word = stackPeek(stack, 1);
+        for (uint64_t i = 0; i < count; ++i) word = (GeneralProcessor::instance().*shiftOneBit)(word);
+        return word;
+    });
+}
+
+}  // namespace
+
+#define COUNTED_SHIFT_OPERATOR(Class, code, operation)                         \
+    bool Class::operate(CalculatorState& state)                                \
+    {                                                                          \
+        return shiftByCount(*this, state, code, &GeneralProcessor::operation); \
+    }
+
+#include "engine/operators/shift_rotate.def"
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/operators/stack_operator.h"
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
@@ -38,12 +39,6 @@ bool GeneralOperator::toCount(uint64_t& count, const ElementPtr& element)
     return false;
 }
 
-bool GeneralOperator::beginCalculation(CalculatorState& state, const std::string& operationCode) const
-{
-    startOperation(state, operationCode);
-    return !hasEnoughArguments(state);
-}
-
 void startOperation(CalculatorState& state, const std::string& operationCode)
 {
     GeneralProcessor::instance().clearFlags();
@@ -54,6 +49,50 @@ void writeOperationCodes(CalculatorState& state, const std::string& operationCod
 {
     state.setOperationCode(operationCode);
     state.setErrorCode("NO_ERROR");
+}
+
+bool refuse(CalculatorState& state, const char* code)
+{
+    state.setErrorCode(code);
+    return true;
+}
+
+Outcome Outcome::refused(const char* code)
+{
+    Outcome outcome;
+    outcome.refusal = code;
+    return outcome;
+}
+
+bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome)
+{
+    if (outcome.refusal != nullptr) return refuse(state, outcome.refusal);
+    ElementVector& stack = state.stack();
+    const uint64_t depth = static_cast<uint64_t>(stack.size());
+    const uint64_t popCount = outcome.popCount.value_or(operandCount);
+    if (popCount > depth) throw std::logic_error("a calculation pops more than the stack holds");
+    stackReserve(stack, depth - popCount + static_cast<uint64_t>(outcome.results.size()));
+    setErrorCodeFromFlags(state);
+    stackDrop(stack, popCount);
+    // Within the reserved room: these pushes cannot throw.
+    for (ElementPtr& result : outcome.results) stack.push_back(std::move(result));
+    return false;
+}
+
+bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                   UnaryOperation operation)
+{
+    return calculate(stackOperator, state, operationCode, [operation](const ElementVector& stack) -> Outcome {
+        return (GeneralProcessor::instance().*operation)(stackPeek(stack, 0));
+    });
+}
+
+bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                   BinaryOperation operation)
+{
+    return calculate(stackOperator, state, operationCode, [operation](const ElementVector& stack) -> Outcome {
+        return (GeneralProcessor::instance().*operation)(stackPeek(stack, 1), stackPeek(stack, 0));
+    });
 }
 
 }  // namespace engine

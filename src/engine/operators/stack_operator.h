@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <type_traits>
+#include <utility>
 
-#include "engine/state/calculator_state.h"
 #include "engine/elements/element.h"
 #include "engine/elements/exceptions.h"
+#include "engine/processor/general_processor.h"
+#include "engine/state/calculator_state.h"
 
 namespace engine {
 
@@ -36,12 +38,6 @@ public:
     // Reads a count operand: an Integer of 0 or more, or a binary word's pattern.
     // Answers true, leaving count unchanged, for anything else.
     static bool toCount(uint64_t& count, const ElementPtr& element);
-
-protected:
-    // The opening of a calculating operator: clears the processor's flags,
-    // writes the operation code and "NO_ERROR", and checks the depth. True
-    // means the operator stops here, with "FEW_ARG".
-    bool beginCalculation(CalculatorState& state, const std::string& operationCode) const;
 };
 
 class PrefixOperator : public GeneralOperator {
@@ -61,14 +57,58 @@ void startOperation(CalculatorState& state, const std::string& operationCode);
 // and leave the flags to the next calculation.
 void writeOperationCodes(CalculatorState& state, const std::string& operationCode);
 
-// The closing of a calculating operator. Runs the calculation (processor calls
-// returning one ElementPtr or an ElementVector of results) inside the handler
-// for rejected operands: a rejection's code becomes the status and the stack
-// stays as it was. On success the raised flags become the status, the
-// operandCount top entries are popped and the results pushed in their order.
-// Answers true on a rejection; every other exception passes.
+// Writes a failure code; answers true, the failure, for the operator to return.
+bool refuse(CalculatorState& state, const char* code);
+
+// What a calculation hands back: the results that replace the operands, in the
+// order they are pushed, or the code of a check that failed.
+struct Outcome {
+    Outcome() = default;
+    Outcome(ElementPtr result) : results{std::move(result)} {}
+    Outcome(ElementVector results) : results(std::move(results)) {}
+    // For the operators that pop other than their argument count.
+    Outcome(ElementVector results, const uint64_t& popCount) : results(std::move(results)), popCount(popCount) {}
+
+    static Outcome refused(const char* code);
+
+    ElementVector results;
+    std::optional<uint64_t> popCount;  // unset: the operator's argument count
+    const char* refusal = nullptr;     // set: the check failed with this code
+};
+
+// The operate protocol of every calculating operator. It clears the
+// processor's flags, writes the operation code and "NO_ERROR", and answers
+// "FEW_ARG" when the stack is shallower than the operator's argument count.
+// Then it runs the calculation on the untouched stack: a failed check, or an
+// operand the processor rejects (BadArgument, whose code becomes the status),
+// leaves the stack exactly as it was; every other exception passes. On
+// success the raised flags become the status, the operands are popped and the
+// results pushed. Answers true on failure.
 template <typename Calculation>
-bool finishCalculation(CalculatorState& state, const uint64_t& operandCount, Calculation&& calculation);
+bool calculate(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+               Calculation&& calculation);
+
+// Closes a calculation. Room for the final stack is made before the first pop,
+// so that not even a failed allocation can leave the operands popped and the
+// results missing.
+bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome);
+
+using UnaryOperation = ElementPtr (GeneralProcessor::*)(const ElementPtr&);
+using BinaryOperation = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);
+
+// The single-call operators: X := operation(X), or X := operation(Y, X) in
+// place of Y and X.
+bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                   UnaryOperation operation);
+bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                   BinaryOperation operation);
+
+// The number of operands a processor operation takes.
+template <typename... Operands>
+constexpr uint64_t processorArity(ElementPtr (GeneralProcessor::*)(Operands...))
+{
+    return sizeof...(Operands);
+}
 
 }  // namespace engine
 
@@ -81,20 +121,16 @@ bool invokeOperator(CalculatorState& state, const std::shared_ptr<engine::StackO
 bool invokeOperator(CalculatorState& state, engine::StackOperator* stackOperator);
 
 template <typename Calculation>
-bool engine::finishCalculation(CalculatorState& state, const uint64_t& operandCount, Calculation&& calculation)
+bool engine::calculate(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                       Calculation&& calculation)
 {
-    ElementVector results;
+    startOperation(state, operationCode);
+    if (!stackOperator.hasEnoughArguments(state)) return true;
+    std::optional<Outcome> outcome;
     try {
-        if constexpr (std::is_same_v<std::invoke_result_t<Calculation>, ElementVector>)
-            results = calculation();
-        else
-            results.push_back(calculation());
+        outcome.emplace(calculation(std::as_const(state.stack())));
     } catch (const BadArgument& rejection) {
-        state.setErrorCode(rejection.what());
-        return true;
+        return refuse(state, rejection.what());
     }
-    setErrorCodeFromFlags(state);
-    stackDrop(state.stack(), operandCount);
-    for (auto& result : results) state.stack().push_back(std::move(result));
-    return false;
+    return commitOutcome(state, stackOperator.argumentCount(), std::move(*outcome));
 }

@@ -1,29 +1,31 @@
-// Bodies still to come; each placeholder line gives way to its class's own body.
+#include <cstdint>
+#include <memory>
 
-#include "engine/operators/operate_placeholder.h"
-#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/operator_rows.h"
 
 namespace engine {
 
-OPERATE_PLACEHOLDER(SecToMinOperator)
-OPERATE_PLACEHOLDER(SecToHourOperator)
-OPERATE_PLACEHOLDER(SecToDayOperator)
-OPERATE_PLACEHOLDER(SecToWeekOperator)
-OPERATE_PLACEHOLDER(MinToSecOperator)
-OPERATE_PLACEHOLDER(MinToHourOperator)
-OPERATE_PLACEHOLDER(MinToDayOperator)
-OPERATE_PLACEHOLDER(MinToWeekOperator)
-OPERATE_PLACEHOLDER(HourToSecOperator)
-OPERATE_PLACEHOLDER(HourToMinOperator)
-OPERATE_PLACEHOLDER(HourToDayOperator)
-OPERATE_PLACEHOLDER(HourToWeekOperator)
-OPERATE_PLACEHOLDER(DayToSecOperator)
-OPERATE_PLACEHOLDER(DayToMinOperator)
-OPERATE_PLACEHOLDER(DayToHourOperator)
-OPERATE_PLACEHOLDER(DayToWeekOperator)
-OPERATE_PLACEHOLDER(WeekToSecOperator)
-OPERATE_PLACEHOLDER(WeekToMinOperator)
-OPERATE_PLACEHOLDER(WeekToHourOperator)
-OPERATE_PLACEHOLDER(WeekToDayOperator)
+namespace {
+
+// X, which must be a real number, combined with the Integer factor (X on the left).
+bool convertTime(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
+                 BinaryOperation operation, const int64_t& factor)
+{
+    return calculate(stackOperator, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+        const ElementPtr x = stackPeek(stack, 0);
+        if (!x->isKind(ElementKind::Real)) return Outcome::refused("BAD_TYPE");
+        return (GeneralProcessor::instance().*operation)(x, std::make_shared<Integer>(factor));
+    });
+}
+
+}  // namespace
+
+#define TIME_UNIT_OPERATOR(Class, code, operation, factor)                                     \
+    bool Class::operate(CalculatorState& state)                                                \
+    {                                                                                          \
+        return convertTime(*this, state, code, &GeneralProcessor::operation, INT64_C(factor)); \
+    }
+
+#include "engine/operators/time_units.def"
 
 }  // namespace engine

@@ -1,53 +1,7 @@
-// Bodies still to come; each placeholder line gives way to its class's own body.
-
-#include "engine/operators/operate_placeholder.h"
-#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/operator_rows.h"
 
 namespace engine {
 
-OPERATE_PLACEHOLDER(RadianToDegreeOperator)
-OPERATE_PLACEHOLDER(RadianToGradeOperator)
-OPERATE_PLACEHOLDER(DegreeToRadianOperator)
-OPERATE_PLACEHOLDER(DegreeToGradeOperator)
-OPERATE_PLACEHOLDER(GradeToRadianOperator)
-OPERATE_PLACEHOLDER(GradeToDegreeOperator)
-OPERATE_PLACEHOLDER(ReOperator)
-OPERATE_PLACEHOLDER(ImOperator)
-OPERATE_PLACEHOLDER(ConjOperator)
-OPERATE_PLACEHOLDER(NegateOperator)
-OPERATE_PLACEHOLDER(InvertOperator)
-OPERATE_PLACEHOLDER(AbsoluteOperator)
-OPERATE_PLACEHOLDER(FloorOperator)
-OPERATE_PLACEHOLDER(CeilingOperator)
-OPERATE_PLACEHOLDER(RoundOperator)
-OPERATE_PLACEHOLDER(SquareOperator)
-OPERATE_PLACEHOLDER(SquareRootOperator)
-OPERATE_PLACEHOLDER(CubicRootOperator)
-OPERATE_PLACEHOLDER(SinhOperator)
-OPERATE_PLACEHOLDER(CoshOperator)
-OPERATE_PLACEHOLDER(TanhOperator)
-OPERATE_PLACEHOLDER(AsinhOperator)
-OPERATE_PLACEHOLDER(AcoshOperator)
-OPERATE_PLACEHOLDER(AtanhOperator)
-OPERATE_PLACEHOLDER(IncrementOperator)
-OPERATE_PLACEHOLDER(DecrementOperator)
-OPERATE_PLACEHOLDER(FactorialOperator)
-OPERATE_PLACEHOLDER(TransposeOperator)
-OPERATE_PLACEHOLDER(HermitianTransposeOperator)
-OPERATE_PLACEHOLDER(DeterminantOperator)
-OPERATE_PLACEHOLDER(TraceOperator)
-OPERATE_PLACEHOLDER(ExponentOperator)
-OPERATE_PLACEHOLDER(Pow10Operator)
-OPERATE_PLACEHOLDER(BinaryPowerOperator)
-OPERATE_PLACEHOLDER(NaturalLogarithmOperator)
-OPERATE_PLACEHOLDER(CommonLogarithmOperator)
-OPERATE_PLACEHOLDER(BinaryLogarithmOperator)
-OPERATE_PLACEHOLDER(GammaOperator)
-OPERATE_PLACEHOLDER(LnGammaOperator)
-OPERATE_PLACEHOLDER(ErrorFunctionOperator)
-OPERATE_PLACEHOLDER(ComplementaryErrorFunctionOperator)
-OPERATE_PLACEHOLDER(EuclidNormOperator)
-OPERATE_PLACEHOLDER(EuclidNormSqOperator)
-OPERATE_PLACEHOLDER(MaxNormOperator)
+#include "engine/operators/unary_math.def"
 
 }  // namespace engine

@@ -7,15 +7,20 @@ namespace {
 
 uint64_t depthOf(const engine::ElementVector& stack) { return static_cast<uint64_t>(stack.size()); }
 
-// Makes room for n more entries at once, so that a push loop cannot fail half-way
-// and a count beyond what the vector can hold fails before anything changes.
+// Makes room for n more entries at once, so that a push loop cannot fail half-way.
 void reserveMore(engine::ElementVector& stack, const uint64_t& n)
 {
     if (n > static_cast<uint64_t>(stack.max_size() - stack.size())) throw std::length_error("stack too deep");
-    stack.reserve(stack.size() + static_cast<std::size_t>(n));
+    stackReserve(stack, depthOf(stack) + n);
 }
 
 }  // namespace
+
+void stackReserve(engine::ElementVector& stack, const uint64_t& depth)
+{
+    if (depth > static_cast<uint64_t>(stack.max_size())) throw std::length_error("stack too deep");
+    stack.reserve(static_cast<std::size_t>(depth));
+}
 
 bool stackDrop(engine::ElementVector& stack, const uint64_t& n)
 {

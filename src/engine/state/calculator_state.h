@@ -38,6 +38,10 @@ private:
 // Stack utilities; n counts from the top (0 = X). Those answering bool answer
 // true when they refuse, and then leave the stack unchanged. They write no codes.
 
+// Makes room for a stack of the given depth, so that pushes up to it cannot
+// fail; a depth beyond what the vector can hold throws before anything changes.
+void stackReserve(engine::ElementVector& stack, const uint64_t& depth);
+
 // Removes the top n entries; refuses when the depth is below n.
 bool stackDrop(engine::ElementVector& stack, const uint64_t& n);
 

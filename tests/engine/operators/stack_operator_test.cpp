@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
-#include "engine/state/calculator_state.h"
+#include "engine/operators/allocation_failure.h"
 #include "engine/operators/stack_operator.h"
 #include "engine/processor/general_processor.h"
+#include "engine/state/calculator_state.h"
 
 namespace {
 
@@ -26,18 +29,17 @@ private:
     uint64_t count;
 };
 
-// A binary operator built on the protocol helpers; its calculation is given.
+// A binary operator built on the protocol; its calculation is given.
 class BinaryProbe final : public engine::GeneralOperator {
 public:
-    using Calculation = std::function<ElementVector(const ElementPtr& y, const ElementPtr& x)>;
+    using Calculation = std::function<engine::Outcome(const ElementPtr& y, const ElementPtr& x)>;
     explicit BinaryProbe(Calculation calculation) : calculation(std::move(calculation)) {}
 
     bool operate(CalculatorState& state) override
     {
-        if (beginCalculation(state, "OP_PROBE")) return true;
-        const ElementPtr x = stackPeek(state.stack(), 0);
-        const ElementPtr y = stackPeek(state.stack(), 1);
-        return engine::finishCalculation(state, 2, [&] { return calculation(y, x); });
+        return engine::calculate(*this, state, "OP_PROBE", [&](const ElementVector& stack) {
+            return calculation(stackPeek(stack, 1), stackPeek(stack, 0));
+        });
     }
     uint64_t argumentCount() const override { return 2; }
 
@@ -56,7 +58,7 @@ protected:
     static ElementPtr integer(int64_t v) { return std::make_shared<engine::Integer>(v); }
     static int64_t valueOf(const ElementPtr& e) { return engine::as<engine::Integer>(e).getValue(); }
 
-    static ElementVector sum(const ElementPtr& y, const ElementPtr& x) { return {integer(valueOf(y) + valueOf(x))}; }
+    static engine::Outcome sum(const ElementPtr& y, const ElementPtr& x) { return integer(valueOf(y) + valueOf(x)); }
 
     CalculatorState state;
 };
@@ -183,22 +185,84 @@ TEST_F(OperatorProtocol, RaisedFlagIsANoticeAndTheResultStays)
     EXPECT_EQ(valueOf(state.stack()[0]), 3);
 }
 
-TEST_F(OperatorProtocol, RejectedOperandLeavesTheStackAsItWas)
+TEST_F(OperatorProtocol, RejectionsAndFailedChecksLeaveTheStackAsItWas)
 {
-    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> ElementVector {
-        throw engine::InvalidValue("DIV_ZERO", "engine::GeneralProcessor::divScalar");
+    struct Case {
+        const char* status;
+        BinaryProbe::Calculation calculation;
+        int32_t flagsAfter;
+    };
+    const Case cases[] = {
+        // A flag raised before the rejection stays raised, but the rejection is the status.
+        {"DIV_ZERO",
+         [](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
+             GeneralProcessor::instance().setFlag(engine::INT_OF);
+             throw engine::InvalidValue("DIV_ZERO", "engine::GeneralProcessor::divScalar");
+         },
+         engine::INT_OF},
+        {"BAD_CNT", [](const ElementPtr&, const ElementPtr&) { return engine::Outcome::refused("BAD_CNT"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const ElementVector before = {integer(1), integer(0)};
+        state.stack() = before;
+        EXPECT_TRUE(BinaryProbe(c.calculation).operate(state));
+        EXPECT_EQ(state.operationCode(), "OP_PROBE");
+        EXPECT_EQ(state.errorCode(), c.status);
+        EXPECT_EQ(state.stack(), before);
+        EXPECT_EQ(GeneralProcessor::instance().getFlags(), c.flagsAfter);
+    }
+}
+
+TEST_F(OperatorProtocol, AnOutcomeMayPopOtherThanTheOperands)
+{
+    const ElementPtr bottom = integer(9);
+    BinaryProbe keeping([](const ElementPtr& y, const ElementPtr& x) {
+        return engine::Outcome(ElementVector{integer(valueOf(y) + valueOf(x))}, 0);
     });
-    const ElementVector before = {integer(1), integer(0)};
-    state.stack() = before;
-    EXPECT_TRUE(probe.operate(state));
-    EXPECT_EQ(state.operationCode(), "OP_PROBE");
-    EXPECT_EQ(state.errorCode(), "DIV_ZERO");
-    EXPECT_EQ(state.stack(), before);
+    state.stack() = {bottom, integer(1), integer(2)};
+    EXPECT_FALSE(keeping.operate(state));
+    ASSERT_EQ(state.stack().size(), 4u);
+    EXPECT_EQ(valueOf(state.stack()[3]), 3);
+
+    BinaryProbe emptying([this](const ElementPtr&, const ElementPtr&) {
+        return engine::Outcome(ElementVector{integer(0)}, static_cast<uint64_t>(state.stack().size()));
+    });
+    EXPECT_FALSE(emptying.operate(state));
+    ASSERT_EQ(state.stack().size(), 1u);
+    EXPECT_EQ(valueOf(state.stack()[0]), 0);
+
+    BinaryProbe overreaching([](const ElementPtr&, const ElementPtr&) { return engine::Outcome(ElementVector{}, 5); });
+    state.stack() = {bottom, integer(1)};
+    EXPECT_THROW(overreaching.operate(state), std::logic_error);
+    EXPECT_EQ(state.stack().size(), 2u);
+}
+
+// The stack must grow (two operands out, three results in) and the growth
+// fails: the operands are still there, not popped with the results missing.
+TEST_F(OperatorProtocol, FailedAllocationLeavesTheStackAsItWas)
+{
+    BinaryProbe growing([](const ElementPtr& y, const ElementPtr& x) {
+        return engine::Outcome(
+            ElementVector{integer(valueOf(y)), integer(valueOf(x)), integer(valueOf(y) + valueOf(x))});
+    });
+    ElementVector before;
+    for (int64_t i = 0; i < 1000; ++i) before.push_back(integer(i));
+    state.stack() = ElementVector(before);
+    ASSERT_EQ(state.stack().capacity(), state.stack().size());
+    {
+        const tarvik_test::LargeAllocationsFail failing(before.size() * sizeof(ElementPtr));
+        EXPECT_THROW(growing.operate(state), std::bad_alloc);
+    }
+    EXPECT_TRUE(state.stack() == before) << "depth " << state.stack().size();
+
+    EXPECT_FALSE(growing.operate(state));
+    EXPECT_EQ(state.stack().size(), 1001u);
 }
 
 TEST_F(OperatorProtocol, InternalFaultPassesThroughWithTheStackUnchanged)
 {
-    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> ElementVector {
+    BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
         throw engine::TechnicalError("NULLPTR", "engine::GeneralProcessor::sub");
     });
     const ElementVector before = {integer(1), integer(2)};
@@ -211,8 +275,8 @@ TEST_F(OperatorProtocol, InternalFaultPassesThroughWithTheStackUnchanged)
 
 TEST_F(OperatorProtocol, SeveralResultsArePushedInTheirOrder)
 {
-    BinaryProbe probe([](const ElementPtr& y, const ElementPtr& x) -> ElementVector {
-        return {integer(valueOf(y) / valueOf(x)), integer(valueOf(y) % valueOf(x))};
+    BinaryProbe probe([](const ElementPtr& y, const ElementPtr& x) -> engine::Outcome {
+        return ElementVector{integer(valueOf(y) / valueOf(x)), integer(valueOf(y) % valueOf(x))};
     });
     state.stack() = {integer(17), integer(5)};
     EXPECT_FALSE(probe.operate(state));
