@@ -291,10 +291,9 @@ TEST(ProcessorFrame, PredicatesRejectEmptyPointers)
         EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*c.predicate)(nullptr); }, "NULLPTR",
                                                   (std::string("engine::GeneralProcessor::") + c.name).c_str()));
     }
-    // An invalid Complex holds no parts: the test of its real part fails.
+    // An invalid Complex holds no parts: it is refused before any part is looked for.
     const ElementPtr invalid = complex(integer(1), nullptr);
-    EXPECT_TRUE(
-        throwsExactly<TechnicalError>([&] { p.isZero(invalid); }, "NULLPTR", "engine::GeneralProcessor::isZero"));
+    EXPECT_TRUE(throwsExactly<BadArgument>([&] { p.isZero(invalid); }, "BAD_TYPE", "engine::GeneralProcessor::isZero"));
 }
 
 TEST(ProcessorFrame, ExceedsInt64)
