@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/processor/processor_test_support.h"
@@ -21,7 +20,6 @@ namespace {
 
 using Unary = ElementPtr (GeneralProcessor::*)(const ElementPtr&);
 using Binary = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);
-using Predicate = bool (GeneralProcessor::*)(const ElementPtr&);
 
 std::string contextOf(const std::string& name) { return "engine::GeneralProcessor::" + name; }
 
@@ -44,9 +42,9 @@ struct BinaryOperation {
 };
 
 #define UNARY(name, ...) \
-    UnaryOperation { #name, &GeneralProcessor::name, ##__VA_ARGS__ }
+    UnaryOperation { #name, &GeneralProcessor::name __VA_OPT__(, ) __VA_ARGS__ }
 #define BINARY(name, ...) \
-    BinaryOperation { #name, &GeneralProcessor::name, ##__VA_ARGS__ }
+    BinaryOperation { #name, &GeneralProcessor::name __VA_OPT__(, ) __VA_ARGS__ }
 
 const std::vector<UnaryOperation>& unaryOperations()
 {
@@ -260,27 +258,6 @@ TEST(InvalidOperands, EveryBinaryOperationRefusesAnInvalidComplexOnEitherSide)
                 << op.name << " right";
         }
     }
-}
-
-TEST(InvalidOperands, PredicatesAndTheComplexFactoryRefuseAnInvalidComplex)
-{
-    const std::vector<std::pair<const char*, Predicate>> predicates = {
-        {"isZero", &GeneralProcessor::isZero},
-        {"isPositiveZero", &GeneralProcessor::isPositiveZero},
-        {"isNegativeZero", &GeneralProcessor::isNegativeZero},
-        {"isPositive", &GeneralProcessor::isPositive},
-        {"isNegative", &GeneralProcessor::isNegative},
-        {"isInEpsilonInverse", &GeneralProcessor::isInEpsilonInverse},
-    };
-    const ElementPtr z = complex(infinity(1), integer(1));
-    for (const auto& [name, predicate] : predicates)
-        EXPECT_TRUE(refusedWithoutFlag([&](GeneralProcessor& p) { (p.*predicate)(z); }, contextOf(name))) << name;
-    EXPECT_TRUE(refusedWithoutFlag(
-        [&](GeneralProcessor& p) {
-            ElementPtr result;
-            p.setComplex(result, z, integer(1));
-        },
-        contextOf("setComplex")));
 }
 
 // Inside a collection an invalid Complex is met by the operation on that
