@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -223,10 +224,12 @@ private:
     std::vector<Row> rows;
 };
 
-// Reads an element as its concrete class; the caller has checked the type.
+// Reads an element as its concrete class; the caller has checked the type, and
+// builds with assertions hold it to that.
 template <typename T>
 const T& as(const ElementPtr& element)
 {
+    assert(element && dynamic_cast<const T*>(element.get()) != nullptr);
     return static_cast<const T&>(*element);
 }
 

@@ -28,6 +28,7 @@ int32_t orientationOf(const ETuple& t)
 ElementPtr combineElementwise(GeneralProcessor& processor, Operation operation, const char* context,
                               const ElementPtr& a, const ElementPtr& b)
 {
+    support::requireReadable(context, a, b);
     if (isTuple(a)) {
         if (!isTuple(b)) support::rejectType(context);
         const auto& left = as<ETuple>(a);
@@ -99,6 +100,7 @@ GeneralProcessor::Ptr GeneralProcessor::subSet(const Ptr& a, const Ptr& b)
 GeneralProcessor::Ptr GeneralProcessor::divSet(const Ptr& a, const Ptr& b)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(divSet);
+    support::requireReadable(context, a, b);
     if (!isTuple(a) && !isMatrix(a)) support::rejectType(context);
     return mapWithScalar(*this, &GeneralProcessor::div, context, a, b, false);
 }
@@ -106,6 +108,7 @@ GeneralProcessor::Ptr GeneralProcessor::divSet(const Ptr& a, const Ptr& b)
 GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(mulSet);
+    support::requireReadable(context, a, b);
     const auto trapped = [&](auto&& steps) { return support::underOverflowTrap<InvalidValue>(*this, context, steps); };
 
     if (isTuple(a)) {

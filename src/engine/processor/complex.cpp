@@ -25,6 +25,7 @@ enum class Pairing { Both, LeftOnly, RightOnly };
 
 Pairing pairingOf(const char* context, const Ptr& a, const Ptr& b)
 {
+    support::requireReadable(context, a, b);
     if (isComplex(a)) return isComplex(b) ? Pairing::Both : Pairing::LeftOnly;
     if (isComplex(b)) return Pairing::RightOnly;
     support::rejectType(context);
@@ -131,6 +132,7 @@ Ptr GeneralProcessor::mulComplex(const Ptr& a, const Ptr& b)
 Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(divComplex);
+    support::requireReadable(context, a, b);
     if (isZero(b)) throw InvalidValue("DIV_ZERO", context);
     if (isZero(a)) return a;
     switch (pairingOf(context, a, b)) {

@@ -109,6 +109,7 @@ GeneralProcessor::Ptr polarPower(GeneralProcessor& p, const GeneralProcessor::Pt
 
 GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& exponent)
 {
+    support::requireReadable(PROCESSOR_CONTEXT(powComplex), base, exponent);
     const bool complexBase = base->isType(ElementType::Complex);
     const bool complexExponent = exponent->isType(ElementType::Complex);
     if (complexBase && complexExponent) {

@@ -16,14 +16,30 @@
 
 namespace engine::support {
 
-// Every processor operation first rejects an empty operand pointer.
+[[noreturn]] inline void rejectType(const char* context) { throw BadArgument("BAD_TYPE", context); }
+
+// An invalid Complex holds no parts: there is no value in it to read, so every
+// operation refuses it like any other operand type it cannot take. (The other
+// invalid elements keep a readable value: a Rational 0/0, a Floating NaN and an
+// empty collection are still what their type says.)
+inline bool holdsNoValue(const ElementPtr& x) { return x->isType(ElementType::Complex) && x->isInvalid(); }
+
+// The complex and collection forms skip the empty-pointer test, which the
+// operations that dispatch to them have made, but still refuse such an operand.
+template <typename... Pointers>
+void requireReadable(const char* context, const Pointers&... operands)
+{
+    if ((holdsNoValue(operands) || ...)) rejectType(context);
+}
+
+// Every processor operation first rejects an empty operand pointer, then an
+// operand that holds no value.
 template <typename... Pointers>
 void requireOperands(const char* context, const Pointers&... operands)
 {
     if ((!operands || ...)) throw TechnicalError("NULLPTR", context);
+    requireReadable(context, operands...);
 }
-
-[[noreturn]] inline void rejectType(const char* context) { throw BadArgument("BAD_TYPE", context); }
 
 // A Binary8..Binary64 read as its width in bits and its zero-extended pattern.
 struct BinaryWord {

@@ -128,9 +128,13 @@ GeneralProcessor::Ptr GeneralProcessor::hypot(const Ptr& a, const Ptr& b)
     // |b| is the divisor unless the squared quotient would overflow a double,
     // which would turn a perfectly finite modulus into an infinity. Only
     // Floating magnitudes can get there, and the test divides plain doubles so
-    // that no flag is raised for it.
-    const double quotient = support::realToDouble(dividend) / support::realToDouble(divisor);
-    if (std::isinf(quotient * quotient)) std::swap(dividend, divisor);
+    // that no flag is raised for it. A NaN or infinite Floating has no real
+    // magnitude (its abs is an Error or an EInfinity) and is left to the
+    // arithmetic.
+    if (support::isReal(dividend) && support::isReal(divisor)) {
+        const double quotient = support::realToDouble(dividend) / support::realToDouble(divisor);
+        if (std::isinf(quotient * quotient)) std::swap(dividend, divisor);
+    }
     const Ptr ratio = div(dividend, divisor);
     const Ptr radicand = add(support::makeInteger(1), square(ratio));
     return mul(divisor, sqrt(radicand));

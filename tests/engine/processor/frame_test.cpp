@@ -215,13 +215,16 @@ TEST(ProcessorFrame, SetComplexSharesItsParts)
     EXPECT_EQ(as<Complex>(result).getImaginary(), im);
 }
 
-TEST(ProcessorFrame, SetComplexRejectsEmptyParts)
+TEST(ProcessorFrame, SetComplexRejectsEmptyAndInvalidParts)
 {
     GeneralProcessor p;
     ElementPtr result;
     const char* context = "engine::GeneralProcessor::setComplex";
     EXPECT_TRUE(throwsExactly<TechnicalError>([&] { p.setComplex(result, nullptr, integer(1)); }, "NULLPTR", context));
     EXPECT_TRUE(throwsExactly<TechnicalError>([&] { p.setComplex(result, integer(1), nullptr); }, "NULLPTR", context));
+    const ElementPtr invalid = complex(infinity(1), integer(1));
+    EXPECT_TRUE(throwsExactly<BadArgument>([&] { p.setComplex(result, invalid, integer(1)); }, "BAD_TYPE", context));
+    EXPECT_EQ(p.getFlags(), 0);
 }
 
 TEST(ProcessorFrame, SignAndZeroPredicates)
@@ -270,7 +273,7 @@ TEST(ProcessorFrame, SignAndZeroPredicates)
     EXPECT_EQ(p.getFlags(), 0);
 }
 
-TEST(ProcessorFrame, PredicatesRejectEmptyPointers)
+TEST(ProcessorFrame, PredicatesRejectEmptyPointersAndInvalidComplexes)
 {
     using Predicate = bool (GeneralProcessor::*)(const ElementPtr&);
     struct Case {
@@ -285,16 +288,16 @@ TEST(ProcessorFrame, PredicatesRejectEmptyPointers)
         {"isNegative", &GeneralProcessor::isNegative},
         {"isInEpsilonInverse", &GeneralProcessor::isInEpsilonInverse},
     };
+    // An invalid Complex holds no parts: it is refused before any part is looked for.
+    const ElementPtr invalid = complex(integer(1), nullptr);
     GeneralProcessor p;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*c.predicate)(nullptr); }, "NULLPTR",
-                                                  (std::string("engine::GeneralProcessor::") + c.name).c_str()));
+        const std::string context = std::string("engine::GeneralProcessor::") + c.name;
+        EXPECT_TRUE(throwsExactly<TechnicalError>([&] { (p.*c.predicate)(nullptr); }, "NULLPTR", context.c_str()));
+        EXPECT_TRUE(throwsExactly<BadArgument>([&] { (p.*c.predicate)(invalid); }, "BAD_TYPE", context.c_str()));
     }
-    // An invalid Complex holds no parts: the test of its real part fails.
-    const ElementPtr invalid = complex(integer(1), nullptr);
-    EXPECT_TRUE(
-        throwsExactly<TechnicalError>([&] { p.isZero(invalid); }, "NULLPTR", "engine::GeneralProcessor::isZero"));
+    EXPECT_EQ(p.getFlags(), 0);
 }
 
 TEST(ProcessorFrame, ExceedsInt64)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/processor/transcendental_test_support.h"
 
 using namespace tarvik_test;
@@ -151,5 +153,22 @@ TEST(Hypot, AcceptsRealsOnly)
         {"Complex", binary(hypotOf, complex(3, 4), integer(1)), Thrown::BadArgument, "BAD_TYPE", context("hypot")},
         {"infinity", binary(hypotOf, integer(1), infinity(1)), Thrown::BadArgument, "BAD_TYPE", context("hypot")},
         {"Boolean", binary(hypotOf, boolean(false), integer(1)), Thrown::BadArgument, "BAD_TYPE", context("hypot")},
+    });
+}
+
+// A NaN or infinite Floating, or a Rational 0/0, has no real magnitude: its
+// absolute value is an Error or an EInfinity, which the arithmetic carries on.
+TEST(Hypot, SidesWithoutARealMagnitude)
+{
+    const double infinite = std::numeric_limits<double>::infinity();
+    expectExact({
+        {"1, -inf", binary(hypotOf, integer(1), floating(-infinite)), "EInfinity +1", engine::FLT_OF},
+    });
+    expectThrows({
+        {"inf, 1", binary(hypotOf, floating(infinite), integer(1)), Thrown::BadArgument, "BAD_TYPE",
+         context("nthRoot")},
+        {"NaN, 1", binary(hypotOf, floating(std::numeric_limits<double>::quiet_NaN()), integer(1)), Thrown::BadArgument,
+         "BAD_TYPE", context("nthRoot")},
+        {"0/0, 1", binary(hypotOf, rational(3, 0), integer(1)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
     });
 }
