@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,7 @@ private:
     void handleCalcLine(const std::string& line);
     void runTokens(const std::vector<std::string>& words);
     WordStep runWord(const std::string& word, bool& changed);
-    bool offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed, WordStep& step);
+    std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
     // A literal, a keyword or angle word, or a register command: the words a macro may hold.
     int32_t runStackWord(const std::string& word, const std::string& lowerWord);
     int32_t executeKeyword(const std::string& word);

@@ -1,8 +1,8 @@
 // The road of one line: screen modes and mode words, then the chain of word
 // handlers, each answering Handled, Failed or NotMine.
 
-#include <iterator>
 #include <memory>
+#include <optional>
 
 #include "console/command_words.h"
 #include "console/console_session.h"
@@ -150,8 +150,7 @@ ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, bool& 
     state().setErrorCode("NO_ERROR");
     pending.startClock();
 
-    WordStep step = WordStep::NextWord;
-    if (offerToPrompts(word, lowerWord, changed, step)) return step;
+    if (const std::optional<WordStep> step = offerToPrompts(word, lowerWord, changed)) return *step;
     // A word that no question took cancels the question.
     pending.clearState();
 
@@ -171,30 +170,25 @@ ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, bool& 
 }
 
 // The handlers that ask questions: unit conversion, then reset and digit
-// count. True when one of them took the word; step then says how to go on.
-bool ConsoleSession::offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed,
-                                    WordStep& step)
+// count. When one of them took the word, how the line goes on.
+std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string& word,
+                                                                       const std::string& lowerWord, bool& changed)
 {
     switch (handleConversion(lowerWord)) {
         case HandlerAnswer::Handled:
             // Recorded once the conversion is complete, not while it asks for units.
             if (pending.state() == PendingState::None) changed = true;
-            step = WordStep::NextWord;
-            return true;
-        case HandlerAnswer::Failed: step = WordStep::StopLine; return true;
+            return WordStep::NextWord;
+        case HandlerAnswer::Failed: return WordStep::StopLine;
         default: break;
     }
     switch (handleResetAndDigits(state(), formatter.floatingDisplay(), pending, word)) {
         case HandlerAnswer::Handled:
             // A question goes on to its answer; an answered question ends the line.
-            step = pending.state() != PendingState::None ? WordStep::NextWord : WordStep::StopLine;
-            return true;
-        case HandlerAnswer::ResetConfirmed:
-            resetCalculator();
-            step = WordStep::EndLineAtOnce;
-            return true;
-        case HandlerAnswer::NotMine: return false;
-        default: step = WordStep::StopLine; return true;
+            return pending.state() != PendingState::None ? WordStep::NextWord : WordStep::StopLine;
+        case HandlerAnswer::ResetConfirmed: resetCalculator(); return WordStep::EndLineAtOnce;
+        case HandlerAnswer::NotMine: return std::nullopt;
+        default: return WordStep::StopLine;
     }
 }
 
