@@ -1,0 +1,90 @@
+#include "console/command_words.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "text/literal_classifier.h"
+
+namespace {
+
+bool isSeparator(const char& c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+}
+
+bool isOneOf(const std::string& word, const std::initializer_list<std::string_view>& accepted)
+{
+    const std::string lower = toLowerCopy(word);
+    return std::find(accepted.begin(), accepted.end(), lower) != accepted.end();
+}
+
+bool isRegisterForm(const std::string& word, const std::initializer_list<std::string_view>& prefixes)
+{
+    const std::string lower = toLowerCopy(word);
+    if (lower.empty() || lower.back() < 'a' || lower.back() > 'z') return false;
+    const std::string_view prefix(lower.data(), lower.size() - 1);
+    return std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end();
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(const std::string& line)
+{
+    enum class Inside { Nothing, PlainWord, QuotedWord };
+    std::vector<std::string> words;
+    Inside inside = Inside::Nothing;
+    std::string::size_type start = 0;
+    for (std::string::size_type i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inside == Inside::Nothing) {
+            if (isSeparator(c)) continue;
+            inside = c == '"' ? Inside::QuotedWord : Inside::PlainWord;
+            start = i;
+        } else if (inside == Inside::PlainWord && isSeparator(c)) {
+            words.push_back(line.substr(start, i - start));
+            inside = Inside::Nothing;
+        } else if (inside == Inside::QuotedWord && c == '"') {
+            words.push_back(line.substr(start, i + 1 - start));
+            inside = Inside::Nothing;
+        }
+    }
+    if (inside != Inside::Nothing) words.push_back(line.substr(start));
+    return words;
+}
+
+bool isExitWord(const std::string& word) { return isOneOf(word, {"exit", "quit", "q"}); }
+bool isCalcModeWord(const std::string& word) { return isOneOf(word, {"vornix", "calc"}); }
+bool isConfigWord(const std::string& word) { return isOneOf(word, {"config", "cfg"}); }
+bool isVersionWord(const std::string& word) { return isOneOf(word, {"version", "ver"}); }
+bool isViewWord(const std::string& word) { return isOneOf(word, {"view", "v"}); }
+bool isUndoWord(const std::string& word) { return isOneOf(word, {"undo", "u"}); }
+bool isRedoWord(const std::string& word) { return isOneOf(word, {"redo", "r"}); }
+bool isJsonWord(const std::string& word) { return isOneOf(word, {"json", "out"}); }
+bool isRunWord(const std::string& word) { return isOneOf(word, {"run"}); }
+bool isResetWord(const std::string& word) { return isOneOf(word, {"reset", "rst"}); }
+bool isDigitWord(const std::string& word) { return isOneOf(word, {"digit", "disp"}); }
+bool isYesWord(const std::string& word) { return isOneOf(word, {"yes", "y"}); }
+bool isNoWord(const std::string& word) { return isOneOf(word, {"no", "n"}); }
+bool isConvertWord(const std::string& word) { return isOneOf(word, {"conv", "cv"}); }
+bool isRepeatConversionWord(const std::string& word) { return isOneOf(word, {"rec", "z"}); }
+
+bool isStoreRegisterWord(const std::string& word) { return isRegisterForm(word, {"str"}); }
+bool isLoadRegisterWord(const std::string& word) { return isRegisterForm(word, {"ldr"}); }
+bool isDeleteRegisterWord(const std::string& word) { return isRegisterForm(word, {"delr"}); }
+bool isIncrementRegisterWord(const std::string& word) { return isRegisterForm(word, {"ir", "++r"}); }
+bool isDecrementRegisterWord(const std::string& word) { return isRegisterForm(word, {"dr", "--r"}); }
+bool isAddRegisterWord(const std::string& word) { return isRegisterForm(word, {"+r", "addr"}); }
+bool isSubtractRegisterWord(const std::string& word) { return isRegisterForm(word, {"-r", "subr"}); }
+bool isMultiplyRegisterWord(const std::string& word) { return isRegisterForm(word, {"*r", "mulr"}); }
+bool isDivideRegisterWord(const std::string& word) { return isRegisterForm(word, {"/r", "divr"}); }
+
+int32_t registerIndexOf(const std::string& word)
+{
+    if (word.size() < 2) return -1;
+    const char letter = word.back();
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    return -1;
+}

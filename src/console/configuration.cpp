@@ -1,0 +1,228 @@
+// Configuration mode and the file "config": the history size, the display
+// width and the display lines, the three settings that outlive a run.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+
+#include "console/command_words.h"
+#include "console/console_session.h"
+#include "console/fault_report.h"
+#include "console/setting_bounds.h"
+#include "text/literal_classifier.h"
+#include "text/string_converter.h"
+
+namespace {
+
+// Stores the value of a digits-only text and answers its bound code; throws
+// StringConverter::Failure when the number does not fit the setting's type.
+std::string storeHistorySize(ConsoleSession& session, const std::string& digits)
+{
+    const uint64_t size = StringConverter::toSize(digits);
+    session.history().setLimit(size);
+    // 0 is kept: it switches undo off.
+    return size == 0 ? "S_MIN" : "S_NRM";
+}
+
+std::string storeDisplayWidth(ConsoleSession& session, const std::string& digits)
+{
+    const int32_t width = StringConverter::toInt(digits);
+    session.displaySettings().setWidth(width);
+    return boundCode(width, DisplaySettings::minWidth, DisplaySettings::maxWidth);
+}
+
+std::string storeDisplayLines(ConsoleSession& session, const std::string& digits)
+{
+    const uint64_t lines = StringConverter::toSize(digits);
+    session.displaySettings().setLines(lines);
+    return boundCode(lines, DisplaySettings::minLines, DisplaySettings::maxLines);
+}
+
+std::string historySizeText(const ConsoleSession& session) { return std::to_string(session.history().historySize()); }
+std::string displayWidthText(const ConsoleSession& session)
+{
+    return std::to_string(session.displaySettings().width());
+}
+std::string displayLinesText(const ConsoleSession& session)
+{
+    return std::to_string(session.displaySettings().lines());
+}
+
+// One stored setting: its command and prompt in configuration mode, its line
+// in the file and on the error stream.
+struct ConfigSetting {
+    std::string_view command;
+    std::string_view operationCode;
+    int32_t prompt;
+    std::string_view fileKey;
+    std::string_view printLabel;
+    std::string (*store)(ConsoleSession& session, const std::string& digits);
+    std::string (*valueText)(const ConsoleSession& session);
+};
+
+// In the order of the file.
+constexpr ConfigSetting configSettings[] = {
+    {"hist", "CF_HIST", PendingState::HistorySize, "hist,", "  HISTORY SIZE: ", storeHistorySize, historySizeText},
+    {"width", "CF_WIDT", PendingState::DisplayWidth, "widt,", " DISPLAY WIDTH: ", storeDisplayWidth, displayWidthText},
+    {"lines", "CF_LINE", PendingState::DisplayLines, "line,", " DISPLAY LINES: ", storeDisplayLines, displayLinesText},
+};
+
+template <typename Matches>
+const ConfigSetting* findSetting(const Matches& matches)
+{
+    const auto found = std::find_if(std::begin(configSettings), std::end(configSettings), matches);
+    return found == std::end(configSettings) ? nullptr : found;
+}
+
+// Written first, then renamed over the file, so that a failed write never
+// leaves a truncated "config".
+std::string temporaryFileName() { return std::string(ConsoleSession::configFileName) + ".tmp"; }
+
+}  // namespace
+
+int32_t ConsoleSession::loadConfig()
+{
+    std::ifstream file(configFileName);
+    if (!file) return 0;
+    std::string line;
+    try {
+        while (std::getline(file, line)) {
+            // A file written with CRLF line ends reads like one with LF.
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!loadConfigLine(line)) return 1;
+        }
+    } catch (const StringConverter::Failure&) {
+        return 1;
+    }
+    return 0;
+}
+
+// False for a bad line.
+bool ConsoleSession::loadConfigLine(const std::string& line)
+{
+    if (line.empty()) return false;
+    if (line.front() == '#') return true;
+    const ConfigSetting* setting =
+        findSetting([&](const ConfigSetting& candidate) { return line.starts_with(candidate.fileKey); });
+    if (setting == nullptr) return false;
+    const std::string digits = line.substr(setting->fileKey.size());
+    if (!isDigitsOnly(digits)) return false;
+    setting->store(*this, digits);
+    return true;
+}
+
+int32_t ConsoleSession::saveConfig() const
+{
+    const std::string temporary = temporaryFileName();
+    std::error_code error;
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        file << "#TARVIK CONFIG\n#DO NOT CHANGE\n";
+        for (const ConfigSetting& setting : configSettings) file << setting.fileKey << setting.valueText(*this) << '\n';
+        file.close();
+        if (!file) {
+            std::filesystem::remove(temporary, error);
+            return 1;
+        }
+    }
+    std::filesystem::rename(temporary, configFileName, error);
+    if (!error) return 0;
+    std::filesystem::remove(temporary, error);
+    return 1;
+}
+
+void ConsoleSession::printConfig() const
+{
+    for (const ConfigSetting& setting : configSettings)
+        std::cerr << setting.printLabel << setting.valueText(*this) << '\n';
+}
+
+void ConsoleSession::handleConfigLine(const std::string& line)
+{
+    const std::vector<std::string> words = splitWords(line);
+    if (words.empty()) {
+        writeCodes("CF_NOP", "NO_ERROR");
+        pending.clearState();
+        return;
+    }
+    if (words.size() == 1 && handleConfigCommand(toLowerCopy(words.front()))) return;
+    handleConfigTokens(words);
+}
+
+// "load", "save" and "reset": one-word lines only.
+bool ConsoleSession::handleConfigCommand(const std::string& word)
+{
+    if (word == "load") {
+        writeCodes("CF_LOAD", loadConfig() == 0 ? "LOADED" : "LD_ERR");
+    } else if (word == "save") {
+        writeCodes("CF_SAVE", saveConfig() == 0 ? "SAVED" : "SV_ERR");
+    } else if (isResetWord(word)) {
+        writeCodes("CF_REST", "CNFM");
+        pending.setState(PendingState::ResetConfirmation);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ConsoleSession::handleConfigTokens(const std::vector<std::string>& words)
+{
+    const bool failed = catchUnexpected([&] {
+        for (const std::string& word : words) {
+            try {
+                if (!handleConfigWord(word)) return;
+            } catch (const StringConverter::Failure&) {
+                // The question stays, so the next word is taken as the number again.
+                writeCodes("ERROR", "ERR_IN");
+                return;
+            }
+        }
+    });
+    if (failed) statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+}
+
+// A setting's command asks for its number; any other word answers the
+// question pending. False when the line stops here.
+bool ConsoleSession::handleConfigWord(const std::string& word)
+{
+    const std::string lowerWord = toLowerCopy(word);
+    const ConfigSetting* asked =
+        findSetting([&](const ConfigSetting& setting) { return setting.command == lowerWord; });
+    if (asked != nullptr) {
+        writeCodes(std::string(asked->operationCode), "WAIT_INT");
+        pending.setState(asked->prompt);
+        return true;
+    }
+    const int32_t prompt = pending.state();
+    if (prompt == PendingState::None) {
+        writeCodes("ERROR", "KW_ERR");
+        return false;
+    }
+    if (prompt == PendingState::ResetConfirmation) {
+        answerConfigReset(lowerWord);
+        pending.clearState();
+        return false;
+    }
+    const ConfigSetting* answered = findSetting([&](const ConfigSetting& setting) { return setting.prompt == prompt; });
+    if (answered != nullptr) {
+        state().setOperationCode(std::string(answered->operationCode));
+        state().setErrorCode(isDigitsOnly(word) ? answered->store(*this, word) : "NOT_NUM");
+    }
+    pending.clearState();
+    return true;
+}
+
+void ConsoleSession::answerConfigReset(const std::string& word)
+{
+    state().setOperationCode("CF_REST");
+    if (isYesWord(word)) {
+        setDefaultConfig();
+        state().setErrorCode("DONE");
+    } else {
+        state().setErrorCode(isNoWord(word) ? "CNCL" : "INV_IN");
+    }
+}

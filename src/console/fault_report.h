@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/elements/exceptions.h"
+
+// How the console reports a failure that is no status code: the text goes to
+// standard output and the user acknowledges it with one key before the
+// program stops.
+
+// Reads one character from standard input; returns at once at the end of input.
+void waitForKey();
+
+// The fault's code and, on a second line after "From: ", the function it came
+// from; then a key wait.
+void reportEngineFault(const engine::TarvikException& fault);
+
+// Runs action. An exception that leaves it prints its text ("Unknown
+// exception!" for one that is no standard exception), waits for a key and
+// answers true.
+bool catchUnexpected(const std::function<void()>& action);

@@ -1,0 +1,223 @@
+// The road of one line: screen modes and mode words, then the chain of word
+// handlers, each answering Handled, Failed or NotMine.
+
+#include <memory>
+#include <optional>
+
+#include "console/command_words.h"
+#include "console/console_session.h"
+#include "console/fault_report.h"
+#include "console/handler_answer.h"
+#include "console/reset_and_digits.h"
+#include "engine/operators/register_operators.h"
+#include "text/literal_classifier.h"
+#include "text/literal_parser.h"
+
+namespace {
+
+using RegisterOperatorFactory = std::unique_ptr<engine::StackOperator> (*)(const uint64_t& index);
+
+template <typename Operator>
+std::unique_ptr<engine::StackOperator> makeRegisterOperator(const uint64_t& index)
+{
+    return std::make_unique<Operator>(index);
+}
+
+// The register commands, tested in this order.
+struct RegisterCommand {
+    bool (*matches)(const std::string& word);
+    RegisterOperatorFactory make;
+};
+
+constexpr RegisterCommand registerCommands[] = {
+    {isStoreRegisterWord, makeRegisterOperator<engine::RegStoreOperator>},
+    {isLoadRegisterWord, makeRegisterOperator<engine::RegLoadOperator>},
+    {isDeleteRegisterWord, makeRegisterOperator<engine::RegDelOperator>},
+    {isIncrementRegisterWord, makeRegisterOperator<engine::RegIncOperator>},
+    {isDecrementRegisterWord, makeRegisterOperator<engine::RegDecOperator>},
+    {isAddRegisterWord, makeRegisterOperator<engine::RegAddOperator>},
+    {isSubtractRegisterWord, makeRegisterOperator<engine::RegSubOperator>},
+    {isMultiplyRegisterWord, makeRegisterOperator<engine::RegMulOperator>},
+    {isDivideRegisterWord, makeRegisterOperator<engine::RegDivOperator>},
+};
+
+int32_t answerOf(const bool& failed) { return failed ? HandlerAnswer::Failed : HandlerAnswer::Handled; }
+
+}  // namespace
+
+void ConsoleSession::processLine(const std::string& line)
+{
+    if (catchUnexpected([&] { routeLine(line); })) statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+}
+
+void ConsoleSession::routeLine(const std::string& line)
+{
+    // The register view and the version screens close on any line.
+    if (currentScreen == ScreenMode::RegisterView || currentScreen == ScreenMode::VersionFromCalculator) {
+        openScreen(ScreenMode::Calculator);
+        writeCodes("H_NOP", "NO_ERROR");
+        return;
+    }
+    if (currentScreen == ScreenMode::VersionFromConfiguration) {
+        openScreen(ScreenMode::Configuration);
+        writeCodes("CF_NOP", "NO_ERROR");
+        return;
+    }
+    const std::vector<std::string> words = splitWords(line);
+    if (words.size() == 1 && switchScreen(words.front())) return;
+    if (currentScreen == ScreenMode::Calculator)
+        handleCalcLine(line);
+    else if (currentScreen == ScreenMode::Configuration)
+        handleConfigLine(line);
+}
+
+// The exit word and the words that open another screen, alone on a line.
+bool ConsoleSession::switchScreen(const std::string& word)
+{
+    if (isExitWord(word)) {
+        statusWord = SessionStatus::ExitRequested;
+    } else if (isCalcModeWord(word)) {
+        openScreen(ScreenMode::Calculator);
+        writeCodes("H_NOP", "NO_ERROR");
+    } else if (isConfigWord(word)) {
+        openScreen(ScreenMode::Configuration);
+        writeCodes("CF_NOP", "NO_ERROR");
+    } else if (isVersionWord(word) && currentScreen == ScreenMode::Configuration) {
+        openScreen(ScreenMode::VersionFromConfiguration);
+    } else if (isVersionWord(word) && currentScreen == ScreenMode::Calculator) {
+        openScreen(ScreenMode::VersionFromCalculator);
+    } else if (isViewWord(word) && currentScreen == ScreenMode::Calculator) {
+        openScreen(ScreenMode::RegisterView);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ConsoleSession::openScreen(const int32_t& mode)
+{
+    pending.clearState();
+    currentScreen = mode;
+}
+
+void ConsoleSession::handleCalcLine(const std::string& line)
+{
+    if (line.empty()) {
+        // An empty line cancels a question, or else repeats the top of the stack.
+        const bool wasPending = pending.state() != PendingState::None;
+        pending.clearState();
+        if (wasPending) {
+            writeCodes("H_NOP", "NO_ERROR");
+            return;
+        }
+        pending.startClock();
+        if (!engineeringCalculator.execute("dup")) recordLine();
+        pending.stopClock();
+        return;
+    }
+    const std::vector<std::string> words = splitWords(line);
+    if (words.empty()) {
+        pending.clearState();
+        writeCodes("ERROR", "EMP_IN");
+        return;
+    }
+    runTokens(words);
+}
+
+void ConsoleSession::runTokens(const std::vector<std::string>& words)
+{
+    try {
+        if (words.size() == 1 && pending.state() == PendingState::None &&
+            handleSingleCommand(toLowerCopy(words.front())) != HandlerAnswer::NotMine)
+            return;
+        bool changed = false;
+        for (const std::string& word : words) {
+            const WordStep step = runWord(word, changed);
+            if (step == WordStep::EndLineAtOnce) return;
+            if (step == WordStep::StopLine) break;
+        }
+        // Also when a later word failed: the words before it stay done.
+        if (changed) recordLine();
+    } catch (const engine::TarvikException& fault) {
+        reportEngineFault(fault);
+        throw;
+    }
+}
+
+ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, bool& changed)
+{
+    const std::string lowerWord = toLowerCopy(word);
+    state().setErrorCode("NO_ERROR");
+    pending.startClock();
+
+    if (const std::optional<WordStep> step = offerToPrompts(word, lowerWord, changed)) return *step;
+    // A word that no question took cancels the question.
+    pending.clearState();
+
+    int32_t answer = runStackWord(word, lowerWord);
+    const bool isMacro = answer == HandlerAnswer::NotMine;
+    if (isMacro) answer = runMacro(lowerWord);
+    if (answer == HandlerAnswer::NotMine) {
+        writeCodes("ERROR", "KW_ERR");
+        return WordStep::StopLine;
+    }
+    // A failing macro may have changed the stack before its failing word.
+    if (answer == HandlerAnswer::Handled || isMacro) {
+        changed = true;
+        pending.stopClock();
+    }
+    return answer == HandlerAnswer::Handled ? WordStep::NextWord : WordStep::StopLine;
+}
+
+// The handlers that ask questions: unit conversion, then reset and digit
+// count. When one of them took the word, how the line goes on.
+std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string& word,
+                                                                       const std::string& lowerWord, bool& changed)
+{
+    switch (handleConversion(lowerWord)) {
+        case HandlerAnswer::Handled:
+            // Recorded once the conversion is complete, not while it asks for units.
+            if (pending.state() == PendingState::None) changed = true;
+            return WordStep::NextWord;
+        case HandlerAnswer::Failed: return WordStep::StopLine;
+        default: break;
+    }
+    switch (handleResetAndDigits(state(), formatter.floatingDisplay(), pending, word)) {
+        case HandlerAnswer::Handled:
+            // A question goes on to its answer; an answered question ends the line.
+            return pending.state() != PendingState::None ? WordStep::NextWord : WordStep::StopLine;
+        case HandlerAnswer::ResetConfirmed: resetCalculator(); return WordStep::EndLineAtOnce;
+        case HandlerAnswer::NotMine: return std::nullopt;
+        default: return WordStep::StopLine;
+    }
+}
+
+int32_t ConsoleSession::runStackWord(const std::string& word, const std::string& lowerWord)
+{
+    int32_t answer = pushLiteral(binaryWordSize, word, state());
+    if (answer == HandlerAnswer::NotMine) answer = executeKeyword(lowerWord);
+    if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(lowerWord);
+    return answer;
+}
+
+int32_t ConsoleSession::executeKeyword(const std::string& word)
+{
+    state().setErrorCode("NO_ERROR");
+    if (engineeringCalculator.hasOperator(word)) return answerOf(engineeringCalculator.execute(word));
+    const std::shared_ptr<engine::StackOperator> angleOperator = angleOperatorFor(word);
+    if (angleOperator) return answerOf(invokeOperator(state(), angleOperator));
+    return HandlerAnswer::NotMine;
+}
+
+int32_t ConsoleSession::executeRegisterCommand(const std::string& word)
+{
+    state().setErrorCode("NO_ERROR");
+    const int32_t index = registerIndexOf(word);
+    for (const RegisterCommand& command : registerCommands) {
+        if (!command.matches(word)) continue;
+        // Built for this one word and gone after it.
+        const std::unique_ptr<engine::StackOperator> registerOperator = command.make(static_cast<uint64_t>(index));
+        return answerOf(invokeOperator(state(), registerOperator.get()));
+    }
+    return HandlerAnswer::NotMine;
+}

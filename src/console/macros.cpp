@@ -1,0 +1,46 @@
+// "run" pops the string on top of the stack and runs its words as if they had
+// been typed. Only literals, keywords, angle words and register commands work
+// there, so macros do not nest.
+
+#include "console/command_words.h"
+#include "console/console_session.h"
+#include "console/handler_answer.h"
+#include "text/literal_classifier.h"
+
+int32_t ConsoleSession::runMacro(const std::string& word)
+{
+    if (!isRunWord(word)) return HandlerAnswer::NotMine;
+    writeCodes("H_MACRO", "NO_ERROR");
+    engine::ElementVector& stack = state().stack();
+    if (stack.empty()) {
+        state().setErrorCode("FEW_ARG");
+        return HandlerAnswer::Failed;
+    }
+    const auto macro = std::dynamic_pointer_cast<engine::EString>(stack.back());
+    if (!macro) {
+        state().setErrorCode("BAD_TYPE");
+        return HandlerAnswer::Failed;
+    }
+    stack.pop_back();
+    const std::vector<std::string> words = splitWords(macro->getText());
+    if (words.empty()) {
+        state().setErrorCode("EMP_IN");
+        return HandlerAnswer::Failed;
+    }
+    // A failing word leaves the words before it done.
+    for (const std::string& macroWord : words) {
+        pending.startClock();
+        const int32_t answer = runStackWord(macroWord, toLowerCopy(macroWord));
+        if (answer == HandlerAnswer::NotMine) {
+            writeCodes("H_MACRO", "KW_ERR");
+            return HandlerAnswer::Failed;
+        }
+        pending.stopClock();
+        if (answer == HandlerAnswer::Failed) {
+            state().setOperationCode("H_MACRO");
+            return HandlerAnswer::Failed;
+        }
+    }
+    writeCodes("H_MACRO", "NO_ERROR");
+    return HandlerAnswer::Handled;
+}

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/session_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvik_test::SessionTest;
+using tarvik_test::StreamCapture;
+
+// Each test runs in a fresh directory of its own, so "config" is its own file.
+class Configuration : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        savedDirectory = fs::current_path();
+        std::random_device source;
+        do {
+            directory = fs::temp_directory_path() / ("tarvik-config-" + std::to_string(source()));
+        } while (!fs::create_directory(directory));
+        fs::current_path(directory);
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(savedDirectory);
+        fs::remove_all(directory);
+    }
+
+    static void writeFile(const std::string& content)
+    {
+        std::ofstream file("config", std::ios::binary);
+        file << content;
+    }
+
+    static std::string readFile()
+    {
+        std::ifstream file("config", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    void expectSettings(const uint64_t& history, const int32_t& width, const uint64_t& lines) const
+    {
+        EXPECT_EQ(session.history().historySize(), history);
+        EXPECT_EQ(session.displaySettings().width(), width);
+        EXPECT_EQ(session.displaySettings().lines(), lines);
+    }
+
+    void enterConfigMode() { run("config"); }
+
+    fs::path savedDirectory;
+    fs::path directory;
+};
+
+TEST_F(Configuration, LoadsTheThreeSettingsInAnyOrder)
+{
+    writeFile("#TARVIK CONFIG\n#DO NOT CHANGE\nline,20\nhist,5\nwidt,100\nhist,6\n");
+    EXPECT_EQ(session.loadConfig(), 0);
+    expectSettings(6, 100, 20);
+}
+
+TEST_F(Configuration, AFileWithCrlfLineEndsReadsTheSame)
+{
+    writeFile("#TARVIK CONFIG\r\n#DO NOT CHANGE\r\nhist,5\r\nwidt,100\r\nline,20\r\n");
+    EXPECT_EQ(session.loadConfig(), 0);
+    expectSettings(5, 100, 20);
+}
+
+TEST_F(Configuration, ValuesOutsideTheBoundsAreClamped)
+{
+    writeFile("widt,30\nline,0\nhist,0\n");
+    EXPECT_EQ(session.loadConfig(), 0);
+    expectSettings(0, 60, 4);
+
+    writeFile("widt,2147483647\nline,18446744073709551615\nhist,18446744073709551615\n");
+    EXPECT_EQ(session.loadConfig(), 0);
+    expectSettings(UINT64_MAX, 1000, 1000);
+}
+
+TEST_F(Configuration, ABadLineStopsTheReadingAndKeepsWhatCameBefore)
+{
+    const std::vector<std::string> badLines = {
+        "",       "hist,-5", "hist,",    "HIST,5", "widt,99999999999", "line,18446744073709551616",
+        "hist 5", "hist,5 ", "width,70", "x",
+    };
+    for (const std::string& bad : badLines) {
+        ConsoleSession fresh;
+        writeFile("hist,5\n" + bad + "\nwidt,100\n");
+        EXPECT_EQ(fresh.loadConfig(), 1) << bad;
+        EXPECT_EQ(fresh.history().historySize(), 5u) << bad;
+        EXPECT_EQ(fresh.displaySettings().width(), 79) << bad;
+    }
+}
+
+TEST_F(Configuration, AMissingFileIsNoFailure)
+{
+    EXPECT_EQ(session.loadConfig(), 0);
+    expectSettings(10, 79, 11);
+    enterConfigMode();
+    run("load");
+    expectCodes("CF_LOAD", "LOADED");
+}
+
+TEST_F(Configuration, SaveThenLoadGivesTheSameSettings)
+{
+    enterConfigMode();
+    run("hist 20 width 100 lines 30");
+    run("save");
+    expectCodes("CF_SAVE", "SAVED");
+    EXPECT_EQ(readFile(), "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n");
+    EXPECT_FALSE(fs::exists("config.tmp"));
+
+    run("reset");
+    run("y");
+    expectSettings(10, 79, 11);
+    run("load");
+    expectCodes("CF_LOAD", "LOADED");
+    expectSettings(20, 100, 30);
+}
+
+TEST_F(Configuration, AFileThatCannotBeWrittenKeepsTheOldOne)
+{
+    writeFile("hist,5\n");
+    fs::create_directory("config.tmp");
+    enterConfigMode();
+    run("save");
+    expectCodes("CF_SAVE", "SV_ERR");
+    EXPECT_EQ(readFile(), "hist,5\n");
+
+    fs::remove("config.tmp");
+    fs::remove("config");
+    fs::create_directory("config");
+    run("save");
+    expectCodes("CF_SAVE", "SV_ERR");
+    EXPECT_FALSE(fs::exists("config.tmp"));
+}
+
+TEST_F(Configuration, ABadFileOnLoadIsReported)
+{
+    writeFile("hist,5\n\nwidt,100\n");
+    enterConfigMode();
+    run("load");
+    expectCodes("CF_LOAD", "LD_ERR");
+    expectSettings(5, 79, 11);
+}
+
+TEST_F(Configuration, PrintsTheSettingsOnTheErrorStream)
+{
+    StreamCapture streams;
+    session.printConfig();
+    EXPECT_EQ(streams.err(), "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n");
+    EXPECT_EQ(streams.out(), "");
+}
+
+TEST_F(Configuration, SettingCommandsAskForANumberAndClampIt)
+{
+    struct Case {
+        std::string line;
+        std::string operationCode;
+        std::string errorCode;
+    };
+    const std::vector<Case> cases = {
+        {"width 59", "CF_WIDT", "S_MIN"},   {"WIDTH 1001", "CF_WIDT", "S_MAX"}, {"lines 3", "CF_LINE", "S_MIN"},
+        {"lines 5000", "CF_LINE", "S_MAX"}, {"hist 0", "CF_HIST", "S_MIN"},     {"lines abc", "CF_LINE", "NOT_NUM"},
+        {"hist 7", "CF_HIST", "S_NRM"},
+    };
+    enterConfigMode();
+    for (const Case& c : cases) {
+        run(c.line);
+        expectCodes(c.operationCode, c.errorCode);
+        EXPECT_EQ(prompt(), PendingState::None) << c.line;
+    }
+    expectSettings(7, 1000, 1000);
+}
+
+TEST_F(Configuration, ASettingCommandAndItsNumberMayComeOnTwoLines)
+{
+    enterConfigMode();
+    run("lines");
+    expectCodes("CF_LINE", "WAIT_INT");
+    EXPECT_EQ(prompt(), PendingState::DisplayLines);
+    run("40");
+    expectCodes("CF_LINE", "S_NRM");
+    EXPECT_EQ(session.displaySettings().lines(), 40u);
+}
+
+TEST_F(Configuration, ANumberTooLargeKeepsTheQuestion)
+{
+    enterConfigMode();
+    run("width 99999999999 70");
+    expectCodes("ERROR", "ERR_IN");
+    EXPECT_EQ(prompt(), PendingState::DisplayWidth);
+    run("70");
+    expectCodes("CF_WIDT", "S_NRM");
+    EXPECT_EQ(session.displaySettings().width(), 70);
+}
+
+TEST_F(Configuration, ResetRestoresTheDefaultsOnlyWhenConfirmed)
+{
+    run("1");
+    enterConfigMode();
+    run("hist 3 width 90");
+    run("rst");
+    expectCodes("CF_REST", "CNFM");
+    EXPECT_EQ(prompt(), PendingState::ResetConfirmation);
+    run("n");
+    expectCodes("CF_REST", "CNCL");
+    expectSettings(3, 90, 11);
+    run("reset");
+    run("sure");
+    expectCodes("CF_REST", "INV_IN");
+    expectSettings(3, 90, 11);
+    run("reset");
+    run("YES hist 4");  // the answer ends the line
+    expectCodes("CF_REST", "DONE");
+    expectSettings(10, 79, 11);
+    EXPECT_EQ(session.state().stack().size(), 1u);
+}
+
+TEST_F(Configuration, OneWordCommandsOnlyWorkAlone)
+{
+    enterConfigMode();
+    run("save now");
+    expectCodes("ERROR", "KW_ERR");
+    EXPECT_FALSE(fs::exists("config"));
+    run("  ");
+    expectCodes("CF_NOP", "NO_ERROR");
+}
+
+}  // namespace

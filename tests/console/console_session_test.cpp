@@ -1,0 +1,130 @@
+#include "console/console_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "console/session_test_support.h"
+#include "engine/operators/operator_catalogue.h"
+
+namespace {
+
+using tarvik_test::integer;
+using tarvik_test::SessionTest;
+
+TEST_F(SessionTest, StartsReadyWithOneSnapshotAndTheDefaults)
+{
+    expectCodes("INIT", "NO_ERROR");
+    EXPECT_EQ(session.state().detail(), "_");
+    EXPECT_TRUE(session.state().stack().empty());
+    EXPECT_EQ(session.state().registers().size(), 26u);
+    EXPECT_EQ(storedSteps(), 0u);
+    EXPECT_EQ(session.history().historySize(), 10u);
+    EXPECT_EQ(session.displaySettings().lines(), 11u);
+    EXPECT_EQ(session.displaySettings().width(), 79);
+    EXPECT_FALSE(session.displaySettings().registersShown());
+    EXPECT_EQ(session.angleMode(), AngleMode::Radian);
+    EXPECT_EQ(session.wordSize().get(), WordSize::Dword);
+    EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(prompt(), PendingState::None);
+    EXPECT_EQ(session.jsonFileName(), "");
+    EXPECT_EQ(session.calculator().operatorMap().size(), 315u);
+}
+
+TEST_F(SessionTest, ResetStateKeepsTheCalculatorButStartsTheHistoryAfresh)
+{
+    run("5 stra 6");
+    session.displaySettings().setRegistersShown(true);
+    session.setScreenMode(ScreenMode::Configuration);
+    session.history().setLimit(3);
+    session.setAngleMode(AngleMode::Degree);
+    session.resetState();
+
+    expectCodes("INIT", "NO_ERROR");
+    EXPECT_EQ(stack(), std::vector<std::string>{"Integer 6"});
+    EXPECT_EQ(describeRegister(0), "Integer 5");
+    EXPECT_EQ(storedSteps(), 0u);
+    EXPECT_EQ(session.history().historySize(), 10u);
+    EXPECT_FALSE(session.displaySettings().registersShown());
+    EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
+    EXPECT_EQ(session.angleMode(), AngleMode::Degree);
+}
+
+TEST_F(SessionTest, AngleWordsRunTheOperatorOfTheCurrentAngleMode)
+{
+    const auto& map = session.angleOperators();
+    EXPECT_EQ(map.size(), 11u);
+    for (const char* word : {"sin", "cos", "tan", "asin", "acos", "atan", "arg", "mke", "maga", "cang", "sang"}) {
+        EXPECT_EQ(map.count(word), 1u) << word;
+        EXPECT_FALSE(session.calculator().hasOperator(word)) << word;
+    }
+
+    session.setAngleMode(AngleMode::Degree);
+    EXPECT_EQ(typeid(*session.angleOperatorFor("sin")), typeid(engine::SinDegreeOperator));
+    EXPECT_EQ(typeid(*session.angleOperatorFor("cang")), typeid(engine::ComplementaryAngleDegree));
+    session.setAngleMode(AngleMode::Radian);
+    EXPECT_EQ(typeid(*session.angleOperatorFor("mke")), typeid(engine::MakeComplexPolRadianOperator));
+    session.setAngleMode(AngleMode::Grad);
+    EXPECT_EQ(typeid(*session.angleOperatorFor("maga")), typeid(engine::MagArgGradeOperator));
+    EXPECT_EQ(typeid(*session.angleOperatorFor("sang")), typeid(engine::SupplementaryAngleGrade));
+    EXPECT_EQ(session.angleOperatorFor("sind"), nullptr);
+
+    // An angle mode outside degree to grad leaves the word to nobody.
+    session.setAngleMode(3);
+    EXPECT_EQ(session.angleOperatorFor("sin"), nullptr);
+    run("sin");
+    expectCodes("ERROR", "KW_ERR");
+}
+
+TEST_F(SessionTest, ExitWordAloneOnALineAsksForExitInAnyCase)
+{
+    for (const char* word : {"exit", "QUIT", "Q"}) {
+        ConsoleSession fresh;
+        fresh.processLine(word);
+        EXPECT_EQ(fresh.status(), SessionStatus::ExitRequested) << word;
+        EXPECT_TRUE(fresh.isExitRequested());
+        EXPECT_FALSE(fresh.isFatal());
+    }
+    run("1 exit");
+    EXPECT_EQ(session.status(), 0);
+    expectCodes("ERROR", "KW_ERR");
+    EXPECT_EQ(stack(), std::vector<std::string>{"Integer 1"});
+}
+
+TEST_F(SessionTest, ModeWordsSwitchScreensAndCancelTheQuestion)
+{
+    run("reset");
+    run("CFG");
+    EXPECT_EQ(session.screenMode(), ScreenMode::Configuration);
+    EXPECT_EQ(prompt(), PendingState::None);
+    expectCodes("CF_NOP", "NO_ERROR");
+
+    run("view");  // no screen switch in configuration mode
+    EXPECT_EQ(session.screenMode(), ScreenMode::Configuration);
+    expectCodes("ERROR", "KW_ERR");
+
+    run("ver");
+    EXPECT_EQ(session.screenMode(), ScreenMode::VersionFromConfiguration);
+    run("exit");  // any line closes the version screen
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.screenMode(), ScreenMode::Configuration);
+    expectCodes("CF_NOP", "NO_ERROR");
+
+    run("calc");
+    EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
+    expectCodes("H_NOP", "NO_ERROR");
+    run("Version");
+    EXPECT_EQ(session.screenMode(), ScreenMode::VersionFromCalculator);
+    run("");
+    EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
+    run("V");
+    EXPECT_EQ(session.screenMode(), ScreenMode::RegisterView);
+    run("1 2 3");
+    EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
+    expectCodes("H_NOP", "NO_ERROR");
+    EXPECT_TRUE(session.state().stack().empty());
+}
+
+}  // namespace

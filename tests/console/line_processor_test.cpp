@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/session_test_support.h"
+
+namespace {
+
+using tarvik_test::SessionTest;
+using tarvik_test::StreamCapture;
+using Stack = std::vector<std::string>;
+
+class LineProcessor : public SessionTest {
+protected:
+    void SetUp() override { addTestKeywords(); }
+
+    // Undoes one step through the history, as the undo command does.
+    Stack stackAfterUndo()
+    {
+        EXPECT_FALSE(session.history().undo(session.state()));
+        return stack();
+    }
+};
+
+TEST_F(LineProcessor, ALineOfWordsIsRecordedOnce)
+{
+    run("1 2 t_push");
+    expectCodes("T_PUSH", "NO_ERROR");
+    EXPECT_EQ(stack(), (Stack{"Integer 1", "Integer 2", "Integer 7"}));
+    EXPECT_EQ(storedSteps(), 1u);
+    EXPECT_TRUE(stackAfterUndo().empty());
+}
+
+TEST_F(LineProcessor, AWordNobodyTakesDropsTheRestButKeepsWhatWentBefore)
+{
+    run("1 nosuchword 2");
+    expectCodes("ERROR", "KW_ERR");
+    EXPECT_EQ(stack(), Stack{"Integer 1"});
+    EXPECT_EQ(storedSteps(), 1u);
+}
+
+TEST_F(LineProcessor, AFailedWordKeepsItsCodesAndDropsTheRest)
+{
+    run("1 t_fail 2");
+    expectCodes("T_OP", "T_FAIL");
+    EXPECT_EQ(stack(), Stack{"Integer 1"});
+    EXPECT_EQ(storedSteps(), 1u);
+
+    run("t_fail 3");
+    EXPECT_EQ(storedSteps(), 1u);  // nothing done, nothing recorded
+
+    run("4 U18446744073709551616");  // a malformed literal
+    expectCodes("ERROR", "ERR_IN");
+    EXPECT_EQ(stack(), (Stack{"Integer 1", "Integer 4"}));
+}
+
+TEST_F(LineProcessor, EachRecordedLineReturnsToTheFirstStackPage)
+{
+    run(std::vector<std::string>(20, "1"));
+    ASSERT_FALSE(session.displaySettings().nextStackPage(20, 26));
+    run("2");
+    EXPECT_EQ(session.displaySettings().stackPage(), 0u);
+}
+
+TEST_F(LineProcessor, SeparatorsOnlyAreEmptyInputAndCancelTheQuestion)
+{
+    run("reset");
+    run(" \t ");
+    expectCodes("ERROR", "EMP_IN");
+    EXPECT_EQ(prompt(), PendingState::None);
+    EXPECT_EQ(storedSteps(), 0u);
+}
+
+TEST_F(LineProcessor, EmptyLineCancelsAQuestionOrElseDuplicates)
+{
+    run("reset");
+    run("");
+    expectCodes("H_NOP", "NO_ERROR");
+    EXPECT_EQ(prompt(), PendingState::None);
+
+    addKeyword("dup", [](CalculatorState& state) {
+        if (state.stack().empty()) return true;
+        state.setOperationCode("T_DUP");
+        state.setErrorCode("NO_ERROR");
+        state.stack().push_back(state.stack().back());
+        return false;
+    });
+    run("");  // fails on the empty stack: nothing recorded
+    EXPECT_EQ(storedSteps(), 0u);
+    run("5");
+    run("");
+    expectCodes("T_DUP", "NO_ERROR");
+    EXPECT_EQ(stack(), (Stack{"Integer 5", "Integer 5"}));
+    EXPECT_EQ(storedSteps(), 2u);
+}
+
+TEST_F(LineProcessor, RegisterCommandsTakeTheLetterInAnyCase)
+{
+    run("5 STRA 6 strb");
+    expectCodes("R_STO", "NO_ERROR");
+    EXPECT_EQ(describeRegister(0), "Integer 5");
+    EXPECT_EQ(describeRegister(1), "Integer 6");
+
+    run("10 +ra");
+    EXPECT_EQ(describeRegister(0), "Integer 15");
+    run("ldra ira Ldra");
+    EXPECT_EQ(stack(), (Stack{"Integer 15", "Integer 16"}));
+
+    run("str a");  // two words: "str" is no register command
+    expectCodes("ERROR", "KW_ERR");
+    run("+r1");
+    expectCodes("ERROR", "KW_ERR");
+    run("ldrz");  // an empty register
+    expectCodes("R_LD", "REG_ND");
+}
+
+TEST_F(LineProcessor, OneWordCommandsOnlyWorkAlone)
+{
+    run("1 undo");
+    expectCodes("ERROR", "KW_ERR");
+    EXPECT_EQ(stack(), Stack{"Integer 1"});
+}
+
+TEST_F(LineProcessor, AQuotedWordWithBlanksIsOneString)
+{
+    run("\"a b\"");
+    expectCodes("PUSH_S", "STR");
+    EXPECT_EQ(stack(), Stack{"EString a b"});
+
+    run("\"open end");
+    expectCodes("ERROR", "KW_ERR");
+    EXPECT_EQ(stack().size(), 1u);
+}
+
+TEST_F(LineProcessor, AnEngineFaultIsShownTwiceAndStopsTheProgram)
+{
+    StreamCapture streams("ab");
+    run("1 t_fault 2");
+    EXPECT_EQ(streams.out(), "NULLPTR\nFrom: engine::GeneralProcessor::addBinary\nNULLPTR\n");
+    EXPECT_EQ(streams.unread(), "");  // one key for each report
+    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    EXPECT_EQ(stack(), Stack{"Integer 1"});
+    EXPECT_EQ(storedSteps(), 0u);
+}
+
+TEST_F(LineProcessor, AnyOtherExceptionIsShownOnceAndStopsTheProgram)
+{
+    addKeyword("t_std", [](CalculatorState&) -> bool { throw std::runtime_error("broken"); });
+    addKeyword("t_odd", [](CalculatorState&) -> bool { throw 42; });
+    {
+        StreamCapture streams("xy");
+        run("t_std");
+        EXPECT_EQ(streams.out(), "broken\n");
+        EXPECT_EQ(streams.unread(), "y");
+        EXPECT_TRUE(session.isExitRequested());
+        EXPECT_TRUE(session.isFatal());
+    }
+    ConsoleSession other;
+    other.calculator().operatorMap()["t_odd"] = session.calculator().operatorMap()["t_odd"];
+    StreamCapture streams;  // at the end of input the key wait returns at once
+    other.processLine("t_odd");
+    EXPECT_EQ(streams.out(), "Unknown exception!\n");
+    EXPECT_EQ(other.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+}
+
+TEST_F(LineProcessor, KeywordsAndAngleWordsAreFoundLowerCased)
+{
+    run("T_PUSH");
+    expectCodes("T_PUSH", "NO_ERROR");
+    // An angle word is taken by its operator, whatever that answers.
+    run("SIN");
+    EXPECT_NE(session.state().errorCode(), "KW_ERR");
+}
+
+}  // namespace

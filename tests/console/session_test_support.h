@@ -1,0 +1,122 @@
+#pragma once
+
+// A console session driven line by line, with the standard streams captured
+// and operators of the test's own beside the keyword table.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console_session.h"
+#include "engine/processor/processor_test_support.h"
+
+namespace tarvik_test {
+
+// Standard input reads from the given text; standard output and error are
+// collected. Restored when the capture ends.
+class StreamCapture {
+public:
+    explicit StreamCapture(const std::string& input = "")
+        : input(input),
+          savedIn(std::cin.rdbuf(this->input.rdbuf())),
+          savedOut(std::cout.rdbuf(output.rdbuf())),
+          savedErr(std::cerr.rdbuf(error.rdbuf()))
+    {
+    }
+    ~StreamCapture()
+    {
+        std::cin.rdbuf(savedIn);
+        std::cin.clear();
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+    }
+    StreamCapture(const StreamCapture&) = delete;
+    StreamCapture& operator=(const StreamCapture&) = delete;
+
+    std::string out() const { return output.str(); }
+    std::string err() const { return error.str(); }
+    // What standard input still holds.
+    std::string unread() { return std::string(std::istreambuf_iterator<char>(input), {}); }
+
+private:
+    std::istringstream input;
+    std::ostringstream output;
+    std::ostringstream error;
+    std::streambuf* savedIn;
+    std::streambuf* savedOut;
+    std::streambuf* savedErr;
+};
+
+// An operator whose body the test gives.
+class TestOperator final : public engine::StackOperator {
+public:
+    explicit TestOperator(std::function<bool(CalculatorState&)> body) : body(std::move(body)) {}
+    bool operate(CalculatorState& state) override { return body(state); }
+
+private:
+    std::function<bool(CalculatorState&)> body;
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+    void run(const std::string& line) { session.processLine(line); }
+    void run(const std::vector<std::string>& lines)
+    {
+        for (const std::string& line : lines) session.processLine(line);
+    }
+
+    void expectCodes(const std::string& operationCode, const std::string& errorCode) const
+    {
+        EXPECT_EQ(session.state().operationCode(), operationCode);
+        EXPECT_EQ(session.state().errorCode(), errorCode);
+    }
+
+    // The stack from the bottom, described.
+    std::vector<std::string> stack() const
+    {
+        std::vector<std::string> texts;
+        for (const engine::ElementPtr& element : session.state().stack()) texts.push_back(describe(element));
+        return texts;
+    }
+
+    std::string describeRegister(const std::size_t& index) const
+    {
+        return describe(session.state().registers().at(index));
+    }
+
+    int32_t prompt() const { return session.pendingInput().state(); }
+    uint64_t storedSteps() const { return session.history().storedSteps(); }
+
+    // A keyword of the test's own: "t_push" pushes Integer 7, "t_fail" fails
+    // with "T_FAIL", "t_fault" throws an engine fault.
+    void addTestKeywords()
+    {
+        addKeyword("t_push", [](CalculatorState& state) {
+            state.setOperationCode("T_PUSH");
+            state.stack().push_back(integer(7));
+            return false;
+        });
+        addKeyword("t_fail", [](CalculatorState& state) {
+            state.setOperationCode("T_OP");
+            state.setErrorCode("T_FAIL");
+            return true;
+        });
+        addKeyword("t_fault", [](CalculatorState&) -> bool {
+            throw engine::TechnicalError("NULLPTR", "engine::GeneralProcessor::addBinary");
+        });
+    }
+
+    void addKeyword(const std::string& keyword, std::function<bool(CalculatorState&)> body)
+    {
+        session.calculator().operatorMap()[keyword] = std::make_shared<TestOperator>(std::move(body));
+    }
+
+    ConsoleSession session;
+};
+
+}  // namespace tarvik_test
