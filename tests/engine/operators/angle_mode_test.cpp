@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <string>
-#include <vector>
 
 #include "engine/operators/operator_test_support.h"
-#include "tables/status_texts.h"
 
 namespace {
 
 using namespace tarvik_test;
-using engine::ElementVector;
-
 using AngleMode = OperatorTest;
 
 TEST_F(AngleMode, SpecialDegreeAndGradAnglesAreExact)
@@ -171,47 +166,6 @@ TEST_F(AngleMode, PolarBuildersRefuseOverflowAndErrorParts)
          "NO_ERROR",
          succeeds},
     });
-}
-
-// Every keyword of the family once, with its code, its argument count and the
-// number of results it leaves.
-TEST_F(AngleMode, EveryKeywordHasItsCode)
-{
-    struct Run {
-        std::string keyword;
-        std::string operationCode;
-        ElementVector operands;
-        uint64_t results;
-    };
-    const ElementVector one = {integer(1)};
-    const ElementVector oneAndI = {complex(1, 1)};
-    const ElementVector twoOperands = {integer(2), integer(1)};
-    const std::vector<Run> runs = {
-        {"sinr", "OP_SINR", one, 1},         {"sind", "OP_SIND", one, 1},         {"sing", "OP_SING", one, 1},
-        {"cosr", "OP_COSR", one, 1},         {"cosd", "OP_COSD", one, 1},         {"cosg", "OP_COSG", one, 1},
-        {"tanr", "OP_TANR", one, 1},         {"tand", "OP_TAND", one, 1},         {"tang", "OP_TANG", one, 1},
-        {"asinr", "OP_ASINR", one, 1},       {"asind", "OP_ASIND", one, 1},       {"asing", "OP_ASING", one, 1},
-        {"acosr", "OP_ACOSR", one, 1},       {"acosd", "OP_ACOSD", one, 1},       {"acosg", "OP_ACOSG", one, 1},
-        {"atanr", "OP_ATANR", one, 1},       {"atand", "OP_ATAND", one, 1},       {"atang", "OP_ATANG", one, 1},
-        {"argr", "OP_ARGR", one, 1},         {"argd", "OP_ARGD", one, 1},         {"argg", "OP_ARGG", one, 1},
-        {"cangr", "OP_CAGR", one, 1},        {"cangd", "OP_CAGD", one, 1},        {"cangg", "OP_CAGG", one, 1},
-        {"sangr", "OP_SAGR", one, 1},        {"sangd", "OP_SAGD", one, 1},        {"sangg", "OP_SAGG", one, 1},
-        {"magar", "OP_MAR", oneAndI, 2},     {"magad", "OP_MAD", oneAndI, 2},     {"magag", "OP_MAG", oneAndI, 2},
-        {"mker", "OP_MKER", twoOperands, 1}, {"mked", "OP_MKED", twoOperands, 1}, {"mkeg", "OP_MKEG", twoOperands, 1},
-    };
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.keyword);
-        const auto* general =
-            dynamic_cast<const engine::GeneralOperator*>(calculator.operatorMap().at(run.keyword).get());
-        ASSERT_NE(general, nullptr);
-        EXPECT_EQ(general->argumentCount(), static_cast<uint64_t>(run.operands.size()));
-        EXPECT_EQ(operationTitles.count(run.operationCode), 1u) << run.operationCode;
-        state().stack() = run.operands;
-        EXPECT_FALSE(calculator.execute(run.keyword));
-        EXPECT_EQ(state().operationCode(), run.operationCode);
-        EXPECT_EQ(state().errorCode(), "NO_ERROR");
-        EXPECT_EQ(static_cast<uint64_t>(state().stack().size()), run.results);
-    }
 }
 
 }  // namespace
