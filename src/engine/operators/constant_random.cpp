@@ -1,27 +1,45 @@
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <utility>
 
-#include "engine/state/random_engine.h"
-#include "engine/operators/operate_placeholder.h"
 #include "engine/operators/operator_catalogue.h"
+#include "engine/state/random_engine.h"
 
 namespace engine {
 
-OPERATE_PLACEHOLDER(EpsilonOperator)
-OPERATE_PLACEHOLDER(RadixOperator)
+namespace {
 
-bool RandomFloatingOperator::operate(CalculatorState& state)
+// The pushers take no operand, so they check no depth and cannot fail; they
+// clear the flags like every calculation but report none.
+bool pushNew(CalculatorState& state, const std::string& operationCode, ElementPtr element)
 {
-    startOperation(state, "OP_FRND");
-    state.stack().push_back(std::make_shared<Floating>(randomUnitValue(randomEngine())));
+    startOperation(state, operationCode);
+    state.stack().push_back(std::move(element));
     return false;
 }
 
+}  // namespace
+
+bool EpsilonOperator::operate(CalculatorState& state)
+{
+    return pushNew(state, "OP_EPS", std::make_shared<Floating>(std::numeric_limits<double>::epsilon()));
+}
+
+bool RadixOperator::operate(CalculatorState& state)
+{
+    return pushNew(state, "OP_RDX", std::make_shared<Integer>(int64_t{std::numeric_limits<double>::radix}));
+}
+
+bool RandomFloatingOperator::operate(CalculatorState& state)
+{
+    return pushNew(state, "OP_FRND", std::make_shared<Floating>(randomUnitValue(randomEngine())));
+}
+
+// The top bit is cleared, so every draw is a non-negative Integer.
 bool RandomIntegerOperator::operate(CalculatorState& state)
 {
-    startOperation(state, "OP_RAND");
-    state.stack().push_back(std::make_shared<Integer>(static_cast<int64_t>(randomEngine() >> 1)));
-    return false;
+    return pushNew(state, "OP_RAND", std::make_shared<Integer>(static_cast<int64_t>(randomEngine() >> 1)));
 }
 
 }  // namespace engine

@@ -72,7 +72,7 @@ bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome
     const uint64_t popCount = outcome.popCount.value_or(operandCount);
     if (popCount > depth) throw std::logic_error("a calculation pops more than the stack holds");
     stackReserve(stack, depth - popCount + static_cast<uint64_t>(outcome.results.size()));
-    setErrorCodeFromFlags(state);
+    if (outcome.flagsReported) setErrorCodeFromFlags(state);
     stackDrop(stack, popCount);
     // Within the reserved room: these pushes cannot throw.
     for (ElementPtr& result : outcome.results) stack.push_back(std::move(result));

@@ -74,6 +74,9 @@ struct Outcome {
     ElementVector results;
     std::optional<uint64_t> popCount;  // unset: the operator's argument count
     const char* refusal = nullptr;     // set: the check failed with this code
+    // Cleared by the operators that test the flags themselves: their success
+    // keeps "NO_ERROR" whatever flags remain raised.
+    bool flagsReported = true;
 };
 
 // The operate protocol of every calculating operator. It clears the
@@ -82,8 +85,9 @@ struct Outcome {
 // Then it runs the calculation on the untouched stack: a failed check, or an
 // operand the processor rejects (BadArgument, whose code becomes the status),
 // leaves the stack exactly as it was; every other exception passes. On
-// success the raised flags become the status, the operands are popped and the
-// results pushed. Answers true on failure.
+// success the raised flags become the status (unless the outcome says
+// otherwise), the operands are popped and the results pushed. Answers true on
+// failure.
 template <typename Calculation>
 bool calculate(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                Calculation&& calculation);

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/operator_test_support.h"
+#include "engine/processor/general_processor.h"
 #include "engine/state/calculator_state.h"
 #include "engine/state/random_engine.h"
-#include "engine/operators/operator_catalogue.h"
-#include "engine/processor/general_processor.h"
 
 namespace {
 
@@ -82,6 +84,39 @@ TEST_F(RandomOperators, EachRunClearsTheFlagsAndNeedsNoOperand)
     EXPECT_EQ(state.errorCode(), "NO_ERROR");
     EXPECT_EQ(processor.getFlags(), 0);
     EXPECT_EQ(state.stack().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tarvik_test;
+
+using ConstantOperators = OperatorTest;
+
+TEST_F(ConstantOperators, PushOnAnyStackWithoutAnOperand)
+{
+    const auto below = string("below");
+    expectCases({
+        {{}, "epsilon", {floating(2.220446049250313e-16)}, "OP_EPS", "NO_ERROR", succeeds},
+        {{below}, "epsilon", {below, floating(0x1p-52)}, "OP_EPS", "NO_ERROR", succeeds},
+        {{}, "radix", {integer(2)}, "OP_RDX", "NO_ERROR", succeeds},
+        {{below, integer(7)}, "radix", {below, integer(7), integer(2)}, "OP_RDX", "NO_ERROR", succeeds},
+    });
+}
+
+TEST_F(ConstantOperators, ClearTheFlagsOfAnEarlierWord)
+{
+    engine::GeneralProcessor& processor = engine::GeneralProcessor::instance();
+    for (const std::string keyword : {"epsilon", "radix", "rand", "frand"}) {
+        SCOPED_TRACE(keyword);
+        processor.setFlag(engine::ERR_CALC);
+        state().setErrorCode("ERR_CALC");
+        EXPECT_FALSE(calculator.execute(keyword));
+        EXPECT_EQ(state().errorCode(), "NO_ERROR");
+        EXPECT_EQ(processor.getFlags(), 0);
+    }
+    EXPECT_EQ(state().stack().size(), 4u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Every keyword of the single-call, shift, conversion, prefix and time-unit
-// families, once each on a stack that fits it.
+// Every keyword of the single-call, shift, conversion, prefix, time-unit,
+// angle-mode and formula families, once each on a stack that fits it.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ using engine::ElementVector;
 struct KeywordRun {
     std::string keyword;
     std::string operationCode;
-    ElementVector operands;  // exactly the operands the keyword takes, bottom first
+    ElementVector operands;   // exactly the operands the keyword takes, bottom first
+    uint64_t depthAfter = 1;  // the stack depth it leaves
 };
 
 std::vector<KeywordRun> singleCallRuns()
@@ -181,6 +182,79 @@ std::vector<KeywordRun> timeUnitRuns()
     return runs;
 }
 
+std::vector<KeywordRun> angleModeRuns()
+{
+    const ElementVector one = {integer(1)};
+    const ElementVector oneAndI = {complex(1, 1)};
+    const ElementVector modulusAndAngle = {integer(2), integer(1)};
+    return {
+        {"sinr", "OP_SINR", one},
+        {"sind", "OP_SIND", one},
+        {"sing", "OP_SING", one},
+        {"cosr", "OP_COSR", one},
+        {"cosd", "OP_COSD", one},
+        {"cosg", "OP_COSG", one},
+        {"tanr", "OP_TANR", one},
+        {"tand", "OP_TAND", one},
+        {"tang", "OP_TANG", one},
+        {"asinr", "OP_ASINR", one},
+        {"asind", "OP_ASIND", one},
+        {"asing", "OP_ASING", one},
+        {"acosr", "OP_ACOSR", one},
+        {"acosd", "OP_ACOSD", one},
+        {"acosg", "OP_ACOSG", one},
+        {"atanr", "OP_ATANR", one},
+        {"atand", "OP_ATAND", one},
+        {"atang", "OP_ATANG", one},
+        {"argr", "OP_ARGR", one},
+        {"argd", "OP_ARGD", one},
+        {"argg", "OP_ARGG", one},
+        {"cangr", "OP_CAGR", one},
+        {"cangd", "OP_CAGD", one},
+        {"cangg", "OP_CAGG", one},
+        {"sangr", "OP_SAGR", one},
+        {"sangd", "OP_SAGD", one},
+        {"sangg", "OP_SAGG", one},
+        {"magar", "OP_MAR", oneAndI, 2},
+        {"magad", "OP_MAD", oneAndI, 2},
+        {"magag", "OP_MAG", oneAndI, 2},
+        {"mker", "OP_MKER", modulusAndAngle},
+        {"mked", "OP_MKED", modulusAndAngle},
+        {"mkeg", "OP_MKEG", modulusAndAngle},
+    };
+}
+
+std::vector<KeywordRun> formulaRuns()
+{
+    const ElementVector two = {integer(2)};
+    const ElementVector twoAndOne = {integer(2), integer(1)};
+    return {
+        {"perc", "OP_PERC", twoAndOne, 2},  // the base stays
+        {"pc", "OP_PERC", twoAndOne, 2},
+        {"dperc", "OP_DPRC", twoAndOne},
+        {"dp", "OP_DPRC", twoAndOne},
+        {"intax", "OP_INTAX", twoAndOne},
+        {"extax", "OP_EXTAX", twoAndOne},
+        {"bmi", "OP_BMI", twoAndOne},
+        {"discom", "OP_DCM", twoAndOne},
+        {"dbto", "OP_DBTO", two},
+        {"todb", "OP_TODB", two},
+        {"eqmto", "OP_EQMT", two},
+        {"toeqm", "OP_TEQM", two},
+        {"dmsto", "OP_DMST", {integer(1), integer(2), integer(3)}},
+        {"todms", "OP_TDMS", two, 3},
+        {"tpix", "OP_TPIX", two},
+        {"dtpi", "OP_DTPI", two},
+        {"para", "OP_PARA", twoAndOne},
+        {"ratio", "OP_RAT", {rational(1, 2)}, 2},
+        {"beta", "OP_BETA", twoAndOne},
+        {"comb", "OP_COMB", twoAndOne},
+        {"logb", "OP_LOGB", twoAndOne},
+        {"nrt", "OP_NRT", twoAndOne},
+        {"qm", "OP_QREM", twoAndOne, 2},
+    };
+}
+
 class EveryKeywordOnce : public OperatorTest {
 protected:
     void expectRuns(const std::vector<KeywordRun>& runs)
@@ -200,7 +274,7 @@ protected:
             EXPECT_FALSE(calculator.execute(run.keyword));
             EXPECT_EQ(state().operationCode(), run.operationCode);
             EXPECT_EQ(state().errorCode(), "NO_ERROR");
-            EXPECT_EQ(state().stack().size(), 1u) << "one result in place of the operands";
+            EXPECT_EQ(static_cast<uint64_t>(state().stack().size()), run.depthAfter);
         }
     }
 };
@@ -210,5 +284,9 @@ TEST_F(EveryKeywordOnce, SingleCallShiftAndConversionKeywords) { expectRuns(sing
 TEST_F(EveryKeywordOnce, PrefixKeywords) { expectRuns(prefixRuns()); }
 
 TEST_F(EveryKeywordOnce, TimeUnitKeywords) { expectRuns(timeUnitRuns()); }
+
+TEST_F(EveryKeywordOnce, AngleModeKeywords) { expectRuns(angleModeRuns()); }
+
+TEST_F(EveryKeywordOnce, FormulaKeywords) { expectRuns(formulaRuns()); }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/operators/operator_test_support.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+using ComposedMath = OperatorTest;
+
+TEST_F(ComposedMath, BetaIsExactForSmallIntegers)
+{
+    const auto below = string("below");
+    expectCases({
+        {{below, integer(2), integer(3)}, "beta", {below, rational(1, 12)}, "OP_BETA", "NO_ERROR", succeeds},
+        {{integer(1), integer(1)}, "beta", {integer(1)}, "OP_BETA", "NO_ERROR", succeeds},
+        {{integer(0), integer(3)}, "beta", {}, "OP_BETA", "BAD_VAL", fails},
+        {{integer(3), integer(-1)}, "beta", {}, "OP_BETA", "BAD_VAL", fails},
+        {{string("2"), integer(3)}, "beta", {}, "OP_BETA", "BAD_TYPE", fails},
+        {{integer(2)}, "beta", {}, "OP_BETA", "FEW_ARG", fails},
+    });
+    expectClose({{{floating(0.5), floating(0.5)}, "beta", {}, 3.141592653589793}});
+}
+
+TEST_F(ComposedMath, CombinationsOfIntegers)
+{
+    expectCases({
+        {{integer(5), integer(2)}, "comb", {integer(10)}, "OP_COMB", "NO_ERROR", succeeds},
+        {{integer(5), integer(0)}, "comb", {integer(1)}, "OP_COMB", "NO_ERROR", succeeds},
+        {{integer(5), integer(7)}, "comb", {}, "OP_COMB", "BAD_VAL", fails},
+        // The permutations need at least one thing to choose from.
+        {{integer(0), integer(0)}, "comb", {}, "OP_COMB", "BAD_VAL", fails},
+        {{integer(5), integer(-1)}, "comb", {}, "OP_COMB", "BAD_VAL", fails},
+        {{floating(5.0), integer(2)}, "comb", {}, "OP_COMB", "BAD_TYPE", fails},
+    });
+}
+
+TEST_F(ComposedMath, LargeCombinationsFallBackToFloatingWithAWarning)
+{
+    state().stack() = {integer(40), integer(20)};
+    EXPECT_FALSE(calculator.execute("comb"));
+    EXPECT_EQ(state().errorCode(), "INT_OF");
+    ASSERT_EQ(state().stack().size(), 1u);
+    // 40 choose 20 = 137846528820; the permutations were multiplied out in Floating.
+    EXPECT_TRUE(isCloseFloating(state().stack().back(), 137846528820.0, 64));
+}
+
+TEST_F(ComposedMath, LogarithmToABaseIsAQuotientOfNaturalLogarithms)
+{
+    expectCases({
+        {{integer(10), integer(1)}, "logb", {integer(0)}, "OP_LOGB", "NO_ERROR", succeeds},
+        {{integer(1), integer(10)}, "logb", {}, "OP_LOGB", "DIV_ZERO", fails},
+        {{integer(0), integer(10)}, "logb", {}, "OP_LOGB", "BAD_VAL", fails},
+        {{integer(10), integer(0)}, "logb", {}, "OP_LOGB", "BAD_VAL", fails},
+        {{integer(10), boolean(true)}, "logb", {}, "OP_LOGB", "BAD_TYPE", fails},
+    });
+    expectClose({
+        // Not an exact decimal logarithm: ln 1000 / ln 10 is only close to 3.
+        {{integer(10), integer(1000)}, "logb", {}, 3.0},
+        {{integer(2), floating(0.125)}, "logb", {}, -3.0},
+        {{integer(10), integer(-100)}, "logb", {}, 2.0, 1.3643763538418412},
+    });
+}
+
+TEST_F(ComposedMath, NthRootIsAPowerWithTheInverseExponent)
+{
+    expectCases({
+        {{integer(8), integer(3)}, "nrt", {integer(2)}, "OP_NRT", "NO_ERROR", succeeds},
+        {{rational(7, 3), integer(1)}, "nrt", {rational(7, 3)}, "OP_NRT", "NO_ERROR", succeeds},
+        {{integer(4), integer(-1)}, "nrt", {rational(1, 4)}, "OP_NRT", "NO_ERROR", succeeds},
+        {{integer(4), integer(0)}, "nrt", {}, "OP_NRT", "DIV_ZERO", fails},
+        {{string("8"), integer(3)}, "nrt", {}, "OP_NRT", "BAD_TYPE", fails},
+    });
+    expectClose({
+        {{integer(2), integer(2)}, "nrt", {}, 1.4142135623730951},
+        // A negative radicand gives the principal complex root.
+        {{integer(-8), integer(3)}, "nrt", {}, 1.0, 1.7320508075688772},
+    });
+}
+
+TEST_F(ComposedMath, QuotientThenRemainder)
+{
+    const auto below = string("below");
+    expectCases({
+        {{below, integer(7), integer(2)}, "qm", {below, integer(3), integer(1)}, "OP_QREM", "NO_ERROR", succeeds},
+        {{integer(-7), integer(2)}, "qm", {integer(-3), integer(-1)}, "OP_QREM", "NO_ERROR", succeeds},
+        {{integer(7), integer(-2)}, "qm", {integer(-3), integer(1)}, "OP_QREM", "NO_ERROR", succeeds},
+        // The quotient's overflow flag outlives the remainder's step.
+        {{integer(kInt64Min), integer(-1)},
+         "qm",
+         {floating(9223372036854775808.0), integer(0)},
+         "OP_QREM",
+         "INT_OF",
+         succeeds},
+        {{integer(7), integer(0)}, "qm", {}, "OP_QREM", "DIV_ZERO", fails},
+        {{floating(7.0), integer(2)}, "qm", {}, "OP_QREM", "BAD_TYPE", fails},
+        {{integer(7)}, "qm", {}, "OP_QREM", "FEW_ARG", fails},
+    });
+}
+
+}  // namespace
