@@ -88,7 +88,11 @@ TEST_F(StackManipulation, CountedFormsTakeTheirCountFromX)
         {abcde({integer(1)}), "nipn", {a, b, c, d}, "OP_NIPN", "NO_ERROR", succeeds},
         {abcde({integer(3)}), "pick", {a, b, c, d, e, c}, "OP_PICK", "NO_ERROR", succeeds},
         {abcde({integer(1)}), "pick", {a, b, c, d, e, e}, "OP_PICK", "NO_ERROR", succeeds},
-        {{integer(5), integer(7), integer(1)}, "pick", {integer(5), integer(7), integer(7)}, "OP_PICK", "NO_ERROR",
+        {{integer(5), integer(7), integer(1)},
+         "pick",
+         {integer(5), integer(7), integer(7)},
+         "OP_PICK",
+         "NO_ERROR",
          succeeds},
         {abcde({integer(3)}), "roll", {a, b, d, e, c}, "OP_ROLL", "NO_ERROR", succeeds},
         {abcde({integer(5)}), "roll", {b, c, d, e, a}, "OP_ROLL", "NO_ERROR", succeeds},
@@ -225,16 +229,11 @@ TEST_F(StackManipulation, ClearingEmptiesStackOrRegistersAndRefusesWhatIsEmpty)
         bool registerSetAfter;
     };
     const std::vector<Case> cases = {
-        {{a}, false, "clear", "OP_SC", "NO_ERROR", 0, false},
-        {{a, b}, true, "clr", "OP_SC", "NO_ERROR", 0, true},
-        {{}, true, "clear", "OP_SC", "S_EMPTY", 0, true},
-        {{a}, true, "regclear", "OP_RC", "NO_ERROR", 1, false},
-        {{a}, true, "rclr", "OP_RC", "NO_ERROR", 1, false},
-        {{a}, false, "regclear", "OP_RC", "R_EMPTY", 1, false},
-        {{}, true, "ac", "OP_AC", "NO_ERROR", 0, false},
-        {{a}, false, "ac", "OP_AC", "NO_ERROR", 0, false},
-        {{a}, true, "ac", "OP_AC", "NO_ERROR", 0, false},
-        {{}, false, "ac", "OP_AC", "SR_EMPTY", 0, false},
+        {{a}, false, "clear", "OP_SC", "NO_ERROR", 0, false}, {{a, b}, true, "clr", "OP_SC", "NO_ERROR", 0, true},
+        {{}, true, "clear", "OP_SC", "S_EMPTY", 0, true},     {{a}, true, "regclear", "OP_RC", "NO_ERROR", 1, false},
+        {{a}, true, "rclr", "OP_RC", "NO_ERROR", 1, false},   {{a}, false, "regclear", "OP_RC", "R_EMPTY", 1, false},
+        {{}, true, "ac", "OP_AC", "NO_ERROR", 0, false},      {{a}, false, "ac", "OP_AC", "NO_ERROR", 0, false},
+        {{a}, true, "ac", "OP_AC", "NO_ERROR", 0, false},     {{}, false, "ac", "OP_AC", "SR_EMPTY", 0, false},
     };
     engine::GeneralProcessor& processor = engine::GeneralProcessor::instance();
     for (const Case& row : cases) {
