@@ -79,31 +79,18 @@ void repeatEntryBelowCount(ElementVector& stack, const uint64_t& count)
     stack.push_back(countElement);
 }
 
-// Counted from 1 at the entry just below the count.
-void removeCountedEntry(ElementVector& stack, const uint64_t& count)
+using StackUtility = bool (*)(ElementVector& stack, const uint64_t& n);
+
+// Pops the count, then applies the utility to the count-th entry below it,
+// counted from 1.
+template <StackUtility utility>
+void atCountedEntry(ElementVector& stack, const uint64_t& count)
 {
     stackDrop(stack, 1);
-    stackRemoveAt(stack, count - 1);
+    utility(stack, count - 1);
 }
 
-void pickCountedEntry(ElementVector& stack, const uint64_t& count)
-{
-    stackDrop(stack, 1);
-    stackPick(stack, count - 1);
-}
-
-void rollCountedEntryUp(ElementVector& stack, const uint64_t& count)
-{
-    stackDrop(stack, 1);
-    stackRoll(stack, count - 1);
-}
-
-void rollTopDownToCountedEntry(ElementVector& stack, const uint64_t& count)
-{
-    stackDrop(stack, 1);
-    stackRolld(stack, count - 1);
-}
-
+// The top entry replaces the one count places below it.
 void unpickCountedEntry(ElementVector& stack, const uint64_t& count)
 {
     stackDrop(stack, 1);
