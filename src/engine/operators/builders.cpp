@@ -50,7 +50,7 @@ bool isPositionIn(const int64_t& position, const uint64_t& size)
 
 uint64_t indexOf(const int64_t& position) { return static_cast<uint64_t>(position - 1); }
 
-ElementPtr tupleOf(ElementVector elements, const int32_t& orientation)
+ElementPtr tupleOf(const ElementVector& elements, const int32_t& orientation)
 {
     return std::make_shared<ETuple>(elements, orientation);
 }
@@ -77,11 +77,11 @@ Outcome gatherTuple(const ElementVector& stack, const int32_t& orientation)
 {
     uint64_t count = 0;
     if (const char* refusal = readGatheringCount(stack, count)) return Outcome::refused(refusal);
-    ElementVector elements = entriesBelowX(stack, count);
+    const ElementVector elements = entriesBelowX(stack, count);
     for (const ElementPtr& element : elements) {
         if (!element->isKind(ElementKind::Number | ElementKind::Logical)) return Outcome::refused("BAD_ELM");
     }
-    return Outcome(ElementVector{tupleOf(std::move(elements), orientation)}, count + 1);
+    return Outcome(ElementVector{tupleOf(elements, orientation)}, count + 1);
 }
 
 // Y = size, X = position of the 1.
@@ -96,7 +96,7 @@ Outcome unitTuple(const ElementVector& stack, const int32_t& orientation)
     ElementVector elements;
     elements.reserve(static_cast<std::size_t>(*size));
     for (int64_t i = 1; i <= *size; ++i) elements.push_back(std::make_shared<Integer>(i == *position ? 1 : 0));
-    return tupleOf(std::move(elements), orientation);
+    return tupleOf(elements, orientation);
 }
 
 // Every tuple must match the deepest in size and orientation.
@@ -284,7 +284,7 @@ bool GetColumnFromMatrixOperator::operate(CalculatorState& state)
             ElementVector elements;
             for (uint64_t row = 0; row < matrix.getRowCount(); ++row)
                 elements.push_back(matrix.getElement(row, indexOf(column)));
-            return tupleOf(std::move(elements), columnOrientation);
+            return tupleOf(elements, columnOrientation);
         });
     });
 }
