@@ -1,32 +1,163 @@
-// Bodies still to come; each placeholder line gives way to its class's own body.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 
-#include "engine/operators/operate_placeholder.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace engine {
 
-OPERATE_PLACEHOLDER(AllClearOperator)
-OPERATE_PLACEHOLDER(StackClearOperator)
-OPERATE_PLACEHOLDER(RegisterClearOperator)
-OPERATE_PLACEHOLDER(DupOperator)
-OPERATE_PLACEHOLDER(SwapOperator)
-OPERATE_PLACEHOLDER(OverOperator)
-OPERATE_PLACEHOLDER(DropOperator)
-OPERATE_PLACEHOLDER(RotOperator)
-OPERATE_PLACEHOLDER(UnrotOperator)
-OPERATE_PLACEHOLDER(RollOperator)
-OPERATE_PLACEHOLDER(RolldOperator)
-OPERATE_PLACEHOLDER(PickOperator)
-OPERATE_PLACEHOLDER(UnpickOperator)
-OPERATE_PLACEHOLDER(StackDepthOperator)
-OPERATE_PLACEHOLDER(Dup2Operator)
-OPERATE_PLACEHOLDER(DupnOperator)
-OPERATE_PLACEHOLDER(Drop2Operator)
-OPERATE_PLACEHOLDER(Drop3Operator)
-OPERATE_PLACEHOLDER(DropnOperator)
-OPERATE_PLACEHOLDER(DupDupOperator)
-OPERATE_PLACEHOLDER(NipOperator)
-OPERATE_PLACEHOLDER(NipnOperator)
-OPERATE_PLACEHOLDER(NdupnOperator)
+namespace {
+
+// The rearranging operators calculate nothing: they write their codes and
+// check the depth, then make their move, and leave the flags as the last
+// calculation raised them. A move answers the code of a failed check, or
+// nullptr once it has changed the stack.
+template <typename Move>
+bool rearrange(const GeneralOperator& stackOperator, CalculatorState& state, const char* operationCode, Move&& move)
+{
+    writeOperationCodes(state, operationCode);
+    if (!stackOperator.hasEnoughArguments(state)) return true;
+    if (const char* refusal = move(state.stack())) return refuse(state, refusal);
+    return false;
+}
+
+// What a count X must satisfy before its move; nullptr when it does.
+using CountCheck = const char* (*)(const ElementVector& stack, const uint64_t& count);
+// The move itself, the count still on top.
+using CountedMove = void (*)(ElementVector& stack, const uint64_t& count);
+
+bool rearrangeByCount(const GeneralOperator& stackOperator, CalculatorState& state, const char* operationCode,
+                      CountCheck check, CountedMove move)
+{
+    return rearrange(stackOperator, state, operationCode, [check, move](ElementVector& stack) -> const char* {
+        uint64_t count = 0;
+        if (const char* refusal = readCount(stack, count)) return refusal;
+        if (const char* refusal = check(stack, count)) return refusal;
+        move(stack, count);
+        return nullptr;
+    });
+}
+
+const char* fitsBelowCount(const ElementVector& stack, const uint64_t& count)
+{
+    return count > entriesBelowCount(stack) ? "BAD_CNT" : nullptr;
+}
+
+// Unpick reaches one entry deeper than its count.
+const char* leavesOneMoreBelowCount(const ElementVector& stack, const uint64_t& count)
+{
+    return count >= entriesBelowCount(stack) ? "BAD_CNT" : nullptr;
+}
+
+// The deepest stack that "ndupn" builds: far beyond any use at the console,
+// and well within what memory holds.
+constexpr uint64_t deepestRepetition = uint64_t{1} << 24;
+
+// "ndupn" pushes its count back, so the stack grows by count - 1.
+const char* keepsTheStackWithinLimit(const ElementVector& stack, const uint64_t& count)
+{
+    const uint64_t depth = static_cast<uint64_t>(stack.size());
+    return depth > deepestRepetition || count - 1 > deepestRepetition - depth ? "TOO_LRGE" : nullptr;
+}
+
+void dropCountAndBlock(ElementVector& stack, const uint64_t& count) { stackDrop(stack, count + 1); }
+
+void duplicateBlock(ElementVector& stack, const uint64_t& count)
+{
+    stackReserve(stack, static_cast<uint64_t>(stack.size()) - 1 + count);
+    stackDrop(stack, 1);
+    stackDuplicateBlock(stack, count);
+}
+
+// Y stands count times on the stack, with the count element back on top.
+void repeatEntryBelowCount(ElementVector& stack, const uint64_t& count)
+{
+    stackReserve(stack, static_cast<uint64_t>(stack.size()) + count - 1);
+    const ElementPtr countElement = stack.back();
+    stackDrop(stack, 1);
+    stackDuplicateTop(stack, count - 1);
+    stack.push_back(countElement);
+}
+
+using StackUtility = bool (*)(ElementVector& stack, const uint64_t& n);
+
+// Pops the count, then applies the utility to the count-th entry below it,
+// counted from 1.
+template <StackUtility utility>
+void atCountedEntry(ElementVector& stack, const uint64_t& count)
+{
+    stackDrop(stack, 1);
+    utility(stack, count - 1);
+}
+
+// The top entry replaces the one count places below it.
+void unpickCountedEntry(ElementVector& stack, const uint64_t& count)
+{
+    stackDrop(stack, 1);
+    stackUnpick(stack, count);
+}
+
+bool anyRegisterHolds(const CalculatorState& state)
+{
+    const ElementVector& registers = state.registers();
+    return std::any_of(registers.begin(), registers.end(), [](const ElementPtr& entry) { return entry != nullptr; });
+}
+
+void emptyRegisters(CalculatorState& state)
+{
+    for (ElementPtr& entry : state.registers()) entry.reset();
+}
+
+}  // namespace
+
+#define FIXED_STACK_OPERATOR(Class, count, code, utility, ...)          \
+    bool Class::operate(CalculatorState& state)                         \
+    {                                                                   \
+        return rearrange(*this, state, code, [](ElementVector& stack) { \
+            utility(stack, __VA_ARGS__);                                \
+            return static_cast<const char*>(nullptr);                   \
+        });                                                             \
+    }
+#define COUNTED_STACK_OPERATOR(Class, count, code, check, move) \
+    bool Class::operate(CalculatorState& state) { return rearrangeByCount(*this, state, code, check, move); }
+#include "engine/operators/stack_manipulation.def"
+#undef FIXED_STACK_OPERATOR
+#undef COUNTED_STACK_OPERATOR
+
+bool StackDepthOperator::operate(CalculatorState& state)
+{
+    writeOperationCodes(state, "OP_DPTH");
+    const int64_t depth = static_cast<int64_t>(state.stack().size());
+    state.stack().push_back(std::make_shared<Integer>(depth));
+    return false;
+}
+
+// The clearing operators begin a new calculation, so they clear the flags;
+// clearing what is already empty is a failure.
+
+bool StackClearOperator::operate(CalculatorState& state)
+{
+    startOperation(state, "OP_SC");
+    if (state.stack().empty()) return refuse(state, "S_EMPTY");
+    state.stack().clear();
+    return false;
+}
+
+bool RegisterClearOperator::operate(CalculatorState& state)
+{
+    startOperation(state, "OP_RC");
+    if (!anyRegisterHolds(state)) return refuse(state, "R_EMPTY");
+    emptyRegisters(state);
+    return false;
+}
+
+bool AllClearOperator::operate(CalculatorState& state)
+{
+    startOperation(state, "OP_AC");
+    if (state.stack().empty() && !anyRegisterHolds(state)) return refuse(state, "SR_EMPTY");
+    state.stack().clear();
+    emptyRegisters(state);
+    return false;
+}
 
 }  // namespace engine

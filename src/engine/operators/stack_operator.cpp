@@ -67,17 +67,29 @@ Outcome Outcome::refused(const char* code)
 bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome)
 {
     if (outcome.refusal != nullptr) return refuse(state, outcome.refusal);
-    ElementVector& stack = state.stack();
-    const uint64_t depth = static_cast<uint64_t>(stack.size());
-    const uint64_t popCount = outcome.popCount.value_or(operandCount);
-    if (popCount > depth) throw std::logic_error("a calculation pops more than the stack holds");
-    stackReserve(stack, depth - popCount + static_cast<uint64_t>(outcome.results.size()));
+    replaceTop(state.stack(), outcome.popCount.value_or(operandCount), std::move(outcome.results));
     if (outcome.flagsReported) setErrorCodeFromFlags(state);
-    stackDrop(stack, popCount);
-    // Within the reserved room: these pushes cannot throw.
-    for (ElementPtr& result : outcome.results) stack.push_back(std::move(result));
     return false;
 }
+
+void replaceTop(ElementVector& stack, const uint64_t& popCount, ElementVector results)
+{
+    const uint64_t depth = static_cast<uint64_t>(stack.size());
+    if (popCount > depth) throw std::logic_error("a calculation pops more than the stack holds");
+    stackReserve(stack, depth - popCount + static_cast<uint64_t>(results.size()));
+    stackDrop(stack, popCount);
+    // Within the reserved room: these pushes cannot throw.
+    for (ElementPtr& result : results) stack.push_back(std::move(result));
+}
+
+const char* readCount(const ElementVector& stack, uint64_t& count)
+{
+    if (GeneralOperator::toCount(count, stackPeek(stack, 0))) return "NOT_PINT";
+    if (count == 0) return "BAD_VAL";
+    return nullptr;
+}
+
+uint64_t entriesBelowCount(const ElementVector& stack) { return static_cast<uint64_t>(stack.size()) - 1; }
 
 bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                    UnaryOperation operation)

@@ -1,32 +1,122 @@
-// Bodies still to come; each placeholder line gives way to its class's own body.
+#include <cstdint>
+#include <memory>
 
-#include "engine/operators/operate_placeholder.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace engine {
 
-OPERATE_PLACEHOLDER(SumOperator)
-OPERATE_PLACEHOLDER(ProdOperator)
-OPERATE_PLACEHOLDER(ArithmeticAverageOperator)
-OPERATE_PLACEHOLDER(GeometricAverageOperator)
-OPERATE_PLACEHOLDER(HarmonicAverageOperator)
-OPERATE_PLACEHOLDER(SumWDOperator)
-OPERATE_PLACEHOLDER(ProdWDOperator)
-OPERATE_PLACEHOLDER(ArithmeticAverageWDOperator)
-OPERATE_PLACEHOLDER(GeometricAverageWDOperator)
-OPERATE_PLACEHOLDER(HarmonicAverageWDOperator)
-OPERATE_PLACEHOLDER(PartialSumOperator)
-OPERATE_PLACEHOLDER(PartialProdOperator)
-OPERATE_PLACEHOLDER(PartialArithmeticAverageOperator)
-OPERATE_PLACEHOLDER(PartialGeometricAverageOperator)
-OPERATE_PLACEHOLDER(PartialHarmonicAverageOperator)
-OPERATE_PLACEHOLDER(PartialSumWDOperator)
-OPERATE_PLACEHOLDER(PartialProdWDOperator)
-OPERATE_PLACEHOLDER(PartialArithmeticAverageWDOperator)
-OPERATE_PLACEHOLDER(PartialGeometricAverageWDOperator)
-OPERATE_PLACEHOLDER(PartialHarmonicAverageWDOperator)
-OPERATE_PLACEHOLDER(AllAndOperator)
-OPERATE_PLACEHOLDER(AllOrOperator)
-OPERATE_PLACEHOLDER(AllXorOperator)
+namespace {
+
+enum class Mean { none, arithmetic, geometric, harmonic };
+
+// How a block of entries becomes one result. The accumulator starts as the
+// top entry of the block and takes in every deeper entry e, from the top
+// downwards, as combine(prepare(e), accumulator): the deeper entry is always
+// the left operand. The statistics check the flags after every step; a mean
+// ends with a final step on the number of entries.
+struct Fold {
+    BinaryOperation combine;
+    UnaryOperation prepare;  // nullptr: the entry as it is
+    bool isStatistic;
+    Mean mean;
+};
+
+constexpr Fold allAnd{&GeneralProcessor::bitwiseAnd, nullptr, false, Mean::none};
+constexpr Fold allOr{&GeneralProcessor::bitwiseOr, nullptr, false, Mean::none};
+constexpr Fold allXor{&GeneralProcessor::bitwiseXor, nullptr, false, Mean::none};
+constexpr Fold sum{&GeneralProcessor::add, nullptr, true, Mean::none};
+constexpr Fold product{&GeneralProcessor::mul, nullptr, true, Mean::none};
+constexpr Fold arithmeticMean{&GeneralProcessor::add, nullptr, true, Mean::arithmetic};
+constexpr Fold geometricMean{&GeneralProcessor::mul, nullptr, true, Mean::geometric};
+constexpr Fold harmonicMean{&GeneralProcessor::add, &GeneralProcessor::inv, true, Mean::harmonic};
+
+// Which entries are folded, and what of the stack the result replaces. A
+// counted block is the count X of entries just below X.
+struct Block {
+    bool counted;
+    bool kept;
+};
+
+constexpr Block wholeStack{false, false};
+constexpr Block wholeStackKept{false, true};
+constexpr Block countedBlock{true, false};
+constexpr Block countedBlockKept{true, true};
+
+uint64_t entriesReplaced(const Block& block, const uint64_t& depth, const uint64_t& folded)
+{
+    if (block.counted) return block.kept ? 1 : folded + 1;
+    return block.kept ? 0 : depth;
+}
+
+ElementPtr prepared(const Fold& fold, const ElementPtr& entry)
+{
+    return fold.prepare == nullptr ? entry : (GeneralProcessor::instance().*fold.prepare)(entry);
+}
+
+ElementPtr finishMean(const Mean& mean, const ElementPtr& accumulator, const uint64_t& folded)
+{
+    GeneralProcessor& processor = GeneralProcessor::instance();
+    const ElementPtr n = std::make_shared<Integer>(static_cast<int64_t>(folded));
+    switch (mean) {
+        case Mean::arithmetic: return processor.div(accumulator, n);
+        case Mean::geometric: return processor.nthRoot(accumulator, n);
+        case Mean::harmonic: return processor.mul(processor.inv(accumulator), n);
+        case Mean::none: break;
+    }
+    return accumulator;
+}
+
+// Only these final steps are followed by an overflow check; the others keep an
+// overflow as a warning on the result.
+bool finalStepChecked(const Mean& mean, const Block& block)
+{
+    return mean == Mean::harmonic || (mean == Mean::geometric && block.counted);
+}
+
+const char* overflowRefusal() { return GeneralProcessor::instance().hasFlag(FLT_OF) ? "TOO_LRGE" : nullptr; }
+
+// The flags stay raised from step to step, so every check sees all steps before it.
+const char* stepRefusal()
+{
+    if (const char* refusal = overflowRefusal()) return refusal;
+    return GeneralProcessor::instance().hasFlag(ERR_CALC) ? "ERR_CALC" : nullptr;
+}
+
+// Every entry is read once, in place; the stack changes only when the outcome
+// is committed.
+Outcome foldBlock(const ElementVector& stack, const Fold& fold, const Block& block)
+{
+    const uint64_t depth = static_cast<uint64_t>(stack.size());
+    uint64_t top = 0;  // the depth of the block's top entry
+    uint64_t folded = depth;
+    if (block.counted) {
+        if (const char* refusal = readCount(stack, folded)) return Outcome::refused(refusal);
+        if (folded > entriesBelowCount(stack)) return Outcome::refused("BAD_CNT");
+        top = 1;
+    }
+    GeneralProcessor& processor = GeneralProcessor::instance();
+    ElementPtr accumulator = prepared(fold, stackPeek(stack, top));
+    for (uint64_t position = top + 1; position < top + folded; ++position) {
+        accumulator = (processor.*fold.combine)(prepared(fold, stackPeek(stack, position)), accumulator);
+        if (!fold.isStatistic) continue;
+        if (const char* refusal = stepRefusal()) return Outcome::refused(refusal);
+    }
+    if (fold.mean != Mean::none) {
+        accumulator = finishMean(fold.mean, accumulator, folded);
+        if (finalStepChecked(fold.mean, block) && overflowRefusal() != nullptr) return Outcome::refused("TOO_LRGE");
+    }
+    return Outcome(ElementVector{accumulator}, entriesReplaced(block, depth, folded));
+}
+
+}  // namespace
+
+#define FOLD_OPERATOR(Class, code, fold, block)                                                     \
+    bool Class::operate(CalculatorState& state)                                                     \
+    {                                                                                               \
+        return calculate(*this, state, code,                                                        \
+                         [](const ElementVector& stack) { return foldBlock(stack, fold, block); }); \
+    }
+#include "engine/operators/stack_statistics.def"
+#undef FOLD_OPERATOR
 
 }  // namespace engine

@@ -1,11 +1,20 @@
 #include "engine/state/calculator_state.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 uint64_t depthOf(const engine::ElementVector& stack) { return static_cast<uint64_t>(stack.size()); }
+
+// The position in the vector of the entry n places below the top; n is below the depth.
+engine::ElementVector::iterator entryAt(engine::ElementVector& stack, const uint64_t& n)
+{
+    return stack.end() - 1 - static_cast<std::ptrdiff_t>(n);
+}
 
 // Makes room for n more entries at once, so that a push loop cannot fail half-way.
 void reserveMore(engine::ElementVector& stack, const uint64_t& n)
@@ -55,6 +64,42 @@ bool stackDuplicateBlock(engine::ElementVector& stack, const uint64_t& n)
 bool stackRemoveAt(engine::ElementVector& stack, const uint64_t& n)
 {
     if (n >= depthOf(stack)) return true;
-    stack.erase(stack.end() - 1 - static_cast<std::ptrdiff_t>(n));
+    stack.erase(entryAt(stack, n));
+    return false;
+}
+
+bool stackPick(engine::ElementVector& stack, const uint64_t& n)
+{
+    if (n >= depthOf(stack)) return true;
+    stack.push_back(stackPeek(stack, n));
+    return false;
+}
+
+bool stackRoll(engine::ElementVector& stack, const uint64_t& n)
+{
+    if (n >= depthOf(stack)) return true;
+    std::rotate(entryAt(stack, n), entryAt(stack, n) + 1, stack.end());
+    return false;
+}
+
+bool stackRolld(engine::ElementVector& stack, const uint64_t& n)
+{
+    if (n >= depthOf(stack)) return true;
+    std::rotate(entryAt(stack, n), entryAt(stack, 0), stack.end());
+    return false;
+}
+
+bool stackSwap(engine::ElementVector& stack, const uint64_t& i, const uint64_t& j)
+{
+    if (i >= depthOf(stack) || j >= depthOf(stack)) return true;
+    std::iter_swap(entryAt(stack, i), entryAt(stack, j));
+    return false;
+}
+
+bool stackUnpick(engine::ElementVector& stack, const uint64_t& n)
+{
+    if (n == 0 || n >= depthOf(stack)) return true;
+    *entryAt(stack, n) = std::move(stack.back());
+    stack.pop_back();
     return false;
 }

@@ -57,3 +57,23 @@ bool stackDuplicateBlock(engine::ElementVector& stack, const uint64_t& n);
 
 // Removes the entry n places below the top; refuses when n is not below the depth.
 bool stackRemoveAt(engine::ElementVector& stack, const uint64_t& n);
+
+// Pushes a further pointer to the entry n places below the top; refuses when n
+// is not below the depth.
+bool stackPick(engine::ElementVector& stack, const uint64_t& n);
+
+// Moves the entry n places below the top up to the top; the entries above it
+// each move one place down. Refuses when n is not below the depth.
+bool stackRoll(engine::ElementVector& stack, const uint64_t& n);
+
+// Moves the top entry down to n places below the top; the entries it passes
+// each move one place up. Refuses when n is not below the depth.
+bool stackRolld(engine::ElementVector& stack, const uint64_t& n);
+
+// Exchanges the entries i and j places below the top; refuses when either is
+// not below the depth.
+bool stackSwap(engine::ElementVector& stack, const uint64_t& i, const uint64_t& j);
+
+// Puts the top entry in place of the one n places below it, then pops the top.
+// Refuses when n is 0 or not below the depth.
+bool stackUnpick(engine::ElementVector& stack, const uint64_t& n);

@@ -59,6 +59,15 @@ TEST(CalculatorState, CopySharesElementsButNotContainers)
     EXPECT_EQ(state.detail(), "ONE");
 }
 
+// The stack holds the very elements of the original at the given positions
+// (1 = bottom), bottom first.
+void expectArrangement(const ElementVector& stack, const ElementVector& original, const std::vector<int>& after)
+{
+    ASSERT_EQ(stack.size(), after.size());
+    for (std::size_t i = 0; i < stack.size(); ++i)
+        EXPECT_EQ(stack[i], original[static_cast<std::size_t>(after[i] - 1)]) << "at position " << i;
+}
+
 using Utility = bool (*)(ElementVector&, const uint64_t&);
 
 struct UtilityCase {
@@ -97,6 +106,25 @@ const std::vector<UtilityCase> utilityCases = {
     {"remove below the bottom", stackRemoveAt, 3, 3, true, {1, 2, 3}},
     {"remove from empty", stackRemoveAt, 0, 0, true, {}},
     {"remove at a huge position", stackRemoveAt, 3, above32Bits - 1, true, {1, 2, 3}},
+    {"pick the top", stackPick, 3, 0, false, {1, 2, 3, 3}},
+    {"pick the bottom", stackPick, 3, 2, false, {1, 2, 3, 1}},
+    {"pick below the bottom", stackPick, 3, 3, true, {1, 2, 3}},
+    {"pick at a huge position", stackPick, 3, above32Bits, true, {1, 2, 3}},
+    {"roll the bottom up", stackRoll, 4, 3, false, {2, 3, 4, 1}},
+    {"roll Y up", stackRoll, 4, 1, false, {1, 2, 4, 3}},
+    {"roll the top", stackRoll, 4, 0, false, {1, 2, 3, 4}},
+    {"roll below the bottom", stackRoll, 4, 4, true, {1, 2, 3, 4}},
+    {"roll at a huge position", stackRoll, 4, above32Bits, true, {1, 2, 3, 4}},
+    {"roll the top down to the bottom", stackRolld, 4, 3, false, {4, 1, 2, 3}},
+    {"roll the top down to Y", stackRolld, 4, 1, false, {1, 2, 4, 3}},
+    {"roll the top down nowhere", stackRolld, 4, 0, false, {1, 2, 3, 4}},
+    {"roll down below the bottom", stackRolld, 4, 4, true, {1, 2, 3, 4}},
+    {"roll down at a huge position", stackRolld, 4, above32Bits, true, {1, 2, 3, 4}},
+    {"unpick into Y", stackUnpick, 3, 1, false, {1, 3}},
+    {"unpick into the bottom", stackUnpick, 3, 2, false, {3, 2}},
+    {"unpick into the top itself", stackUnpick, 3, 0, true, {1, 2, 3}},
+    {"unpick below the bottom", stackUnpick, 3, 3, true, {1, 2, 3}},
+    {"unpick at a huge position", stackUnpick, 3, above32Bits, true, {1, 2, 3}},
 };
 
 TEST(StackUtilities, RefuseOrRearrangeSharingTheElements)
@@ -106,9 +134,28 @@ TEST(StackUtilities, RefuseOrRearrangeSharingTheElements)
         const ElementVector original = numberedStack(c.depth);
         ElementVector stack = original;
         EXPECT_EQ(c.utility(stack, c.n), c.refused);
-        ASSERT_EQ(stack.size(), c.after.size());
-        for (std::size_t i = 0; i < stack.size(); ++i)
-            EXPECT_EQ(stack[i], original[static_cast<std::size_t>(c.after[i] - 1)]) << "at position " << i;
+        expectArrangement(stack, original, c.after);
+    }
+}
+
+TEST(StackUtilities, SwapExchangesTwoEntriesOrRefuses)
+{
+    struct Case {
+        uint64_t i;
+        uint64_t j;
+        bool refused;
+        std::vector<int> after;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, false, {1, 2, 4, 3}}, {3, 0, false, {4, 2, 3, 1}}, {2, 2, false, {1, 2, 3, 4}},
+        {0, 4, true, {1, 2, 3, 4}},  {4, 0, true, {1, 2, 3, 4}},  {above32Bits, 1, true, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "swap " << c.i << " and " << c.j);
+        const ElementVector original = numberedStack(4);
+        ElementVector stack = original;
+        EXPECT_EQ(stackSwap(stack, c.i, c.j), c.refused);
+        expectArrangement(stack, original, c.after);
     }
 }
 
