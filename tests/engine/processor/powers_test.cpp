@@ -36,6 +36,29 @@ TEST(Powers, ExactForIntegerAndRationalExponents)
     });
 }
 
+// Past the 64-bit range a power of an exact base is one library power: the
+// flag tells that the exact value did not fit, and a result that a double can
+// hold, subnormal included, is not lost on the way.
+TEST(Powers, IntegerExponentsBeyondTheExactRange)
+{
+    expectExact({
+        {"10^33", unary(powerOfTen, integer(33)), "Floating 9.9999999999999995e+32", engine::INT_OF},
+        {"10^-19", unary(powerOfTen, integer(-19)), "Floating 9.9999999999999998e-20", engine::INT_OF},
+        {"10^-320 is subnormal", unary(powerOfTen, integer(-320)), "Floating 9.9998886718268301e-321",
+         engine::INT_OF},
+        {"2^-1074 is the smallest double", unary(binaryPower, integer(-1074)), "Floating 4.9406564584124654e-324",
+         engine::INT_OF},
+        {"2^-1075 is below it", unary(binaryPower, integer(-1075)), "Floating 0", engine::INT_OF},
+        {"2^1024 overflows", unary(binaryPower, integer(1024)), "EInfinity +1", engine::INT_OF | engine::FLT_OF},
+        {"(-2)^63 fits exactly", binary(power, integer(-2), integer(63)), "Integer -9223372036854775808"},
+        {"(-3)^41 keeps its sign", binary(power, integer(-3), integer(41)), "Floating -3.6472996377170788e+19",
+         engine::INT_OF},
+        {"(1/3)^40 leaves the Rational range", binary(power, rational(1, 3), integer(40)),
+         "Floating 8.2252633399699586e-20", engine::RAT_OF},
+        {"(-1.0)^(2^53 + 1) is odd", binary(power, floating(-1.0), integer(9007199254740993)), "Floating -1"},
+    });
+}
+
 TEST(Powers, ZeroBasesAndFloatingExponents)
 {
     expectExact({
