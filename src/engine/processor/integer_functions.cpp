@@ -127,7 +127,8 @@ double realPower(double high, double low, int64_t n)
 // overflow on the way to a representable result with a negative exponent.
 Ptr realPowerOf(GeneralProcessor& p, const Ptr& x, int64_t n)
 {
-    if (x->isType(ElementType::Floating)) return support::makeFloating(p, realPower(as<Floating>(x).getValue(), 0.0, n));
+    if (x->isType(ElementType::Floating))
+        return support::makeFloating(p, realPower(as<Floating>(x).getValue(), 0.0, n));
     const RationalValue value = support::exactValue(x);
     const uint64_t k = support::magnitude(n);
     const auto numerator = support::int64Power(value.getNumerator(), k);

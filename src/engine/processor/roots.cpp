@@ -82,7 +82,8 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
             root = integerRoot(*this, as<Integer>(x).getValue(), static_cast<uint64_t>(magnitude));
             break;
         case ElementType::Floating:
-            root = support::makeFloating(*this, positiveRoot(as<Floating>(x).getValue(), static_cast<uint64_t>(magnitude)));
+            root = support::makeFloating(*this,
+                                         positiveRoot(as<Floating>(x).getValue(), static_cast<uint64_t>(magnitude)));
             break;
         default: {
             const RationalValue value = as<Rational>(x).getValue();

@@ -171,8 +171,7 @@ Ptr circularOfRadians(GeneralProcessor& p, Circular circular, const AngleScale& 
 // angle: near the quarter turn the angle itself would lose the digits that tell
 // it from the pole.
 template <typename Angle>
-Ptr inexactCircular(GeneralProcessor& p, const CircularFunction& function, const AngleScale& scale,
-                    const Angle& offset)
+Ptr inexactCircular(GeneralProcessor& p, const CircularFunction& function, const AngleScale& scale, const Angle& offset)
 {
     const int64_t quarter = scale.fullTurn / 4;
     if (offset < quarter / 2) return circularOfRadians(p, function.row, scale, valueOf(offset));

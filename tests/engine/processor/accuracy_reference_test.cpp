@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/processor/transcendental_test_support.h"
@@ -26,10 +27,14 @@ ElementPtr F(double v) { return floating(v); }
 ElementPtr I(int64_t v) { return integer(v); }
 ElementPtr R(int64_t n, int64_t d) { return rational(n, d); }
 
-#define U(operation, x, ...) \
-    ReferenceValue{#operation " " #x, unary(&GeneralProcessor::operation, x), {__VA_ARGS__}}
+ReferenceValue reference(const char* label, Call call, std::vector<double> parts)
+{
+    return {label, std::move(call), std::move(parts)};
+}
+
+#define U(operation, x, ...) reference(#operation " " #x, unary(&GeneralProcessor::operation, x), {__VA_ARGS__})
 #define B(operation, x, y, ...) \
-    ReferenceValue{#operation " " #x ", " #y, binary(&GeneralProcessor::operation, x, y), {__VA_ARGS__}}
+    reference(#operation " " #x ", " #y, binary(&GeneralProcessor::operation, x, y), {__VA_ARGS__})
 
 const std::vector<ReferenceValue>& referenceValues()
 {

@@ -44,8 +44,7 @@ TEST(Powers, IntegerExponentsBeyondTheExactRange)
     expectExact({
         {"10^33", unary(powerOfTen, integer(33)), "Floating 9.9999999999999995e+32", engine::INT_OF},
         {"10^-19", unary(powerOfTen, integer(-19)), "Floating 9.9999999999999998e-20", engine::INT_OF},
-        {"10^-320 is subnormal", unary(powerOfTen, integer(-320)), "Floating 9.9998886718268301e-321",
-         engine::INT_OF},
+        {"10^-320 is subnormal", unary(powerOfTen, integer(-320)), "Floating 9.9998886718268301e-321", engine::INT_OF},
         {"2^-1074 is the smallest double", unary(binaryPower, integer(-1074)), "Floating 4.9406564584124654e-324",
          engine::INT_OF},
         {"2^-1075 is below it", unary(binaryPower, integer(-1075)), "Floating 0", engine::INT_OF},
