@@ -214,7 +214,8 @@ Ptr circularInScale(GeneralProcessor& p, const char* context, const Ptr& x, cons
                 if (tooLargeIsInvalidValue) throw InvalidValue("TOO_LRGE", context);
                 throw BadArgument("TOO_LRGE", context);
             }
-            const bool negativeAngle = p.isNegative(x);
+            // The value decides, not the numerator: a Rational may keep its sign below.
+            const bool negativeAngle = support::realToDouble(x) < 0.0;
             const auto inQuadrant = [&](const auto& folded) {
                 const bool negate = function.negatedInQuadrant[folded.quadrant] != (negativeAngle && function.odd);
                 return withSign(p, inexactCircular(p, function, scale, folded.offset), negate);

@@ -90,6 +90,7 @@ TEST(TrigonometryDegree, OtherAnglesGoThroughRadians)
         {"sin 1", unary(sinDegree, integer(1)), 0.01745240643728351},
         {"sin 30.0 is not exact", unary(sinDegree, floating(30.0)), 0.49999999999999994},
         {"cos 1/2 degree", unary(cosDegree, rational(1, 2)), 0.9999619230641713},
+        {"sin 1/-2 degree, the sign in the denominator", unary(sinDegree, rational(1, -2)), -0.008726535498373935},
         {"sin of the largest Integer is sin 7", unary(sinDegree, integer(kInt64Max)), 0.12186934340514748},
         {"sin of the smallest Integer is -sin 8", unary(sinDegree, integer(kInt64Min)), -0.13917310096006544},
         {"sin 30 grads", unary(sinGrade, integer(30)), 0.45399049973954675},
