@@ -118,6 +118,7 @@ struct ExactAngle {
 
 // The boundaries of the quadrants and octants are whole numbers of units.
 bool operator<(const ExactAngle& a, int64_t bound) { return a.whole < bound; }
+bool operator<(int64_t bound, const ExactAngle& a) { return bound < a.whole || (bound == a.whole && a.numerator != 0); }
 
 ExactAngle operator-(int64_t c, const ExactAngle& a)
 {
@@ -174,7 +175,7 @@ template <typename Angle>
 Ptr inexactCircular(GeneralProcessor& p, const CircularFunction& function, const AngleScale& scale, const Angle& offset)
 {
     const int64_t quarter = scale.fullTurn / 4;
-    if (offset < quarter / 2) return circularOfRadians(p, function.row, scale, valueOf(offset));
+    if (!(quarter / 2 < offset)) return circularOfRadians(p, function.row, scale, valueOf(offset));
     const double complement = valueOf(quarter - offset);
     if (function.cofunction != Tangent) return circularOfRadians(p, function.cofunction, scale, complement);
     // The quarter turn itself is the pole, refused by the tangent of radians.
