@@ -74,7 +74,7 @@ Ptr complexAsinh(GeneralProcessor& p, const Ptr& z)
     return p.loge(p.add(z, root));
 }
 
-// ln(z + sqrt(z + 1) sqrt(z - 1)), also for real operands below 1.
+// ln(z + sqrt(z + 1) sqrt(z - 1))
 Ptr complexAcosh(GeneralProcessor& p, const Ptr& z)
 {
     const Ptr below = p.sqrt(p.sub(z, one()));
@@ -82,12 +82,29 @@ Ptr complexAcosh(GeneralProcessor& p, const Ptr& z)
     return p.loge(p.add(z, p.mul(above, below)));
 }
 
-// ln((1 + z) / (1 - z)) / 2, also for real operands beyond -1 and 1.
+// ln((1 + z) / (1 - z)) / 2
 Ptr complexAtanh(GeneralProcessor& p, const Ptr& z)
 {
     const Ptr denominator = p.sub(one(), z);
     const Ptr numerator = p.add(one(), z);
     return p.div(p.loge(p.div(numerator, denominator)), two());
+}
+
+// Below 1 a real operand has acosh x = i acos x up to -1, with a real part that
+// is exactly zero, and acosh |x| + i pi beyond; the logarithmic formula would
+// leave a rounding residue in the one and lose the small real part near -1 in
+// the other.
+Ptr realAcoshBelowOne(GeneralProcessor& p, double v)
+{
+    if (v >= -1.0) return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, std::acos(v)));
+    return support::setComplex(p, support::makeFloating(p, std::acosh(-v)), p.makePi());
+}
+
+// Beyond -1 and 1, atanh x = atanh(1/x) + i pi/2: the logarithm of
+// (1 + x) / (1 - x) rounds to that of -1 for large |x| and loses the real part.
+Ptr realAtanhBeyondUnit(GeneralProcessor& p, double v)
+{
+    return support::setComplex(p, support::makeFloating(p, std::atanh(1.0 / v)), p.makeHalfPi());
 }
 
 }  // namespace
@@ -129,7 +146,7 @@ GeneralProcessor::Ptr GeneralProcessor::acosh(const Ptr& x)
             default: support::rejectType(context);
         }
     } catch (const BadScalar&) {
-        return complexAcosh(*this, x);
+        return realAcoshBelowOne(*this, support::realToDouble(x));
     }
 }
 
@@ -156,7 +173,7 @@ GeneralProcessor::Ptr GeneralProcessor::atanh(const Ptr& x)
             default: support::rejectType(context);
         }
     } catch (const BadScalar&) {
-        return complexAtanh(*this, x);
+        return realAtanhBeyondUnit(*this, support::realToDouble(x));
     }
 }
 

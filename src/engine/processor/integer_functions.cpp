@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
@@ -85,7 +87,83 @@ Ptr roundToInteger(const char* context, const Ptr& x, Rounding rounding)
     return support::makeInteger(static_cast<int64_t>(rounding(v)));
 }
 
+// The exact value of an Integer or Rational as an unevaluated sum high + low of
+// two doubles: always for an Integer, for a Rational when its parts are doubles
+// (else low is 0 and the rounding of the quotient stays).
+std::pair<double, double> splitIntoDoubles(const RationalValue& value)
+{
+    const int64_t n = value.getNumerator();
+    const int64_t d = value.getDenominator();
+    if (d == 1) {
+        const auto high = static_cast<double>(n);
+        // The double of n may be 2^63, just beyond the range, where n - 2^63 is
+        // formed as (n - (2^63 - 1)) - 1.
+        const int64_t low = high >= 0x1p63 ? (n - kInt64Max) - 1 : n - static_cast<int64_t>(high);
+        return {high, static_cast<double>(low)};
+    }
+    const auto numerator = static_cast<double>(n);
+    const auto denominator = static_cast<double>(d);
+    const double high = numerator / denominator;
+    if (std::fabs(numerator) > 0x1p53 || std::fabs(denominator) > 0x1p53) return {high, 0.0};
+    // The remainder of a rounded quotient of two doubles is itself a double.
+    return {high, std::fma(-high, denominator, numerator) / denominator};
+}
+
+// (high + low)^n: one library power of high, corrected for low (below half a
+// unit in the last place of high), whose error the power multiplies by n.
+double realPower(double high, double low, int64_t n)
+{
+    const auto exponent = static_cast<double>(n);
+    double power = std::pow(high, exponent);
+    // From 2^53 on every double is even: the sign of an odd power is put back.
+    if ((n & 1) != 0 && std::signbit(high) != std::signbit(power)) power = -power;
+    if (low == 0.0 || !std::isfinite(power)) return power;
+    return std::fma(power, std::expm1(exponent * std::log1p(low / high)), power);
+}
+
+// x^n of an Integer, Floating or Rational x. An exact x keeps an exact power
+// while its parts fit 64 bits; past that, as for a Floating, the library's power
+// replaces repeated multiplication, which would round once per step and
+// overflow on the way to a representable result with a negative exponent.
+Ptr realPowerOf(GeneralProcessor& p, const Ptr& x, int64_t n)
+{
+    if (x->isType(ElementType::Floating))
+        return support::makeFloating(p, realPower(as<Floating>(x).getValue(), 0.0, n));
+    const RationalValue value = support::exactValue(x);
+    const uint64_t k = support::magnitude(n);
+    const auto numerator = support::int64Power(value.getNumerator(), k);
+    const auto denominator = support::int64Power(value.getDenominator(), k);
+    if (numerator && denominator) {
+        const Ptr power = support::makeRational(p, RationalValue(*numerator, *denominator));
+        return n < 0 ? p.inv(power) : power;
+    }
+    p.setFlag(isInteger(x) ? INT_OF : RAT_OF);
+    const auto [high, low] = splitIntoDoubles(value);
+    return support::makeFloating(p, realPower(high, low, n));
+}
+
 }  // namespace
+
+namespace support {
+
+std::optional<int64_t> int64Power(int64_t base, uint64_t exponent)
+{
+    int64_t result = 1;
+    while (exponent != 0) {
+        if ((exponent & 1) != 0) {
+            if (mulOverflows(result, base)) return std::nullopt;
+            result *= base;
+        }
+        exponent >>= 1;
+        if (exponent != 0) {
+            if (mulOverflows(base, base)) return std::nullopt;
+            base *= base;
+        }
+    }
+    return result;
+}
+
+}  // namespace support
 
 Ptr GeneralProcessor::inc(const Ptr& x) { return step({PROCESSOR_CONTEXT(inc), 1, kInt64Max, "MAX_INT", true}, x); }
 
@@ -144,9 +222,10 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
         return support::makeInteger(1);
     }
     const bool invert = exponent < 0;
+    if (invert && isZero(x)) throw InvalidValue("ZPOWN", context);
+    if (support::isReal(x)) return realPowerOf(*this, x, exponent);
     bool extraFactor = false;
     if (invert) {
-        if (isZero(x)) throw InvalidValue("ZPOWN", context);
         // -(-2^63) does not exist: one factor is taken out and multiplied on at the end.
         if (isInt64Min(exponent)) {
             extraFactor = true;

@@ -10,33 +10,35 @@ namespace engine {
 
 namespace {
 
-// base^exponent for a non-negative base, or nothing when it leaves the 64-bit range.
-std::optional<int64_t> exactPower(int64_t base, uint64_t exponent)
+// The m-th root of a positive double. The library's square and cube roots are
+// as accurate as a double allows. Other indices start from pow(v, 1/m), whose
+// exponent 1/m is rounded, an error that the logarithm of v magnifies; one Newton
+// step removes it. v is first scaled by a power of 2^m so that the m-th power of
+// the estimate stays a normal double.
+double positiveRoot(double v, uint64_t index)
 {
-    int64_t result = 1;
-    while (exponent != 0) {
-        if ((exponent & 1) != 0) {
-            if (mulOverflows(result, base)) return std::nullopt;
-            result *= base;
-        }
-        exponent >>= 1;
-        if (exponent != 0) {
-            if (mulOverflows(base, base)) return std::nullopt;
-            base *= base;
-        }
-    }
-    return result;
+    if (index == 2) return std::sqrt(v);
+    if (index == 3) return std::cbrt(v);
+    const auto m = static_cast<double>(index);
+    int exponent = 0;
+    std::frexp(v, &exponent);
+    const int64_t shift = exponent / static_cast<int64_t>(index);  // |shift * index| <= |exponent|
+    const double scaled = std::ldexp(v, static_cast<int>(-shift * static_cast<int64_t>(index)));
+    const double estimate = std::pow(scaled, 1.0 / m);
+    const double power = std::pow(estimate, m);
+    const double root = std::isnormal(power) ? estimate - estimate * ((power / scaled - 1.0) / m) : estimate;
+    return std::ldexp(root, static_cast<int>(shift));
 }
 
 // The positive m-th root of a positive Integer: exact when the rounded double
 // root raised to m gives the radicand back.
 GeneralProcessor::Ptr integerRoot(GeneralProcessor& processor, int64_t radicand, uint64_t index)
 {
-    const double estimate = std::pow(static_cast<double>(radicand), 1.0 / static_cast<double>(index));
+    const double estimate = positiveRoot(static_cast<double>(radicand), index);
     const double rounded = std::round(estimate);
     if (!exceedsInt64(rounded)) {
         const auto root = static_cast<int64_t>(rounded);
-        const auto power = exactPower(root, index);
+        const auto power = support::int64Power(root, index);
         if (power && *power == radicand) return support::makeInteger(root);
     }
     return support::makeFloating(processor, estimate);
@@ -81,7 +83,7 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
             break;
         case ElementType::Floating:
             root = support::makeFloating(*this,
-                                         std::pow(as<Floating>(x).getValue(), 1.0 / static_cast<double>(magnitude)));
+                                         positiveRoot(as<Floating>(x).getValue(), static_cast<uint64_t>(magnitude)));
             break;
         default: {
             const RationalValue value = as<Rational>(x).getValue();

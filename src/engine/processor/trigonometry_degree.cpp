@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/processor/general_processor.h"
@@ -62,17 +63,21 @@ constexpr AngleScale degrees{
 constexpr AngleScale grads{
     400, 50, gradExactValues, 3, &GeneralProcessor::gradeToRadian, &GeneralProcessor::radianToGrade};
 
-// The radian function of each circular function and the quadrants in which
-// folding the angle into the first quadrant negates its value.
+// The radian function of each circular function, the quadrants in which
+// folding the angle into the first quadrant negates its value, whether it is odd
+// (a negative angle negates it), and its cofunction: the function of the
+// complementary angle that gives the same value.
 struct CircularFunction {
     Circular row;
     RadianFunction radian;
     std::array<bool, 4> negatedInQuadrant;
+    bool odd;
+    Circular cofunction;
 };
 
-constexpr CircularFunction sine{Sine, &GeneralProcessor::sinRadian, {false, false, true, true}};
-constexpr CircularFunction cosine{Cosine, &GeneralProcessor::cosRadian, {false, true, true, false}};
-constexpr CircularFunction tangent{Tangent, &GeneralProcessor::tanRadian, {false, true, false, true}};
+constexpr CircularFunction sine{Sine, &GeneralProcessor::sinRadian, {false, false, true, true}, true, Cosine};
+constexpr CircularFunction cosine{Cosine, &GeneralProcessor::cosRadian, {false, true, true, false}, false, Sine};
+constexpr CircularFunction tangent{Tangent, &GeneralProcessor::tanRadian, {false, true, false, true}, true, Tangent};
 
 Ptr integer(int64_t value) { return support::makeInteger(value); }
 
@@ -102,38 +107,129 @@ Ptr exactValue(GeneralProcessor& p, ExactValue value, const char* context)
     throw BadArgument("BAD_VAL", context);
 }
 
-// An Integer angle is reduced exactly and folded into the first quadrant,
-// where the special angles have exact values; every other angle is converted
-// to radians.
+// A non-negative Rational angle held exactly as a whole number of units and a
+// fraction numerator / denominator in [0, 1), so that reducing and folding it
+// never rounds; only the folded angle becomes a double.
+struct ExactAngle {
+    int64_t whole;
+    uint64_t numerator;
+    uint64_t denominator;
+};
+
+// The boundaries of the quadrants and octants are whole numbers of units.
+bool operator<(const ExactAngle& a, int64_t bound) { return a.whole < bound; }
+bool operator<(int64_t bound, const ExactAngle& a) { return bound < a.whole || (bound == a.whole && a.numerator != 0); }
+
+ExactAngle operator-(int64_t c, const ExactAngle& a)
+{
+    if (a.numerator == 0) return {c - a.whole, 0, a.denominator};
+    return {c - a.whole - 1, a.denominator - a.numerator, a.denominator};
+}
+
+ExactAngle operator-(const ExactAngle& a, int64_t c) { return {a.whole - c, a.numerator, a.denominator}; }
+
+double valueOf(double a) { return a; }
+double valueOf(int64_t a) { return static_cast<double>(a); }
+double valueOf(const ExactAngle& a)
+{
+    return static_cast<double>(a.whole) + static_cast<double>(a.numerator) / static_cast<double>(a.denominator);
+}
+
+template <typename Angle>
+struct FoldedAngle {
+    int64_t quadrant;
+    Angle offset;  // in [0, quarter turn]
+};
+
+// An angle in [0, full turn) folded into the first quadrant. Every step is exact
+// for doubles too: each difference is of two numbers within a factor of two of
+// each other.
+template <typename Angle>
+FoldedAngle<Angle> foldIntoFirstQuadrant(const Angle& r, const AngleScale& scale)
+{
+    const int64_t half = scale.fullTurn / 2;
+    const int64_t quarter = scale.fullTurn / 4;
+    if (r < quarter) return {0, r};
+    if (r < half) return {1, half - r};
+    if (r < half + quarter) return {2, r - half};
+    return {3, scale.fullTurn - r};
+}
+
+Ptr circularOfRadians(GeneralProcessor& p, Circular circular, const AngleScale& scale, double angle)
+{
+    const Ptr radians = (p.*scale.toRadian)(support::makeFloating(p, angle));
+    switch (circular) {
+        case Sine: return p.sinRadian(radians);
+        case Cosine: return p.cosRadian(radians);
+        case Tangent: break;
+    }
+    return p.tanRadian(radians);
+}
+
+// The function of a folded angle that is not a special one. Past the octant the
+// cofunction of the complementary angle is taken, so that the radian function
+// always sees an angle of at most pi/4, where its value is as accurate as the
+// angle: near the quarter turn the angle itself would lose the digits that tell
+// it from the pole.
+template <typename Angle>
+Ptr inexactCircular(GeneralProcessor& p, const CircularFunction& function, const AngleScale& scale, const Angle& offset)
+{
+    const int64_t quarter = scale.fullTurn / 4;
+    if (!(quarter / 2 < offset)) return circularOfRadians(p, function.row, scale, valueOf(offset));
+    const double complement = valueOf(quarter - offset);
+    if (function.cofunction != Tangent) return circularOfRadians(p, function.cofunction, scale, complement);
+    // The quarter turn itself is the pole, refused by the tangent of radians.
+    if (complement == 0.0) return circularOfRadians(p, Tangent, scale, static_cast<double>(quarter));
+    return p.inv(circularOfRadians(p, Tangent, scale, complement));
+}
+
+Ptr withSign(GeneralProcessor& p, const Ptr& value, bool negate)
+{
+    return negate && !p.isZero(value) ? p.neg(value) : value;
+}
+
+// Every angle is reduced exactly modulo the full turn and folded into the first
+// quadrant. An Integer angle has exact values at the special angles; every other
+// angle is converted to radians only once it is folded, since the conversion
+// rounds and the rounding error of a large angle is no smaller than the angle's
+// distance from the nearest zero or pole.
 Ptr circularInScale(GeneralProcessor& p, const char* context, const Ptr& x, const CircularFunction& function,
                     const AngleScale& scale, bool tooLargeIsInvalidValue)
 {
     support::requireOperands(context, x);
     switch (x->type()) {
         case ElementType::Integer: {
-            const int64_t full = scale.fullTurn;
-            const int64_t half = full / 2;
-            int64_t r = as<Integer>(x).getValue() % full;
-            if (r < 0) r += full;
-            const int64_t quadrant = r / (full / 4);
-            const int64_t folded = quadrant == 0 ? r : quadrant == 1 ? half - r : quadrant == 2 ? r - half : full - r;
-            Ptr result;
-            if (folded % scale.specialStep == 0) {
-                const int64_t column = folded / scale.specialStep;
-                result = exactValue(p, scale.exactValues[function.row * scale.rowLength + column], context);
-            } else {
-                result = (p.*function.radian)((p.*scale.toRadian)(integer(folded)));
-            }
-            return function.negatedInQuadrant[quadrant] ? p.neg(result) : result;
+            int64_t r = as<Integer>(x).getValue() % scale.fullTurn;
+            if (r < 0) r += scale.fullTurn;
+            const auto folded = foldIntoFirstQuadrant(r, scale);
+            const bool negate = function.negatedInQuadrant[folded.quadrant];
+            if (folded.offset % scale.specialStep != 0)
+                return withSign(p, inexactCircular(p, function, scale, folded.offset), negate);
+            const int64_t column = folded.offset / scale.specialStep;
+            const Ptr value = exactValue(p, scale.exactValues[function.row * scale.rowLength + column], context);
+            return negate ? p.neg(value) : value;
         }
         case ElementType::Floating:
         case ElementType::Rational: {
-            const Ptr angle = (p.*scale.toRadian)(x);
-            if (!p.isInEpsilonInverse(angle)) {
+            if (!p.isInEpsilonInverse((p.*scale.toRadian)(x))) {
                 if (tooLargeIsInvalidValue) throw InvalidValue("TOO_LRGE", context);
                 throw BadArgument("TOO_LRGE", context);
             }
-            return (p.*function.radian)(angle);
+            // The value decides, not the numerator: a Rational may keep its sign below.
+            const bool negativeAngle = support::realToDouble(x) < 0.0;
+            const auto inQuadrant = [&](const auto& folded) {
+                const bool negate = function.negatedInQuadrant[folded.quadrant] != (negativeAngle && function.odd);
+                return withSign(p, inexactCircular(p, function, scale, folded.offset), negate);
+            };
+            if (x->isType(ElementType::Floating)) {
+                const double r = std::fmod(std::fabs(as<Floating>(x).getValue()), valueOf(scale.fullTurn));
+                return inQuadrant(foldIntoFirstQuadrant(r, scale));
+            }
+            const RationalValue value = as<Rational>(x).getValue();
+            const uint64_t numerator = support::magnitude(value.getNumerator());
+            const uint64_t denominator = support::magnitude(value.getDenominator());
+            const auto whole = static_cast<int64_t>(numerator / denominator % static_cast<uint64_t>(scale.fullTurn));
+            return inQuadrant(foldIntoFirstQuadrant(ExactAngle{whole, numerator % denominator, denominator}, scale));
         }
         default: support::rejectType(context);
     }

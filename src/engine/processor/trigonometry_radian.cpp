@@ -59,23 +59,48 @@ Ptr complexArccosine(GeneralProcessor& p, const Ptr& z)
     return p.mul(imaginaryUnit(-1), l);
 }
 
-// The shared protocol of the inverse sine and cosine.
-Ptr inverseCircular(GeneralProcessor& p, const char* context, const Ptr& x, double (*real)(double),
-                    Ptr (*complexForm)(GeneralProcessor&, const Ptr&))
+// Beyond [-1, 1] a real operand has the principal values
+// asin x = sign(x) (pi/2 - i acosh |x|) and acos x = pi/2 - asin x. Taken through
+// acosh they avoid the logarithmic formula, whose x - sqrt(x^2 - 1) cancels.
+Ptr realArcsineBeyondUnit(GeneralProcessor& p, double v)
 {
-    support::requireOperands(context, x);
+    const Ptr a = support::makeFloating(p, std::acosh(std::fabs(v)));
+    if (v > 0) return support::setComplex(p, p.makeHalfPi(), p.neg(a));
+    return support::setComplex(p, p.neg(p.makeHalfPi()), a);
+}
+
+Ptr realArccosineBeyondUnit(GeneralProcessor& p, double v)
+{
+    const Ptr a = support::makeFloating(p, std::acosh(std::fabs(v)));
+    if (v > 0) return support::setComplex(p, support::makeInteger(0), a);
+    return support::setComplex(p, p.makePi(), p.neg(a));
+}
+
+// One inverse circular function: its real path, its complex formula and its
+// values for real operands beyond [-1, 1].
+struct InverseCircular {
+    const char* context;
+    double (*real)(double);
+    Ptr (*complexForm)(GeneralProcessor&, const Ptr&);
+    Ptr (*beyondUnit)(GeneralProcessor&, double);
+};
+
+// The shared protocol of the inverse sine and cosine.
+Ptr inverseCircular(GeneralProcessor& p, const InverseCircular& function, const Ptr& x)
+{
+    support::requireOperands(function.context, x);
     try {
         switch (x->type()) {
             case ElementType::Integer:
             case ElementType::Floating:
             case ElementType::Rational:
-                requireUnitInterval(context, x);
-                return support::makeFloating(p, real(support::realToDouble(x)));
-            case ElementType::Complex: return complexForm(p, x);
-            default: support::rejectType(context);
+                requireUnitInterval(function.context, x);
+                return support::makeFloating(p, function.real(support::realToDouble(x)));
+            case ElementType::Complex: return function.complexForm(p, x);
+            default: support::rejectType(function.context);
         }
     } catch (const BadScalar&) {
-        return complexForm(p, x);
+        return function.beyondUnit(p, support::realToDouble(x));
     }
 }
 
@@ -92,14 +117,11 @@ Ptr realCircular(GeneralProcessor& p, const char* context, const Ptr& x, double 
     return support::makeFloating(p, real(support::realToDouble(x)));
 }
 
-// A Floating or Rational angle within 10 eps of an odd multiple of pi/2.
-bool isTangentPole(double v)
-{
-    const double m = std::fabs(v);
-    const auto k = static_cast<int64_t>(std::round((2.0 * m) / kPi));
-    if (k % 2 == 0) return false;
-    return std::fabs(kPi * static_cast<double>(k) / 2.0 - m) < 10 * DBL_EPSILON;
-}
+// A Floating or Rational angle within 10 eps of an odd multiple of pi/2. Near
+// such a multiple the cosine is the distance to it, and the library reduces the
+// angle with pi to far more digits than a double holds, so the test stays sharp
+// up to the range guard, where a multiple of pi/2 formed in doubles would drift.
+bool isTangentPole(double v) { return std::fabs(std::cos(v)) < 10 * DBL_EPSILON; }
 
 Ptr halfTurnInRadians(GeneralProcessor& p) { return p.makePi(); }
 Ptr quarterTurnInRadians(GeneralProcessor& p) { return p.makeHalfPi(); }
@@ -183,12 +205,16 @@ GeneralProcessor::Ptr GeneralProcessor::tanRadian(const Ptr& x)
 
 GeneralProcessor::Ptr GeneralProcessor::asinRadian(const Ptr& x)
 {
-    return inverseCircular(*this, PROCESSOR_CONTEXT(asinRadian), x, libraryAsin, complexArcsine);
+    static constexpr InverseCircular arcsine{PROCESSOR_CONTEXT(asinRadian), libraryAsin, complexArcsine,
+                                             realArcsineBeyondUnit};
+    return inverseCircular(*this, arcsine, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::acosRadian(const Ptr& x)
 {
-    return inverseCircular(*this, PROCESSOR_CONTEXT(acosRadian), x, libraryAcos, complexArccosine);
+    static constexpr InverseCircular arccosine{PROCESSOR_CONTEXT(acosRadian), libraryAcos, complexArccosine,
+                                               realArccosineBeyondUnit};
+    return inverseCircular(*this, arccosine, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::atanRadian(const Ptr& x)

@@ -54,6 +54,17 @@ TEST(Hyperbolic, RealOperandsOutsideTheDomainGiveComplexResults)
     });
 }
 
+// acosh x = i acos x on [-1, 1): the real part is exactly zero.
+TEST(Hyperbolic, AcoshBelowOneHasAnExactZeroRealPart)
+{
+    for (const double x : {0.5, -0.9, 0.999999, -1.0}) {
+        GeneralProcessor p;
+        const ElementPtr result = p.acosh(floating(x));
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << x << ": " << describe(result);
+        EXPECT_EQ(describe(engine::as<engine::Complex>(result).getReal()), "Integer 0") << x;
+    }
+}
+
 TEST(Hyperbolic, ComplexOperands)
 {
     expectNear({

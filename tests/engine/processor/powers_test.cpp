@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/processor/transcendental_test_support.h"
 
 using namespace tarvik_test;
@@ -34,6 +37,45 @@ TEST(Powers, ExactForIntegerAndRationalExponents)
         {"10^-2", unary(powerOfTen, integer(-2)), "Rational 1/100"},
         {"10^(3/1) held as a Rational", unary(powerOfTen, rational(3, 1)), "Integer 1000"},
     });
+}
+
+// Past the 64-bit range a power of an exact base is one library power: the
+// flag tells that the exact value did not fit, and a result that a double can
+// hold, subnormal included, is not lost on the way. Values that a library
+// computes are compared with the correctly rounded reference within one unit in
+// the last place; the 32-bit library may differ from the 64-bit one there.
+TEST(Powers, IntegerExponentsBeyondTheExactRange)
+{
+    expectExact({
+        {"2^-1074 is the smallest double", unary(binaryPower, integer(-1074)), "Floating 4.9406564584124654e-324",
+         engine::INT_OF},
+        {"2^-1075 is below it", unary(binaryPower, integer(-1075)), "Floating 0", engine::INT_OF},
+        {"2^1024 overflows", unary(binaryPower, integer(1024)), "EInfinity +1", engine::INT_OF | engine::FLT_OF},
+        {"(-2)^63 fits exactly", binary(power, integer(-2), integer(63)), "Integer -9223372036854775808"},
+        {"(-1.0)^(2^53 + 1) is odd", binary(power, floating(-1.0), integer(9007199254740993)), "Floating -1"},
+    });
+    struct LibraryCase {
+        const char* label;
+        Call call;
+        double reference;
+        int32_t flags;
+    };
+    const std::vector<LibraryCase> cases = {
+        {"10^33", unary(powerOfTen, integer(33)), 0x1.8a6e32246c99cp+109, engine::INT_OF},
+        {"10^-19", unary(powerOfTen, integer(-19)), 0x1.d83c94fb6d2acp-64, engine::INT_OF},
+        {"10^-320 is subnormal", unary(powerOfTen, integer(-320)), 0x0.00000000007e8p-1022, engine::INT_OF},
+        {"(-3)^41 keeps its sign", binary(power, integer(-3), integer(41)), -0x1.fa2a1cf67b5fcp+64, engine::INT_OF},
+        {"(1/3)^40 leaves the Rational range", binary(power, rational(1, 3), integer(40)), 0x1.846d550e37b50p-64,
+         engine::RAT_OF},
+    };
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << c.label << ": " << describe(result);
+        const double unit = std::nextafter(std::fabs(c.reference), 1e308) - std::fabs(c.reference);
+        EXPECT_LE(std::fabs(partValue(result) - c.reference), unit) << c.label << ": " << describe(result);
+        EXPECT_EQ(p.getFlags(), c.flags) << c.label;
+    }
 }
 
 TEST(Powers, ZeroBasesAndFloatingExponents)

@@ -90,12 +90,51 @@ TEST(TrigonometryDegree, OtherAnglesGoThroughRadians)
         {"sin 1", unary(sinDegree, integer(1)), 0.01745240643728351},
         {"sin 30.0 is not exact", unary(sinDegree, floating(30.0)), 0.49999999999999994},
         {"cos 1/2 degree", unary(cosDegree, rational(1, 2)), 0.9999619230641713},
+        {"sin 1/-2 degree, the sign in the denominator", unary(sinDegree, rational(1, -2)), -0.008726535498373935},
         {"sin of the largest Integer is sin 7", unary(sinDegree, integer(kInt64Max)), 0.12186934340514748},
         {"sin of the smallest Integer is -sin 8", unary(sinDegree, integer(kInt64Min)), -0.13917310096006544},
         {"sin 30 grads", unary(sinGrade, integer(30)), 0.45399049973954675},
         {"tan 10 grads", unary(tanGrade, integer(10)), 0.15838444032453627},
         {"tan 190 grads folds to -tan 10", unary(tanGrade, integer(190)), -0.15838444032453627},
     });
+}
+
+// A Floating angle is reduced exactly, so every multiple of the quarter turn,
+// however large, gives an exact zero or one.
+TEST(TrigonometryDegree, FloatingQuarterTurnsAreExact)
+{
+    expectExact({
+        {"sin 180.0", unary(sinDegree, floating(180.0)), "Floating 0"},
+        {"sin -540.0", unary(sinDegree, floating(-540.0)), "Floating 0"},
+        {"sin 90.0", unary(sinDegree, floating(90.0)), "Floating 1"},
+        {"sin -90.0", unary(sinDegree, floating(-90.0)), "Floating -1"},
+        {"cos 90.0", unary(cosDegree, floating(90.0)), "Floating 0"},
+        {"cos 180.0", unary(cosDegree, floating(180.0)), "Floating -1"},
+        {"cos of 90 plus a trillion turns", unary(cosDegree, floating(90.0 + 360e12)), "Floating 0"},
+        {"tan 180.0", unary(tanDegree, floating(180.0)), "Floating 0"},
+        {"tan -9e16", unary(tanDegree, floating(-9e16)), "Floating 0"},
+        {"sin 200.0 grads", unary(sinGrade, floating(200.0)), "Floating 0"},
+        {"sin 300.0 grads", unary(sinGrade, floating(300.0)), "Floating -1"},
+        {"cos 100.0 grads", unary(cosGrade, floating(100.0)), "Floating 0"},
+        {"tan 400.0 grads", unary(tanGrade, floating(400.0)), "Floating 0"},
+    });
+    expectNear({
+        {"sin -30.0 is the negated sin 30.0", unary(sinDegree, floating(-30.0)), -0.49999999999999994},
+    });
+}
+
+TEST(TrigonometryDegree, EveryOddQuarterTurnIsAPoleOfTheTangent)
+{
+    for (int64_t k = 0; k <= 1000; ++k) {
+        GeneralProcessor p;
+        const auto odd = static_cast<double>(2 * k + 1);
+        EXPECT_TRUE(throwsExactly<engine::InvalidValue>([&] { p.tanDegree(floating(90.0 * odd)); }, "BAD_VAL",
+                                                        "engine::GeneralProcessor::tanRadian"))
+            << odd << " quarter turns";
+        EXPECT_TRUE(throwsExactly<engine::InvalidValue>([&] { p.tanGrade(floating(-100.0 * odd)); }, "BAD_VAL",
+                                                        "engine::GeneralProcessor::tanRadian"))
+            << -odd << " quarter turns";
+    }
 }
 
 TEST(TrigonometryDegree, InverseFunctions)

@@ -87,10 +87,10 @@ TEST(TrigonometryRadian, InverseSineAndCosineContinueBeyondOne)
         {"asin 1.5", unary(asinRadian, floating(1.5)), kHalfPi, -0.9624236501192069, kFormula},
         {"acos 3/2", unary(acosRadian, rational(3, 2)), 0.0, 0.9624236501192069, kFormula},
     });
-    // The square of a large Integer overflows on the way; the result is still computed.
+    // A large Integer needs no square on the way, so nothing overflows.
     GeneralProcessor p;
     const ElementPtr result = p.asinRadian(integer(4000000000));
-    EXPECT_EQ(p.getFlags(), engine::INT_OF);
+    EXPECT_EQ(p.getFlags(), 0);
     ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << describe(result);
     EXPECT_NEAR(partValue(engine::as<engine::Complex>(result).getReal()), kHalfPi, 1e-12);
     EXPECT_NEAR(partValue(engine::as<engine::Complex>(result).getImaginary()), -22.80270737862625, 1e-10);
