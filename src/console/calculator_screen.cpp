@@ -97,7 +97,7 @@ std::string floatingModeText(const FloatingDisplay& floating)
 {
     const int32_t mode = floating.mode();
     if (!isCodeOf(floatingModeTexts, mode)) return std::string(settingError);
-    const FloatingModeText& text = floatingModeTexts[mode];
+    const FloatingModeText& text = floatingModeTexts[static_cast<std::size_t>(mode)];
     return std::string(text.label) + rightAligned(std::to_string((floating.*text.digits)()), 2) + "/" +
            rightAligned(std::to_string(text.maximum), 2);
 }
