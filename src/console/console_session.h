@@ -157,8 +157,9 @@ private:
     int32_t executeKeyword(const std::string& word);
     int32_t executeRegisterCommand(const std::string& word);
 
-    // The screens (calculator_screen.cpp, other_screens.cpp). A fault while one
-    // is drawn is shown and thrown on to redraw.
+    // The screens (calculator_screen.cpp, other_screens.cpp). A fault while the
+    // calculator screen, the register view or the configuration screen is drawn
+    // is shown with a key wait and thrown on to redraw.
     void drawScreen();
     void showMainScreen();
     void showRegistersView();

@@ -27,31 +27,37 @@ std::string marker(const char& mark) { return "  " + std::string(1, mark) + "  .
 // The rows between the column header and the message line.
 Lines rowsOf(const Lines& screen) { return Lines(screen.begin() + 7, screen.end() - 3); }
 
+// The screen of a fresh console on a display of the given width: the value
+// column is width - 19 wide.
+Lines freshScreen(const std::size_t& width)
+{
+    return joined(screenHead(width), {
+                                         " VORNIX: (FD) (Rad) (Hex) (Dword) ",
+                                         " Std:  9/15,  Stack: Empty,  History: Init",
+                                         rule('=', width),
+                                         "  #  TYPE       : " + spaces(width - 24) + "VALUE",
+                                         rule('_', width),
+                                         "  -: " + noValue,
+                                         "  -: " + noValue,
+                                         "  -: " + noValue,
+                                         "  -: " + noValue,
+                                         "  -: " + noValue,
+                                         "  -: " + noValue,
+                                         "  -: " + noValue,
+                                         "  -: " + noValue,
+                                         "  Z: " + noValue,
+                                         "  Y: " + noValue,
+                                         "  X: " + noValue,
+                                         rule('-', width),
+                                         " Welcome to TARVIK!",
+                                         " Ready to operate",
+                                         rule('-', width),
+                                     });
+}
+
 TEST_F(ScreenTest, AFreshCalculatorScreen)
 {
-    const Lines expected = joined(screenHead(), {
-                                                    " VORNIX: (FD) (Rad) (Hex) (Dword) ",
-                                                    " Std:  9/15,  Stack: Empty,  History: Init",
-                                                    rule('='),
-                                                    "  #  TYPE       : " + spaces(55) + "VALUE",
-                                                    rule('_'),
-                                                    "  -: " + noValue,
-                                                    "  -: " + noValue,
-                                                    "  -: " + noValue,
-                                                    "  -: " + noValue,
-                                                    "  -: " + noValue,
-                                                    "  -: " + noValue,
-                                                    "  -: " + noValue,
-                                                    "  -: " + noValue,
-                                                    "  Z: " + noValue,
-                                                    "  Y: " + noValue,
-                                                    "  X: " + noValue,
-                                                    rule('-'),
-                                                    " Welcome to TARVIK!",
-                                                    " Ready to operate",
-                                                    rule('-'),
-                                                });
-    EXPECT_EQ(draw(), expected);
+    EXPECT_EQ(draw(), freshScreen(79));
     EXPECT_EQ(errorText, "");
     EXPECT_EQ(session.status(), 0);
 }
@@ -227,32 +233,10 @@ TEST_F(ScreenTest, AScreenModeOutsideItsValuesIsATechnicalError)
     EXPECT_EQ(session.status(), 0);
 }
 
-TEST_F(ScreenTest, TheWidthOfTheRulesFollowsTheDisplayWidth)
+TEST_F(ScreenTest, TheValueColumnAndTheRulesFollowTheDisplayWidth)
 {
     session.displaySettings().setWidth(100);
-    const Lines screen = draw();
-    EXPECT_EQ(screen, joined(screenHead(100), {
-                                                  " VORNIX: (FD) (Rad) (Hex) (Dword) ",
-                                                  " Std:  9/15,  Stack: Empty,  History: Init",
-                                                  rule('=', 100),
-                                                  "  #  TYPE       : " + spaces(76) + "VALUE",
-                                                  rule('_', 100),
-                                                  "  -: " + noValue,
-                                                  "  -: " + noValue,
-                                                  "  -: " + noValue,
-                                                  "  -: " + noValue,
-                                                  "  -: " + noValue,
-                                                  "  -: " + noValue,
-                                                  "  -: " + noValue,
-                                                  "  -: " + noValue,
-                                                  "  Z: " + noValue,
-                                                  "  Y: " + noValue,
-                                                  "  X: " + noValue,
-                                                  rule('-', 100),
-                                                  " Welcome to TARVIK!",
-                                                  " Ready to operate",
-                                                  rule('-', 100),
-                                              }));
+    EXPECT_EQ(draw(), freshScreen(100));
 }
 
 TEST_F(ScreenTest, DrawingRestartsTheStopwatch)
