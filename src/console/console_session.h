@@ -10,6 +10,7 @@
 
 #include "console/display_settings.h"
 #include "console/pending_input.h"
+#include "console/stack_view_layout.h"
 #include "console/undo_history.h"
 #include "engine/calculator/engineering_calculator.h"
 #include "engine/operators/stack_operator.h"
@@ -45,6 +46,9 @@ struct SessionStatus {
 //   unit_conversion.cpp    "conv" and "rec" with their unit prompts
 //   macros.cpp             "run"
 //   configuration.cpp      configuration mode and the file "config"
+//   calculator_screen.cpp  the screen before every prompt, the calculator screen
+//   message_line.cpp       the two message lines under the calculator and configuration screens
+//   other_screens.cpp      register view, version and configuration screens
 class ConsoleSession {
 public:
     // The degree, radian and grad operator of an angle word, by AngleMode.
@@ -108,6 +112,17 @@ public:
     // word to exit and fatal.
     void processLine(const std::string& line);
 
+    // --- screens (calculator_screen.cpp, message_line.cpp, other_screens.cpp)
+
+    // The screen of the current screen mode, on standard output. A failure
+    // while drawing sets the status word to exit and fatal.
+    void redraw();
+    // The MessageKind of a status code.
+    static int32_t classifyMessage(const std::string& errorCode);
+    // The two message lines of the calculator screen and of the configuration screen.
+    void printMessageLine() const;
+    void printConfigMessageLine() const;
+
     // --- configuration file (configuration.cpp)
 
     // Reads the file "config": 0 also when there is none, 1 on a bad line or a
@@ -141,6 +156,27 @@ private:
     int32_t runStackWord(const std::string& word, const std::string& lowerWord);
     int32_t executeKeyword(const std::string& word);
     int32_t executeRegisterCommand(const std::string& word);
+
+    // The screens (calculator_screen.cpp, other_screens.cpp). A fault while the
+    // calculator screen, the register view or the configuration screen is drawn
+    // is shown with a key wait and thrown on to redraw.
+    void drawScreen();
+    void showMainScreen();
+    void showRegistersView();
+    void showVersionScreen();
+    void showConfigScreen();
+    static void printRule(const int32_t& count, const char& character);
+    void printPressReturn() const;
+    static void printMoreMarker(const char& character, const StackViewLayout& layout);
+    void printStatusLine(const StackViewLayout& layout) const;
+    static void printColumnHeader(const StackViewLayout& layout);
+    void printRegisterRows(const StackViewLayout& layout);
+    void printStackRows(const StackViewLayout& layout);
+    // The entries of the register view; false when there was none to show.
+    bool printRegisterEntries(const StackViewLayout& layout);
+    bool printStackEntries(const StackViewLayout& layout);
+    // How many register commands there are, for the version screen.
+    static uint64_t registerCommandCount();
 
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
     int32_t handleSingleCommand(const std::string& word);

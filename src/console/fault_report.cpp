@@ -25,6 +25,19 @@ void reportEngineFault(const engine::TarvikException& fault)
     waitForKey();
 }
 
+void reportAndRethrow(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const engine::TarvikException& fault) {
+        reportEngineFault(fault);
+        throw;
+    } catch (const std::exception& error) {
+        reportUnexpected(error.what());
+        throw;
+    }
+}
+
 bool catchUnexpected(const std::function<void()>& action)
 {
     try {

@@ -15,6 +15,11 @@ void waitForKey();
 // from; then a key wait.
 void reportEngineFault(const engine::TarvikException& fault);
 
+// Runs action. An engine fault or a standard exception that leaves it is shown
+// (as reportEngineFault does, or its text) with a key wait and thrown on; an
+// exception of any other kind passes unseen.
+void reportAndRethrow(const std::function<void()>& action);
+
 // Runs action. An exception that leaves it prints its text ("Unknown
 // exception!" for one that is no standard exception), waits for a key and
 // answers true.

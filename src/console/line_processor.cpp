@@ -1,6 +1,7 @@
 // The road of one line: screen modes and mode words, then the chain of word
 // handlers, each answering Handled, Failed or NotMine.
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,8 @@ constexpr RegisterCommand registerCommands[] = {
 int32_t answerOf(const bool& failed) { return failed ? HandlerAnswer::Failed : HandlerAnswer::Handled; }
 
 }  // namespace
+
+uint64_t ConsoleSession::registerCommandCount() { return static_cast<uint64_t>(std::size(registerCommands)); }
 
 void ConsoleSession::processLine(const std::string& line)
 {

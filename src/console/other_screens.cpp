@@ -1,0 +1,113 @@
+// The screens beside the calculator screen: the register view with the full
+// texts of the visible registers and stack entries, the version screen and the
+// configuration screen.
+
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "console/console_session.h"
+#include "console/fault_report.h"
+#include "console/stack_view_layout.h"
+#include "tables/constants.h"
+#include "tables/paper_sizes.h"
+#include "tables/units.h"
+
+namespace {
+
+// One entry of the register view: its name and type, then its whole text.
+void printFullEntry(engine::StringEngine& formatter, const int32_t& angleMode, const std::string& label,
+                    const engine::ElementPtr& element)
+{
+    std::cout << label << ": " << longTypeName(element) << ":\n" << formatter.elementToString(angleMode, element) << '\n';
+}
+
+void printTitle(const std::string_view& title)
+{
+    std::cout << std::string(title.size(), '-') << '\n' << title << '\n' << std::string(title.size(), '=') << '\n';
+}
+
+}  // namespace
+
+void ConsoleSession::showRegistersView()
+{
+    reportAndRethrow([&] {
+        const StackViewLayout layout(state(), formatter, display);
+        if (layout.registersShown) {
+            printTitle(" REGISTERS VIEW ");
+            if (!printRegisterEntries(layout)) std::cout << " [!] NO DATA TO SHOW IN REGISTERS\n";
+            std::cout << '\n';
+        }
+        printTitle(" STACK VIEW ");
+        if (!printStackEntries(layout)) std::cout << " [!] NO DATA TO SHOW IN STACK\n";
+        std::cout << '\n';
+        writeCodes("H_NOP", "NO_ERROR");
+    });
+}
+
+bool ConsoleSession::printRegisterEntries(const StackViewLayout& layout)
+{
+    const engine::ElementVector& registers = state().registers();
+    bool written = false;
+    for (uint64_t row = 0; row < layout.registerLines; ++row) {
+        const uint64_t index = layout.registerPage + row;
+        if (index >= static_cast<uint64_t>(registers.size())) break;
+        const engine::ElementPtr& element = registers[static_cast<std::size_t>(index)];
+        if (!element) continue;
+        printFullEntry(formatter, currentAngleMode, "R" + registerName(index), element);
+        written = true;
+    }
+    return written;
+}
+
+bool ConsoleSession::printStackEntries(const StackViewLayout& layout)
+{
+    const engine::ElementVector& stack = state().stack();
+    bool written = false;
+    for (uint64_t row = layout.stackLines; row > 0; --row) {
+        const uint64_t level = layout.stackPage + row;
+        if (level > layout.stackDepth) continue;
+        printFullEntry(formatter, currentAngleMode, stackLevelName(level), stackPeek(stack, level - 1));
+        written = true;
+    }
+    return written;
+}
+
+void ConsoleSession::showVersionScreen()
+{
+    // Each angle word runs one of three operators.
+    const uint64_t stackFunctions = static_cast<uint64_t>(engineeringCalculator.operatorMap().size()) +
+                                    3 * static_cast<uint64_t>(angleOperatorMap.size());
+    const uint64_t namedValues = static_cast<uint64_t>(constants.size()) + static_cast<uint64_t>(paperSizes.size());
+    std::cout << " VERSION DISPLAY\n";
+    printRule(display.width(), '=');
+    std::cout << " Version Feb 06, 2019\n";
+    printRule(display.width(), '-');
+    std::cout << "      Stack functions: " << std::to_string(stackFunctions) << '\n'
+              << "   Register functions: " << std::to_string(registerCommandCount()) << '\n'
+              << "   Math/Sci constants: " << std::to_string(namedValues) << '\n'
+              << "     Supporting units: " << std::to_string(units.size()) << '\n';
+}
+
+void ConsoleSession::showConfigScreen()
+{
+    reportAndRethrow([&] {
+        const uint64_t historySize = undoHistory.historySize();
+        const int32_t width = display.width();
+        const uint64_t lines = display.lines();
+        std::cout << " CONFIGURATION MODE\n";
+        printRule(width, '=');
+        std::cout << " Interface\n"
+                  << "   History size   (hist): " << (historySize == 0 ? "OFF" : std::to_string(historySize)) << '\n'
+                  << "   Display width (width): " << std::to_string(width) << '\n'
+                  << "   Display lines (lines): " << std::to_string(lines) << '\n'
+                  << " Management\n"
+                  << "   Load config   (load)\n"
+                  << "   Save config   (save)\n"
+                  << "   Reset config  (reset)\n";
+        printRule(width, '-');
+        printConfigMessageLine();
+        printRule(width, '-');
+        writeCodes("CF_NOP", "NO_ERROR");
+    });
+}

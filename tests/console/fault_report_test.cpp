@@ -1,0 +1,34 @@
+#include "console/fault_report.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "console/session_test_support.h"
+
+namespace {
+
+using tarvik_test::StreamCapture;
+
+TEST(FaultReport, ReportAndRethrowShowsEngineAndStandardFaultsBeforeThrowingThemOn)
+{
+    StreamCapture streams("abc");
+    EXPECT_THROW(reportAndRethrow([] { throw engine::TechnicalError("NULLPTR", "engine::StringEngine::typeName"); }),
+                 engine::TechnicalError);
+    EXPECT_THROW(reportAndRethrow([] { throw std::runtime_error("broken"); }), std::runtime_error);
+    EXPECT_EQ(streams.out(), "NULLPTR\nFrom: engine::StringEngine::typeName\nbroken\n");
+    EXPECT_EQ(streams.unread(), "c");  // one key for each
+}
+
+TEST(FaultReport, ReportAndRethrowLetsOtherExceptionsPassUnseen)
+{
+    StreamCapture streams("abc");
+    EXPECT_THROW(reportAndRethrow([] { throw 42; }), int);
+    bool ran = false;
+    reportAndRethrow([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(streams.out(), "");
+    EXPECT_EQ(streams.unread(), "abc");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <ios>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/screen_test_support.h"
+
+namespace {
+
+using tarvik_test::joined;
+using tarvik_test::rule;
+using tarvik_test::ScreenTest;
+using tarvik_test::screenHead;
+using Lines = std::vector<std::string>;
+
+const Lines registersTitle = {"----------------", " REGISTERS VIEW ", "================"};
+const Lines stackTitle = {"------------", " STACK VIEW ", "============"};
+const Lines pressReturn = {rule('-'), "(Press Return or Enter)"};
+
+Lines registerView(const Lines& body) { return joined(joined(screenHead(), body), pressReturn); }
+
+TEST_F(ScreenTest, TheRegisterViewListsTheStackWindowInFull)
+{
+    run("1 add");
+    run("7 1.5");
+    run("v");
+    ASSERT_EQ(session.screenMode(), ScreenMode::RegisterView);
+    EXPECT_EQ(draw(), registerView(joined(
+                          stackTitle, {"Z: Integer:", "1", "Y: Integer:", "7", "X: Floating:", "1.5", ""})));
+    // The codes of the last command are shown once.
+    expectCodes("H_NOP", "NO_ERROR");
+}
+
+TEST_F(ScreenTest, TheRegisterViewSaysWhenThereIsNothingToShow)
+{
+    session.displaySettings().setRegistersShown(true);
+    run("v");
+    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {" [!] NO DATA TO SHOW IN REGISTERS", ""}),
+                                          joined(stackTitle, {" [!] NO DATA TO SHOW IN STACK", ""}))));
+
+    // Only the registers of the current page count.
+    run("x");
+    run("5 strf");
+    run("v");
+    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {" [!] NO DATA TO SHOW IN REGISTERS", ""}),
+                                          joined(stackTitle, {" [!] NO DATA TO SHOW IN STACK", ""}))));
+}
+
+TEST_F(ScreenTest, TheRegisterViewShowsTheCurrentPagesWithFullTexts)
+{
+    const std::string longText(100, 'a');
+    run("1 stry 2 strz 3 stra 6 5 4 3 2 \"" + longText + "\"");
+    DisplaySettings& display = session.displaySettings();
+    display.setLines(8);
+    display.setRegistersShown(true);
+    for (int page = 0; page < 6; ++page) ASSERT_FALSE(display.nextRegisterPage(26));
+    run("v");
+    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {"RY: Integer:", "1", "RZ: Integer:", "2", ""}),
+                                          joined(stackTitle, {"4: Integer:", "4", "Z: Integer:", "3", "Y: Integer:",
+                                                              "2", "X: String:", longText, ""}))));
+
+    run("");
+    ASSERT_FALSE(display.nextStackPage(6, 26));
+    run("v");
+    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {"RY: Integer:", "1", "RZ: Integer:", "2", ""}),
+                                          joined(stackTitle, {"6: Integer:", "6", "5: Integer:", "5", ""}))));
+}
+
+TEST_F(ScreenTest, AFaultInTheRegisterViewIsShownAndStopsTheProgram)
+{
+    session.state().stack().push_back(std::make_shared<engine::UInteger>(5));
+    run("v");
+    const Lines screen = draw("ab");
+    ASSERT_GE(screen.size(), 3u);
+    EXPECT_EQ(screen.end()[-3], "X: !ERROR!:");
+    EXPECT_EQ(screen.end()[-2], "Unexpected type!");
+    EXPECT_EQ(screen.back(), "From: engine::StringEngine::elementToString");
+    EXPECT_EQ(unreadInput, "b");
+    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+}
+
+TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)
+{
+    const Lines expected = joined(joined(screenHead(), {
+                                                           " VERSION DISPLAY",
+                                                           rule('='),
+                                                           " Version Feb 06, 2019",
+                                                           rule('-'),
+                                                           "      Stack functions: 348",
+                                                           "   Register functions: 9",
+                                                           "   Math/Sci constants: 108",
+                                                           "     Supporting units: 172",
+                                                       }),
+                                  pressReturn);
+    run("ver");
+    ASSERT_EQ(session.screenMode(), ScreenMode::VersionFromCalculator);
+    // Counts are written in decimal whatever format the stream was left in.
+    const std::ios_base::fmtflags flags = std::cout.flags();
+    std::cout.flags(std::ios_base::hex | std::ios_base::showbase);
+    EXPECT_EQ(draw(), expected);
+    EXPECT_EQ(std::cout.flags(), std::ios_base::hex | std::ios_base::showbase);
+    std::cout.flags(flags);
+    run("");
+    run("config");
+    run("version");
+    ASSERT_EQ(session.screenMode(), ScreenMode::VersionFromConfiguration);
+    EXPECT_EQ(draw(), expected);
+}
+
+Lines configScreen(const std::string& historySize, const Lines& message)
+{
+    return joined(joined(screenHead(), {
+                                           " CONFIGURATION MODE",
+                                           rule('='),
+                                           " Interface",
+                                           "   History size   (hist): " + historySize,
+                                           "   Display width (width): 79",
+                                           "   Display lines (lines): 11",
+                                           " Management",
+                                           "   Load config   (load)",
+                                           "   Save config   (save)",
+                                           "   Reset config  (reset)",
+                                           rule('-'),
+                                       }),
+                  joined(message, {rule('-')}));
+}
+
+TEST_F(ScreenTest, TheConfigurationScreenShowsTheSettingsAndTheLastCommand)
+{
+    run("config");
+    EXPECT_EQ(draw(), configScreen("10", {" TARVIK Config", " Type \"calc\" or \"vornix\" to quit config"}));
+
+    run("hist 0");
+    EXPECT_EQ(draw(), configScreen("OFF", {" [C] Set history size", " Confirm: Minimum value set"}));
+    expectCodes("CF_NOP", "NO_ERROR");
+    EXPECT_EQ(draw(), configScreen("OFF", {" TARVIK Config", " Type \"calc\" or \"vornix\" to quit config"}));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+// Screens drawn by a console session, captured line by line.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "console/session_test_support.h"
+
+namespace tarvik_test {
+
+// The lines of a captured text, each without its newline.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+inline std::string spaces(const std::size_t& count) { return std::string(count, ' '); }
+
+// A rule as wide as the default screen.
+inline std::string rule(const char& character, const std::size_t& width = 79) { return std::string(width, character); }
+
+class ScreenTest : public SessionTest {
+protected:
+    // The stopwatch is zeroed first, so that no elapsed time stands on the message line.
+    std::vector<std::string> draw(const std::string& input = "")
+    {
+        StreamCapture streams(input);
+        session.pendingInput().startClock();
+        session.redraw();
+        errorText = streams.err();
+        unreadInput = streams.unread();
+        return linesOf(streams.out());
+    }
+
+    std::vector<std::string> messageLines()
+    {
+        StreamCapture streams;
+        session.pendingInput().startClock();
+        session.printMessageLine();
+        return linesOf(streams.out());
+    }
+
+    std::vector<std::string> configMessageLines()
+    {
+        StreamCapture streams;
+        session.printConfigMessageLine();
+        return linesOf(streams.out());
+    }
+
+    // What the last drawing wrote on standard error, and left of its input.
+    std::string errorText;
+    std::string unreadInput;
+};
+
+// The two banner lines and the rule under them, above every screen.
+inline std::vector<std::string> screenHead(const std::size_t& width = 79)
+{
+    return {" tarvik", " engineering calculator in reverse Polish notation", rule('-', width)};
+}
+
+inline std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+}  // namespace tarvik_test
