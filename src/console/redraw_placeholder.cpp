@@ -1,0 +1,3 @@
+#include "console/console_session.h"
+
+void ConsoleSession::redraw() {}
