@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -87,7 +86,7 @@ TEST(JsonOutput, FileNameFromTheLocalTime)
     lastSecond.tm_sec = 59;
     EXPECT_EQ(jsonFileNameFor(lastSecond), "tarvik_1999_1231_235959.json");
 
-    EXPECT_TRUE(std::regex_match(makeJsonFileName(), std::regex(R"(tarvik_\d{4}_\d{4}_\d{6}\.json)")));
+    EXPECT_TRUE(tarvik_test::isJsonFileName(makeJsonFileName()));
 }
 
 TEST(JsonOutput, FreshCalculatorHasNullRegistersAndAnEmptyStack)
@@ -185,7 +184,7 @@ TEST_F(SessionJson, WriteJsonFileNamesTheFileByTheTime)
     run("1 2");
     EXPECT_EQ(session.writeJsonFile(), 0);
     const std::string name = session.jsonFileName();
-    EXPECT_TRUE(std::regex_match(name, std::regex(R"(tarvik_\d{4}_\d{4}_\d{6}\.json)"))) << name;
+    EXPECT_TRUE(tarvik_test::isJsonFileName(name)) << name;
     EXPECT_EQ(readFile(name), documentOf(session.state()));
     EXPECT_EQ(session.status(), 0);
 }

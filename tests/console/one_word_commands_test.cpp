@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,7 +234,7 @@ TEST_F(OneWordCommands, JsonWritesAFileAndShowsItsName)
     run("json");
     expectCodes("H_JSON", "NO_ERROR");
     const std::string name = session.state().detail();
-    EXPECT_TRUE(std::regex_match(name, std::regex(R"(tarvik_\d{4}_\d{4}_\d{6}\.json)"))) << name;
+    EXPECT_TRUE(tarvik_test::isJsonFileName(name)) << name;
     EXPECT_EQ(session.jsonFileName(), name);
     std::ifstream file(name);
     const std::string written((std::istreambuf_iterator<char>(file)), {});

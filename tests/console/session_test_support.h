@@ -86,6 +86,18 @@ private:
     std::filesystem::path directory;
 };
 
+// "tarvik_" and the time as digits shaped YYYY_MMDD_HHMMSS, then ".json".
+inline bool isJsonFileName(const std::string& name)
+{
+    const std::string shape = "tarvik_####_####_######.json";
+    if (name.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (shape[i] == '#' ? !digit : name[i] != shape[i]) return false;
+    }
+    return true;
+}
+
 // An operator whose body the test gives.
 class TestOperator final : public engine::StackOperator {
 public:
