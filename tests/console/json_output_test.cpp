@@ -68,25 +68,25 @@ TEST(JsonOutput, EscapesQuoteBackslashAndControlBytesOnly)
 
 TEST(JsonOutput, FileNameFromTheLocalTime)
 {
-    std::tm morning{};
-    morning.tm_year = 2024 - 1900;
-    morning.tm_mon = 2;
-    morning.tm_mday = 7;
-    morning.tm_hour = 9;
-    morning.tm_min = 15;
-    morning.tm_sec = 2;
-    EXPECT_EQ(jsonFileNameFor(morning), "tarvik_2024_0307_091502.json");
-
-    std::tm lastSecond{};
-    lastSecond.tm_year = 1999 - 1900;
-    lastSecond.tm_mon = 11;
-    lastSecond.tm_mday = 31;
-    lastSecond.tm_hour = 23;
-    lastSecond.tm_min = 59;
-    lastSecond.tm_sec = 59;
-    EXPECT_EQ(jsonFileNameFor(lastSecond), "tarvik_1999_1231_235959.json");
-
-    EXPECT_TRUE(tarvik_test::isJsonFileName(makeJsonFileName()));
+    const struct {
+        int year, month, day, hour, minute, second;
+        std::string name;
+    } cases[] = {
+        {2024, 3, 7, 9, 15, 2, "tarvik_2024_0307_091502.json"},
+        {1999, 12, 31, 23, 59, 59, "tarvik_1999_1231_235959.json"},
+        {2000, 1, 1, 0, 0, 0, "tarvik_2000_0101_000000.json"},
+    };
+    for (const auto& c : cases) {
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        EXPECT_EQ(jsonFileNameFor(local), c.name);
+    }
+    EXPECT_TRUE(isJsonFileName(makeJsonFileName()));
 }
 
 TEST(JsonOutput, FreshCalculatorHasNullRegistersAndAnEmptyStack)
@@ -184,7 +184,7 @@ TEST_F(SessionJson, WriteJsonFileNamesTheFileByTheTime)
     run("1 2");
     EXPECT_EQ(session.writeJsonFile(), 0);
     const std::string name = session.jsonFileName();
-    EXPECT_TRUE(tarvik_test::isJsonFileName(name)) << name;
+    EXPECT_TRUE(isJsonFileName(name)) << name;
     EXPECT_EQ(readFile(name), documentOf(session.state()));
     EXPECT_EQ(session.status(), 0);
 }

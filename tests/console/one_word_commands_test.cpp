@@ -173,58 +173,48 @@ TEST_F(OneWordCommands, WordSizeActsOnTheNextTypedLiteral)
     EXPECT_EQ(stack().back(), "Binary64 511");
 }
 
-TEST_F(OneWordCommands, StackPaging)
+// One paging word, its codes, and the stack page and register page after it.
+struct PagingStep {
+    const char* word;
+    const char* operationCode;
+    const char* errorCode;
+    uint64_t stackPage;
+    uint64_t registerPage;
+};
+
+TEST_F(OneWordCommands, PagingWordsMoveUntilTheEnd)
 {
-    // 11 lines, registers hidden: a page is 11 entries.
-    run("next");
-    expectCodes("SP_NXT", "S_FNL");
-    run("p");
-    expectCodes("SP_PRV", "S_FST");
     for (int line = 0; line < 20; ++line) run("1");
-
-    run("n");
-    expectCodes("SP_NXT", "NO_ERROR");
-    EXPECT_EQ(stackPage(), 11u);
-    run("NEXT");
-    expectCodes("SP_NXT", "S_FNL");
-    EXPECT_EQ(stackPage(), 11u);
-    run("prev");
-    expectCodes("SP_PRV", "NO_ERROR");
-    EXPECT_EQ(stackPage(), 0u);
-    run("n");
-    run("first");
-    expectCodes("SP_FST", "NO_ERROR");
-    EXPECT_EQ(stackPage(), 0u);
-    run("fst");
-    expectCodes("SP_FST", "NO_ERROR");
-
-    // With the register rows shown a stack page is 11 - 5 = 6 entries.
-    run("reg");
-    run("n");
-    EXPECT_EQ(stackPage(), 6u);
+    // 11 lines with the registers hidden: a stack page is 11 entries. The 26
+    // registers page by 5, shown or not.
+    const PagingStep steps[] = {
+        {"p", "SP_PRV", "S_FST", 0, 0},          {"n", "SP_NXT", "NO_ERROR", 11, 0},
+        {"NEXT", "SP_NXT", "S_FNL", 11, 0},      {"prev", "SP_PRV", "NO_ERROR", 0, 0},
+        {"next", "SP_NXT", "NO_ERROR", 11, 0},   {"first", "SP_FST", "NO_ERROR", 0, 0},
+        {"fst", "SP_FST", "NO_ERROR", 0, 0},     {"rp", "RP_PRV", "R_FST", 0, 0},
+        {"rn", "RP_NXT", "NO_ERROR", 0, 5},      {"rn", "RP_NXT", "NO_ERROR", 0, 10},
+        {"rn", "RP_NXT", "NO_ERROR", 0, 15},     {"rn", "RP_NXT", "NO_ERROR", 0, 20},
+        {"regnext", "RP_NXT", "NO_ERROR", 0, 25}, {"regnext", "RP_NXT", "R_FNL", 0, 25},
+        {"regprev", "RP_PRV", "NO_ERROR", 0, 20}, {"regfirst", "RP_FST", "NO_ERROR", 0, 0},
+        {"rf", "RP_FST", "NO_ERROR", 0, 0},      {"reg", "M_RON", "NO_ERROR", 0, 0},
+        // With the register rows shown a stack page is 11 - 5 = 6 entries.
+        {"n", "SP_NXT", "NO_ERROR", 6, 0},       {"n", "SP_NXT", "NO_ERROR", 12, 0},
+        {"n", "SP_NXT", "NO_ERROR", 18, 0},      {"n", "SP_NXT", "S_FNL", 18, 0},
+    };
+    for (const PagingStep& step : steps) {
+        run(step.word);
+        expectCodes(step.operationCode, step.errorCode);
+        EXPECT_EQ(stackPage(), step.stackPage) << step.word;
+        EXPECT_EQ(registerPage(), step.registerPage) << step.word;
+    }
 }
 
-TEST_F(OneWordCommands, RegisterPaging)
+TEST_F(OneWordCommands, PagingAShortStack)
 {
-    // 26 registers, 11 lines: a register page is 5 registers, shown or not.
-    run("rp");
-    expectCodes("RP_PRV", "R_FST");
-    for (const uint64_t expected : {5u, 10u, 15u, 20u, 25u}) {
-        run("rn");
-        expectCodes("RP_NXT", "NO_ERROR");
-        EXPECT_EQ(registerPage(), expected);
-    }
-    run("regnext");
-    expectCodes("RP_NXT", "R_FNL");
-    EXPECT_EQ(registerPage(), 25u);
-    run("regprev");
-    expectCodes("RP_PRV", "NO_ERROR");
-    EXPECT_EQ(registerPage(), 20u);
-    run("regfirst");
-    expectCodes("RP_FST", "NO_ERROR");
-    EXPECT_EQ(registerPage(), 0u);
-    run("rf");
-    expectCodes("RP_FST", "NO_ERROR");
+    run("1 2");
+    run("next");
+    expectCodes("SP_NXT", "S_FNL");
+    EXPECT_EQ(stackPage(), 0u);
 }
 
 TEST_F(OneWordCommands, JsonWritesAFileAndShowsItsName)
