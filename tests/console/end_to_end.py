@@ -314,8 +314,8 @@ def json_command_writes_a_file(program, directory):
 # --- a real terminal
 
 
-def tmux(*arguments, check=True):
-    return subprocess.run(["tmux", *arguments], check=check, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+def tmux(socket, *arguments, check=True):
+    return subprocess.run(["tmux", "-S", socket, *arguments], check=check, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           text=True, timeout=TIMEOUT_SECONDS)
 
 
@@ -330,28 +330,30 @@ def wait_for(condition, what):
 
 @case("terminal")
 def terminal_screen_is_cleared_without_stray_text(program, directory):
-    session = f"tarvik-test-{os.getpid()}"
+    # A tmux server of the case's own, whose socket goes with the directory.
+    socket = os.path.join(directory, "tmux.socket")
     command = " ".join(f"'{part}'" for part in program.command([]))
-    tmux("new-session", "-d", "-s", session, "-x", "80", "-y", "24", "-c", directory,
+    tmux(socket, "new-session", "-d", "-s", "tarvik", "-x", "80", "-y", "24", "-c", directory,
          "-e", "TZ=UTC", command)
     try:
         def pane():
-            return tmux("capture-pane", "-p", "-t", session).stdout
+            return tmux(socket, "capture-pane", "-p", "-t", "tarvik").stdout
 
         def prompt_alone():
             lines = [line.rstrip() for line in pane().split("\n") if line.strip()]
             return bool(lines) and lines[-1] == ">" and not any("1 2 +" in line for line in lines)
 
         wait_for(lambda: pane().rstrip().endswith(">"), "the first prompt")
-        tmux("send-keys", "-t", session, "1 2 +", "Enter")
+        tmux(socket, "send-keys", "-t", "tarvik", "1 2 +", "Enter")
         wait_for(prompt_alone, "the screen redrawn after the line")
         text = pane()
         for stray in ("\x1b", "[H", "[2J"):
             expect(stray not in text, f"stray {stray!r} in the terminal:\n{text}")
-        tmux("send-keys", "-t", session, "exit", "Enter")
-        wait_for(lambda: tmux("has-session", "-t", session, check=False).returncode != 0, "the program to end")
+        tmux(socket, "send-keys", "-t", "tarvik", "exit", "Enter")
+        wait_for(lambda: tmux(socket, "has-session", "-t", "tarvik", check=False).returncode != 0,
+                 "the program to end")
     finally:
-        tmux("kill-session", "-t", session, check=False)
+        tmux(socket, "kill-server", check=False)
 
 
 def main():
