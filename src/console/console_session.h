@@ -49,6 +49,7 @@ struct SessionStatus {
 //   calculator_screen.cpp  the screen before every prompt, the calculator screen
 //   message_line.cpp       the two message lines under the calculator and configuration screens
 //   other_screens.cpp      register view, version and configuration screens
+//   json_output.cpp        the registers and the stack as a JSON document
 class ConsoleSession {
 public:
     // The degree, radian and grad operator of an angle word, by AngleMode.
@@ -133,6 +134,14 @@ public:
     // The three settings, on the error stream.
     void printConfig() const;
 
+    // --- JSON output (json_output.cpp)
+
+    // Writes the document to a new file named by the local time: 0, or 1 when
+    // it cannot be written. Any other failure also sets exit and fatal.
+    int32_t writeJsonFile();
+    // Writes the document to the error stream; a failure sets exit and fatal.
+    void printJson();
+
 private:
     // How the word loop goes on after one word.
     enum class WordStep { NextWord, StopLine, EndLineAtOnce };
@@ -180,6 +189,10 @@ private:
 
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
     int32_t handleSingleCommand(const std::string& word);
+    int32_t switchMode(const std::string& word);
+    int32_t handlePaging(const std::string& word);
+    // Names a new JSON file, remembers the name and writes the file: 0 or 1.
+    int32_t writeJsonToNewFile();
 
     // Unit conversion (unit_conversion.cpp).
     int32_t handleConversion(const std::string& word);

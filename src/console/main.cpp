@@ -1,7 +1,12 @@
-#include <iostream>
+#include "console/command_line_options.h"
+#include "console/console_session.h"
+#include "console/program.h"
 
-int main()
+int main(int, char* argv[])
 {
-    std::cout << "tarvik: the console front end is not built yet.\n";
-    return 0;
+    const CommandLineOptions options(argv);
+    ConsoleSession session;
+    const bool clearsScreen = !options.has('D') && !options.has('d');
+    const bool batch = options.has('j') || options.has('J');
+    return batch ? runBatch(session, argv, clearsScreen) : runInteractive(session, clearsScreen);
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,22 +16,6 @@ using tarvik_test::StreamCapture;
 // Each test runs in a fresh directory of its own, so "config" is its own file.
 class Configuration : public SessionTest {
 protected:
-    void SetUp() override
-    {
-        savedDirectory = fs::current_path();
-        std::random_device source;
-        do {
-            directory = fs::temp_directory_path() / ("tarvik-config-" + std::to_string(source()));
-        } while (!fs::create_directory(directory));
-        fs::current_path(directory);
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(savedDirectory);
-        fs::remove_all(directory);
-    }
-
     static void writeFile(const std::string& content)
     {
         std::ofstream file("config", std::ios::binary);
@@ -54,8 +37,7 @@ protected:
 
     void enterConfigMode() { run("config"); }
 
-    fs::path savedDirectory;
-    fs::path directory;
+    tarvik_test::ScratchDirectory scratch;
 };
 
 TEST_F(Configuration, LoadsTheThreeSettingsInAnyOrder)

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +53,50 @@ private:
     std::streambuf* savedOut;
     std::streambuf* savedErr;
 };
+
+// A fresh directory of the test's own as the working directory, so that the
+// files the console writes there ("config", the JSON output) are the test's.
+// The previous working directory comes back, and the directory goes with
+// everything in it, when the scratch directory ends.
+class ScratchDirectory {
+public:
+    ScratchDirectory() : savedDirectory(std::filesystem::current_path())
+    {
+        std::random_device source;
+        do {
+            directory = std::filesystem::temp_directory_path() / ("tarvik-test-" + std::to_string(source()));
+        } while (!std::filesystem::create_directory(directory));
+        std::filesystem::current_path(directory);
+    }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(savedDirectory, ignored);
+        std::filesystem::remove_all(directory, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    // Removes the directory while it stays the working directory: no file can
+    // be created there any more.
+    void removeWhileInside() { std::filesystem::remove_all(directory); }
+
+private:
+    std::filesystem::path savedDirectory;
+    std::filesystem::path directory;
+};
+
+// "tarvik_" and the time as digits shaped YYYY_MMDD_HHMMSS, then ".json".
+inline bool isJsonFileName(const std::string& name)
+{
+    const std::string shape = "tarvik_####_####_######.json";
+    if (name.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (shape[i] == '#' ? !digit : name[i] != shape[i]) return false;
+    }
+    return true;
+}
 
 // An operator whose body the test gives.
 class TestOperator final : public engine::StackOperator {

@@ -1,0 +1,143 @@
+// The JSON document of registers and stack, its file name, and the session's
+// two batch writers.
+
+#include "console/json_output.h"
+
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "console/console_session.h"
+#include "console/platform.h"
+
+namespace {
+
+void endLine(std::ostream& out) { out << '\n' << std::flush; }
+
+void writeEntry(std::ostream& out, engine::StringEngine& formatter, const int32_t& angleMode,
+                const engine::ElementPtr& element)
+{
+    if (!element) {
+        out << R"(    {"type": null, "value": null})";
+        return;
+    }
+    out << R"(    {"type": ")" << jsonStringContent(longTypeName(element)) << R"(", "value": ")"
+        << jsonStringContent(formatter.elementToString(angleMode, element)) << R"("})";
+}
+
+}  // namespace
+
+std::string jsonStringContent(const std::string& text)
+{
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    std::string content;
+    content.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': content += "\\\""; break;
+            case '\\': content += "\\\\"; break;
+            case '\b': content += "\\b"; break;
+            case '\f': content += "\\f"; break;
+            case '\n': content += "\\n"; break;
+            case '\r': content += "\\r"; break;
+            case '\t': content += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    content += "\\u00";
+                    content += hexDigits[byte >> 4];
+                    content += hexDigits[byte & 0x0F];
+                } else {
+                    content += c;
+                }
+        }
+    }
+    return content;
+}
+
+std::string jsonFileNameFor(const std::tm& localTime)
+{
+    std::ostringstream name;
+    name << std::setfill('0') << "tarvik_" << std::setw(4) << int64_t{localTime.tm_year} + 1900 << '_'
+         << std::setw(2) << localTime.tm_mon + 1 << std::setw(2) << localTime.tm_mday << '_' << std::setw(2)
+         << localTime.tm_hour << std::setw(2) << localTime.tm_min << std::setw(2) << localTime.tm_sec << ".json";
+    return name.str();
+}
+
+std::string makeJsonFileName()
+{
+    const std::optional<std::tm> now = localCalendarTime();
+    return now ? jsonFileNameFor(*now) : "tarvik.json";
+}
+
+bool writeStateJson(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                    std::ostream& out)
+{
+    // The renderers switch settings for a moment while they draw; they work on a copy.
+    engine::StringEngine formatter = settings;
+    out << '{';
+    endLine(out);
+    out << R"(  "register": [)";
+    endLine(out);
+    const engine::ElementVector& registers = state.registers();
+    for (std::size_t index = 0; index < registers.size(); ++index) {
+        writeEntry(out, formatter, angleMode, registers[index]);
+        if (index + 1 < registers.size()) out << ',';
+        endLine(out);
+    }
+    out << "  ],";
+    endLine(out);
+    out << R"(  "stack": [)";
+    endLine(out);
+    // The list ends at the first entry that holds no element.
+    const engine::ElementVector& stack = state.stack();
+    for (std::size_t index = 0; index < stack.size() && stack[index]; ++index) {
+        writeEntry(out, formatter, angleMode, stack[index]);
+        if (index + 1 < stack.size() && stack[index + 1]) out << ',';
+        endLine(out);
+    }
+    out << "  ]";
+    endLine(out);
+    out << '}';
+    endLine(out);
+    return !out;
+}
+
+int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings,
+                           const int32_t& angleMode, const std::string& fileName)
+{
+    std::ofstream file(fileName, std::ios::out | std::ios::trunc);
+    if (!file) return 1;
+    if (writeStateJson(state, settings, angleMode, file)) return 1;
+    file.close();
+    return file ? 0 : 1;
+}
+
+int32_t ConsoleSession::writeJsonToNewFile()
+{
+    // Stored before writing, so that a failure report can name the file.
+    lastJsonFileName = makeJsonFileName();
+    return writeStateJsonFile(state(), formatter, currentAngleMode, lastJsonFileName);
+}
+
+int32_t ConsoleSession::writeJsonFile()
+{
+    try {
+        return writeJsonToNewFile();
+    } catch (...) {
+        statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+        return 1;
+    }
+}
+
+void ConsoleSession::printJson()
+{
+    try {
+        if (!writeStateJson(state(), formatter, currentAngleMode, std::cerr)) return;
+    } catch (...) {
+        // Nothing is said about it: the error stream is where it would be said.
+    }
+    statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+
+// What the console takes from the operating system beside the standard streams.
+
+// Clears the screen and homes the cursor when standard output is a terminal.
+// False when it is not (a pipe or a file), so the caller writes blank lines instead.
+bool clearScreen();
+
+// The local calendar time now; empty when the clock or the time zone fails.
+std::optional<std::tm> localCalendarTime();

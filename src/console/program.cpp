@@ -1,0 +1,81 @@
+#include "console/program.h"
+
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "console/command_line_options.h"
+#include "console/fault_report.h"
+#include "console/platform.h"
+
+namespace {
+
+int fatalEnd()
+{
+    std::cerr << "TARVIK terminated by fatal error" << std::endl;
+    waitForKey();
+    return 1;
+}
+
+// The argument after the first one that begins with "--"; null when there is
+// no such argument or nothing follows it.
+const char* const* firstBatchLine(const char* const* arguments)
+{
+    for (const char* const* argument = argumentsAfterProgramName(arguments); *argument != nullptr; ++argument) {
+        if (!std::string_view(*argument).starts_with("--")) continue;
+        return argument[1] != nullptr ? argument + 1 : nullptr;
+    }
+    return nullptr;
+}
+
+int writeJsonFileReported(ConsoleSession& session)
+{
+    std::cerr << "JSON OUTPUT" << std::endl;
+    if (session.writeJsonFile() != 0) {
+        std::cerr << "[!] OUTPUT FAILED" << std::endl;
+        return fatalEnd();
+    }
+    std::cerr << "out: " << session.jsonFileName() << std::endl;
+    return 0;
+}
+
+int printJsonReported(ConsoleSession& session)
+{
+    // A document cut short on the error stream is no success.
+    session.printJson();
+    return session.isFatal() ? fatalEnd() : 0;
+}
+
+}  // namespace
+
+int runInteractive(ConsoleSession& session, const bool& clearsScreen)
+{
+    // A missing or bad file leaves the defaults, or what it held before the bad line.
+    session.loadConfig();
+    session.printConfig();
+    std::string line;
+    while (true) {
+        // An internal failure sets exit and fatal together: it ends as a failure.
+        if (session.isFatal()) return fatalEnd();
+        if (session.isExitRequested()) return 0;
+        if (clearsScreen && !clearScreen()) std::cout << "\n\n\n\n\n";
+        session.redraw();
+        std::cout << "> " << std::flush;
+        if (!std::getline(std::cin, line)) return fatalEnd();
+        session.processLine(line);
+    }
+}
+
+int runBatch(ConsoleSession& session, const char* const* arguments, const bool& clearsScreen)
+{
+    std::cout << "json" << std::endl;
+    const char* const* line = firstBatchLine(arguments);
+    if (line == nullptr) return fatalEnd();
+    // Exit words do not stop a batch run; only an internal failure does.
+    for (; *line != nullptr; ++line) {
+        session.processLine(*line);
+        if (session.isFatal()) return fatalEnd();
+    }
+    std::cerr << std::endl;
+    return clearsScreen ? writeJsonFileReported(session) : printJsonReported(session);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "console/console_session.h"
+
+// The two ways the program runs, each answering the process exit status: 0,
+// or 1 after the fatal end ("TARVIK terminated by fatal error" on the error
+// stream and a wait for one key).
+
+// Loads "config", then draws, prompts and reads lines until an exit word;
+// the end of the input and an internal failure are fatal ends.
+int runInteractive(ConsoleSession& session, const bool& clearsScreen);
+
+// Runs each argument after the first one that begins with "--" as one line and
+// writes the JSON document: to a new file when clearsScreen, else to the error stream.
+int runBatch(ConsoleSession& session, const char* const* arguments, const bool& clearsScreen);

@@ -1,0 +1,387 @@
+#!/usr/bin/env python3
+"""Runs the built calculator as a user runs it and checks what it writes.
+
+Every case runs in a temporary directory of its own, with TZ=UTC, a timeout and
+a standard input of its own (/dev/null for batch runs). The 32-bit program runs
+under its emulator with the same expected results.
+
+    end_to_end.py --program PATH [--emulator qemu-i386] [--group NAME]
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+TIMEOUT_SECONDS = 60
+FATAL_MESSAGE = "TARVIK terminated by fatal error\n"
+DEFAULT_SETTINGS = "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n"
+JSON_FILE_NAME = re.compile(r"tarvik_(\d{4})_(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})\.json")
+# The time the last word took, behind the first message line.
+ELAPSED_TIME = re.compile(r"\s\((\d+(\.\d+)?(e[+-]\d+)?) (sec|msec)\)$")
+
+CASES = []
+
+
+def case(group):
+    def register(function):
+        CASES.append((group, function))
+        return function
+    return register
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect_equal(actual, expected, what):
+    expect(actual == expected, f"{what}: expected {expected!r}, got {actual!r}")
+
+
+class Result:
+    def __init__(self, completed, directory):
+        self.status = completed.returncode
+        self.out = completed.stdout.decode("utf-8", "replace")
+        self.err = completed.stderr.decode("utf-8", "replace") if completed.stderr is not None else ""
+        self.directory = directory
+
+    def files(self):
+        return sorted(os.listdir(self.directory))
+
+
+class Program:
+    """The program under test, started in a scratch directory per case."""
+
+    def __init__(self, path, emulator):
+        self.path = os.path.abspath(path)
+        self.emulator = emulator
+
+    def command(self, arguments, program_name=None):
+        if self.emulator:
+            name = ["-0", program_name] if program_name is not None else []
+            return [self.emulator, *name, self.path, *arguments]
+        return [self.path, *arguments]
+
+    def run(self, arguments, directory, stdin_text=None, stderr=subprocess.PIPE, program_name=None, shell_prefix=None):
+        command = self.command(arguments, program_name)
+        executable = None
+        if program_name is not None and not self.emulator:
+            executable, command = self.path, [program_name, *arguments]
+        if shell_prefix is not None:
+            # Runs a shell step in the directory first, then becomes the program.
+            command = ["sh", "-c", shell_prefix + ' && exec "$@"', "sh", *command]
+        completed = subprocess.run(
+            command,
+            executable=executable,
+            cwd=directory,
+            env=dict(os.environ, TZ="UTC"),
+            input=stdin_text.encode() if stdin_text is not None else None,
+            stdin=subprocess.DEVNULL if stdin_text is None else None,
+            stdout=subprocess.PIPE,
+            stderr=stderr,
+            timeout=TIMEOUT_SECONDS,
+        )
+        return Result(completed, directory)
+
+
+def screens(out):
+    """The screens of an interactive run: its standard output cut at each prompt
+    "> ", every screen a list of lines with the elapsed time stripped."""
+    return [[ELAPSED_TIME.sub("", line) for line in chunk.split("\n")] for chunk in out.split("> ")]
+
+
+def parse_document(text):
+    document = json.loads(text)
+    expect_equal(sorted(document), ["register", "stack"], "keys of the document")
+    expect_equal(len(document["register"]), 26, "number of registers")
+    return document
+
+
+def entries(items):
+    """Each entry as (type, value); an empty register as None."""
+    pairs = []
+    for item in items:
+        expect_equal(sorted(item), ["type", "value"], "keys of an entry")
+        pairs.append(None if item["type"] is None and item["value"] is None else (item["type"], item["value"]))
+    return pairs
+
+
+def batch(program, directory, *lines, options="-dj"):
+    """A batch run with the JSON on standard error; its document."""
+    result = program.run([options, "--", *lines], directory)
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(result.out, "json\n", "standard output")
+    expect(result.err.startswith("\n"), "a newline before the document")
+    return parse_document(result.err)
+
+
+def stack_of(program, directory, *lines):
+    return entries(batch(program, directory, *lines)["stack"])
+
+
+# --- batch runs, JSON on standard error
+
+
+@case("batch")
+def each_argument_is_one_line(program, directory):
+    document = batch(program, directory, "1 2 +", '"a b"', "2.5")
+    expect_equal(entries(document["register"]), [None] * 26, "registers")
+    expect_equal(entries(document["stack"]),
+                 [("Integer", "3"), ("String", "a b"), ("Floating", "2.5")], "stack, bottom first")
+
+
+@case("batch")
+def registers_and_texts_with_escapes(program, directory):
+    registers = entries(batch(program, directory, "7 stra", '"tab\there back\\slash" strc', '"é" strz')["register"])
+    expect_equal(registers[0], ("Integer", "7"), "register A")
+    expect_equal(registers[1], None, "register B")
+    expect_equal(registers[2], ("String", "tab\there back\\slash"), "register C")
+    expect_equal(registers[25], ("String", "é"), "register Z, its bytes written as they are")
+
+
+@case("batch")
+def display_settings_shape_the_values(program, directory):
+    # The document shows every value under the settings in force at the end.
+    runs = [
+        (["1 3 /", "ff"], [("Rational", "1/3")]),
+        (["1 4 /", "ad"], [("Rational", "0.25")]),
+        (["0xFF", "udec"], [("Dword", "255")]),
+        (["byte", "0x1FF"], [("Byte", "0xFF")]),
+        (["fix", "digit 2", "2.5"], [("Floating", "2.50")]),
+    ]
+    for lines, expected in runs:
+        expect_equal(stack_of(program, directory, *lines), expected, f"stack after {lines}")
+
+
+@case("batch")
+def one_word_commands_need_an_argument_of_their_own(program, directory):
+    expect_equal(stack_of(program, directory, "1", "2", "undo"), [("Integer", "1")], "undo alone")
+    expect_equal(stack_of(program, directory, "1", "2 undo"), [("Integer", "1"), ("Integer", "2")],
+                 "undo inside a line is no word")
+
+
+@case("batch")
+def failures_drop_the_rest_of_their_line_only(program, directory):
+    stack = stack_of(program, directory, "1 nosuchword 2", "3", "+ + +", "4")
+    expect_equal(stack, [("Integer", "4"), ("Integer", "4")], "stack")
+
+
+@case("batch")
+def exit_words_do_not_stop_a_batch_run(program, directory):
+    expect_equal(stack_of(program, directory, "exit", "5", "q", "6"), [("Integer", "5"), ("Integer", "6")], "stack")
+
+
+@case("batch")
+def lines_that_begin_with_a_minus_set_options(program, directory):
+    # "-d" is a line and an option: the JSON goes to standard error.
+    result = program.run(["-j", "--", "3", "-d"], directory)
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(entries(parse_document(result.err)["stack"]), [("Integer", "3")], "stack")
+    expect_equal(result.files(), [], "files written")
+
+
+# --- batch runs, JSON to a file
+
+
+@case("file")
+def document_goes_to_a_file_named_by_the_time(program, directory):
+    before = time.gmtime(time.time() - 1)
+    result = program.run(["-j", "--", "1", "2", "+"], directory)
+    after = time.gmtime(time.time() + 1)
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(result.out, "json\n", "standard output")
+    names = result.files()
+    expect_equal(len(names), 1, "number of files written")
+    name = names[0]
+    expect_equal(result.err, f"\nJSON OUTPUT\nout: {name}\n", "standard error")
+    match = JSON_FILE_NAME.fullmatch(name)
+    expect(match is not None, f"file name {name!r}")
+    stamp = time.struct_time(tuple(int(part) for part in match.groups()) + (0, 0, -1))
+    expect(time.mktime(before) <= time.mktime(stamp) <= time.mktime(after), f"{name} names the time of the run")
+    with open(os.path.join(directory, name), encoding="utf-8") as file:
+        expect_equal(entries(parse_document(file.read())["stack"]), [("Integer", "3")], "stack in the file")
+
+
+@case("file")
+def a_file_that_cannot_be_written_is_a_fatal_end(program, directory):
+    # The working directory is gone, so no file can be created in it.
+    result = program.run(["-j", "--", "1"], directory, shell_prefix='rmdir "$PWD"')
+    expect_equal(result.status, 1, "exit status")
+    expect_equal(result.out, "json\n", "standard output")
+    expect_equal(result.err, "\nJSON OUTPUT\n[!] OUTPUT FAILED\n" + FATAL_MESSAGE, "standard error")
+
+
+@case("file")
+def a_document_that_cannot_be_printed_is_a_fatal_end(program, directory):
+    with open("/dev/full", "wb") as full:
+        result = program.run(["-dj", "--", "1"], directory, stderr=full)
+    expect_equal(result.status, 1, "exit status")
+    expect_equal(result.out, "json\n", "standard output")
+
+
+# --- option rules
+
+
+@case("options")
+def batch_needs_lines_after_a_marker(program, directory):
+    for arguments in (["-j"], ["-j", "--"], ["-j", "1", "2"], ["-dj", "1", "--"]):
+        result = program.run(arguments, directory)
+        expect_equal(result.status, 1, f"exit status of {arguments}")
+        expect_equal(result.out, "json\n", f"standard output of {arguments}")
+        expect_equal(result.err, FATAL_MESSAGE, f"standard error of {arguments}")
+
+
+@case("options")
+def any_argument_beginning_with_two_minus_signs_marks_the_lines(program, directory):
+    result = program.run(["-dj", "--lines", "7"], directory)
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(entries(parse_document(result.err)["stack"]), [("Integer", "7")], "stack")
+
+
+@case("options")
+def the_program_name_marks_nothing(program, directory):
+    result = program.run(["-dj", "5"], directory, program_name="--tarvik")
+    expect_equal(result.status, 1, "exit status")
+    expect_equal(result.err, FATAL_MESSAGE, "standard error")
+
+
+@case("options")
+def option_letters_in_either_case_and_any_byte(program, directory):
+    result = program.run(["-J", b"-\xff\x80", "-D", "--", "8"], directory)
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(entries(parse_document(result.err)["stack"]), [("Integer", "8")], "stack")
+    result = program.run(["-xyz", "-j", "--", "8"], directory)
+    expect_equal(result.err.splitlines()[1:], ["JSON OUTPUT", f"out: {result.files()[0]}"], "standard error")
+
+
+# --- interactive runs
+
+
+@case("interactive")
+def exit_ends_the_run_without_a_message(program, directory):
+    result = program.run(["-d"], directory, stdin_text="1 2 +\nEXIT\n")
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(result.err, DEFAULT_SETTINGS, "standard error")
+    expect_equal(len(screens(result.out)), 3, "two prompts, nothing drawn after the exit")
+    expect(result.out.endswith("> "), "the run ends at the prompt")
+
+
+@case("interactive")
+def end_of_input_is_a_fatal_end(program, directory):
+    result = program.run(["-d"], directory, stdin_text="1 2 +\n")
+    expect_equal(result.status, 1, "exit status")
+    expect_equal(result.err, DEFAULT_SETTINGS + FATAL_MESSAGE, "standard error")
+
+
+@case("interactive")
+def the_configuration_file_is_read(program, directory):
+    with open(os.path.join(directory, "config"), "w") as config:
+        config.write("#TARVIK CONFIG\n#DO NOT CHANGE\nhist,3\nwidt,100\nline,20\n")
+    result = program.run(["-d"], directory, stdin_text="q\n")
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(result.err, "  HISTORY SIZE: 3\n DISPLAY WIDTH: 100\n DISPLAY LINES: 20\n", "standard error")
+
+
+@case("interactive")
+def without_a_terminal_blank_lines_stand_for_the_cleared_screen(program, directory):
+    result = program.run([], directory, stdin_text="quit\n")
+    expect_equal(result.status, 0, "exit status")
+    expect(result.out.startswith("\n" * 5), "five newlines before the screen")
+    expect("\x1b" not in result.out, "no escape sequence on a pipe")
+
+
+@case("interactive")
+def json_command_writes_a_file(program, directory):
+    result = program.run(["-d"], directory, stdin_text="6 7 *\njson\nexit\n")
+    expect_equal(result.status, 0, "exit status")
+    names = result.files()
+    expect(len(names) == 1 and JSON_FILE_NAME.fullmatch(names[0]), f"files written: {names}")
+    with open(os.path.join(directory, names[0]), encoding="utf-8") as file:
+        expect_equal(entries(parse_document(file.read())["stack"]), [("Integer", "42")], "stack in the file")
+
+
+# --- a real terminal
+
+
+def tmux(socket, *arguments, check=True):
+    return subprocess.run(["tmux", "-S", socket, *arguments], check=check, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True, timeout=TIMEOUT_SECONDS)
+
+
+def wait_for(condition, what):
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.1)
+    raise Failure(f"timed out waiting for {what}")
+
+
+@case("terminal")
+def terminal_screen_is_cleared_without_stray_text(program, directory):
+    # A tmux server of the case's own, whose socket goes with the directory.
+    socket = os.path.join(directory, "tmux.socket")
+    command = " ".join(f"'{part}'" for part in program.command([]))
+    tmux(socket, "new-session", "-d", "-s", "tarvik", "-x", "80", "-y", "24", "-c", directory,
+         "-e", "TZ=UTC", command)
+    try:
+        def pane():
+            return tmux(socket, "capture-pane", "-p", "-t", "tarvik").stdout
+
+        def prompt_alone():
+            lines = [line.rstrip() for line in pane().split("\n") if line.strip()]
+            return bool(lines) and lines[-1] == ">" and not any("1 2 +" in line for line in lines)
+
+        wait_for(lambda: pane().rstrip().endswith(">"), "the first prompt")
+        tmux(socket, "send-keys", "-t", "tarvik", "1 2 +", "Enter")
+        wait_for(prompt_alone, "the screen redrawn after the line")
+        text = pane()
+        for stray in ("\x1b", "[H", "[2J"):
+            expect(stray not in text, f"stray {stray!r} in the terminal:\n{text}")
+        tmux(socket, "send-keys", "-t", "tarvik", "exit", "Enter")
+        wait_for(lambda: tmux(socket, "has-session", "-t", "tarvik", check=False).returncode != 0,
+                 "the program to end")
+    finally:
+        tmux(socket, "kill-server", check=False)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--group", choices=sorted({group for group, _ in CASES}))
+    options = parser.parse_args()
+    program = Program(options.program, options.emulator)
+
+    failed = []
+    for group, function in CASES:
+        if options.group and group != options.group:
+            continue
+        directory = tempfile.mkdtemp(prefix="tarvik-e2e-")
+        try:
+            function(program, directory)
+            print(f"PASS {group}/{function.__name__}")
+        except Exception as error:  # every failure of a case is reported, the others still run
+            failed.append(function.__name__)
+            print(f"FAIL {group}/{function.__name__}: {error}")
+            if not isinstance(error, Failure):
+                traceback.print_exc()
+        finally:
+            shutil.rmtree(directory, ignore_errors=True)
+    print(f"{len(failed)} failed" if failed else "all passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

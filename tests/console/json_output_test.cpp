@@ -1,0 +1,236 @@
+#include "console/json_output.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "console/session_test_support.h"
+
+namespace {
+
+using namespace tarvik_test;
+
+const std::string nullLine = R"(    {"type": null, "value": null})";
+
+// The lines of a document whose registers are all empty, around the stack lines.
+std::string documentWithStack(const std::string& stackLines)
+{
+    std::string text = "{\n  \"register\": [\n";
+    for (int index = 0; index < 25; ++index) text += nullLine + ",\n";
+    text += nullLine + "\n  ],\n  \"stack\": [\n" + stackLines + "  ]\n}\n";
+    return text;
+}
+
+std::string documentOf(const CalculatorState& state, const engine::StringEngine& settings = {},
+                       const int32_t& angleMode = AngleMode::Radian)
+{
+    std::ostringstream out;
+    EXPECT_FALSE(writeStateJson(state, settings, angleMode, out));
+    return out.str();
+}
+
+CalculatorState freshState()
+{
+    CalculatorState state;
+    state.registers().resize(26);
+    return state;
+}
+
+std::string readFile(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(JsonOutput, EscapesQuoteBackslashAndControlBytesOnly)
+{
+    const struct {
+        std::string text;
+        std::string content;
+    } cases[] = {
+        {"plain 1.5e+3", "plain 1.5e+3"},
+        {"say \"hi\"", "say \\\"hi\\\""},
+        {"C:\\dir", "C:\\\\dir"},
+        {"\b\f\n\r\t", "\\b\\f\\n\\r\\t"},
+        {std::string("a\0b", 3), "a\\u0000b"},
+        {"\x01\x1b\x1f", "\\u0001\\u001b\\u001f"},
+        {" \x7f", " \x7f"},
+        {"\xc3\xa9\xff\x80", "\xc3\xa9\xff\x80"},  // bytes from 0x80 stay as they are
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jsonStringContent(c.text), c.content) << c.text;
+}
+
+TEST(JsonOutput, FileNameFromTheLocalTime)
+{
+    const struct {
+        int year, month, day, hour, minute, second;
+        std::string name;
+    } cases[] = {
+        {2024, 3, 7, 9, 15, 2, "tarvik_2024_0307_091502.json"},
+        {1999, 12, 31, 23, 59, 59, "tarvik_1999_1231_235959.json"},
+        {2000, 1, 1, 0, 0, 0, "tarvik_2000_0101_000000.json"},
+    };
+    for (const auto& c : cases) {
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        EXPECT_EQ(jsonFileNameFor(local), c.name);
+    }
+    EXPECT_TRUE(isJsonFileName(makeJsonFileName()));
+}
+
+TEST(JsonOutput, FreshCalculatorHasNullRegistersAndAnEmptyStack)
+{
+    const std::string document = documentOf(freshState());
+    EXPECT_EQ(document, documentWithStack(""));
+    EXPECT_NE(document.find("  \"stack\": [\n  ]\n}\n"), std::string::npos);
+}
+
+TEST(JsonOutput, StackFromBottomToTopWithCommasBetween)
+{
+    CalculatorState state = freshState();
+    state.stack() = {integer(1), floating(2.5)};
+    EXPECT_EQ(documentOf(state), documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"},\n"
+                                                   "    {\"type\": \"Floating\", \"value\": \"2.5\"}\n"));
+
+    // The list ends at the first entry without an element.
+    state.stack() = {integer(1), nullptr, integer(3)};
+    EXPECT_EQ(documentOf(state), documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"}\n"));
+}
+
+TEST(JsonOutput, RegistersInOrderWithLongTypeNamesAndScreenTexts)
+{
+    CalculatorState state = freshState();
+    const engine::ElementPtr tuple = row({integer(1), integer(2)});
+    state.registers()[0] = integer(5);
+    state.registers()[1] = tuple;
+    state.registers()[25] = string("tab\there \\ \"q\"");
+    engine::StringEngine settings;
+    settings.setTypeDisplay(TypeDisplay::Short);  // the type column setting does not matter
+    const std::string tupleText = engine::StringEngine().elementToString(AngleMode::Radian, tuple);
+
+    std::istringstream lines(documentOf(state, settings));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_EQ(line, R"(    {"type": "Integer", "value": "5"},)");
+    std::getline(lines, line);
+    EXPECT_EQ(line, R"(    {"type": "Tuple[Row]", "value": ")" + jsonStringContent(tupleText) + "\"},");
+    for (int index = 2; index < 26; ++index) std::getline(lines, line);
+    EXPECT_EQ(line, R"(    {"type": "String", "value": "tab\there \\ \"q\""})");
+}
+
+TEST(JsonOutput, ValuesFollowTheDisplaySettings)
+{
+    CalculatorState state = freshState();
+    state.stack() = {floating(2.5), binary8(255)};
+    engine::StringEngine settings;
+    settings.floatingDisplay().setMode(FloatingMode::Fix);
+    settings.floatingDisplay().setFixedDigits(2);
+    settings.setRadix(DisplayRadix::Udec);
+    const std::string document = documentOf(state, settings);
+    EXPECT_NE(document.find(R"({"type": "Floating", "value": "2.50"},)"), std::string::npos) << document;
+    EXPECT_NE(document.find(R"({"type": "Byte", "value": "255)"), std::string::npos) << document;
+}
+
+TEST(JsonOutput, FailuresOfTheStreamAndOfTheElementTexts)
+{
+    CalculatorState state = freshState();
+    std::ostringstream broken;
+    broken.setstate(std::ios::badbit);
+    EXPECT_TRUE(writeStateJson(state, {}, AngleMode::Radian, broken));
+
+    state.stack() = {std::make_shared<engine::UInteger>(5)};  // no text for it
+    std::ostringstream out;
+    EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
+}
+
+TEST(JsonOutput, FileReplacesOneOfTheSameName)
+{
+    const ScratchDirectory scratch;
+    CalculatorState state = freshState();
+    state.stack() = {integer(7)};
+    {
+        std::ofstream old("out.json");
+        old << std::string(10000, 'x');
+    }
+    EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"), 0);
+    EXPECT_EQ(readFile("out.json"), documentOf(state));
+
+    EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "no-such-folder/out.json"), 1);
+    std::filesystem::create_directory("folder.json");
+    EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "folder.json"), 1);
+}
+
+// The session's batch writers.
+class SessionJson : public SessionTest {
+protected:
+    ScratchDirectory scratch;
+};
+
+TEST_F(SessionJson, WriteJsonFileNamesTheFileByTheTime)
+{
+    run("1 2");
+    EXPECT_EQ(session.writeJsonFile(), 0);
+    const std::string name = session.jsonFileName();
+    EXPECT_TRUE(isJsonFileName(name)) << name;
+    EXPECT_EQ(readFile(name), documentOf(session.state()));
+    EXPECT_EQ(session.status(), 0);
+}
+
+TEST_F(SessionJson, WriteJsonFileFailures)
+{
+    ConsoleSession other;
+    other.state().registers()[0] = std::make_shared<engine::UInteger>(5);  // no text for it
+    EXPECT_EQ(other.writeJsonFile(), 1);
+    EXPECT_EQ(other.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+
+    scratch.removeWhileInside();
+    EXPECT_EQ(session.writeJsonFile(), 1);
+    EXPECT_FALSE(session.jsonFileName().empty());  // the name is kept for the report
+    EXPECT_EQ(session.status(), 0);
+}
+
+TEST_F(SessionJson, PrintJsonWritesToTheErrorStream)
+{
+    run("1 2");
+    {
+        const StreamCapture capture;
+        session.printJson();
+        EXPECT_EQ(capture.err(), documentOf(session.state()));
+        EXPECT_EQ(capture.out(), "");
+    }
+    EXPECT_EQ(session.status(), 0);
+}
+
+TEST_F(SessionJson, PrintJsonFailuresEndTheRun)
+{
+    {
+        const StreamCapture capture;
+        std::cerr.setstate(std::ios::badbit);
+        session.printJson();
+        std::cerr.clear();
+    }
+    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+
+    ConsoleSession other;
+    other.state().stack() = {std::make_shared<engine::UInteger>(5)};
+    {
+        const StreamCapture capture;
+        other.printJson();
+    }
+    EXPECT_EQ(other.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+}
+
+}  // namespace
