@@ -311,6 +311,49 @@ def json_command_writes_a_file(program, directory):
         expect_equal(entries(parse_document(file.read())["stack"]), [("Integer", "42")], "stack in the file")
 
 
+def calculator_screen(status, rows, message):
+    """The calculator screen at the default settings (width 79, 11 stack rows,
+    long type names): the rows are the eleven stack rows, highest level first."""
+    rule = "-" * 79
+    return [" tarvik", " engineering calculator in reverse Polish notation", rule,
+            " VORNIX: (FD) (Rad) (Hex) (Dword) ", status, "=" * 79,
+            "  #  TYPE       :" + " " * 56 + "VALUE", "_" * 79,
+            *rows, rule, *message, rule, ""]
+
+
+EMPTY_ROWS = ["  -:            :"] * 8
+
+
+@case("interactive")
+def screens_show_the_stack_and_the_last_operation(program, directory):
+    result = program.run(["-d"], directory, stdin_text="1 2 +\n2 3 /\nexit\n")
+    expect_equal(result.status, 0, "exit status")
+    drawn = screens(result.out)
+    expect_equal(len(drawn), 4, "three screens, then nothing after the exit word")
+    expect_equal(drawn[0], calculator_screen(
+        " Std:  9/15,  Stack: Empty,  History: Init",
+        EMPTY_ROWS + ["  Z:            :", "  Y:            :", "  X:            :"],
+        [" Welcome to TARVIK!", " Ready to operate"]), "first screen")
+    expect_equal(drawn[2], calculator_screen(
+        " Std:  9/15,  Stack: 2,  History: 0/2",
+        EMPTY_ROWS + ["  Z:            :",
+                      "  Y: Integer    :" + " " * 60 + "3",
+                      "  X: Rational   :" + " " * 50 + "0.666666667"],
+        [" DIVIDE Y/X", " Ready to operate"]), "screen after 2 3 /")
+
+
+@case("interactive")
+def register_view_lists_the_full_texts(program, directory):
+    result = program.run(["-d"], directory, stdin_text="5 strA 7\nview\n\nexit\n")
+    expect_equal(result.status, 0, "exit status")
+    view = screens(result.out)[2]
+    expect_equal(view[:3], [" tarvik", " engineering calculator in reverse Polish notation", "-" * 79], "banner")
+    expect(view[-3:] == ["-" * 79, "(Press Return or Enter)", ""], f"the view ends with its prompt line: {view}")
+    expect("X: Integer:" in view and view[view.index("X: Integer:") + 1] == "7", f"X in full: {view}")
+    calculator_again = screens(result.out)[3]
+    expect("  X: Integer    :" + " " * 60 + "7" in calculator_again, "any line returns to the calculator")
+
+
 # --- a real terminal
 
 
@@ -347,6 +390,7 @@ def terminal_screen_is_cleared_without_stray_text(program, directory):
         tmux(socket, "send-keys", "-t", "tarvik", "1 2 +", "Enter")
         wait_for(prompt_alone, "the screen redrawn after the line")
         text = pane()
+        expect(re.search(r"^\s*X: Integer\s*:\s*3$", text, re.MULTILINE), f"3 in the X row:\n{text}")
         for stray in ("\x1b", "[H", "[2J"):
             expect(stray not in text, f"stray {stray!r} in the terminal:\n{text}")
         tmux(socket, "send-keys", "-t", "tarvik", "exit", "Enter")
