@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/literal_classifier.h"
+#include "text/literal_text.h"
 
 namespace {
 
@@ -16,8 +17,9 @@ bool isSeparator(const char& c)
 
 bool isOneOf(const std::string& word, const std::initializer_list<std::string_view>& accepted)
 {
-    const std::string lower = toLowerCopy(word);
-    return std::find(accepted.begin(), accepted.end(), lower) != accepted.end();
+    return std::any_of(accepted.begin(), accepted.end(), [&](const std::string_view& candidate) {
+        return literal_text::equalsIgnoringCase(word, candidate);
+    });
 }
 
 bool isRegisterForm(const std::string& word, const std::initializer_list<std::string_view>& prefixes)

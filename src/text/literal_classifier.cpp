@@ -38,7 +38,8 @@ bool matchesOneByteSuffix(const std::string_view& symbol, const char& last)
 Size suffixLength(const std::string_view& text, const bool& refuseUpperSingles, PrefixId& prefix)
 {
     prefix = noPrefix;
-    if (text.size() < 2) return 0;
+    // Every symbol ends in a letter, so a text ending otherwise (a digit, mostly) has none.
+    if (text.size() < 2 || !literal_text::isLetter(text.back())) return 0;
     if (text.size() >= 3) {
         for (Size row = 0; row < prefixDefinitions.size(); ++row) {
             const std::string_view symbol = prefixDefinitions[row].symbol;
