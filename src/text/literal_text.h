@@ -10,7 +10,6 @@ inline bool isSign(const char& c) { return c == '+' || c == '-'; }
 inline bool isImaginaryUnit(const char& c) { return c == 'i' || c == 'I'; }
 inline bool isUpper(const char& c) { return c >= 'A' && c <= 'Z'; }
 inline char lower(const char& c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
-inline bool isLetter(const char& c) { return lower(c) >= 'a' && lower(c) <= 'z'; }
 
 // Every byte passes the test; true for the empty text.
 template <typename Test>
