@@ -458,8 +458,32 @@ CodeTextTable buildOperationTitles()
 
 }  // namespace
 
-const CodeTextTable operationTitles = buildOperationTitles();
-const CodeTextTable errorMessages = buildTable(errorRows);
-const CodeTextTable calcErrorMessages = buildTable(calcErrorRows);
-const CodeTextTable infoMessages = buildTable(infoRows);
-const CodeTextTable typeNames = buildTable(typeNameRows);
+const CodeTextTable& operationTitles()
+{
+    static const CodeTextTable table = buildOperationTitles();
+    return table;
+}
+
+const CodeTextTable& errorMessages()
+{
+    static const CodeTextTable table = buildTable(errorRows);
+    return table;
+}
+
+const CodeTextTable& calcErrorMessages()
+{
+    static const CodeTextTable table = buildTable(calcErrorRows);
+    return table;
+}
+
+const CodeTextTable& infoMessages()
+{
+    static const CodeTextTable table = buildTable(infoRows);
+    return table;
+}
+
+const CodeTextTable& typeNames()
+{
+    static const CodeTextTable table = buildTable(typeNameRows);
+    return table;
+}

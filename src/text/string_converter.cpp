@@ -41,9 +41,12 @@ std::optional<double> shortDecimal(const std::string& text)
     std::size_t digits = 0;
     std::size_t points = 0;
     for (std::size_t i = begin; i < text.size(); ++i) {
-        if (isDecimalDigit(text[i])) ++digits;
-        else if (text[i] == '.') ++points;
-        else return std::nullopt;
+        if (isDecimalDigit(text[i]))
+            ++digits;
+        else if (text[i] == '.')
+            ++points;
+        else
+            return std::nullopt;
     }
     if (digits == 0 || points > 1) return std::nullopt;
     // from_chars takes a minus but no plus.
@@ -57,8 +60,10 @@ std::optional<double> shortDecimal(const std::string& text)
 template <typename T>
 std::optional<T> shortForm(const std::string& text)
 {
-    if constexpr (std::is_floating_point_v<T>) return shortDecimal(text);
-    else return shortInteger<T>(text);
+    if constexpr (std::is_floating_point_v<T>)
+        return shortDecimal(text);
+    else
+        return shortInteger<T>(text);
 }
 
 template <typename T>

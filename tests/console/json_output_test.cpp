@@ -164,8 +164,8 @@ TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
     std::ostringstream out;
     EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
     const std::string expected = documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"},\n");
-    const std::string lineStart = R"(    {"type": ")" + jsonStringContent(longTypeName(state.stack()[1])) +
-                                  R"(", "value": ")";
+    const std::string lineStart =
+        R"(    {"type": ")" + jsonStringContent(longTypeName(state.stack()[1])) + R"(", "value": ")";
     EXPECT_EQ(out.str(), expected.substr(0, expected.size() - 6) + lineStart);
 }
 

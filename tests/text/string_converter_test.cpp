@@ -35,10 +35,21 @@ TEST(StringConverter, StreamConvertersReadTheLeadingNumber)
 // C library's reading, bit for bit; the longer forms around them too.
 TEST(StringConverter, DecimalFormsReadAsTheCLibraryReadsThem)
 {
-    const char* const integers[] = {"0", "-0", "+0", "7", "-7", "+42", "00000000000000000001",
-                                    "999999999999999999", "-999999999999999999", "1000000000000000000",
-                                    "-1000000000000000000", "9223372036854775807", "-9223372036854775807"};
-    for (const char* text : integers) EXPECT_EQ(StringConverter::toInt64(text), std::strtoll(text, nullptr, 10)) << text;
+    const char* const integers[] = {"0",
+                                    "-0",
+                                    "+0",
+                                    "7",
+                                    "-7",
+                                    "+42",
+                                    "00000000000000000001",
+                                    "999999999999999999",
+                                    "-999999999999999999",
+                                    "1000000000000000000",
+                                    "-1000000000000000000",
+                                    "9223372036854775807",
+                                    "-9223372036854775807"};
+    for (const char* text : integers)
+        EXPECT_EQ(StringConverter::toInt64(text), std::strtoll(text, nullptr, 10)) << text;
 
     const char* const small[] = {"0", "-5", "+5", "999999999", "-999999999", "1000000000", "-2147483647"};
     for (const char* text : small) EXPECT_EQ(StringConverter::toInt(text), std::strtol(text, nullptr, 10)) << text;
@@ -46,12 +57,24 @@ TEST(StringConverter, DecimalFormsReadAsTheCLibraryReadsThem)
     EXPECT_EQ(StringConverter::toSize("-1"), allOnes);  // the unsigned stream's wrap
     EXPECT_EQ(StringConverter::toSize("+3"), 3U);
 
-    const char* const decimals[] = {"0.1", "-0.0", "+0.0", "0.", "-.5", "+1.5", "1.5", "2.5", "0.3",
-                                    "123456789.123456789", "0.30000000000000004441",
-                                    "9007199254740993", "9007199254740993.0", "-9007199254740995",
+    const char* const decimals[] = {"0.1",
+                                    "-0.0",
+                                    "+0.0",
+                                    "0.",
+                                    "-.5",
+                                    "+1.5",
+                                    "1.5",
+                                    "2.5",
+                                    "0.3",
+                                    "123456789.123456789",
+                                    "0.30000000000000004441",
+                                    "9007199254740993",
+                                    "9007199254740993.0",
+                                    "-9007199254740995",
                                     "179769313486231570000000000000000000000.0",
                                     "0.000000000000000000000000000000000000001",
-                                    "0.0000000000000000000000000000000000000001", "1.00000000000000011102230246251565404",
+                                    "0.0000000000000000000000000000000000000001",
+                                    "1.00000000000000011102230246251565404",
                                     "000000000000000000000000000000000000000000000000000000001.5"};
     for (const char* text : decimals) {
         const double expected = std::strtod(text, nullptr);
