@@ -45,14 +45,14 @@ std::vector<std::string> splitWords(const std::string& line)
             inside = c == '"' ? Inside::QuotedWord : Inside::PlainWord;
             start = i;
         } else if (inside == Inside::PlainWord && isSeparator(c)) {
-            words.push_back(line.substr(start, i - start));
+            words.emplace_back(line, start, i - start);
             inside = Inside::Nothing;
         } else if (inside == Inside::QuotedWord && c == '"') {
-            words.push_back(line.substr(start, i + 1 - start));
+            words.emplace_back(line, start, i + 1 - start);
             inside = Inside::Nothing;
         }
     }
-    if (inside != Inside::Nothing) words.push_back(line.substr(start));
+    if (inside != Inside::Nothing) words.emplace_back(line, start);
     return words;
 }
 
