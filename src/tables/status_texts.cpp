@@ -443,6 +443,14 @@ CodeTextTable buildTable(std::span<const CodeText> listed)
     return {rows.begin(), rows.end()};
 }
 
+// The table of one list of rows, built on its first use.
+template <const auto& listed>
+const CodeTextTable& listedTable()
+{
+    static const CodeTextTable table = buildTable(listed);
+    return table;
+}
+
 CodeTextTable buildOperationTitles()
 {
     Rows rows;
@@ -464,26 +472,10 @@ const CodeTextTable& operationTitles()
     return table;
 }
 
-const CodeTextTable& errorMessages()
-{
-    static const CodeTextTable table = buildTable(errorRows);
-    return table;
-}
+const CodeTextTable& errorMessages() { return listedTable<errorRows>(); }
 
-const CodeTextTable& calcErrorMessages()
-{
-    static const CodeTextTable table = buildTable(calcErrorRows);
-    return table;
-}
+const CodeTextTable& calcErrorMessages() { return listedTable<calcErrorRows>(); }
 
-const CodeTextTable& infoMessages()
-{
-    static const CodeTextTable table = buildTable(infoRows);
-    return table;
-}
+const CodeTextTable& infoMessages() { return listedTable<infoRows>(); }
 
-const CodeTextTable& typeNames()
-{
-    static const CodeTextTable table = buildTable(typeNameRows);
-    return table;
-}
+const CodeTextTable& typeNames() { return listedTable<typeNameRows>(); }
