@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "console/console_session.h"
 #include "console/platform.h"
@@ -16,21 +17,17 @@ namespace {
 
 // One line of the document with its newline in one piece, then flushed: an
 // unbuffered error stream gets one write per line, not one per fragment.
-void writeLine(std::ostream& out, std::string& line)
+void writeLine(std::ostream& out, std::string line)
 {
     line += '\n';
     out.write(line.data(), static_cast<std::streamsize>(line.size())) << std::flush;
-    line.clear();
 }
 
-void appendEntry(std::ostream& out, std::string& line, engine::StringEngine& formatter, const int32_t& angleMode,
-                 const engine::ElementPtr& element)
+std::string entryLine(std::ostream& out, engine::StringEngine& formatter, const int32_t& angleMode,
+                      const engine::ElementPtr& element)
 {
-    if (!element) {
-        line += R"(    {"type": null, "value": null})";
-        return;
-    }
-    line += R"(    {"type": ")";
+    if (!element) return R"(    {"type": null, "value": null})";
+    std::string line = R"(    {"type": ")";
     try {
         line += jsonStringContent(longTypeName(element));
         line += R"(", "value": ")";
@@ -42,6 +39,7 @@ void appendEntry(std::ostream& out, std::string& line, engine::StringEngine& for
         throw;
     }
     line += R"("})";
+    return line;
 }
 
 }  // namespace
@@ -94,31 +92,25 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
 {
     // The renderers switch settings for a moment while they draw; they work on a copy.
     engine::StringEngine formatter = settings;
-    std::string line = "{";
-    writeLine(out, line);
-    line = R"(  "register": [)";
-    writeLine(out, line);
+    writeLine(out, "{");
+    writeLine(out, R"(  "register": [)");
     const engine::ElementVector& registers = state.registers();
     for (std::size_t index = 0; index < registers.size(); ++index) {
-        appendEntry(out, line, formatter, angleMode, registers[index]);
+        std::string line = entryLine(out, formatter, angleMode, registers[index]);
         if (index + 1 < registers.size()) line += ',';
-        writeLine(out, line);
+        writeLine(out, std::move(line));
     }
-    line = "  ],";
-    writeLine(out, line);
-    line = R"(  "stack": [)";
-    writeLine(out, line);
+    writeLine(out, "  ],");
+    writeLine(out, R"(  "stack": [)");
     // The list ends at the first entry that holds no element.
     const engine::ElementVector& stack = state.stack();
     for (std::size_t index = 0; index < stack.size() && stack[index]; ++index) {
-        appendEntry(out, line, formatter, angleMode, stack[index]);
+        std::string line = entryLine(out, formatter, angleMode, stack[index]);
         if (index + 1 < stack.size() && stack[index + 1]) line += ',';
-        writeLine(out, line);
+        writeLine(out, std::move(line));
     }
-    line = "  ]";
-    writeLine(out, line);
-    line = "}";
-    writeLine(out, line);
+    writeLine(out, "  ]");
+    writeLine(out, "}");
     return !out;
 }
 
