@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/literal_classifier.h"
+#include "text/literal_text.h"
 
 namespace {
 
@@ -16,8 +17,9 @@ bool isSeparator(const char& c)
 
 bool isOneOf(const std::string& word, const std::initializer_list<std::string_view>& accepted)
 {
-    const std::string lower = toLowerCopy(word);
-    return std::find(accepted.begin(), accepted.end(), lower) != accepted.end();
+    return std::any_of(accepted.begin(), accepted.end(), [&](const std::string_view& candidate) {
+        return literal_text::equalsIgnoringCase(word, candidate);
+    });
 }
 
 bool isRegisterForm(const std::string& word, const std::initializer_list<std::string_view>& prefixes)
@@ -43,14 +45,14 @@ std::vector<std::string> splitWords(const std::string& line)
             inside = c == '"' ? Inside::QuotedWord : Inside::PlainWord;
             start = i;
         } else if (inside == Inside::PlainWord && isSeparator(c)) {
-            words.push_back(line.substr(start, i - start));
+            words.emplace_back(line, start, i - start);
             inside = Inside::Nothing;
         } else if (inside == Inside::QuotedWord && c == '"') {
-            words.push_back(line.substr(start, i + 1 - start));
+            words.emplace_back(line, start, i + 1 - start);
             inside = Inside::Nothing;
         }
     }
-    if (inside != Inside::Nothing) words.push_back(line.substr(start));
+    if (inside != Inside::Nothing) words.emplace_back(line, start);
     return words;
 }
 

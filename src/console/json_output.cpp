@@ -8,23 +8,38 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "console/console_session.h"
 #include "console/platform.h"
 
 namespace {
 
-void endLine(std::ostream& out) { out << '\n' << std::flush; }
-
-void writeEntry(std::ostream& out, engine::StringEngine& formatter, const int32_t& angleMode,
-                const engine::ElementPtr& element)
+// One line of the document with its newline in one piece, then flushed: an
+// unbuffered error stream gets one write per line, not one per fragment.
+void writeLine(std::ostream& out, std::string line)
 {
-    if (!element) {
-        out << R"(    {"type": null, "value": null})";
-        return;
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size())) << std::flush;
+}
+
+std::string entryLine(std::ostream& out, engine::StringEngine& formatter, const int32_t& angleMode,
+                      const engine::ElementPtr& element)
+{
+    if (!element) return R"(    {"type": null, "value": null})";
+    std::string line = R"(    {"type": ")";
+    try {
+        line += jsonStringContent(longTypeName(element));
+        line += R"(", "value": ")";
+        line += jsonStringContent(formatter.elementToString(angleMode, element));
+    } catch (...) {
+        // The document keeps the line up to the text that failed, as when
+        // written piece by piece.
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        throw;
     }
-    out << R"(    {"type": ")" << jsonStringContent(longTypeName(element)) << R"(", "value": ")"
-        << jsonStringContent(formatter.elementToString(angleMode, element)) << R"("})";
+    line += R"("})";
+    return line;
 }
 
 }  // namespace
@@ -77,31 +92,25 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
 {
     // The renderers switch settings for a moment while they draw; they work on a copy.
     engine::StringEngine formatter = settings;
-    out << '{';
-    endLine(out);
-    out << R"(  "register": [)";
-    endLine(out);
+    writeLine(out, "{");
+    writeLine(out, R"(  "register": [)");
     const engine::ElementVector& registers = state.registers();
     for (std::size_t index = 0; index < registers.size(); ++index) {
-        writeEntry(out, formatter, angleMode, registers[index]);
-        if (index + 1 < registers.size()) out << ',';
-        endLine(out);
+        std::string line = entryLine(out, formatter, angleMode, registers[index]);
+        if (index + 1 < registers.size()) line += ',';
+        writeLine(out, std::move(line));
     }
-    out << "  ],";
-    endLine(out);
-    out << R"(  "stack": [)";
-    endLine(out);
+    writeLine(out, "  ],");
+    writeLine(out, R"(  "stack": [)");
     // The list ends at the first entry that holds no element.
     const engine::ElementVector& stack = state.stack();
     for (std::size_t index = 0; index < stack.size() && stack[index]; ++index) {
-        writeEntry(out, formatter, angleMode, stack[index]);
-        if (index + 1 < stack.size() && stack[index + 1]) out << ',';
-        endLine(out);
+        std::string line = entryLine(out, formatter, angleMode, stack[index]);
+        if (index + 1 < stack.size() && stack[index + 1]) line += ',';
+        writeLine(out, std::move(line));
     }
-    out << "  ]";
-    endLine(out);
-    out << '}';
-    endLine(out);
+    writeLine(out, "  ]");
+    writeLine(out, "}");
     return !out;
 }
 

@@ -206,7 +206,9 @@ int32_t ConsoleSession::runStackWord(const std::string& word, const std::string&
 int32_t ConsoleSession::executeKeyword(const std::string& word)
 {
     state().setErrorCode("NO_ERROR");
-    if (engineeringCalculator.hasOperator(word)) return answerOf(engineeringCalculator.execute(word));
+    // One lookup: the operator is held while it runs, as the calculator's execute holds it.
+    if (const std::shared_ptr<engine::StackOperator> keywordOperator = engineeringCalculator.findOperator(word))
+        return answerOf(invokeOperator(state(), keywordOperator));
     const std::shared_ptr<engine::StackOperator> angleOperator = angleOperatorFor(word);
     if (angleOperator) return answerOf(invokeOperator(state(), angleOperator));
     return HandlerAnswer::NotMine;

@@ -23,15 +23,15 @@ namespace {
 // opens the first message line and the word that opens the second.
 struct StatusTable {
     int32_t kind;
-    const CodeTextTable* messages;
+    const CodeTextTable& (*messages)();
     std::string_view marker;
     std::string_view label;
 };
 
 constexpr StatusTable statusTables[] = {
-    {MessageKind::Error, &errorMessages, "[!] ", "Error: "},
-    {MessageKind::Notice, &calcErrorMessages, "[i] ", "Notice: "},
-    {MessageKind::Confirmation, &infoMessages, "[C] ", "Confirm: "},
+    {MessageKind::Error, errorMessages, "[!] ", "Error: "},
+    {MessageKind::Notice, calcErrorMessages, "[i] ", "Notice: "},
+    {MessageKind::Confirmation, infoMessages, "[C] ", "Confirm: "},
 };
 
 constexpr std::string_view unknownMarker = "[?] ";
@@ -63,13 +63,13 @@ std::string statusMessage(const int32_t& kind, const std::string& errorCode)
 {
     const StatusTable* table = tableOfKind(kind);
     if (table == nullptr) return std::string(unknownLabel) + errorCode;
-    return std::string(table->label) + table->messages->at(errorCode);
+    return std::string(table->label) + table->messages().at(errorCode);
 }
 
 std::string operationTitle(const std::string& operationCode)
 {
-    const auto title = operationTitles.find(operationCode);
-    return title == operationTitles.end() ? "Operation code: " + operationCode : title->second;
+    const auto title = operationTitles().find(operationCode);
+    return title == operationTitles().end() ? "Operation code: " + operationCode : title->second;
 }
 
 std::string unitsText(const uint32_t& fromUnit, const uint32_t& toUnit)
@@ -88,8 +88,8 @@ std::string generalNumber(const double& value)
 // A number literal: its class, and the prefix it was scaled by.
 std::string numberLiteralText(const std::string& literalClass, const std::string& prefixCode)
 {
-    const auto type = typeNames.find(literalClass);
-    if (type == typeNames.end()) return "Unknown";
+    const auto type = typeNames().find(literalClass);
+    if (type == typeNames().end()) return "Unknown";
     const auto prefix = prefixTitles.find(prefixCode);
     return prefix == prefixTitles.end() ? type->second : type->second + " with " + prefix->second;
 }
@@ -118,12 +118,13 @@ std::optional<MessageLines> pushMessage(const CalculatorState& state)
     const std::string errorCode = state.errorCode();
     const std::string ready = " " + std::string(readyText);
     if (operation == "PUSH_N")
-        return MessageLines{" " + operationTitles.at(operation) + " " + numberLiteralText(errorCode, state.detail()),
+        return MessageLines{" " + operationTitles().at(operation) + " " + numberLiteralText(errorCode, state.detail()),
                             ready};
     if (operation == "PUSH_B" || operation == "PUSH_S")
-        return MessageLines{" " + operationTitles.at(operation) + " " + typeNames.at(errorCode), ready};
-    if (operation == "PUSH_C") return MessageLines{" " + operationTitles.at(operation), constantLine(state.detail())};
-    if (operation == "PUSH_E") return MessageLines{" " + operationTitles.at(operation), paperSizeLine(state.detail())};
+        return MessageLines{" " + operationTitles().at(operation) + " " + typeNames().at(errorCode), ready};
+    if (operation == "PUSH_C") return MessageLines{" " + operationTitles().at(operation), constantLine(state.detail())};
+    if (operation == "PUSH_E")
+        return MessageLines{" " + operationTitles().at(operation), paperSizeLine(state.detail())};
     return std::nullopt;
 }
 
@@ -168,7 +169,7 @@ int32_t ConsoleSession::classifyMessage(const std::string& errorCode)
 {
     if (errorCode == "NO_ERROR") return MessageKind::Ready;
     for (const StatusTable& table : statusTables)
-        if (table.messages->contains(errorCode)) return table.kind;
+        if (table.messages().contains(errorCode)) return table.kind;
     return MessageKind::Unknown;
 }
 

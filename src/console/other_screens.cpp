@@ -86,7 +86,7 @@ void ConsoleSession::showVersionScreen()
     std::cout << "      Stack functions: " << std::to_string(stackFunctions) << '\n'
               << "   Register functions: " << std::to_string(registerCommandCount()) << '\n'
               << "   Math/Sci constants: " << std::to_string(namedValues) << '\n'
-              << "     Supporting units: " << std::to_string(units.size()) << '\n';
+              << "     Supporting units: " << std::to_string(units().size()) << '\n';
 }
 
 void ConsoleSession::showConfigScreen()

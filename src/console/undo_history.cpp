@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -35,9 +36,11 @@ std::shared_ptr<const SharedElementBlocks::Block> SharedElementBlocks::matchingB
     const std::shared_ptr<const Block>& block = blocks[static_cast<std::size_t>(blockIndex)];
     if (static_cast<uint64_t>(block->size()) != end - begin) return nullptr;
     // Identity, not value: the restored stack must hold the very same elements.
-    const bool same = std::equal(
-        block->begin(), block->end(), at(elements, begin),
-        [](const engine::ElementPtr& kept, const engine::ElementPtr& current) { return kept.get() == current.get(); });
+    // The pointers are compared as bytes, in one pass the processor does many
+    // at a time: equal bytes are the same element. (Two pointers to one element
+    // with different owners would only cost a new block.)
+    const bool same = std::memcmp(block->data(), &elements[static_cast<std::size_t>(begin)],
+                                  block->size() * sizeof(engine::ElementPtr)) == 0;
     return same ? block : nullptr;
 }
 

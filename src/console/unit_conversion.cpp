@@ -11,8 +11,8 @@ namespace {
 // 0 is no unit.
 uint32_t unitIdOf(const std::string& word)
 {
-    const auto unit = unitIds.find(word);
-    return unit == unitIds.end() ? 0 : static_cast<uint32_t>(unit->second);
+    const auto unit = unitIds().find(word);
+    return unit == unitIds().end() ? 0 : static_cast<uint32_t>(unit->second);
 }
 
 }  // namespace

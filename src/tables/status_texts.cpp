@@ -443,6 +443,14 @@ CodeTextTable buildTable(std::span<const CodeText> listed)
     return {rows.begin(), rows.end()};
 }
 
+// The table of one list of rows, built on its first use.
+template <const auto& listed>
+const CodeTextTable& listedTable()
+{
+    static const CodeTextTable table = buildTable(listed);
+    return table;
+}
+
 CodeTextTable buildOperationTitles()
 {
     Rows rows;
@@ -458,8 +466,16 @@ CodeTextTable buildOperationTitles()
 
 }  // namespace
 
-const CodeTextTable operationTitles = buildOperationTitles();
-const CodeTextTable errorMessages = buildTable(errorRows);
-const CodeTextTable calcErrorMessages = buildTable(calcErrorRows);
-const CodeTextTable infoMessages = buildTable(infoRows);
-const CodeTextTable typeNames = buildTable(typeNameRows);
+const CodeTextTable& operationTitles()
+{
+    static const CodeTextTable table = buildOperationTitles();
+    return table;
+}
+
+const CodeTextTable& errorMessages() { return listedTable<errorRows>(); }
+
+const CodeTextTable& calcErrorMessages() { return listedTable<calcErrorRows>(); }
+
+const CodeTextTable& infoMessages() { return listedTable<infoRows>(); }
+
+const CodeTextTable& typeNames() { return listedTable<typeNameRows>(); }

@@ -7,13 +7,15 @@
 // two tables, and "NO_ERROR" (success) stands in none.
 using CodeTextTable = std::map<std::string, std::string>;
 
+// Each table is built on its first use: a batch run shows no message line.
+
 // Title of every operation code.
-extern const CodeTextTable operationTitles;
+const CodeTextTable& operationTitles();
 
 // Status codes by message kind: error, calculation notice, confirmation.
-extern const CodeTextTable errorMessages;
-extern const CodeTextTable calcErrorMessages;
-extern const CodeTextTable infoMessages;
+const CodeTextTable& errorMessages();
+const CodeTextTable& calcErrorMessages();
+const CodeTextTable& infoMessages();
 
 // Names of the literal classes that a push writes as its status code.
-extern const CodeTextTable typeNames;
+const CodeTextTable& typeNames();

@@ -222,24 +222,33 @@ std::map<std::string, int32_t> buildUnitIds()
 
 }  // namespace
 
-const std::map<uint32_t, UnitRecord> units = buildUnits();
-const std::map<std::string, int32_t> unitIds = buildUnitIds();
+const std::map<uint32_t, UnitRecord>& units()
+{
+    static const std::map<uint32_t, UnitRecord> table = buildUnits();
+    return table;
+}
+
+const std::map<std::string, int32_t>& unitIds()
+{
+    static const std::map<std::string, int32_t> table = buildUnitIds();
+    return table;
+}
 
 const std::string& unitName(const uint32_t& unit)
 {
     static const std::string unknown("UNKNOWN");
-    const auto found = units.find(unit);
-    return found == units.end() ? unknown : found->second.name;
+    const auto found = units().find(unit);
+    return found == units().end() ? unknown : found->second.name;
 }
 
 bool convertUnit(engine::ElementPtr& result, const engine::ElementPtr& value, const uint32_t& fromUnit,
                  const uint32_t& toUnit)
 {
     if (dimensionOf(fromUnit) != dimensionOf(toUnit)) return true;
-    const auto from = units.find(fromUnit);
-    if (from == units.end()) return true;
-    const auto to = units.find(toUnit);
-    if (to == units.end()) return true;
+    const auto from = units().find(fromUnit);
+    if (from == units().end()) return true;
+    const auto to = units().find(toUnit);
+    if (to == units().end()) return true;
 
     // A processor of its own: the flags of the fallbacks stay here, and with a
     // trap mask of 0 no overflow can make the conversion fail.

@@ -16,11 +16,13 @@ struct UnitRecord {
     engine::ElementPtr offset;
 };
 
+// Both tables are built on their first use: most runs convert nothing.
+
 // Unit ID (dimension code in the bits above the low 8, ordinal from 1) to its record.
-extern const std::map<uint32_t, UnitRecord> units;
+const std::map<uint32_t, UnitRecord>& units();
 
 // Lower-case unit symbol to unit ID.
-extern const std::map<std::string, int32_t> unitIds;
+const std::map<std::string, int32_t>& unitIds();
 
 // The display name of a unit, or "UNKNOWN" for an ID without a record.
 const std::string& unitName(const uint32_t& unit);

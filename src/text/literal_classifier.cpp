@@ -33,15 +33,31 @@ bool matchesOneByteSuffix(const std::string_view& symbol, const char& last)
     return last == symbol[0] || (symbol == "k" && last == 'K');
 }
 
+// The symbols by table row, measured once.
+constexpr std::array<std::string_view, prefixDefinitions.size()> prefixSymbols = [] {
+    std::array<std::string_view, prefixDefinitions.size()> symbols{};
+    for (Size row = 0; row < prefixDefinitions.size(); ++row) symbols[row] = prefixDefinitions[row].symbol;
+    return symbols;
+}();
+
+// The bytes a suffix can end in: the symbols' last bytes, and K for kilo.
+constexpr std::array<bool, 256> suffixEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const std::string_view symbol : prefixSymbols) ends[static_cast<unsigned char>(symbol.back())] = true;
+    ends['K'] = true;
+    return ends;
+}();
+
 // The suffix ending the text; refuseUpperSingles refuses the upper-case
 // one-byte prefixes (M to Y), used when a lower-case i stood after the text.
 Size suffixLength(const std::string_view& text, const bool& refuseUpperSingles, PrefixId& prefix)
 {
     prefix = noPrefix;
-    if (text.size() < 2) return 0;
+    // Most words end in a byte no suffix ends in: a digit, or the last letter of a keyword.
+    if (text.size() < 2 || !suffixEnds[static_cast<unsigned char>(text.back())]) return 0;
     if (text.size() >= 3) {
         for (Size row = 0; row < prefixDefinitions.size(); ++row) {
-            const std::string_view symbol = prefixDefinitions[row].symbol;
+            const std::string_view symbol = prefixSymbols[row];
             if (symbol.size() == 2 && matchesTwoByteSuffix(symbol, text.substr(text.size() - 2))) {
                 prefix = prefixIdOfRow(row);
                 return 2;
@@ -49,7 +65,7 @@ Size suffixLength(const std::string_view& text, const bool& refuseUpperSingles, 
         }
     }
     for (Size row = 0; row < prefixDefinitions.size(); ++row) {
-        const std::string_view symbol = prefixDefinitions[row].symbol;
+        const std::string_view symbol = prefixSymbols[row];
         if (symbol.size() != 1 || !matchesOneByteSuffix(symbol, text.back())) continue;
         if (refuseUpperSingles && literal_text::isUpper(symbol[0])) continue;
         prefix = prefixIdOfRow(row);

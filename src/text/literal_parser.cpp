@@ -33,7 +33,8 @@ ElementPtr numberElement(const std::string& word, const NumberClass& form, const
     const bool integral = form == NumberClass::INT || form == NumberClass::IINT;
     const ElementPtr value = integral ? ElementPtr(std::make_shared<engine::Integer>(StringConverter::toInt64(text)))
                                       : ElementPtr(std::make_shared<engine::Floating>(StringConverter::toDouble(text)));
-    const ElementPtr scaled = applyPrefix(value, prefix);
+    // Without a prefix the factor is one, and times one gives the same Integer or Floating.
+    const ElementPtr scaled = prefix == noPrefix ? value : applyPrefix(value, prefix);
     return isImaginaryClass(form) ? imaginary(scaled) : scaled;
 }
 

@@ -1,14 +1,76 @@
 #include "text/string_converter.h"
 
+#include <charconv>
+#include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
+#include <type_traits>
 
 namespace {
+
+bool isDecimalDigit(const char& c) { return c >= '0' && c <= '9'; }
+
+// A sign and at most digits10 digits, nothing else: no value of that many
+// digits overflows, so this is what the stream reads, found without one.
+template <typename T>
+std::optional<T> shortInteger(const std::string& text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::size_t begin = !text.empty() && (negative || text.front() == '+') ? 1 : 0;
+    // An unsigned stream negates "-5" modulo 2^64: left to the stream.
+    if (negative && !std::is_signed_v<T>) return std::nullopt;
+    const std::size_t digits = text.size() - begin;
+    if (digits == 0 || digits > static_cast<std::size_t>(std::numeric_limits<T>::digits10)) return std::nullopt;
+    T value = 0;
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        if (!isDecimalDigit(text[i])) return std::nullopt;
+        value = static_cast<T>(value * 10 + (text[i] - '0'));
+    }
+    return negative ? static_cast<T>(-value) : value;
+}
+
+// A sign, digits and at most one point, nothing else and not too long to be
+// far from the range's ends: the correctly rounded value, which is what the
+// stream reads through the C library.
+std::optional<double> shortDecimal(const std::string& text)
+{
+    constexpr std::size_t longest = 40;
+    if (text.empty() || text.size() > longest) return std::nullopt;
+    const std::size_t begin = text.front() == '+' || text.front() == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    std::size_t points = 0;
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        if (isDecimalDigit(text[i]))
+            ++digits;
+        else if (text[i] == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    // from_chars takes a minus but no plus.
+    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(first, text.data() + text.size(), value);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+template <typename T>
+std::optional<T> shortForm(const std::string& text)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return shortDecimal(text);
+    else
+        return shortInteger<T>(text);
+}
 
 template <typename T>
 T streamConvert(const std::string& text)
 {
     if (text.empty()) return 0;
+    if (const std::optional<T> value = shortForm<T>(text)) return *value;
     try {
         std::istringstream stream(text);
         stream.imbue(std::locale::classic());

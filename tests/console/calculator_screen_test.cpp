@@ -270,7 +270,7 @@ TEST_F(ScreenTest, AStandardExceptionWhileDrawingIsShownAndStopsTheProgram)
     session.state().setErrorCode("ODD");
     std::string lookupFailure;
     try {
-        static_cast<void>(typeNames.at("ODD"));
+        static_cast<void>(typeNames().at("ODD"));
     } catch (const std::out_of_range& failure) {
         lookupFailure = failure.what();
     }

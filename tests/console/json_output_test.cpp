@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/session_test_support.h"
 
@@ -154,6 +155,46 @@ TEST(JsonOutput, FailuresOfTheStreamAndOfTheElementTexts)
     state.stack() = {std::make_shared<engine::UInteger>(5)};  // no text for it
     std::ostringstream out;
     EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
+}
+
+TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
+{
+    CalculatorState state = freshState();
+    state.stack() = {integer(1), std::make_shared<engine::UInteger>(5)};
+    std::ostringstream out;
+    EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
+    const std::string expected = documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"},\n");
+    const std::string lineStart =
+        R"(    {"type": ")" + jsonStringContent(longTypeName(state.stack()[1])) + R"(", "value": ")";
+    EXPECT_EQ(out.str(), expected.substr(0, expected.size() - 6) + lineStart);
+}
+
+// Records the text that stood written at each flush.
+class FlushRecorder : public std::stringbuf {
+public:
+    std::vector<std::string> flushed;
+
+protected:
+    int sync() override
+    {
+        flushed.push_back(str());
+        return 0;
+    }
+};
+
+TEST(JsonOutput, EveryLineIsFlushedAtItsNewline)
+{
+    CalculatorState state = freshState();
+    state.stack() = {integer(1), floating(2.5)};
+    FlushRecorder recorder;
+    std::ostream out(&recorder);
+    EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+    const std::string document = recorder.str();
+    EXPECT_EQ(document, documentOf(state));
+    std::vector<std::string> lineEnds;
+    for (std::size_t end = document.find('\n'); end != std::string::npos; end = document.find('\n', end + 1))
+        lineEnds.push_back(document.substr(0, end + 1));
+    EXPECT_EQ(recorder.flushed, lineEnds);
 }
 
 TEST(JsonOutput, FileReplacesOneOfTheSameName)

@@ -223,4 +223,25 @@ TEST(UndoHistory, LinesChangingTheTopShareTheDeeperStack)
     EXPECT_EQ(bottom.use_count(), 3);  // the test, the state, one shared block
 }
 
+// An entry replaced by another owner of the same element (an aliasing pointer)
+// is still that element when the line is restored.
+TEST(UndoHistory, AnotherOwnerOfTheSameElementRestoresIt)
+{
+    CalculatorState state = stateWithRegisters();
+    for (int64_t i = 0; i < 2 * static_cast<int64_t>(SharedElementBlocks::blockSize); ++i)
+        state.stack().push_back(number(i));
+    UndoHistory history;
+    history.reset(state);
+    const auto owner = std::make_shared<int64_t>(0);
+    const ElementPtr sameElement(owner, state.stack()[3].get());
+    state.stack()[3] = sameElement;
+    history.record(state);
+    const CalculatorState recorded = state;
+
+    ASSERT_FALSE(history.undo(state));
+    ASSERT_FALSE(history.redo(state));
+    EXPECT_EQ(state.stack(), recorded.stack());
+    EXPECT_EQ(state.stack()[3].get(), sameElement.get());
+}
+
 }  // namespace

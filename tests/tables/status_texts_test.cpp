@@ -13,17 +13,20 @@ struct NamedTable {
 };
 
 const std::vector<NamedTable> allTables = {
-    {"operationTitles", &operationTitles}, {"errorMessages", &errorMessages}, {"calcErrorMessages", &calcErrorMessages},
-    {"infoMessages", &infoMessages},       {"typeNames", &typeNames},
+    {"operationTitles", &operationTitles()},
+    {"errorMessages", &errorMessages()},
+    {"calcErrorMessages", &calcErrorMessages()},
+    {"infoMessages", &infoMessages()},
+    {"typeNames", &typeNames()},
 };
 
 TEST(StatusTexts, TablesHaveTheirSizes)
 {
-    EXPECT_EQ(operationTitles.size(), 352u);
-    EXPECT_EQ(errorMessages.size(), 41u);
-    EXPECT_EQ(calcErrorMessages.size(), 4u);
-    EXPECT_EQ(infoMessages.size(), 10u);
-    EXPECT_EQ(typeNames.size(), 14u);
+    EXPECT_EQ(operationTitles().size(), 352u);
+    EXPECT_EQ(errorMessages().size(), 41u);
+    EXPECT_EQ(calcErrorMessages().size(), 4u);
+    EXPECT_EQ(infoMessages().size(), 10u);
+    EXPECT_EQ(typeNames().size(), 14u);
 }
 
 TEST(StatusTexts, NoCodeStandsInTwoTablesAndSuccessInNone)
@@ -60,116 +63,116 @@ TEST(StatusTexts, TextsAreExact)
 {
     const std::vector<ExpectedText> cases = {
         // listed operation titles
-        {&operationTitles, "CF_NOP", "TARVIK Config"},
-        {&operationTitles, "INIT", "Welcome to TARVIK!"},
-        {&operationTitles, "ERROR", "OPERATIONAL ERROR"},
-        {&operationTitles, "H_NOP", "Engineering Stack Calculator VORNIX"},
-        {&operationTitles, "H_REC", "UNIT CONVERSION (REDO)"},
-        {&operationTitles, "D_ENG", "SET ENGINEERING DIGITS"},
-        {&operationTitles, "M_PROV", "PROVISIONAL FRACTION display"},
-        {&operationTitles, "M_AGRA", "GRADE angle mode"},
-        {&operationTitles, "M_POFF", "PI-RADIAN ARGUMENT display disabled"},
-        {&operationTitles, "M_TSHT", "SHORT TYPE display enabled"},
-        {&operationTitles, "M_AOFF", "APPROX display disabled"},
-        {&operationTitles, "M_UDEC", "UNSIGNED display"},
-        {&operationTitles, "M_QWD", "QWORD SIZE mode"},
-        {&operationTitles, "HS_REDO", "REDO"},
-        {&operationTitles, "RP_PRV", "PREVIOUS PAGE of REGISTERS"},
-        {&operationTitles, "PUSH_N", "PUSH"},
-        {&operationTitles, "PUSH_B", "PUSH"},
-        {&operationTitles, "PUSH_S", "PUSH"},
-        {&operationTitles, "PUSH_C", "PUSH Math/Scientific Constant"},
-        {&operationTitles, "PUSH_E", "PUSH Engineering Constant"},
-        {&operationTitles, "R_STO", "STORE to selected register"},
-        {&operationTitles, "R_LD", "LOAD from selected register"},
-        {&operationTitles, "R_DEL", "DELETE selected register"},
-        {&operationTitles, "R_INC", "INCREMENT selected register"},
-        {&operationTitles, "R_DEC", "DECREMENT selected register"},
-        {&operationTitles, "R_ADD", "Register ADDITION"},
-        {&operationTitles, "R_SUB", "Register SUBTRACTION"},
-        {&operationTitles, "R_MUL", "Register MULTIPLICATION"},
-        {&operationTitles, "R_DIV", "Register DIVISION"},
-        {&operationTitles, "OP_AC", "ALL CLEAR"},
-        {&operationTitles, "OP_SC", "STACK CLEAR"},
-        {&operationTitles, "OP_NDPN", "DUPLICATE LAST N-1 TIMES and PUSH N"},
-        {&operationTitles, "OP_SUB", "SUBTRACT Y-X"},
-        {&operationTitles, "OP_COMB", "COMBINATIONS C(y, x) (binomial coefficient)"},
-        {&operationTitles, "OP_LOGB", "LOGARITHM of X to base Y"},
-        {&operationTitles, "OP_ATH", "Inverse Hyperbolic TANGENT"},
-        {&operationTitles, "OP_REIM", "REAL and IMAGINARY"},
-        {&operationTitles, "OP_TDMS", "DECIMAL Deg to Deg/Min/Sec"},
-        {&operationTitles, "OP_TEQM", "JOULE to Earthquake MAGNITUDE"},
-        {&operationTitles, "OP_MGETC", "GET COLUMN FROM MATRIX"},
-        {&operationTitles, "OP_FRND", "RANDOM FLOATING"},
-        {&operationTitles, "OP_NAND", "Bitwise NAND ~(Y&X)"},
-        {&operationTitles, "OP_ROL", "ROATTE LEFT"},
-        {&operationTitles, "OP_ROR", "ROTATE RIGHT"},
-        {&operationTitles, "OP_AXOR", "ALL XOR"},
+        {&operationTitles(), "CF_NOP", "TARVIK Config"},
+        {&operationTitles(), "INIT", "Welcome to TARVIK!"},
+        {&operationTitles(), "ERROR", "OPERATIONAL ERROR"},
+        {&operationTitles(), "H_NOP", "Engineering Stack Calculator VORNIX"},
+        {&operationTitles(), "H_REC", "UNIT CONVERSION (REDO)"},
+        {&operationTitles(), "D_ENG", "SET ENGINEERING DIGITS"},
+        {&operationTitles(), "M_PROV", "PROVISIONAL FRACTION display"},
+        {&operationTitles(), "M_AGRA", "GRADE angle mode"},
+        {&operationTitles(), "M_POFF", "PI-RADIAN ARGUMENT display disabled"},
+        {&operationTitles(), "M_TSHT", "SHORT TYPE display enabled"},
+        {&operationTitles(), "M_AOFF", "APPROX display disabled"},
+        {&operationTitles(), "M_UDEC", "UNSIGNED display"},
+        {&operationTitles(), "M_QWD", "QWORD SIZE mode"},
+        {&operationTitles(), "HS_REDO", "REDO"},
+        {&operationTitles(), "RP_PRV", "PREVIOUS PAGE of REGISTERS"},
+        {&operationTitles(), "PUSH_N", "PUSH"},
+        {&operationTitles(), "PUSH_B", "PUSH"},
+        {&operationTitles(), "PUSH_S", "PUSH"},
+        {&operationTitles(), "PUSH_C", "PUSH Math/Scientific Constant"},
+        {&operationTitles(), "PUSH_E", "PUSH Engineering Constant"},
+        {&operationTitles(), "R_STO", "STORE to selected register"},
+        {&operationTitles(), "R_LD", "LOAD from selected register"},
+        {&operationTitles(), "R_DEL", "DELETE selected register"},
+        {&operationTitles(), "R_INC", "INCREMENT selected register"},
+        {&operationTitles(), "R_DEC", "DECREMENT selected register"},
+        {&operationTitles(), "R_ADD", "Register ADDITION"},
+        {&operationTitles(), "R_SUB", "Register SUBTRACTION"},
+        {&operationTitles(), "R_MUL", "Register MULTIPLICATION"},
+        {&operationTitles(), "R_DIV", "Register DIVISION"},
+        {&operationTitles(), "OP_AC", "ALL CLEAR"},
+        {&operationTitles(), "OP_SC", "STACK CLEAR"},
+        {&operationTitles(), "OP_NDPN", "DUPLICATE LAST N-1 TIMES and PUSH N"},
+        {&operationTitles(), "OP_SUB", "SUBTRACT Y-X"},
+        {&operationTitles(), "OP_COMB", "COMBINATIONS C(y, x) (binomial coefficient)"},
+        {&operationTitles(), "OP_LOGB", "LOGARITHM of X to base Y"},
+        {&operationTitles(), "OP_ATH", "Inverse Hyperbolic TANGENT"},
+        {&operationTitles(), "OP_REIM", "REAL and IMAGINARY"},
+        {&operationTitles(), "OP_TDMS", "DECIMAL Deg to Deg/Min/Sec"},
+        {&operationTitles(), "OP_TEQM", "JOULE to Earthquake MAGNITUDE"},
+        {&operationTitles(), "OP_MGETC", "GET COLUMN FROM MATRIX"},
+        {&operationTitles(), "OP_FRND", "RANDOM FLOATING"},
+        {&operationTitles(), "OP_NAND", "Bitwise NAND ~(Y&X)"},
+        {&operationTitles(), "OP_ROL", "ROATTE LEFT"},
+        {&operationTitles(), "OP_ROR", "ROTATE RIGHT"},
+        {&operationTitles(), "OP_AXOR", "ALL XOR"},
         // prefix operators
-        {&operationTitles, "OP_KILO", "MULTIPLY by Kilo: 1.0E+03"},
-        {&operationTitles, "OP_TKIBI", "DIVIDE by Kibi: 1024^1"},
-        {&operationTitles, "OP_YOCT", "MULTIPLY by Yocto: 1.0E-24"},
-        {&operationTitles, "OP_TYOCT", "DIVIDE by Yocto: 1.0E-24"},
-        {&operationTitles, "OP_MICR", "MULTIPLY by Micro: 1.0E-06"},
-        {&operationTitles, "OP_EXA", "MULTIPLY by Exa: 1.0E+18"},
-        {&operationTitles, "OP_TEXA", "DIVIDE by Exa: 1.0E+18"},
-        {&operationTitles, "OP_TZETT", "DIVIDE by Zetta: 1.0E+21"},
-        {&operationTitles, "OP_YOBI", "MULTIPLY by Yobi: 1024^8"},
+        {&operationTitles(), "OP_KILO", "MULTIPLY by Kilo: 1.0E+03"},
+        {&operationTitles(), "OP_TKIBI", "DIVIDE by Kibi: 1024^1"},
+        {&operationTitles(), "OP_YOCT", "MULTIPLY by Yocto: 1.0E-24"},
+        {&operationTitles(), "OP_TYOCT", "DIVIDE by Yocto: 1.0E-24"},
+        {&operationTitles(), "OP_MICR", "MULTIPLY by Micro: 1.0E-06"},
+        {&operationTitles(), "OP_EXA", "MULTIPLY by Exa: 1.0E+18"},
+        {&operationTitles(), "OP_TEXA", "DIVIDE by Exa: 1.0E+18"},
+        {&operationTitles(), "OP_TZETT", "DIVIDE by Zetta: 1.0E+21"},
+        {&operationTitles(), "OP_YOBI", "MULTIPLY by Yobi: 1024^8"},
         // casts
-        {&operationTitles, "OP_CSWD", "CAST into Word (Sign Extend)"},
-        {&operationTitles, "OP_CINT", "CAST into Integer"},
-        {&operationTitles, "OP_CSQW", "CAST into Qword (Sign Extend)"},
-        {&operationTitles, "OP_CBYT", "CAST into Byte"},
+        {&operationTitles(), "OP_CSWD", "CAST into Word (Sign Extend)"},
+        {&operationTitles(), "OP_CINT", "CAST into Integer"},
+        {&operationTitles(), "OP_CSQW", "CAST into Qword (Sign Extend)"},
+        {&operationTitles(), "OP_CBYT", "CAST into Byte"},
         // time units
-        {&operationTitles, "OP_STOM", "SECONDS to MINUTES"},
-        {&operationTitles, "OP_WTOD", "WEEKS to DAYS"},
-        {&operationTitles, "OP_HTOS", "HOURS to SECONDS"},
-        {&operationTitles, "OP_DTOW", "DAYS to WEEKS"},
+        {&operationTitles(), "OP_STOM", "SECONDS to MINUTES"},
+        {&operationTitles(), "OP_WTOD", "WEEKS to DAYS"},
+        {&operationTitles(), "OP_HTOS", "HOURS to SECONDS"},
+        {&operationTitles(), "OP_DTOW", "DAYS to WEEKS"},
         // angle-unit conversions
-        {&operationTitles, "OP_DTOR", "DEGREE to RADIAN"},
-        {&operationTitles, "OP_GTOD", "GRADE to DEGREE"},
-        {&operationTitles, "OP_RTOG", "RADIAN to GRADE"},
+        {&operationTitles(), "OP_DTOR", "DEGREE to RADIAN"},
+        {&operationTitles(), "OP_GTOD", "GRADE to DEGREE"},
+        {&operationTitles(), "OP_RTOG", "RADIAN to GRADE"},
         // operations in three angle units
-        {&operationTitles, "OP_ASIND", "ARCSINE (Degree)"},
-        {&operationTitles, "OP_MKER", "MAKE COMPLEX from POLAR (Radian)"},
-        {&operationTitles, "OP_MAG", "MAGNITUDE and ARGUMENT (Grade)"},
-        {&operationTitles, "OP_CAGD", "COMPLEMENTARY ANGLE (Degree)"},
-        {&operationTitles, "OP_SAGG", "SUPPLEMENTARY ANGLE (Grade)"},
-        {&operationTitles, "OP_TANR", "TANGENT (Radian)"},
+        {&operationTitles(), "OP_ASIND", "ARCSINE (Degree)"},
+        {&operationTitles(), "OP_MKER", "MAKE COMPLEX from POLAR (Radian)"},
+        {&operationTitles(), "OP_MAG", "MAGNITUDE and ARGUMENT (Grade)"},
+        {&operationTitles(), "OP_CAGD", "COMPLEMENTARY ANGLE (Degree)"},
+        {&operationTitles(), "OP_SAGG", "SUPPLEMENTARY ANGLE (Grade)"},
+        {&operationTitles(), "OP_TANR", "TANGENT (Radian)"},
         // statistics
-        {&operationTitles, "OP_PGVRW", "Partial GEOMETRIC AVERAGE without Drop"},
-        {&operationTitles, "OP_SUM", "SUM OF SEQUENCE"},
-        {&operationTitles, "OP_PHVR", "Partial HARMONIC AVERAGE"},
-        {&operationTitles, "OP_AVRW", "ARITHMETIC AVERAGE without Drop"},
+        {&operationTitles(), "OP_PGVRW", "Partial GEOMETRIC AVERAGE without Drop"},
+        {&operationTitles(), "OP_SUM", "SUM OF SEQUENCE"},
+        {&operationTitles(), "OP_PHVR", "Partial HARMONIC AVERAGE"},
+        {&operationTitles(), "OP_AVRW", "ARITHMETIC AVERAGE without Drop"},
         // message tables
-        {&errorMessages, "EMP_IN", "Empty input"},
-        {&errorMessages, "NOT_NUM", "Not a positive number!"},
-        {&errorMessages, "SV_ERR", "FAILED to SAVE config"},
-        {&errorMessages, "KW_ERR", "Unsupported operation or notation"},
-        {&errorMessages, "UNSUP", "Unsupported in current version"},
-        {&errorMessages, "S_EMPTY", "Stack is empty"},
-        {&errorMessages, "TOO_LRGE", "Too large to operate"},
-        {&errorMessages, "ZPOWN", "Negative-th power of zero"},
-        {&errorMessages, "LOG_ZERO", "Logarithm of zero"},
-        {&errorMessages, "SR_EMPTY", "Stack and registers are empty"},
-        {&errorMessages, "REG_ND", "Selected register is empty"},
-        {&errorMessages, "STK_WAIT", "Waiting for input"},
-        {&errorMessages, "BAD_STR", "Bad string"},
-        {&errorMessages, "CNV_ERR", "Invalid conversion"},
-        {&calcErrorMessages, "ERR_CALC", "Error calculation"},
-        {&calcErrorMessages, "FLT_OF", "Floating overflow"},
-        {&calcErrorMessages, "RAT_OF", "Rational overflow"},
-        {&calcErrorMessages, "INT_OF", "Integer overflow"},
-        {&infoMessages, "CNFM", "Confirm: yes/no"},
-        {&infoMessages, "WAIT_INT", "Input a positive integer"},
-        {&infoMessages, "S_NRM", "Setting completed"},
-        {&infoMessages, "LOADED", "Loading completed"},
-        {&infoMessages, "UNIT", "Input unit"},
-        {&typeNames, "DEC", "Decimal"},
-        {&typeNames, "IEXP", "Imaginary Exponential"},
-        {&typeNames, "UDEC", "Unsigned"},
-        {&typeNames, "ZOCT", "Zero-start octal"},
-        {&typeNames, "HEX", "Hexadecimal"},
+        {&errorMessages(), "EMP_IN", "Empty input"},
+        {&errorMessages(), "NOT_NUM", "Not a positive number!"},
+        {&errorMessages(), "SV_ERR", "FAILED to SAVE config"},
+        {&errorMessages(), "KW_ERR", "Unsupported operation or notation"},
+        {&errorMessages(), "UNSUP", "Unsupported in current version"},
+        {&errorMessages(), "S_EMPTY", "Stack is empty"},
+        {&errorMessages(), "TOO_LRGE", "Too large to operate"},
+        {&errorMessages(), "ZPOWN", "Negative-th power of zero"},
+        {&errorMessages(), "LOG_ZERO", "Logarithm of zero"},
+        {&errorMessages(), "SR_EMPTY", "Stack and registers are empty"},
+        {&errorMessages(), "REG_ND", "Selected register is empty"},
+        {&errorMessages(), "STK_WAIT", "Waiting for input"},
+        {&errorMessages(), "BAD_STR", "Bad string"},
+        {&errorMessages(), "CNV_ERR", "Invalid conversion"},
+        {&calcErrorMessages(), "ERR_CALC", "Error calculation"},
+        {&calcErrorMessages(), "FLT_OF", "Floating overflow"},
+        {&calcErrorMessages(), "RAT_OF", "Rational overflow"},
+        {&calcErrorMessages(), "INT_OF", "Integer overflow"},
+        {&infoMessages(), "CNFM", "Confirm: yes/no"},
+        {&infoMessages(), "WAIT_INT", "Input a positive integer"},
+        {&infoMessages(), "S_NRM", "Setting completed"},
+        {&infoMessages(), "LOADED", "Loading completed"},
+        {&infoMessages(), "UNIT", "Input unit"},
+        {&typeNames(), "DEC", "Decimal"},
+        {&typeNames(), "IEXP", "Imaginary Exponential"},
+        {&typeNames(), "UDEC", "Unsigned"},
+        {&typeNames(), "ZOCT", "Zero-start octal"},
+        {&typeNames(), "HEX", "Hexadecimal"},
     };
     for (const ExpectedText& expected : cases) {
         const auto found = expected.table->find(expected.code);
@@ -180,12 +183,12 @@ TEST(StatusTexts, TextsAreExact)
 
 TEST(StatusTexts, LookupsAreExactByteForByte)
 {
-    EXPECT_EQ(operationTitles.count("op_add"), 0u);
-    EXPECT_EQ(errorMessages.count("Bad_Type"), 0u);
-    EXPECT_EQ(typeNames.count("hex"), 0u);
-    EXPECT_EQ(operationTitles.count("OP_ADD "), 0u);
-    EXPECT_EQ(operationTitles.count("OP_CAG"), 0u);  // only the three unit forms exist
-    EXPECT_EQ(operationTitles.count("OP_DTOD"), 0u);
+    EXPECT_EQ(operationTitles().count("op_add"), 0u);
+    EXPECT_EQ(errorMessages().count("Bad_Type"), 0u);
+    EXPECT_EQ(typeNames().count("hex"), 0u);
+    EXPECT_EQ(operationTitles().count("OP_ADD "), 0u);
+    EXPECT_EQ(operationTitles().count("OP_CAG"), 0u);  // only the three unit forms exist
+    EXPECT_EQ(operationTitles().count("OP_DTOD"), 0u);
 }
 
 }  // namespace

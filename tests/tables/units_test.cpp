@@ -203,25 +203,25 @@ const std::vector<ExpectedUnit> expectedUnits = {
 
 TEST(Units, EveryRecordHasItsNameDimensionFactorOffsetAndSymbols)
 {
-    EXPECT_EQ(units.size(), 172u);
-    EXPECT_EQ(unitIds.size(), 186u);
+    EXPECT_EQ(units().size(), 172u);
+    EXPECT_EQ(unitIds().size(), 186u);
     std::set<std::string> listedSymbols;
     for (const ExpectedUnit& expected : expectedUnits) {
         SCOPED_TRACE(testing::Message() << "unit 0x" << std::hex << expected.id);
-        const auto record = units.find(expected.id);
-        ASSERT_NE(record, units.end());
+        const auto record = units().find(expected.id);
+        ASSERT_NE(record, units().end());
         EXPECT_EQ(record->second.name, expected.name);
         EXPECT_EQ(record->second.dimension, expected.id & 0xF00u);
         EXPECT_EQ(describe(record->second.factor), describe(expected.factor));
         EXPECT_EQ(describe(record->second.offset), describe(expected.offset));
         for (const std::string& symbol : expected.symbols) {
             listedSymbols.insert(symbol);
-            const auto id = unitIds.find(symbol);
-            ASSERT_NE(id, unitIds.end()) << symbol;
+            const auto id = unitIds().find(symbol);
+            ASSERT_NE(id, unitIds().end()) << symbol;
             EXPECT_EQ(id->second, static_cast<int32_t>(expected.id)) << symbol;
         }
     }
-    EXPECT_EQ(listedSymbols.size(), unitIds.size());
+    EXPECT_EQ(listedSymbols.size(), unitIds().size());
 }
 
 TEST(Units, OrdinalsRunWithoutGapsInEveryDimension)
@@ -231,18 +231,18 @@ TEST(Units, OrdinalsRunWithoutGapsInEveryDimension)
         {0x900, 12}, {0xA00, 8},  {0xB00, 7},  {0xC00, 4},  {0xD00, 7},  {0xE00, 12}, {0xF00, 4}};
     uint64_t total = 0;
     for (const auto& [dimension, size] : dimensionSizes) {
-        for (uint32_t ordinal = 1; ordinal <= size; ++ordinal) EXPECT_EQ(units.count(dimension + ordinal), 1u);
-        EXPECT_EQ(units.count(dimension), 0u);
-        EXPECT_EQ(units.count(dimension + size + 1), 0u);
+        for (uint32_t ordinal = 1; ordinal <= size; ++ordinal) EXPECT_EQ(units().count(dimension + ordinal), 1u);
+        EXPECT_EQ(units().count(dimension), 0u);
+        EXPECT_EQ(units().count(dimension + size + 1), 0u);
         total += size;
     }
-    EXPECT_EQ(total, units.size());
-    for (const uint32_t absent : {0x0u, 0x113u, 0xB08u, 0xF05u, 0x1000u}) EXPECT_EQ(units.count(absent), 0u);
+    EXPECT_EQ(total, units().size());
+    for (const uint32_t absent : {0x0u, 0x113u, 0xB08u, 0xF05u, 0x1000u}) EXPECT_EQ(units().count(absent), 0u);
 }
 
 TEST(Units, CopiedRecordSharesItsElements)
 {
-    const UnitRecord& original = units.at(0xF02);
+    const UnitRecord& original = units().at(0xF02);
     const long factorUses = original.factor.use_count();
     const long offsetUses = original.offset.use_count();
     const UnitRecord copy = original;
@@ -258,16 +258,16 @@ TEST(UnitIds, SymbolsAreLowerCaseAndAtMostSevenCharacters)
 {
     std::set<int32_t> ids;
     std::string longest;
-    for (const auto& [symbol, id] : unitIds) {
+    for (const auto& [symbol, id] : unitIds()) {
         ids.insert(id);
         if (symbol.size() > longest.size()) longest = symbol;
         for (const char c : symbol) EXPECT_TRUE((c >= 'a' && c <= 'z') || c == '2' || c == '3' || c == '/') << symbol;
     }
     EXPECT_EQ(ids.size(), 172u);
     EXPECT_EQ(longest, "/choubu");
-    EXPECT_EQ(unitIds.at("gal"), 0xB03);
+    EXPECT_EQ(unitIds().at("gal"), 0xB03);
     // Typed words are lower-cased by the console; the table itself has no upper case.
-    for (const char* word : {"KM", "Km", "MPa", "L", "eV", "gal(US)"}) EXPECT_EQ(unitIds.count(word), 0u) << word;
+    for (const char* word : {"KM", "Km", "MPa", "L", "eV", "gal(US)"}) EXPECT_EQ(unitIds().count(word), 0u) << word;
 }
 
 TEST(UnitName, GivesTheDisplayNameOrUnknown)
@@ -277,12 +277,12 @@ TEST(UnitName, GivesTheDisplayNameOrUnknown)
     EXPECT_EQ(unitName(0xF02), "Celsius");
     for (const uint32_t absent : {0x0u, 0x113u, 0x1001u}) EXPECT_EQ(unitName(absent), "UNKNOWN");
     EXPECT_EQ(&unitName(0), &unitName(0x1001));
-    EXPECT_EQ(&unitName(0x101), &units.at(0x101).name);
+    EXPECT_EQ(&unitName(0x101), &units().at(0x101).name);
 }
 
 // Conversion
 
-uint32_t unitOf(const char* symbol) { return static_cast<uint32_t>(unitIds.at(symbol)); }
+uint32_t unitOf(const char* symbol) { return static_cast<uint32_t>(unitIds().at(symbol)); }
 
 struct ConversionCase {
     ElementPtr value;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -27,6 +29,58 @@ TEST(StringConverter, StreamConvertersReadTheLeadingNumber)
     EXPECT_EQ(StringConverter::toDouble("-2.5e+3"), -2500.0);
     EXPECT_EQ(StringConverter::uDecimalToUInt64("U18446744073709551615"), allOnes);
     EXPECT_EQ(StringConverter::uDecimalToUInt64("u0"), 0U);
+}
+
+// The short signed-digit and decimal forms, the ones typed most, against the
+// C library's reading, bit for bit; the longer forms around them too.
+TEST(StringConverter, DecimalFormsReadAsTheCLibraryReadsThem)
+{
+    const char* const integers[] = {"0",
+                                    "-0",
+                                    "+0",
+                                    "7",
+                                    "-7",
+                                    "+42",
+                                    "00000000000000000001",
+                                    "999999999999999999",
+                                    "-999999999999999999",
+                                    "1000000000000000000",
+                                    "-1000000000000000000",
+                                    "9223372036854775807",
+                                    "-9223372036854775807"};
+    for (const char* text : integers)
+        EXPECT_EQ(StringConverter::toInt64(text), std::strtoll(text, nullptr, 10)) << text;
+
+    const char* const small[] = {"0", "-5", "+5", "999999999", "-999999999", "1000000000", "-2147483647"};
+    for (const char* text : small) EXPECT_EQ(StringConverter::toInt(text), std::strtol(text, nullptr, 10)) << text;
+    EXPECT_EQ(StringConverter::toSize("9999999999999999999"), UINT64_C(9999999999999999999));
+    EXPECT_EQ(StringConverter::toSize("-1"), allOnes);  // the unsigned stream's wrap
+    EXPECT_EQ(StringConverter::toSize("+3"), 3U);
+
+    const char* const decimals[] = {"0.1",
+                                    "-0.0",
+                                    "+0.0",
+                                    "0.",
+                                    "-.5",
+                                    "+1.5",
+                                    "1.5",
+                                    "2.5",
+                                    "0.3",
+                                    "123456789.123456789",
+                                    "0.30000000000000004441",
+                                    "9007199254740993",
+                                    "9007199254740993.0",
+                                    "-9007199254740995",
+                                    "179769313486231570000000000000000000000.0",
+                                    "0.000000000000000000000000000000000000001",
+                                    "0.0000000000000000000000000000000000000001",
+                                    "1.00000000000000011102230246251565404",
+                                    "000000000000000000000000000000000000000000000000000000001.5"};
+    for (const char* text : decimals) {
+        const double expected = std::strtod(text, nullptr);
+        const double read = StringConverter::toDouble(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+    }
 }
 
 TEST(StringConverter, StreamConvertersRejectWhatDoesNotFit)

@@ -9,10 +9,9 @@ namespace engine {
 
 bool EngineeringCalculator::execute(const std::string& keyword)
 {
-    const auto entry = operatorMap().find(keyword);
-    if (entry == operatorMap().end()) return true;
-    // Held here while it runs, whatever happens to the table meanwhile.
-    const std::shared_ptr<StackOperator> stackOperator = entry->second;
+    // Held here while it runs, whatever happens to the table meanwhile; an
+    // unknown keyword (null) is a failure.
+    const std::shared_ptr<StackOperator> stackOperator = findOperator(keyword);
     return invokeOperator(state(), stackOperator);
 }
 

@@ -29,6 +29,8 @@ public:
     const OperatorMap& operatorMap() const { return operators; }
 
     bool hasOperator(const std::string& keyword) const { return operators.find(keyword) != operators.end(); }
+    // The keyword's operator, or null.
+    std::shared_ptr<StackOperator> findOperator(const std::string& keyword) const;
 
     // Inserts the pair unless the keyword is present already, which keeps its operator.
     void addOperator(const std::string& keyword, const std::shared_ptr<StackOperator>& stackOperator);

@@ -54,7 +54,7 @@ TEST(EveryKeyword, CalculatesWithACodeThatHasATitle)
             const bool failed = calculator.execute(keyword);
             EXPECT_NE(state.operationCode(), "FATAL_ERROR");
             EXPECT_NE(state.errorCode(), "FATAL_ERROR");
-            EXPECT_EQ(operationTitles.count(state.operationCode()), 1u) << state.operationCode();
+            EXPECT_EQ(operationTitles().count(state.operationCode()), 1u) << state.operationCode();
             succeededOnce = succeededOnce || !failed;
         }
         EXPECT_TRUE(succeededOnce) << "no stack fits " << keyword;

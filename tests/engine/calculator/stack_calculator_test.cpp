@@ -43,6 +43,9 @@ TEST(StackCalculator, AddingAKnownKeywordKeepsTheFirstOperator)
     EXPECT_TRUE(calculator.hasOperator("word"));
     EXPECT_FALSE(calculator.hasOperator("Word"));
     EXPECT_FALSE(calculator.hasOperator("wor"));
+    EXPECT_EQ(calculator.findOperator("word"), first);
+    EXPECT_EQ(calculator.findOperator("Word"), nullptr);
+    EXPECT_EQ(calculator.findOperator("wor"), nullptr);
 }
 
 TEST(StackCalculator, ClearingReleasesEveryOperator)

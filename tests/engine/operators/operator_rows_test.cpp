@@ -265,7 +265,7 @@ protected:
                 dynamic_cast<const engine::GeneralOperator*>(calculator.operatorMap().at(run.keyword).get());
             ASSERT_NE(general, nullptr);
             EXPECT_EQ(general->argumentCount(), static_cast<uint64_t>(run.operands.size()));
-            EXPECT_EQ(operationTitles.count(run.operationCode), 1u) << run.operationCode;
+            EXPECT_EQ(operationTitles().count(run.operationCode), 1u) << run.operationCode;
 
             const ElementVector oneShort(run.operands.begin() + 1, run.operands.end());
             expectCase({oneShort, run.keyword, {}, run.operationCode, "FEW_ARG", fails});
