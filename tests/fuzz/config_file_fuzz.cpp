@@ -20,14 +20,13 @@ constexpr const char* stackLine =
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    tarvik_fuzz::enterScratchDirectory();
-    tarvik_fuzz::captureStandardStreams();
+    tarvik_fuzz::setUpSessionProcess();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    tarvik_fuzz::clearCapturedOutput();
+    tarvik_fuzz::startSessionInput();
     {
         std::ofstream file(ConsoleSession::configFileName, std::ios::binary);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -41,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         session.redraw();
         if (session.isFatal()) tarvik_fuzz::fail("the screen could not be drawn");
     }
-    tarvik_fuzz::clearScratchDirectory();
+    tarvik_fuzz::finishSessionInput();
     return 0;
 }

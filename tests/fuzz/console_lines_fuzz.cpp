@@ -57,8 +57,7 @@ bool runSession(const std::vector<std::string>& lines)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    tarvik_fuzz::enterScratchDirectory();
-    tarvik_fuzz::captureStandardStreams();
+    tarvik_fuzz::setUpSessionProcess();
     return 0;
 }
 
@@ -66,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     std::vector<std::string> lines;
     if (!tarvik_fuzz::splitLines(data, size, maxLines, lines)) return -1;
-    tarvik_fuzz::clearCapturedOutput();
+    tarvik_fuzz::startSessionInput();
     tarvik_fuzz::armResourceBudget(liveBytesBudget, timeBudget);
     const bool withinBudget = runSession(lines);
     tarvik_fuzz::disarmResourceBudget();
-    tarvik_fuzz::clearScratchDirectory();
+    tarvik_fuzz::finishSessionInput();
     return withinBudget ? 0 : -1;
 }

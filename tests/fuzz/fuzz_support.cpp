@@ -56,34 +56,30 @@ std::stringbuf emptyInput;
 
 }  // namespace
 
-void enterScratchDirectory()
+void setUpSessionProcess()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarvik-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) fail("cannot make a scratch directory");
     scratchDirectory = pattern;
     std::filesystem::current_path(scratchDirectory);
     std::atexit(removeScratchDirectory);
-}
-
-void clearScratchDirectory()
-{
-    for (const auto& entry : std::filesystem::directory_iterator(scratchDirectory))
-        std::filesystem::remove_all(entry.path());
-}
-
-void captureStandardStreams()
-{
     std::cin.rdbuf(&emptyInput);
     std::cout.rdbuf(&capturedOutput);
     std::cerr.rdbuf(&capturedOutput);
 }
 
-void clearCapturedOutput()
+void startSessionInput()
 {
     capturedOutput.clear();
     std::cin.clear();
     std::cout.clear();
     std::cerr.clear();
+}
+
+void finishSessionInput()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(scratchDirectory))
+        std::filesystem::remove_all(entry.path());
 }
 
 void fail(const std::string& what)

@@ -10,16 +10,17 @@
 
 namespace tarvik_fuzz {
 
-// Makes a new directory under the temporary directory the working directory
-// of the process, and removes it when the process exits.
-void enterScratchDirectory();
-// Removes whatever the last input wrote there, so that inputs stay independent.
-void clearScratchDirectory();
-
-// Standard input stands at its end, so that a key wait returns at once;
-// standard output and error keep only their last few kilobytes.
-void captureStandardStreams();
-void clearCapturedOutput();
+// For the targets that run console sessions. Once per process: a new
+// directory under the temporary directory becomes the working directory (and
+// goes when the process exits), standard input stands at its end, so that a
+// key wait returns at once, and standard output and error keep only their last
+// few kilobytes.
+void setUpSessionProcess();
+// Before each input: forgets what the last one wrote to the standard streams.
+void startSessionInput();
+// After each input: removes what it wrote into the working directory, so that
+// inputs stay independent.
+void finishSessionInput();
 
 // Reports a broken promise with the tail of the captured output on the real
 // error stream, then aborts so that the fuzzer keeps the input.
