@@ -8,6 +8,11 @@ using render::typed;
 
 std::string StringEngine::elementToString(const int32_t& angleMode, const ElementPtr& element)
 {
+    return render(angleMode, element, unlimited);
+}
+
+std::string StringEngine::render(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough)
+{
     if (!element) return "NULLPTR";
     if (element->isInvalid()) return "Technical error";
     switch (element->type()) {
@@ -23,8 +28,8 @@ std::string StringEngine::elementToString(const int32_t& angleMode, const Elemen
         case ElementType::Binary16: return binary16ToString(angleMode, element);
         case ElementType::Binary32: return binary32ToString(angleMode, element);
         case ElementType::Binary64: return binary64ToString(angleMode, element);
-        case ElementType::ETuple: return tupleToString(angleMode, element);
-        case ElementType::Matrix: return matrixToString(angleMode, element);
+        case ElementType::ETuple: return tupleToString(angleMode, element, enough);
+        case ElementType::Matrix: return matrixToString(angleMode, element, enough);
         default: throw TechnicalError("Unexpected type!", STRING_ENGINE_CONTEXT(elementToString));
     }
 }
@@ -34,7 +39,7 @@ std::string StringEngine::elementToFittedString(const int32_t& angleMode, const 
 {
     if (!element) return "NULLPTR";
     if (width <= 2) return "ERROR";
-    const std::string text = elementToString(angleMode, element);
+    const std::string text = render(angleMode, element, static_cast<std::size_t>(width));
     if (static_cast<uint64_t>(text.size()) <= static_cast<uint64_t>(width)) return text;
     return text.substr(0, static_cast<size_t>(width) - 3) + "...";
 }
@@ -73,11 +78,13 @@ std::string StringEngine::booleanToString(const int32_t&, const ElementPtr& elem
     return typed<Boolean>(element, STRING_ENGINE_CONTEXT(booleanToString)).getValue() ? "T" : "F";
 }
 
-std::string StringEngine::joinedTexts(const int32_t& angleMode, const ElementVector& elements)
+std::string StringEngine::joinedTexts(const int32_t& angleMode, const ElementVector& elements,
+                                      const std::size_t& enough)
 {
     std::string text;
     const char* separator = "";
     for (const auto& element : elements) {
+        if (text.size() > enough) break;
         text += separator + elementToString(angleMode, element);
         separator = ", ";
     }
@@ -85,22 +92,22 @@ std::string StringEngine::joinedTexts(const int32_t& angleMode, const ElementVec
 }
 
 // A column in round brackets, a row in square ones.
-std::string StringEngine::tupleToString(const int32_t& angleMode, const ElementPtr& element)
+std::string StringEngine::tupleToString(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough)
 {
     const auto& tuple = typed<ETuple>(element, STRING_ENGINE_CONTEXT(tupleToString));
     const int32_t orientation = tuple.getOrientation();
     const char* open = orientation == 0 ? "(" : orientation == 1 ? "[" : "_";
     const char* close = orientation == 0 ? ")" : orientation == 1 ? "]" : "_";
-    return open + joinedTexts(angleMode, tuple.getElements()) + close;
+    return open + joinedTexts(angleMode, tuple.getElements(), enough) + close;
 }
 
-std::string StringEngine::matrixToString(const int32_t& angleMode, const ElementPtr& element)
+std::string StringEngine::matrixToString(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough)
 {
     const auto& matrix = typed<Matrix>(element, STRING_ENGINE_CONTEXT(matrixToString));
     std::string text = "[";
-    for (uint64_t row = 0; row < matrix.getRowCount(); ++row) {
+    for (uint64_t row = 0; row < matrix.getRowCount() && text.size() <= enough; ++row) {
         if (row != 0) text += ", ";
-        text += "[" + joinedTexts(angleMode, matrix.getRow(row)) + "]";
+        text += "[" + joinedTexts(angleMode, matrix.getRow(row), enough) + "]";
     }
     return text + "]";
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/elements/element.h"
@@ -124,18 +126,25 @@ public:
     std::string binary16ToString(const int32_t& angleMode, const ElementPtr& element);
     std::string binary32ToString(const int32_t& angleMode, const ElementPtr& element);
     std::string binary64ToString(const int32_t& angleMode, const ElementPtr& element);
-    std::string tupleToString(const int32_t& angleMode, const ElementPtr& element);
-    std::string matrixToString(const int32_t& angleMode, const ElementPtr& element);
+    // A collection's text may stop once it is longer than `enough` characters:
+    // it then begins as the whole text does, so that a fitted text of a huge
+    // matrix costs no more than its width.
+    static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+    std::string tupleToString(const int32_t& angleMode, const ElementPtr& element,
+                              const std::size_t& enough = unlimited);
+    std::string matrixToString(const int32_t& angleMode, const ElementPtr& element,
+                               const std::size_t& enough = unlimited);
 
     // An angle of the Euler form (a real element, 0 or more) in the current
     // floating mode, right-aligned outside radian mode.
     std::string complexArgumentToString(const int32_t& angleMode, const ElementPtr& angle);
 
 private:
+    std::string render(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough);
     std::string realToEulerString(const int32_t& angleMode, const ElementPtr& x);
     std::string decimalRational(const int32_t& angleMode, const RationalValue& value);
     std::string fractionText(const RationalValue& value) const;
-    std::string joinedTexts(const int32_t& angleMode, const ElementVector& elements);
+    std::string joinedTexts(const int32_t& angleMode, const ElementVector& elements, const std::size_t& enough);
 
     int32_t typeDisplayCode = TypeDisplay::Long;
     int32_t rationalDisplayCode = RationalDisplay::ForceDecimal;

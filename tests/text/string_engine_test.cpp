@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "text/rendering_test_support.h"
 
@@ -154,6 +157,57 @@ TEST(StringEngineRendering, FittedText)
     EXPECT_EQ(fitted(tenDigits, -5), "ERROR");
     EXPECT_EQ(fitted(nullptr, 0), "NULLPTR");
     EXPECT_EQ(fitted(integer(1234567890), 8), "12345...");
+}
+
+// A fitted collection reads as the whole text cut to the width, at every width
+// around its length, whatever the collection holds.
+TEST(StringEngineRendering, FittedCollectionIsTheWholeTextCut)
+{
+    engine::StringEngine engine;
+    engine::ElementVector numbers;
+    for (int64_t i = 0; i < 40; ++i) numbers.push_back(i % 3 == 0 ? rational(i, 7) : integer(i * 1000));
+    const std::vector<ElementPtr> collections = {
+        row(numbers),
+        column({complex(1, 2), floating(-0.5), boolean(true), binary8(10)}),
+        matrix({{integer(1), integer(22)}, {integer(333), integer(4444)}, {integer(55555), integer(666666)}}),
+        matrix({numbers, numbers, numbers}),
+        row({integer(1)}),
+    };
+    for (const ElementPtr& collection : collections) {
+        const std::string whole = engine.elementToString(AngleMode::Degree, collection);
+        for (int32_t width = 3; width <= static_cast<int32_t>(whole.size()) + 2; ++width) {
+            const std::string cut = whole.size() <= static_cast<std::size_t>(width)
+                                        ? whole
+                                        : whole.substr(0, static_cast<std::size_t>(width) - 3) + "...";
+            EXPECT_EQ(engine.elementToFittedString(AngleMode::Degree, collection, width), cut)
+                << whole << " at width " << width;
+        }
+    }
+}
+
+// Only what fits is drawn: the screen shows a matrix of a million entries at
+// the cost of its width. An entry past the width that would refuse to be drawn
+// is never reached.
+TEST(StringEngineRendering, FittedCollectionStopsAtItsWidth)
+{
+    engine::StringEngine engine;
+    const ElementPtr unrenderable = std::make_shared<engine::UInteger>(5);
+    engine::ElementVector entries(200, integer(7));
+    entries.push_back(unrenderable);
+    const ElementPtr tuple = row(entries);
+    const ElementPtr wide = matrix({entries, entries});
+    const struct {
+        ElementPtr collection;
+        int32_t width;
+        std::string text;
+    } cases[] = {
+        {tuple, 10, "[7, 7, ..."}, {tuple, 3, "..."},          {wide, 10, "[[7, 7,..."},
+        {wide, 3, "..."},          {wide, 12, "[[7, 7, 7..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine.elementToFittedString(AngleMode::Degree, c.collection, c.width), c.text);
+        EXPECT_THROW(engine.elementToString(AngleMode::Degree, c.collection), engine::TechnicalError);
+    }
 }
 
 TEST(StringEngineRendering, TypeNames)

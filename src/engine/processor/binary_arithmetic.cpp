@@ -55,11 +55,10 @@ GeneralProcessor::Ptr GeneralProcessor::mulBinary(const Ptr& a, const Ptr& b)
 
 GeneralProcessor::Ptr GeneralProcessor::divBinary(const Ptr& a, const Ptr& b)
 {
-    constexpr const char* context = PROCESSOR_CONTEXT(divBinary);
     return support::pairBinary(
-        context, a, b, nullptr,
-        [context](uint64_t x, uint64_t y) {
-            if (y == 0) throw BadArgument("DIV_ZERO", context);
+        PROCESSOR_CONTEXT(divBinary), a, b, nullptr,
+        [](uint64_t x, uint64_t y) {
+            if (y == 0) throw BadArgument("DIV_ZERO", PROCESSOR_CONTEXT(divBinary));
             return x / y;
         },
         false);
