@@ -30,12 +30,11 @@ bool isRegisterForm(const std::string& word, const std::initializer_list<std::st
     return std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end();
 }
 
-}  // namespace
-
-std::vector<std::string> splitWords(const std::string& line)
+// Calls takeWord(start, length) for each word of the line in turn.
+template <typename TakeWord>
+void forEachWord(const std::string& line, TakeWord&& takeWord)
 {
     enum class Inside { Nothing, PlainWord, QuotedWord };
-    std::vector<std::string> words;
     Inside inside = Inside::Nothing;
     std::string::size_type start = 0;
     for (std::string::size_type i = 0; i < line.size(); ++i) {
@@ -45,14 +44,29 @@ std::vector<std::string> splitWords(const std::string& line)
             inside = c == '"' ? Inside::QuotedWord : Inside::PlainWord;
             start = i;
         } else if (inside == Inside::PlainWord && isSeparator(c)) {
-            words.emplace_back(line, start, i - start);
+            takeWord(start, i - start);
             inside = Inside::Nothing;
         } else if (inside == Inside::QuotedWord && c == '"') {
-            words.emplace_back(line, start, i + 1 - start);
+            takeWord(start, i + 1 - start);
             inside = Inside::Nothing;
         }
     }
-    if (inside != Inside::Nothing) words.emplace_back(line, start);
+    if (inside != Inside::Nothing) takeWord(start, line.size() - start);
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(const std::string& line)
+{
+    // Counted first: a long batch line would otherwise move its words to a
+    // larger list a dozen times over.
+    std::size_t count = 0;
+    forEachWord(line, [&](std::string::size_type, std::string::size_type) { ++count; });
+    std::vector<std::string> words;
+    words.reserve(count);
+    forEachWord(line, [&](std::string::size_type start, std::string::size_type length) {
+        words.emplace_back(line, start, length);
+    });
     return words;
 }
 

@@ -141,9 +141,8 @@ void ConsoleSession::printConfig() const
         std::cerr << setting.printLabel << setting.valueText(*this) << '\n';
 }
 
-void ConsoleSession::handleConfigLine(const std::string& line)
+void ConsoleSession::handleConfigLine(const std::vector<std::string>& words)
 {
-    const std::vector<std::string> words = splitWords(line);
     if (words.empty()) {
         writeCodes("CF_NOP", "NO_ERROR");
         pending.clearState();

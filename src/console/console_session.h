@@ -157,9 +157,11 @@ private:
     void routeLine(const std::string& line);
     bool switchScreen(const std::string& word);
     void openScreen(const int32_t& mode);
-    void handleCalcLine(const std::string& line);
+    // The line's words as routeLine split them; an empty line has none.
+    void handleCalcLine(const std::string& line, const std::vector<std::string>& words);
     void runTokens(const std::vector<std::string>& words);
-    WordStep runWord(const std::string& word, bool& changed);
+    // An untimed word leaves the stopwatch at zero instead of reading the clock.
+    WordStep runWord(const std::string& word, const bool& timed, bool& changed);
     std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
     // A literal, a keyword or angle word, or a register command: the words a macro may hold.
     int32_t runStackWord(const std::string& word, const std::string& lowerWord);
@@ -207,7 +209,7 @@ private:
     int32_t runMacro(const std::string& word);
 
     // Configuration mode (configuration.cpp).
-    void handleConfigLine(const std::string& line);
+    void handleConfigLine(const std::vector<std::string>& words);
     bool handleConfigCommand(const std::string& word);
     void handleConfigTokens(const std::vector<std::string>& words);
     bool handleConfigWord(const std::string& word);

@@ -69,9 +69,9 @@ void ConsoleSession::routeLine(const std::string& line)
     const std::vector<std::string> words = splitWords(line);
     if (words.size() == 1 && switchScreen(words.front())) return;
     if (currentScreen == ScreenMode::Calculator)
-        handleCalcLine(line);
+        handleCalcLine(line, words);
     else if (currentScreen == ScreenMode::Configuration)
-        handleConfigLine(line);
+        handleConfigLine(words);
 }
 
 // The exit word and the words that open another screen, alone on a line.
@@ -103,7 +103,7 @@ void ConsoleSession::openScreen(const int32_t& mode)
     currentScreen = mode;
 }
 
-void ConsoleSession::handleCalcLine(const std::string& line)
+void ConsoleSession::handleCalcLine(const std::string& line, const std::vector<std::string>& words)
 {
     if (line.empty()) {
         // An empty line cancels a question, or else repeats the top of the stack.
@@ -118,7 +118,6 @@ void ConsoleSession::handleCalcLine(const std::string& line)
         pending.stopClock();
         return;
     }
-    const std::vector<std::string> words = splitWords(line);
     if (words.empty()) {
         pending.clearState();
         writeCodes("ERROR", "EMP_IN");
@@ -134,8 +133,11 @@ void ConsoleSession::runTokens(const std::vector<std::string>& words)
             handleSingleCommand(toLowerCopy(words.front())) != HandlerAnswer::NotMine)
             return;
         bool changed = false;
-        for (const std::string& word : words) {
-            const WordStep step = runWord(word, changed);
+        for (std::size_t index = 0; index < words.size(); ++index) {
+            // Only the last word run shows its time, and each word restarts
+            // the stopwatch: the words before the last are not timed at all.
+            const bool timed = index + 1 == words.size();
+            const WordStep step = runWord(words[index], timed, changed);
             if (step == WordStep::EndLineAtOnce) return;
             if (step == WordStep::StopLine) break;
         }
@@ -147,11 +149,14 @@ void ConsoleSession::runTokens(const std::vector<std::string>& words)
     }
 }
 
-ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, bool& changed)
+ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, const bool& timed, bool& changed)
 {
     const std::string lowerWord = toLowerCopy(word);
     state().setErrorCode("NO_ERROR");
-    pending.startClock();
+    if (timed)
+        pending.startClock();
+    else
+        pending.clearClock();
 
     if (const std::optional<WordStep> step = offerToPrompts(word, lowerWord, changed)) return *step;
     // A word that no question took cancels the question.
@@ -167,7 +172,7 @@ ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, bool& 
     // A failing macro may have changed the stack before its failing word.
     if (answer == HandlerAnswer::Handled || isMacro) {
         changed = true;
-        pending.stopClock();
+        if (timed) pending.stopClock();
     }
     return answer == HandlerAnswer::Handled ? WordStep::NextWord : WordStep::StopLine;
 }

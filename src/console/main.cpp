@@ -1,9 +1,11 @@
 #include "console/command_line_options.h"
 #include "console/console_session.h"
+#include "console/platform.h"
 #include "console/program.h"
 
 int main(int, char* argv[])
 {
+    keepFreedMemory();
     const CommandLineOptions options(argv);
     ConsoleSession session;
     const bool clearsScreen = !options.has('D') && !options.has('d');

@@ -47,6 +47,8 @@ public:
     void setLastToUnit(const uint32_t& unit) { lastTargetUnit = unit; }
 
     void startClock();
+    // Zero elapsed time, without reading the clock.
+    void clearClock() { end = start; }
     void stopClock();
     double elapsedSeconds() const;
 

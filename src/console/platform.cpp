@@ -1,8 +1,22 @@
 #include "console/platform.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <iostream>
+
+void keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    // A long line builds a list of words and grows the stack through blocks
+    // above the C library's default mapping size: each would be mapped, faulted
+    // in page by page and unmapped again, which costs more than the words.
+    constexpr int mappingThreshold = 32 * 1024 * 1024;
+    constexpr int trimThreshold = 64 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, mappingThreshold);
+    mallopt(M_TRIM_THRESHOLD, trimThreshold);
+#endif
+}
 
 bool clearScreen()
 {

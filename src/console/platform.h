@@ -5,6 +5,10 @@
 
 // What the console takes from the operating system beside the standard streams.
 
+// Asks the C library to keep the memory a session frees for its next
+// elements instead of handing it back to the system and faulting it in again.
+void keepFreedMemory();
+
 // Clears the screen and homes the cursor when standard output is a terminal.
 // False when it is not (a pipe or a file), so the caller writes blank lines instead.
 bool clearScreen();
