@@ -10,6 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_test::readFile;
 using tarvik_test::SessionTest;
 using tarvik_test::StreamCapture;
 
@@ -20,12 +21,6 @@ protected:
     {
         std::ofstream file("config", std::ios::binary);
         file << content;
-    }
-
-    static std::string readFile()
-    {
-        std::ifstream file("config", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     void expectSettings(const uint64_t& history, const int32_t& width, const uint64_t& lines) const
@@ -95,7 +90,7 @@ TEST_F(Configuration, SaveThenLoadGivesTheSameSettings)
     run("hist 20 width 100 lines 30");
     run("save");
     expectCodes("CF_SAVE", "SAVED");
-    EXPECT_EQ(readFile(), "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n");
+    EXPECT_EQ(readFile("config"), "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n");
     EXPECT_FALSE(fs::exists("config.tmp"));
 
     run("reset");
@@ -113,7 +108,7 @@ TEST_F(Configuration, AFileThatCannotBeWrittenKeepsTheOldOne)
     enterConfigMode();
     run("save");
     expectCodes("CF_SAVE", "SV_ERR");
-    EXPECT_EQ(readFile(), "hist,5\n");
+    EXPECT_EQ(readFile("config"), "hist,5\n");
 
     fs::remove("config.tmp");
     fs::remove("config");

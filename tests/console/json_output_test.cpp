@@ -42,12 +42,6 @@ CalculatorState freshState()
     return state;
 }
 
-std::string readFile(const std::string& name)
-{
-    std::ifstream file(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 TEST(JsonOutput, EscapesQuoteBackslashAndControlBytesOnly)
 {
     const struct {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -226,11 +225,9 @@ TEST_F(OneWordCommands, JsonWritesAFileAndShowsItsName)
     const std::string name = session.state().detail();
     EXPECT_TRUE(tarvik_test::isJsonFileName(name)) << name;
     EXPECT_EQ(session.jsonFileName(), name);
-    std::ifstream file(name);
-    const std::string written((std::istreambuf_iterator<char>(file)), {});
     std::ostringstream expected;
     writeStateJson(session.state(), session.stringEngine(), session.angleMode(), expected);
-    EXPECT_EQ(written, expected.str());
+    EXPECT_EQ(tarvik_test::readFile(name), expected.str());
     EXPECT_EQ(storedSteps(), 1u);
 
     run("OUT");

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -84,6 +86,28 @@ public:
 private:
     std::filesystem::path savedDirectory;
     std::filesystem::path directory;
+};
+
+// The whole content of a file, byte for byte; empty when it cannot be read.
+inline std::string readFile(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// An argument vector ended by a null entry, as the program is given it.
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> texts) : texts(std::move(texts))
+    {
+        for (const std::string& text : this->texts) pointers.push_back(text.c_str());
+        pointers.push_back(nullptr);
+    }
+    const char* const* vector() const { return pointers.data(); }
+
+private:
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
 };
 
 // "tarvik_" and the time as digits shaped YYYY_MMDD_HHMMSS, then ".json".
