@@ -115,13 +115,6 @@ TEST_F(LineProcessor, RegisterCommandsTakeTheLetterInAnyCase)
     expectCodes("R_LD", "REG_ND");
 }
 
-TEST_F(LineProcessor, OneWordCommandsOnlyWorkAlone)
-{
-    run("1 undo");
-    expectCodes("ERROR", "KW_ERR");
-    EXPECT_EQ(stack(), Stack{"Integer 1"});
-}
-
 TEST_F(LineProcessor, AQuotedWordWithBlanksIsOneString)
 {
     run("\"a b\"");

@@ -76,9 +76,13 @@ TEST_F(OneWordCommands, UndoReturnsToTheFirstStackPage)
 
 TEST_F(OneWordCommands, TheyWorkOnlyAsALineOfTheirOwn)
 {
-    for (const char* word : {"redo", "json", "hex", "type", "next", "rf"}) {
+    // Each line keeps its number: an undo that ran would take it back.
+    Stack pushed;
+    for (const char* word : {"undo", "redo", "json", "hex", "type", "next", "rf"}) {
         run(std::string("1 ") + word);
         expectCodes("ERROR", "KW_ERR");
+        pushed.push_back("Integer 1");
+        EXPECT_EQ(stack(), pushed) << word;
     }
     EXPECT_EQ(session.stringEngine().radix(), DisplayRadix::Hex);
     EXPECT_EQ(session.stringEngine().typeDisplay(), TypeDisplay::Long);
