@@ -88,6 +88,14 @@ private:
     std::filesystem::path directory;
 };
 
+// A state with all its registers, empty, as a session holds it.
+inline CalculatorState stateWithRegisters()
+{
+    CalculatorState state;
+    state.registers().resize(registerCount);
+    return state;
+}
+
 // The whole content of a file, byte for byte; empty when it cannot be read.
 inline std::string readFile(const std::string& name)
 {
