@@ -259,12 +259,7 @@ TEST_F(ScreenTest, AnEngineFaultWhileDrawingIsShownAndStopsTheProgram)
 {
     run("1");
     session.state().stack().push_back(std::make_shared<engine::UInteger>(5));
-    const Lines screen = draw("ab");
-    ASSERT_GE(screen.size(), 2u);
-    EXPECT_EQ(screen.end()[-2], "  X: !ERROR!    : Unexpected type!");
-    EXPECT_EQ(screen.back(), "From: engine::StringEngine::elementToString");
-    EXPECT_EQ(unreadInput, "b");  // one key
-    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    expectDrawingStops({"  X: !ERROR!    : Unexpected type!", "From: engine::StringEngine::elementToString"});
 }
 
 TEST_F(ScreenTest, AStandardExceptionWhileDrawingIsShownAndStopsTheProgram)
@@ -278,12 +273,7 @@ TEST_F(ScreenTest, AStandardExceptionWhileDrawingIsShownAndStopsTheProgram)
     } catch (const std::out_of_range& failure) {
         lookupFailure = failure.what();
     }
-    const Lines screen = draw("ab");
-    ASSERT_GE(screen.size(), 2u);
-    EXPECT_EQ(screen.end()[-2], rule('-'));  // the lower marker
-    EXPECT_EQ(screen.back(), lookupFailure);
-    EXPECT_EQ(unreadInput, "b");
-    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    expectDrawingStops({rule('-'), lookupFailure});  // the lower marker, then the report
 }
 
 }  // namespace

@@ -73,13 +73,7 @@ TEST_F(ScreenTest, AFaultInTheRegisterViewIsShownAndStopsTheProgram)
 {
     session.state().stack().push_back(std::make_shared<engine::UInteger>(5));
     run("v");
-    const Lines screen = draw("ab");
-    ASSERT_GE(screen.size(), 3u);
-    EXPECT_EQ(screen.end()[-3], "X: !ERROR!:");
-    EXPECT_EQ(screen.end()[-2], "Unexpected type!");
-    EXPECT_EQ(screen.back(), "From: engine::StringEngine::elementToString");
-    EXPECT_EQ(unreadInput, "b");
-    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    expectDrawingStops({"X: !ERROR!:", "Unexpected type!", "From: engine::StringEngine::elementToString"});
 }
 
 TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)
