@@ -27,14 +27,6 @@ std::string documentWithStack(const std::string& stackLines)
     return text;
 }
 
-std::string documentOf(const CalculatorState& state, const engine::StringEngine& settings = {},
-                       const int32_t& angleMode = AngleMode::Radian)
-{
-    std::ostringstream out;
-    EXPECT_FALSE(writeStateJson(state, settings, angleMode, out));
-    return out.str();
-}
-
 TEST(JsonOutput, EscapesQuoteBackslashAndControlBytesOnly)
 {
     const struct {

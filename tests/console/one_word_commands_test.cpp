@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/json_output.h"
 #include "console/session_test_support.h"
 
 namespace {
@@ -229,9 +227,8 @@ TEST_F(OneWordCommands, JsonWritesAFileAndShowsItsName)
     const std::string name = session.state().detail();
     EXPECT_TRUE(tarvik_test::isJsonFileName(name)) << name;
     EXPECT_EQ(session.jsonFileName(), name);
-    std::ostringstream expected;
-    writeStateJson(session.state(), session.stringEngine(), session.angleMode(), expected);
-    EXPECT_EQ(tarvik_test::readFile(name), expected.str());
+    EXPECT_EQ(tarvik_test::readFile(name),
+              tarvik_test::documentOf(session.state(), session.stringEngine(), session.angleMode()));
     EXPECT_EQ(storedSteps(), 1u);
 
     run("OUT");

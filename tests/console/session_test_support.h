@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/console_session.h"
+#include "console/json_output.h"
 #include "engine/processor/processor_test_support.h"
 
 namespace tarvik_test {
@@ -94,6 +95,15 @@ inline CalculatorState stateWithRegisters()
     CalculatorState state;
     state.registers().resize(registerCount);
     return state;
+}
+
+// The JSON document of a state, written without failing.
+inline std::string documentOf(const CalculatorState& state, const engine::StringEngine& settings = {},
+                              const int32_t& angleMode = AngleMode::Radian)
+{
+    std::ostringstream out;
+    EXPECT_FALSE(writeStateJson(state, settings, angleMode, out));
+    return out.str();
 }
 
 // The whole content of a file, byte for byte; empty when it cannot be read.
