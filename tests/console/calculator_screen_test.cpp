@@ -190,8 +190,13 @@ TEST_F(ScreenTest, TheStatusLinesShowEverySetting)
     run("1");
     run("2");
     session.history().undo(session.state());
-    EXPECT_EQ(Lines(draw()).at(3), " VORNIX: (AD) (Deg) (Bin) (Byte) [Reg] [Eul(Pi)] [i.a/b] ");
-    EXPECT_EQ(Lines(draw()).at(4), " Fix:  4/15,  Stack: 1,  History: 1/2");
+    // The mode line and the counts line of one drawing.
+    const auto statusLines = [this] {
+        const Lines screen = draw();
+        return Lines(screen.begin() + 3, screen.begin() + 5);
+    };
+    EXPECT_EQ(statusLines(), (Lines{" VORNIX: (AD) (Deg) (Bin) (Byte) [Reg] [Eul(Pi)] [i.a/b] ",
+                                    " Fix:  4/15,  Stack: 1,  History: 1/2"}));
 
     formatter.setRationalDisplay(RationalDisplay::ForceFractional);
     session.setAngleMode(AngleMode::Grad);
@@ -203,17 +208,16 @@ TEST_F(ScreenTest, TheStatusLinesShowEverySetting)
     formatter.floatingDisplay().setMode(FloatingMode::Sci);
     formatter.floatingDisplay().setScientificDigits(12);
     session.history().setLimit(0);
-    EXPECT_EQ(Lines(draw()).at(3), " VORNIX: (FF) (Gra) (Oct) (Word) [Eul] ");
-    EXPECT_EQ(Lines(draw()).at(4), " Sci: 12/15,  Stack: 1,  History: OFF");
+    EXPECT_EQ(statusLines(),
+              (Lines{" VORNIX: (FF) (Gra) (Oct) (Word) [Eul] ", " Sci: 12/15,  Stack: 1,  History: OFF"}));
 
     formatter.setRadix(DisplayRadix::Sdec);
     session.wordSize().set(WordSize::Qword);
     formatter.setEuler(false);
     formatter.floatingDisplay().setMode(FloatingMode::Eng);
-    EXPECT_EQ(Lines(draw()).at(3), " VORNIX: (FF) (Gra) (Sdec) (Qword) ");
-    EXPECT_EQ(Lines(draw()).at(4), " Eng:  9/15,  Stack: 1,  History: OFF");
+    EXPECT_EQ(statusLines(), (Lines{" VORNIX: (FF) (Gra) (Sdec) (Qword) ", " Eng:  9/15,  Stack: 1,  History: OFF"}));
     formatter.setRadix(DisplayRadix::Udec);
-    EXPECT_EQ(Lines(draw()).at(3), " VORNIX: (FF) (Gra) (Udec) (Qword) ");
+    EXPECT_EQ(statusLines(), (Lines{" VORNIX: (FF) (Gra) (Udec) (Qword) ", " Eng:  9/15,  Stack: 1,  History: OFF"}));
 
     // Settings outside their values.
     formatter.setRationalDisplay(3);
@@ -221,8 +225,8 @@ TEST_F(ScreenTest, TheStatusLinesShowEverySetting)
     formatter.setRadix(5);
     formatter.setFractionStyle(2);
     formatter.floatingDisplay().setMode(4);
-    EXPECT_EQ(Lines(draw()).at(3), " VORNIX: !ERROR!!ERROR!!ERROR!(Qword) !ERROR!");
-    EXPECT_EQ(Lines(draw()).at(4), " !ERROR!,  Stack: 1,  History: OFF");
+    EXPECT_EQ(statusLines(),
+              (Lines{" VORNIX: !ERROR!!ERROR!!ERROR!(Qword) !ERROR!", " !ERROR!,  Stack: 1,  History: OFF"}));
 }
 
 TEST_F(ScreenTest, AScreenModeOutsideItsValuesIsATechnicalError)
@@ -255,12 +259,7 @@ TEST_F(ScreenTest, AnEngineFaultWhileDrawingIsShownAndStopsTheProgram)
 {
     run("1");
     session.state().stack().push_back(std::make_shared<engine::UInteger>(5));
-    const Lines screen = draw("ab");
-    ASSERT_GE(screen.size(), 2u);
-    EXPECT_EQ(screen.end()[-2], "  X: !ERROR!    : Unexpected type!");
-    EXPECT_EQ(screen.back(), "From: engine::StringEngine::elementToString");
-    EXPECT_EQ(unreadInput, "b");  // one key
-    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    expectDrawingStops({"  X: !ERROR!    : Unexpected type!", "From: engine::StringEngine::elementToString"});
 }
 
 TEST_F(ScreenTest, AStandardExceptionWhileDrawingIsShownAndStopsTheProgram)
@@ -274,12 +273,7 @@ TEST_F(ScreenTest, AStandardExceptionWhileDrawingIsShownAndStopsTheProgram)
     } catch (const std::out_of_range& failure) {
         lookupFailure = failure.what();
     }
-    const Lines screen = draw("ab");
-    ASSERT_GE(screen.size(), 2u);
-    EXPECT_EQ(screen.end()[-2], rule('-'));  // the lower marker
-    EXPECT_EQ(screen.back(), lookupFailure);
-    EXPECT_EQ(unreadInput, "b");
-    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    expectDrawingStops({rule('-'), lookupFailure});  // the lower marker, then the report
 }
 
 }  // namespace

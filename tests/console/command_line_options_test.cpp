@@ -5,22 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "console/session_test_support.h"
+
 namespace {
 
-// An argument vector ended by a null entry, as the program is given it.
-class Arguments {
-public:
-    explicit Arguments(std::vector<std::string> texts) : texts(std::move(texts))
-    {
-        for (const std::string& text : this->texts) pointers.push_back(text.c_str());
-        pointers.push_back(nullptr);
-    }
-    const char* const* vector() const { return pointers.data(); }
-
-private:
-    std::vector<std::string> texts;
-    std::vector<const char*> pointers;
-};
+using tarvik_test::Arguments;
 
 // The characters whose flags are set.
 std::string setFlags(const CommandLineOptions& options)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,38 +30,45 @@ TEST(SplitWords, CutsAtBlanksAndKeepsQuotedWordsWhole)
     for (const Case& c : cases) EXPECT_EQ(splitWords(c.line), c.words) << c.line;
 }
 
+// A word predicate with words it takes and words it refuses.
+struct WordCase {
+    bool (*predicate)(const std::string&);
+    Words accepted;
+    Words refused;
+};
+
+void expectWords(const std::vector<WordCase>& cases)
+{
+    for (const WordCase& c : cases) {
+        for (const std::string& word : c.accepted) EXPECT_TRUE(c.predicate(word)) << word;
+        for (const std::string& word : c.refused) EXPECT_FALSE(c.predicate(word)) << word;
+    }
+}
+
 TEST(CommandWords, AreFoundInAnyCaseAndOnlyWhole)
 {
-    EXPECT_TRUE(isExitWord("EXIT"));
-    EXPECT_TRUE(isExitWord("Quit"));
-    EXPECT_TRUE(isExitWord("q"));
-    EXPECT_FALSE(isExitWord("exits"));
-    EXPECT_TRUE(isConfigWord("CFG"));
-    EXPECT_TRUE(isCalcModeWord("Vornix"));
-    EXPECT_TRUE(isVersionWord("ver"));
-    EXPECT_TRUE(isViewWord("V"));
-    EXPECT_TRUE(isUndoWord("U"));
-    EXPECT_TRUE(isRedoWord("REDO"));
-    EXPECT_TRUE(isJsonWord("out"));
-    EXPECT_TRUE(isRunWord("Run"));
-    EXPECT_TRUE(isResetWord("rst"));
-    EXPECT_TRUE(isDigitWord("DISP"));
-    EXPECT_TRUE(isYesWord("Y"));
-    EXPECT_TRUE(isNoWord("no"));
-    EXPECT_FALSE(isNoWord("non"));
-    EXPECT_TRUE(isConvertWord("CV"));
-    EXPECT_TRUE(isRepeatConversionWord("Z"));
+    expectWords({
+        {isExitWord, {"EXIT", "Quit", "q"}, {"exits"}},
+        {isConfigWord, {"CFG"}, {}},
+        {isCalcModeWord, {"Vornix"}, {}},
+        {isVersionWord, {"ver"}, {}},
+        {isViewWord, {"V"}, {}},
+        {isUndoWord, {"U"}, {}},
+        {isRedoWord, {"REDO"}, {}},
+        {isJsonWord, {"out"}, {}},
+        {isRunWord, {"Run"}, {}},
+        {isResetWord, {"rst"}, {}},
+        {isDigitWord, {"DISP"}, {}},
+        {isYesWord, {"Y"}, {}},
+        {isNoWord, {"no"}, {"non"}},
+        {isConvertWord, {"CV"}, {}},
+        {isRepeatConversionWord, {"Z"}, {}},
+    });
 }
 
 TEST(RegisterWords, PrefixThenOneLetter)
 {
-    using Predicate = bool (*)(const std::string&);
-    struct Case {
-        Predicate predicate;
-        Words accepted;
-        Words refused;
-    };
-    const std::vector<Case> cases = {
+    expectWords({
         {isStoreRegisterWord, {"stra", "STRZ"}, {"str", "str1", "strab", "xstra"}},
         {isLoadRegisterWord, {"ldrb"}, {"ldr", "ldr_"}},
         {isDeleteRegisterWord, {"delrc"}, {"delc"}},
@@ -70,22 +78,18 @@ TEST(RegisterWords, PrefixThenOneLetter)
         {isSubtractRegisterWord, {"-ra", "subrq"}, {"-r"}},
         {isMultiplyRegisterWord, {"*ra", "MULRQ"}, {"*r*"}},
         {isDivideRegisterWord, {"/ra", "divrq"}, {"/r/"}},
-    };
-    for (const Case& c : cases) {
-        for (const std::string& word : c.accepted) EXPECT_TRUE(c.predicate(word)) << word;
-        for (const std::string& word : c.refused) EXPECT_FALSE(c.predicate(word)) << word;
-    }
+    });
 }
 
 TEST(RegisterIndexOf, LastLetterInEitherCase)
 {
-    EXPECT_EQ(registerIndexOf("stra"), 0);
-    EXPECT_EQ(registerIndexOf("STRZ"), 25);
-    EXPECT_EQ(registerIndexOf("+rm"), 12);
-    EXPECT_EQ(registerIndexOf("a"), -1);
-    EXPECT_EQ(registerIndexOf(""), -1);
-    EXPECT_EQ(registerIndexOf("+r1"), -1);
-    EXPECT_EQ(registerIndexOf("x\xC3\xA9"), -1);
+    const struct {
+        const char* word;
+        int32_t index;
+    } cases[] = {
+        {"stra", 0}, {"STRZ", 25}, {"+rm", 12}, {"a", -1}, {"", -1}, {"+r1", -1}, {"x\xC3\xA9", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(registerIndexOf(c.word), c.index) << c.word;
 }
 
 }  // namespace

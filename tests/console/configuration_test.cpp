@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tarvik_test::readFile;
 using tarvik_test::SessionTest;
 using tarvik_test::StreamCapture;
 
@@ -20,12 +22,6 @@ protected:
     {
         std::ofstream file("config", std::ios::binary);
         file << content;
-    }
-
-    static std::string readFile()
-    {
-        std::ifstream file("config", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     void expectSettings(const uint64_t& history, const int32_t& width, const uint64_t& lines) const
@@ -40,29 +36,30 @@ protected:
     tarvik_test::ScratchDirectory scratch;
 };
 
-TEST_F(Configuration, LoadsTheThreeSettingsInAnyOrder)
+TEST_F(Configuration, LoadsTheThreeSettings)
 {
-    writeFile("#TARVIK CONFIG\n#DO NOT CHANGE\nline,20\nhist,5\nwidt,100\nhist,6\n");
-    EXPECT_EQ(session.loadConfig(), 0);
-    expectSettings(6, 100, 20);
-}
-
-TEST_F(Configuration, AFileWithCrlfLineEndsReadsTheSame)
-{
-    writeFile("#TARVIK CONFIG\r\n#DO NOT CHANGE\r\nhist,5\r\nwidt,100\r\nline,20\r\n");
-    EXPECT_EQ(session.loadConfig(), 0);
-    expectSettings(5, 100, 20);
-}
-
-TEST_F(Configuration, ValuesOutsideTheBoundsAreClamped)
-{
-    writeFile("widt,30\nline,0\nhist,0\n");
-    EXPECT_EQ(session.loadConfig(), 0);
-    expectSettings(0, 60, 4);
-
-    writeFile("widt,2147483647\nline,18446744073709551615\nhist,18446744073709551615\n");
-    EXPECT_EQ(session.loadConfig(), 0);
-    expectSettings(UINT64_MAX, 1000, 1000);
+    const struct {
+        const char* content;
+        uint64_t history;
+        int32_t width;
+        uint64_t lines;
+    } cases[] = {
+        // In any order; a setting given twice keeps its last value.
+        {"#TARVIK CONFIG\n#DO NOT CHANGE\nline,20\nhist,5\nwidt,100\nhist,6\n", 6, 100, 20},
+        // Line ends of CR LF read the same.
+        {"#TARVIK CONFIG\r\n#DO NOT CHANGE\r\nhist,5\r\nwidt,100\r\nline,20\r\n", 5, 100, 20},
+        // Values outside the bounds are clamped.
+        {"widt,30\nline,0\nhist,0\n", 0, 60, 4},
+        {"widt,2147483647\nline,18446744073709551615\nhist,18446744073709551615\n", UINT64_MAX, 1000, 1000},
+    };
+    for (const auto& c : cases) {
+        ConsoleSession fresh;
+        writeFile(c.content);
+        EXPECT_EQ(fresh.loadConfig(), 0) << c.content;
+        EXPECT_EQ(fresh.history().historySize(), c.history) << c.content;
+        EXPECT_EQ(fresh.displaySettings().width(), c.width) << c.content;
+        EXPECT_EQ(fresh.displaySettings().lines(), c.lines) << c.content;
+    }
 }
 
 TEST_F(Configuration, ABadLineStopsTheReadingAndKeepsWhatCameBefore)
@@ -95,7 +92,7 @@ TEST_F(Configuration, SaveThenLoadGivesTheSameSettings)
     run("hist 20 width 100 lines 30");
     run("save");
     expectCodes("CF_SAVE", "SAVED");
-    EXPECT_EQ(readFile(), "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n");
+    EXPECT_EQ(readFile("config"), "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n");
     EXPECT_FALSE(fs::exists("config.tmp"));
 
     run("reset");
@@ -113,7 +110,7 @@ TEST_F(Configuration, AFileThatCannotBeWrittenKeepsTheOldOne)
     enterConfigMode();
     run("save");
     expectCodes("CF_SAVE", "SV_ERR");
-    EXPECT_EQ(readFile(), "hist,5\n");
+    EXPECT_EQ(readFile("config"), "hist,5\n");
 
     fs::remove("config.tmp");
     fs::remove("config");

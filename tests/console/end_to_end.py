@@ -117,6 +117,16 @@ def entries(items):
     return pairs
 
 
+def stack_in(text):
+    """The stack entries of a document's text."""
+    return entries(parse_document(text)["stack"])
+
+
+def stack_in_file(directory, name):
+    with open(os.path.join(directory, name), encoding="utf-8") as file:
+        return stack_in(file.read())
+
+
 def batch(program, directory, *lines, options="-dj"):
     """A batch run with the JSON on standard error; its document."""
     result = program.run([options, "--", *lines], directory)
@@ -187,7 +197,7 @@ def lines_that_begin_with_a_minus_set_options(program, directory):
     # "-d" is a line and an option: the JSON goes to standard error.
     result = program.run(["-j", "--", "3", "-d"], directory)
     expect_equal(result.status, 0, "exit status")
-    expect_equal(entries(parse_document(result.err)["stack"]), [("Integer", "3")], "stack")
+    expect_equal(stack_in(result.err), [("Integer", "3")], "stack")
     expect_equal(result.files(), [], "files written")
 
 
@@ -209,8 +219,7 @@ def document_goes_to_a_file_named_by_the_time(program, directory):
     expect(match is not None, f"file name {name!r}")
     stamp = time.struct_time(tuple(int(part) for part in match.groups()) + (0, 0, -1))
     expect(time.mktime(before) <= time.mktime(stamp) <= time.mktime(after), f"{name} names the time of the run")
-    with open(os.path.join(directory, name), encoding="utf-8") as file:
-        expect_equal(entries(parse_document(file.read())["stack"]), [("Integer", "3")], "stack in the file")
+    expect_equal(stack_in_file(directory, name), [("Integer", "3")], "stack in the file")
 
 
 @case("file")
@@ -246,7 +255,7 @@ def batch_needs_lines_after_a_marker(program, directory):
 def any_argument_beginning_with_two_minus_signs_marks_the_lines(program, directory):
     result = program.run(["-dj", "--lines", "7"], directory)
     expect_equal(result.status, 0, "exit status")
-    expect_equal(entries(parse_document(result.err)["stack"]), [("Integer", "7")], "stack")
+    expect_equal(stack_in(result.err), [("Integer", "7")], "stack")
 
 
 @case("options")
@@ -260,7 +269,7 @@ def the_program_name_marks_nothing(program, directory):
 def option_letters_in_either_case_and_any_byte(program, directory):
     result = program.run(["-J", b"-\xff\x80", "-D", "--", "8"], directory)
     expect_equal(result.status, 0, "exit status")
-    expect_equal(entries(parse_document(result.err)["stack"]), [("Integer", "8")], "stack")
+    expect_equal(stack_in(result.err), [("Integer", "8")], "stack")
     result = program.run(["-xyz", "-j", "--", "8"], directory)
     expect_equal(result.err.splitlines()[1:], ["JSON OUTPUT", f"out: {result.files()[0]}"], "standard error")
 
@@ -307,15 +316,18 @@ def json_command_writes_a_file(program, directory):
     expect_equal(result.status, 0, "exit status")
     names = result.files()
     expect(len(names) == 1 and JSON_FILE_NAME.fullmatch(names[0]), f"files written: {names}")
-    with open(os.path.join(directory, names[0]), encoding="utf-8") as file:
-        expect_equal(entries(parse_document(file.read())["stack"]), [("Integer", "42")], "stack in the file")
+    expect_equal(stack_in_file(directory, names[0]), [("Integer", "42")], "stack in the file")
+
+
+# The two banner lines and the rule under them, above every screen.
+BANNER = [" tarvik", " engineering calculator in reverse Polish notation", "-" * 79]
 
 
 def calculator_screen(status, rows, message):
     """The calculator screen at the default settings (width 79, 11 stack rows,
     long type names): the rows are the eleven stack rows, highest level first."""
     rule = "-" * 79
-    return [" tarvik", " engineering calculator in reverse Polish notation", rule,
+    return [*BANNER,
             " VORNIX: (FD) (Rad) (Hex) (Dword) ", status, "=" * 79,
             "  #  TYPE       :" + " " * 56 + "VALUE", "_" * 79,
             *rows, rule, *message, rule, ""]
@@ -346,11 +358,12 @@ def screens_show_the_stack_and_the_last_operation(program, directory):
 def register_view_lists_the_full_texts(program, directory):
     result = program.run(["-d"], directory, stdin_text="5 strA 7\nview\n\nexit\n")
     expect_equal(result.status, 0, "exit status")
-    view = screens(result.out)[2]
-    expect_equal(view[:3], [" tarvik", " engineering calculator in reverse Polish notation", "-" * 79], "banner")
+    drawn = screens(result.out)
+    view = drawn[2]
+    expect_equal(view[:3], BANNER, "banner")
     expect(view[-3:] == ["-" * 79, "(Press Return or Enter)", ""], f"the view ends with its prompt line: {view}")
     expect("X: Integer:" in view and view[view.index("X: Integer:") + 1] == "7", f"X in full: {view}")
-    calculator_again = screens(result.out)[3]
+    calculator_again = drawn[3]
     expect("  X: Integer    :" + " " * 60 + "7" in calculator_again, "any line returns to the calculator")
 
 

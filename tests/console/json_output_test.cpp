@@ -27,27 +27,6 @@ std::string documentWithStack(const std::string& stackLines)
     return text;
 }
 
-std::string documentOf(const CalculatorState& state, const engine::StringEngine& settings = {},
-                       const int32_t& angleMode = AngleMode::Radian)
-{
-    std::ostringstream out;
-    EXPECT_FALSE(writeStateJson(state, settings, angleMode, out));
-    return out.str();
-}
-
-CalculatorState freshState()
-{
-    CalculatorState state;
-    state.registers().resize(26);
-    return state;
-}
-
-std::string readFile(const std::string& name)
-{
-    std::ifstream file(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 TEST(JsonOutput, EscapesQuoteBackslashAndControlBytesOnly)
 {
     const struct {
@@ -92,14 +71,14 @@ TEST(JsonOutput, FileNameFromTheLocalTime)
 
 TEST(JsonOutput, FreshCalculatorHasNullRegistersAndAnEmptyStack)
 {
-    const std::string document = documentOf(freshState());
+    const std::string document = documentOf(stateWithRegisters());
     EXPECT_EQ(document, documentWithStack(""));
     EXPECT_NE(document.find("  \"stack\": [\n  ]\n}\n"), std::string::npos);
 }
 
 TEST(JsonOutput, StackFromBottomToTopWithCommasBetween)
 {
-    CalculatorState state = freshState();
+    CalculatorState state = stateWithRegisters();
     state.stack() = {integer(1), floating(2.5)};
     EXPECT_EQ(documentOf(state), documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"},\n"
                                                    "    {\"type\": \"Floating\", \"value\": \"2.5\"}\n"));
@@ -111,7 +90,7 @@ TEST(JsonOutput, StackFromBottomToTopWithCommasBetween)
 
 TEST(JsonOutput, RegistersInOrderWithLongTypeNamesAndScreenTexts)
 {
-    CalculatorState state = freshState();
+    CalculatorState state = stateWithRegisters();
     const engine::ElementPtr tuple = row({integer(1), integer(2)});
     state.registers()[0] = integer(5);
     state.registers()[1] = tuple;
@@ -134,7 +113,7 @@ TEST(JsonOutput, RegistersInOrderWithLongTypeNamesAndScreenTexts)
 
 TEST(JsonOutput, ValuesFollowTheDisplaySettings)
 {
-    CalculatorState state = freshState();
+    CalculatorState state = stateWithRegisters();
     state.stack() = {floating(2.5), binary8(255)};
     engine::StringEngine settings;
     settings.floatingDisplay().setMode(FloatingMode::Fix);
@@ -147,7 +126,7 @@ TEST(JsonOutput, ValuesFollowTheDisplaySettings)
 
 TEST(JsonOutput, FailuresOfTheStreamAndOfTheElementTexts)
 {
-    CalculatorState state = freshState();
+    CalculatorState state = stateWithRegisters();
     std::ostringstream broken;
     broken.setstate(std::ios::badbit);
     EXPECT_TRUE(writeStateJson(state, {}, AngleMode::Radian, broken));
@@ -159,7 +138,7 @@ TEST(JsonOutput, FailuresOfTheStreamAndOfTheElementTexts)
 
 TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
 {
-    CalculatorState state = freshState();
+    CalculatorState state = stateWithRegisters();
     state.stack() = {integer(1), std::make_shared<engine::UInteger>(5)};
     std::ostringstream out;
     EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
@@ -184,7 +163,7 @@ protected:
 
 TEST(JsonOutput, EveryLineIsFlushedAtItsNewline)
 {
-    CalculatorState state = freshState();
+    CalculatorState state = stateWithRegisters();
     state.stack() = {integer(1), floating(2.5)};
     FlushRecorder recorder;
     std::ostream out(&recorder);
@@ -200,7 +179,7 @@ TEST(JsonOutput, EveryLineIsFlushedAtItsNewline)
 TEST(JsonOutput, FileReplacesOneOfTheSameName)
 {
     const ScratchDirectory scratch;
-    CalculatorState state = freshState();
+    CalculatorState state = stateWithRegisters();
     state.stack() = {integer(7)};
     {
         std::ofstream old("out.json");

@@ -115,13 +115,6 @@ TEST_F(LineProcessor, RegisterCommandsTakeTheLetterInAnyCase)
     expectCodes("R_LD", "REG_ND");
 }
 
-TEST_F(LineProcessor, OneWordCommandsOnlyWorkAlone)
-{
-    run("1 undo");
-    expectCodes("ERROR", "KW_ERR");
-    EXPECT_EQ(stack(), Stack{"Integer 1"});
-}
-
 TEST_F(LineProcessor, AQuotedWordWithBlanksIsOneString)
 {
     run("\"a b\"");
@@ -168,9 +161,9 @@ TEST_F(LineProcessor, KeywordsAndAngleWordsAreFoundLowerCased)
 {
     run("T_PUSH");
     expectCodes("T_PUSH", "NO_ERROR");
-    // An angle word is taken by its operator, whatever that answers.
+    // An angle word is taken by the operator of the current angle mode.
     run("SIN");
-    EXPECT_NE(session.state().errorCode(), "KW_ERR");
+    expectCodes("OP_SINR", "NO_ERROR");
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ TEST_F(Macros, AngleWordsAndRegisterCommandsRunInsideAMacro)
 {
     run("\"8 STRC\" run");
     EXPECT_EQ(describeRegister(2), "Integer 8");
+    // The store took the 8: the sine is reached and finds no argument.
     run("\"sin\" run");
-    EXPECT_NE(session.state().errorCode(), "KW_ERR");
+    expectCodes("H_MACRO", "FEW_ARG");
 }
 
 }  // namespace

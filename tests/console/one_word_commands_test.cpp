@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/json_output.h"
 #include "console/session_test_support.h"
 
 namespace {
@@ -77,9 +74,13 @@ TEST_F(OneWordCommands, UndoReturnsToTheFirstStackPage)
 
 TEST_F(OneWordCommands, TheyWorkOnlyAsALineOfTheirOwn)
 {
-    for (const char* word : {"redo", "json", "hex", "type", "next", "rf"}) {
+    // Each line keeps its number: an undo that ran would take it back.
+    Stack pushed;
+    for (const char* word : {"undo", "redo", "json", "hex", "type", "next", "rf"}) {
         run(std::string("1 ") + word);
         expectCodes("ERROR", "KW_ERR");
+        pushed.push_back("Integer 1");
+        EXPECT_EQ(stack(), pushed) << word;
     }
     EXPECT_EQ(session.stringEngine().radix(), DisplayRadix::Hex);
     EXPECT_EQ(session.stringEngine().typeDisplay(), TypeDisplay::Long);
@@ -226,11 +227,8 @@ TEST_F(OneWordCommands, JsonWritesAFileAndShowsItsName)
     const std::string name = session.state().detail();
     EXPECT_TRUE(tarvik_test::isJsonFileName(name)) << name;
     EXPECT_EQ(session.jsonFileName(), name);
-    std::ifstream file(name);
-    const std::string written((std::istreambuf_iterator<char>(file)), {});
-    std::ostringstream expected;
-    writeStateJson(session.state(), session.stringEngine(), session.angleMode(), expected);
-    EXPECT_EQ(written, expected.str());
+    EXPECT_EQ(tarvik_test::readFile(name),
+              tarvik_test::documentOf(session.state(), session.stringEngine(), session.angleMode()));
     EXPECT_EQ(storedSteps(), 1u);
 
     run("OUT");

@@ -37,16 +37,16 @@ TEST_F(ScreenTest, TheRegisterViewListsTheStackWindowInFull)
 TEST_F(ScreenTest, TheRegisterViewSaysWhenThereIsNothingToShow)
 {
     session.displaySettings().setRegistersShown(true);
+    const Lines nothingToShow = registerView(joined(joined(registersTitle, {" [!] NO DATA TO SHOW IN REGISTERS", ""}),
+                                                    joined(stackTitle, {" [!] NO DATA TO SHOW IN STACK", ""})));
     run("v");
-    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {" [!] NO DATA TO SHOW IN REGISTERS", ""}),
-                                          joined(stackTitle, {" [!] NO DATA TO SHOW IN STACK", ""}))));
+    EXPECT_EQ(draw(), nothingToShow);
 
     // Only the registers of the current page count.
     run("x");
     run("5 strf");
     run("v");
-    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {" [!] NO DATA TO SHOW IN REGISTERS", ""}),
-                                          joined(stackTitle, {" [!] NO DATA TO SHOW IN STACK", ""}))));
+    EXPECT_EQ(draw(), nothingToShow);
 }
 
 TEST_F(ScreenTest, TheRegisterViewShowsTheCurrentPagesWithFullTexts)
@@ -57,29 +57,24 @@ TEST_F(ScreenTest, TheRegisterViewShowsTheCurrentPagesWithFullTexts)
     display.setLines(8);
     display.setRegistersShown(true);
     for (int page = 0; page < 6; ++page) ASSERT_FALSE(display.nextRegisterPage(26));
+    const Lines registers = joined(registersTitle, {"RY: Integer:", "1", "RZ: Integer:", "2", ""});
     run("v");
-    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {"RY: Integer:", "1", "RZ: Integer:", "2", ""}),
-                                          joined(stackTitle, {"4: Integer:", "4", "Z: Integer:", "3", "Y: Integer:",
-                                                              "2", "X: String:", longText, ""}))));
+    EXPECT_EQ(draw(),
+              registerView(joined(registers, joined(stackTitle, {"4: Integer:", "4", "Z: Integer:", "3",
+                                                                 "Y: Integer:", "2", "X: String:", longText, ""}))));
 
     run("");
     ASSERT_FALSE(display.nextStackPage(6, 26));
     run("v");
-    EXPECT_EQ(draw(), registerView(joined(joined(registersTitle, {"RY: Integer:", "1", "RZ: Integer:", "2", ""}),
-                                          joined(stackTitle, {"6: Integer:", "6", "5: Integer:", "5", ""}))));
+    EXPECT_EQ(draw(),
+              registerView(joined(registers, joined(stackTitle, {"6: Integer:", "6", "5: Integer:", "5", ""}))));
 }
 
 TEST_F(ScreenTest, AFaultInTheRegisterViewIsShownAndStopsTheProgram)
 {
     session.state().stack().push_back(std::make_shared<engine::UInteger>(5));
     run("v");
-    const Lines screen = draw("ab");
-    ASSERT_GE(screen.size(), 3u);
-    EXPECT_EQ(screen.end()[-3], "X: !ERROR!:");
-    EXPECT_EQ(screen.end()[-2], "Unexpected type!");
-    EXPECT_EQ(screen.back(), "From: engine::StringEngine::elementToString");
-    EXPECT_EQ(unreadInput, "b");
-    EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    expectDrawingStops({"X: !ERROR!:", "Unexpected type!", "From: engine::StringEngine::elementToString"});
 }
 
 TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)

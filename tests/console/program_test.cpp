@@ -42,11 +42,9 @@ protected:
 
     int batch(std::vector<std::string> arguments, const bool& clearsScreen = false)
     {
-        std::vector<const char*> vector;
-        for (const std::string& argument : arguments) vector.push_back(argument.c_str());
-        vector.push_back(nullptr);
+        const tarvik_test::Arguments vector(std::move(arguments));
         const StreamCapture capture;
-        const int status = runBatch(session, vector.data(), clearsScreen);
+        const int status = runBatch(session, vector.vector(), clearsScreen);
         out = capture.out();
         err = capture.err();
         return status;

@@ -41,6 +41,18 @@ protected:
         return linesOf(streams.out());
     }
 
+    // A drawing that meets a fault: with two keys waiting, its screen ends in
+    // the given lines, it waits for one key and it stops the program.
+    void expectDrawingStops(const std::vector<std::string>& lastLines)
+    {
+        const std::vector<std::string> screen = draw("ab");
+        ASSERT_GE(screen.size(), lastLines.size());
+        EXPECT_EQ(std::vector<std::string>(screen.end() - static_cast<std::ptrdiff_t>(lastLines.size()), screen.end()),
+                  lastLines);
+        EXPECT_EQ(unreadInput, "b");
+        EXPECT_EQ(session.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+    }
+
     std::vector<std::string> messageLines()
     {
         StreamCapture streams;

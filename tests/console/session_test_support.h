@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "console/console_session.h"
+#include "console/json_output.h"
 #include "engine/processor/processor_test_support.h"
 
 namespace tarvik_test {
@@ -84,6 +87,45 @@ public:
 private:
     std::filesystem::path savedDirectory;
     std::filesystem::path directory;
+};
+
+// A state with all its registers, empty, as a session holds it.
+inline CalculatorState stateWithRegisters()
+{
+    CalculatorState state;
+    state.registers().resize(registerCount);
+    return state;
+}
+
+// The JSON document of a state, written without failing.
+inline std::string documentOf(const CalculatorState& state, const engine::StringEngine& settings = {},
+                              const int32_t& angleMode = AngleMode::Radian)
+{
+    std::ostringstream out;
+    EXPECT_FALSE(writeStateJson(state, settings, angleMode, out));
+    return out.str();
+}
+
+// The whole content of a file, byte for byte; empty when it cannot be read.
+inline std::string readFile(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// An argument vector ended by a null entry, as the program is given it.
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> texts) : texts(std::move(texts))
+    {
+        for (const std::string& text : this->texts) pointers.push_back(text.c_str());
+        pointers.push_back(nullptr);
+    }
+    const char* const* vector() const { return pointers.data(); }
+
+private:
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
 };
 
 // "tarvik_" and the time as digits shaped YYYY_MMDD_HHMMSS, then ".json".

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "console/session_test_support.h"
+
 namespace {
 
 struct WidthCase {
@@ -43,8 +45,7 @@ TEST(StackViewLayout, ColumnWidthsLeaveARowOneCharacterNarrowerThanTheScreen)
 
 TEST(StackViewLayout, RowsAndPagesComeFromTheDisplaySettings)
 {
-    CalculatorState state;
-    state.registers().resize(26);
+    CalculatorState state = tarvik_test::stateWithRegisters();
     state.stack().resize(9);
     engine::StringEngine formatter;
     DisplaySettings display;

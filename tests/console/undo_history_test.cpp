@@ -6,21 +6,16 @@
 #include <random>
 #include <vector>
 
+#include "console/session_test_support.h"
 #include "console/undo_history.h"
 
 namespace {
 
+using tarvik_test::integer;
+using tarvik_test::stateWithRegisters;
+
 using engine::ElementPtr;
 using engine::ElementVector;
-
-ElementPtr number(const int64_t& value) { return std::make_shared<engine::Integer>(value); }
-
-CalculatorState stateWithRegisters()
-{
-    CalculatorState state;
-    state.registers().resize(registerCount);
-    return state;
-}
 
 // A state and a history reset on it, with the given number of lines recorded on top.
 struct RecordedLines {
@@ -36,7 +31,7 @@ struct RecordedLines {
     // Pushes one new number and records the line, as a one-literal line would.
     void pushLine(const int64_t& value)
     {
-        state.stack().push_back(number(value));
+        state.stack().push_back(integer(value));
         history.record(state);
     }
 };
@@ -106,8 +101,8 @@ TEST(UndoHistory, UndoThenRedoRestoresTheVeryElementsOfStackAndRegisters)
 {
     RecordedLines lines(2);
     lines.state.registers()[0] = lines.state.stack().back();
-    lines.state.registers()[25] = number(7);
-    lines.state.stack().push_back(number(3));
+    lines.state.registers()[25] = integer(7);
+    lines.state.stack().push_back(integer(3));
     lines.history.record(lines.state);
     const ElementVector newestStack = lines.state.stack();
     const ElementVector newestRegisters = lines.state.registers();
@@ -164,7 +159,7 @@ TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
 {
     constexpr uint64_t depth = 3 * SharedElementBlocks::blockSize + 5;
     CalculatorState state = stateWithRegisters();
-    for (uint64_t i = 0; i < depth; ++i) state.stack().push_back(number(static_cast<int64_t>(i)));
+    for (uint64_t i = 0; i < depth; ++i) state.stack().push_back(integer(static_cast<int64_t>(i)));
 
     UndoHistory history;
     history.reset(state);
@@ -179,10 +174,10 @@ TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
             return stack.begin() + static_cast<std::ptrdiff_t>(choice() % bound);
         };
         switch (choice() % 6) {
-            case 0: stack.push_back(number(line)); break;
+            case 0: stack.push_back(integer(line)); break;
             case 1: stack.pop_back(); break;
-            case 2: stack.front() = number(line); break;
-            case 3: stack.insert(anywhere(stack.size() + 1), number(line)); break;
+            case 2: stack.front() = integer(line); break;
+            case 3: stack.insert(anywhere(stack.size() + 1), integer(line)); break;
             case 4: stack.erase(anywhere(stack.size())); break;
             default: state.registers()[line % registerCount] = stack.back(); break;
         }
@@ -211,13 +206,13 @@ TEST(UndoHistory, LinesChangingTheTopShareTheDeeperStack)
 {
     CalculatorState state = stateWithRegisters();
     for (int64_t i = 0; i < 4 * static_cast<int64_t>(SharedElementBlocks::blockSize); ++i)
-        state.stack().push_back(number(i));
+        state.stack().push_back(integer(i));
     const ElementPtr bottom = state.stack().front();
     UndoHistory history;
     history.reset(state);
     history.setLimit(100);
     for (int64_t line = 0; line < 100; ++line) {
-        state.stack().back() = number(line);
+        state.stack().back() = integer(line);
         history.record(state);
     }
     EXPECT_EQ(bottom.use_count(), 3);  // the test, the state, one shared block
@@ -229,7 +224,7 @@ TEST(UndoHistory, AnotherOwnerOfTheSameElementRestoresIt)
 {
     CalculatorState state = stateWithRegisters();
     for (int64_t i = 0; i < 2 * static_cast<int64_t>(SharedElementBlocks::blockSize); ++i)
-        state.stack().push_back(number(i));
+        state.stack().push_back(integer(i));
     UndoHistory history;
     history.reset(state);
     const auto owner = std::make_shared<int64_t>(0);
