@@ -63,21 +63,24 @@ constexpr AngleScale degrees{
 constexpr AngleScale grads{
     400, 50, gradExactValues, 3, &GeneralProcessor::gradeToRadian, &GeneralProcessor::radianToGrade};
 
-// The radian function of each circular function, the quadrants in which
-// folding the angle into the first quadrant negates its value, whether it is odd
-// (a negative angle negates it), and its cofunction: the function of the
-// complementary angle that gives the same value.
+// The radian function of each Circular.
+constexpr RadianFunction radianFunctions[] = {
+    &GeneralProcessor::sinRadian, &GeneralProcessor::cosRadian, &GeneralProcessor::tanRadian};
+
+// Each circular function, the quadrants in which folding the angle into the
+// first quadrant negates its value, whether it is odd (a negative angle negates
+// it), and its cofunction: the function of the complementary angle that gives
+// the same value.
 struct CircularFunction {
     Circular row;
-    RadianFunction radian;
     std::array<bool, 4> negatedInQuadrant;
     bool odd;
     Circular cofunction;
 };
 
-constexpr CircularFunction sine{Sine, &GeneralProcessor::sinRadian, {false, false, true, true}, true, Cosine};
-constexpr CircularFunction cosine{Cosine, &GeneralProcessor::cosRadian, {false, true, true, false}, false, Sine};
-constexpr CircularFunction tangent{Tangent, &GeneralProcessor::tanRadian, {false, true, false, true}, true, Tangent};
+constexpr CircularFunction sine{Sine, {false, false, true, true}, true, Cosine};
+constexpr CircularFunction cosine{Cosine, {false, true, true, false}, false, Sine};
+constexpr CircularFunction tangent{Tangent, {false, true, false, true}, true, Tangent};
 
 Ptr integer(int64_t value) { return support::makeInteger(value); }
 
@@ -157,13 +160,7 @@ FoldedAngle<Angle> foldIntoFirstQuadrant(const Angle& r, const AngleScale& scale
 
 Ptr circularOfRadians(GeneralProcessor& p, Circular circular, const AngleScale& scale, double angle)
 {
-    const Ptr radians = (p.*scale.toRadian)(support::makeFloating(p, angle));
-    switch (circular) {
-        case Sine: return p.sinRadian(radians);
-        case Cosine: return p.cosRadian(radians);
-        case Tangent: break;
-    }
-    return p.tanRadian(radians);
+    return (p.*radianFunctions[circular])((p.*scale.toRadian)(support::makeFloating(p, angle)));
 }
 
 // The function of a folded angle that is not a special one. Past the octant the
@@ -226,8 +223,8 @@ Ptr circularInScale(GeneralProcessor& p, const char* context, const Ptr& x, cons
                 return inQuadrant(foldIntoFirstQuadrant(r, scale));
             }
             const RationalValue value = as<Rational>(x).getValue();
-            const uint64_t numerator = support::magnitude(value.getNumerator());
-            const uint64_t denominator = support::magnitude(value.getDenominator());
+            const uint64_t numerator = magnitudeOf(value.getNumerator());
+            const uint64_t denominator = magnitudeOf(value.getDenominator());
             const auto whole = static_cast<int64_t>(numerator / denominator % static_cast<uint64_t>(scale.fullTurn));
             return inQuadrant(foldIntoFirstQuadrant(ExactAngle{whole, numerator % denominator, denominator}, scale));
         }
