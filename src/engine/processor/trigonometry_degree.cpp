@@ -63,24 +63,25 @@ constexpr AngleScale degrees{
 constexpr AngleScale grads{
     400, 50, gradExactValues, 3, &GeneralProcessor::gradeToRadian, &GeneralProcessor::radianToGrade};
 
-// The radian function of each Circular.
-constexpr RadianFunction radianFunctions[] = {
-    &GeneralProcessor::sinRadian, &GeneralProcessor::cosRadian, &GeneralProcessor::tanRadian};
-
-// Each circular function, the quadrants in which folding the angle into the
-// first quadrant negates its value, whether it is odd (a negative angle negates
-// it), and its cofunction: the function of the complementary angle that gives
-// the same value.
+// The radian function of each circular function, the quadrants in which
+// folding the angle into the first quadrant negates its value, whether it is odd
+// (a negative angle negates it), and the radian function of its cofunction: the
+// function of the complementary angle that gives the same value (for the
+// tangent that is the cotangent, the inverse of the tangent itself).
 struct CircularFunction {
     Circular row;
+    RadianFunction radian;
     std::array<bool, 4> negatedInQuadrant;
     bool odd;
-    Circular cofunction;
+    RadianFunction cofunction;
 };
 
-constexpr CircularFunction sine{Sine, {false, false, true, true}, true, Cosine};
-constexpr CircularFunction cosine{Cosine, {false, true, true, false}, false, Sine};
-constexpr CircularFunction tangent{Tangent, {false, true, false, true}, true, Tangent};
+constexpr CircularFunction sine{
+    Sine, &GeneralProcessor::sinRadian, {false, false, true, true}, true, &GeneralProcessor::cosRadian};
+constexpr CircularFunction cosine{
+    Cosine, &GeneralProcessor::cosRadian, {false, true, true, false}, false, &GeneralProcessor::sinRadian};
+constexpr CircularFunction tangent{
+    Tangent, &GeneralProcessor::tanRadian, {false, true, false, true}, true, &GeneralProcessor::tanRadian};
 
 Ptr integer(int64_t value) { return support::makeInteger(value); }
 
@@ -158,9 +159,9 @@ FoldedAngle<Angle> foldIntoFirstQuadrant(const Angle& r, const AngleScale& scale
     return {3, scale.fullTurn - r};
 }
 
-Ptr circularOfRadians(GeneralProcessor& p, Circular circular, const AngleScale& scale, double angle)
+Ptr circularOfRadians(GeneralProcessor& p, RadianFunction radian, const AngleScale& scale, double angle)
 {
-    return (p.*radianFunctions[circular])((p.*scale.toRadian)(support::makeFloating(p, angle)));
+    return (p.*radian)((p.*scale.toRadian)(support::makeFloating(p, angle)));
 }
 
 // The function of a folded angle that is not a special one. Past the octant the
@@ -172,12 +173,12 @@ template <typename Angle>
 Ptr inexactCircular(GeneralProcessor& p, const CircularFunction& function, const AngleScale& scale, const Angle& offset)
 {
     const int64_t quarter = scale.fullTurn / 4;
-    if (!(quarter / 2 < offset)) return circularOfRadians(p, function.row, scale, valueOf(offset));
+    if (!(quarter / 2 < offset)) return circularOfRadians(p, function.radian, scale, valueOf(offset));
     const double complement = valueOf(quarter - offset);
-    if (function.cofunction != Tangent) return circularOfRadians(p, function.cofunction, scale, complement);
+    if (function.row != Tangent) return circularOfRadians(p, function.cofunction, scale, complement);
     // The quarter turn itself is the pole, refused by the tangent of radians.
-    if (complement == 0.0) return circularOfRadians(p, Tangent, scale, static_cast<double>(quarter));
-    return p.inv(circularOfRadians(p, Tangent, scale, complement));
+    if (complement == 0.0) return circularOfRadians(p, function.radian, scale, static_cast<double>(quarter));
+    return p.inv(circularOfRadians(p, function.cofunction, scale, complement));
 }
 
 Ptr withSign(GeneralProcessor& p, const Ptr& value, bool negate)
