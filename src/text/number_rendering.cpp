@@ -31,8 +31,6 @@ double angleValue(const ElementPtr& angle)
     throw TechnicalError("Unexpected type!", STRING_ENGINE_CONTEXT(complexArgumentToString));
 }
 
-uint64_t magnitudeOf(const int64_t& n) { return n < 0 ? 0u - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
-
 }  // namespace
 
 std::string StringEngine::integerToString(const int32_t& angleMode, const ElementPtr& element)

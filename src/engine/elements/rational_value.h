@@ -15,6 +15,11 @@ private:
 };
 
 bool isInt64Min(const int64_t& a);
+// |a| as an unsigned value, which the most negative a has too.
+inline uint64_t magnitudeOf(const int64_t& a)
+{
+    return a < 0 ? 0u - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+}
 bool addOverflows(const int64_t& a, const int64_t& b);
 bool subOverflows(const int64_t& a, const int64_t& b);
 bool mulOverflows(const int64_t& a, const int64_t& b);

@@ -133,20 +133,16 @@ GeneralProcessor::Ptr GeneralProcessor::acosh(const Ptr& x)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(acosh);
     support::requireOperands(context, x);
-    try {
-        switch (x->type()) {
-            case ElementType::Integer:
-            case ElementType::Floating:
-            case ElementType::Rational: {
-                const double v = support::realToDouble(x);
-                if (!(v >= 1.0)) throw BadScalar("CPX_OFF", context);
-                return support::makeFloating(*this, std::acosh(v));
-            }
-            case ElementType::Complex: return complexAcosh(*this, x);
-            default: support::rejectType(context);
+    switch (x->type()) {
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational: {
+            const double v = support::realToDouble(x);
+            if (v >= 1.0) return support::makeFloating(*this, std::acosh(v));
+            return realAcoshBelowOne(*this, v);
         }
-    } catch (const BadScalar&) {
-        return realAcoshBelowOne(*this, support::realToDouble(x));
+        case ElementType::Complex: return complexAcosh(*this, x);
+        default: support::rejectType(context);
     }
 }
 
@@ -154,26 +150,22 @@ GeneralProcessor::Ptr GeneralProcessor::atanh(const Ptr& x)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(atanh);
     support::requireOperands(context, x);
-    try {
-        switch (x->type()) {
-            case ElementType::Integer:
-            case ElementType::Floating:
-            case ElementType::Rational: {
-                const double v = support::realToDouble(x);
-                if (v > -1.0 && v < 1.0) return support::makeFloating(*this, std::atanh(v));
-                if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
-                throw BadScalar("CPX_OFF", context);
-            }
-            case ElementType::Complex: {
-                const auto& z = as<Complex>(x);
-                if (isZero(z.getImaginary()) && support::isUnitMagnitude(z.getReal()))
-                    throw InvalidValue("BAD_VAL", context);
-                return complexAtanh(*this, x);
-            }
-            default: support::rejectType(context);
+    switch (x->type()) {
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational: {
+            const double v = support::realToDouble(x);
+            if (v > -1.0 && v < 1.0) return support::makeFloating(*this, std::atanh(v));
+            if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
+            return realAtanhBeyondUnit(*this, v);
         }
-    } catch (const BadScalar&) {
-        return realAtanhBeyondUnit(*this, support::realToDouble(x));
+        case ElementType::Complex: {
+            const auto& z = as<Complex>(x);
+            if (isZero(z.getImaginary()) && support::isUnitMagnitude(z.getReal()))
+                throw InvalidValue("BAD_VAL", context);
+            return complexAtanh(*this, x);
+        }
+        default: support::rejectType(context);
     }
 }
 

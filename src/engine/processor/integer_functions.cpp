@@ -130,7 +130,7 @@ Ptr realPowerOf(GeneralProcessor& p, const Ptr& x, int64_t n)
     if (x->isType(ElementType::Floating))
         return support::makeFloating(p, realPower(as<Floating>(x).getValue(), 0.0, n));
     const RationalValue value = support::exactValue(x);
-    const uint64_t k = support::magnitude(n);
+    const uint64_t k = magnitudeOf(n);
     const auto numerator = support::int64Power(value.getNumerator(), k);
     const auto denominator = support::int64Power(value.getDenominator(), k);
     if (numerator && denominator) {

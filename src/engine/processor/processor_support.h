@@ -119,9 +119,6 @@ RationalValue exactValue(const ElementPtr& x);
 // base^exponent, or nothing when it leaves the 64-bit range.
 std::optional<int64_t> int64Power(int64_t base, uint64_t exponent);
 
-// The magnitude of a 64-bit integer, the most negative one included.
-inline uint64_t magnitude(int64_t v) { return v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v); }
-
 // The exact-first rule of the numeric tower. The exact computation, the building
 // of its result included, is tried first; any exception there means the exact
 // value does not fit, so the flag (INT_OF or RAT_OF) is raised and the value

@@ -65,19 +65,23 @@ constexpr AngleScale grads{
 
 // The radian function of each circular function, the quadrants in which
 // folding the angle into the first quadrant negates its value, whether it is odd
-// (a negative angle negates it), and its cofunction: the function of the
-// complementary angle that gives the same value.
+// (a negative angle negates it), and the radian function of its cofunction: the
+// function of the complementary angle that gives the same value (for the
+// tangent that is the cotangent, the inverse of the tangent itself).
 struct CircularFunction {
     Circular row;
     RadianFunction radian;
     std::array<bool, 4> negatedInQuadrant;
     bool odd;
-    Circular cofunction;
+    RadianFunction cofunction;
 };
 
-constexpr CircularFunction sine{Sine, &GeneralProcessor::sinRadian, {false, false, true, true}, true, Cosine};
-constexpr CircularFunction cosine{Cosine, &GeneralProcessor::cosRadian, {false, true, true, false}, false, Sine};
-constexpr CircularFunction tangent{Tangent, &GeneralProcessor::tanRadian, {false, true, false, true}, true, Tangent};
+constexpr CircularFunction sine{
+    Sine, &GeneralProcessor::sinRadian, {false, false, true, true}, true, &GeneralProcessor::cosRadian};
+constexpr CircularFunction cosine{
+    Cosine, &GeneralProcessor::cosRadian, {false, true, true, false}, false, &GeneralProcessor::sinRadian};
+constexpr CircularFunction tangent{
+    Tangent, &GeneralProcessor::tanRadian, {false, true, false, true}, true, &GeneralProcessor::tanRadian};
 
 Ptr integer(int64_t value) { return support::makeInteger(value); }
 
@@ -155,15 +159,9 @@ FoldedAngle<Angle> foldIntoFirstQuadrant(const Angle& r, const AngleScale& scale
     return {3, scale.fullTurn - r};
 }
 
-Ptr circularOfRadians(GeneralProcessor& p, Circular circular, const AngleScale& scale, double angle)
+Ptr circularOfRadians(GeneralProcessor& p, RadianFunction radian, const AngleScale& scale, double angle)
 {
-    const Ptr radians = (p.*scale.toRadian)(support::makeFloating(p, angle));
-    switch (circular) {
-        case Sine: return p.sinRadian(radians);
-        case Cosine: return p.cosRadian(radians);
-        case Tangent: break;
-    }
-    return p.tanRadian(radians);
+    return (p.*radian)((p.*scale.toRadian)(support::makeFloating(p, angle)));
 }
 
 // The function of a folded angle that is not a special one. Past the octant the
@@ -175,12 +173,12 @@ template <typename Angle>
 Ptr inexactCircular(GeneralProcessor& p, const CircularFunction& function, const AngleScale& scale, const Angle& offset)
 {
     const int64_t quarter = scale.fullTurn / 4;
-    if (!(quarter / 2 < offset)) return circularOfRadians(p, function.row, scale, valueOf(offset));
+    if (!(quarter / 2 < offset)) return circularOfRadians(p, function.radian, scale, valueOf(offset));
     const double complement = valueOf(quarter - offset);
-    if (function.cofunction != Tangent) return circularOfRadians(p, function.cofunction, scale, complement);
+    if (function.row != Tangent) return circularOfRadians(p, function.cofunction, scale, complement);
     // The quarter turn itself is the pole, refused by the tangent of radians.
-    if (complement == 0.0) return circularOfRadians(p, Tangent, scale, static_cast<double>(quarter));
-    return p.inv(circularOfRadians(p, Tangent, scale, complement));
+    if (complement == 0.0) return circularOfRadians(p, function.radian, scale, static_cast<double>(quarter));
+    return p.inv(circularOfRadians(p, function.cofunction, scale, complement));
 }
 
 Ptr withSign(GeneralProcessor& p, const Ptr& value, bool negate)
@@ -226,8 +224,8 @@ Ptr circularInScale(GeneralProcessor& p, const char* context, const Ptr& x, cons
                 return inQuadrant(foldIntoFirstQuadrant(r, scale));
             }
             const RationalValue value = as<Rational>(x).getValue();
-            const uint64_t numerator = support::magnitude(value.getNumerator());
-            const uint64_t denominator = support::magnitude(value.getDenominator());
+            const uint64_t numerator = magnitudeOf(value.getNumerator());
+            const uint64_t denominator = magnitudeOf(value.getDenominator());
             const auto whole = static_cast<int64_t>(numerator / denominator % static_cast<uint64_t>(scale.fullTurn));
             return inQuadrant(foldIntoFirstQuadrant(ExactAngle{whole, numerator % denominator, denominator}, scale));
         }

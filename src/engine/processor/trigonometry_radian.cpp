@@ -27,14 +27,6 @@ void guardRange(GeneralProcessor& processor, const char* context, const Ptr& x)
     if (!processor.isInEpsilonInverse(x)) throw Failure("TOO_LRGE", context);
 }
 
-// Within [-1, 1] the inverse sine and cosine stay real; outside they continue
-// in complex numbers.
-void requireUnitInterval(const char* context, const Ptr& x)
-{
-    const double v = support::realToDouble(x);
-    if (!(v >= -1.0 && v <= 1.0)) throw BadScalar("CPX_OFF", context);
-}
-
 // -i ln(iz + sqrt(1 - z^2))
 Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
 {
@@ -85,22 +77,21 @@ struct InverseCircular {
     Ptr (*beyondUnit)(GeneralProcessor&, double);
 };
 
-// The shared protocol of the inverse sine and cosine.
+// The shared protocol of the inverse sine and cosine. Within [-1, 1] they stay
+// real; outside they continue in complex numbers.
 Ptr inverseCircular(GeneralProcessor& p, const InverseCircular& function, const Ptr& x)
 {
     support::requireOperands(function.context, x);
-    try {
-        switch (x->type()) {
-            case ElementType::Integer:
-            case ElementType::Floating:
-            case ElementType::Rational:
-                requireUnitInterval(function.context, x);
-                return support::makeFloating(p, function.real(support::realToDouble(x)));
-            case ElementType::Complex: return function.complexForm(p, x);
-            default: support::rejectType(function.context);
+    switch (x->type()) {
+        case ElementType::Integer:
+        case ElementType::Floating:
+        case ElementType::Rational: {
+            const double v = support::realToDouble(x);
+            if (v >= -1.0 && v <= 1.0) return support::makeFloating(p, function.real(v));
+            return function.beyondUnit(p, v);
         }
-    } catch (const BadScalar&) {
-        return function.beyondUnit(p, support::realToDouble(x));
+        case ElementType::Complex: return function.complexForm(p, x);
+        default: support::rejectType(function.context);
     }
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -46,11 +45,6 @@ const std::vector<ReferenceValue>& referenceValues()
 
 #undef U
 #undef B
-
-double unitInTheLastPlace(double v)
-{
-    return std::nextafter(std::fabs(v), std::numeric_limits<double>::infinity()) - std::fabs(v);
-}
 
 ::testing::AssertionResult withinTwoUnits(const ElementPtr& part, double expected)
 {

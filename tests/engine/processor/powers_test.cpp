@@ -72,8 +72,7 @@ TEST(Powers, IntegerExponentsBeyondTheExactRange)
         GeneralProcessor p;
         const ElementPtr result = c.call(p);
         ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << c.label << ": " << describe(result);
-        const double unit = std::nextafter(std::fabs(c.reference), 1e308) - std::fabs(c.reference);
-        EXPECT_LE(std::fabs(partValue(result) - c.reference), unit) << c.label << ": " << describe(result);
+        EXPECT_LE(std::fabs(partValue(result) - c.reference), unitInTheLastPlace(c.reference)) << c.label << ": " << describe(result);
         EXPECT_EQ(p.getFlags(), c.flags) << c.label;
     }
 }

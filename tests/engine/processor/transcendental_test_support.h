@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ inline double partValue(const ElementPtr& x)
         case engine::ElementType::Rational: return engine::as<engine::Rational>(x).getValue().toDouble();
         default: return std::nan("");
     }
+}
+
+// The distance from |v| to the next double up.
+inline double unitInTheLastPlace(double v)
+{
+    return std::nextafter(std::fabs(v), std::numeric_limits<double>::infinity()) - std::fabs(v);
 }
 
 inline bool within(double actual, double expected, double tolerance)
