@@ -60,8 +60,7 @@ bool buildFromPolar(const GeneralOperator& stackOperator, CalculatorState& state
         GeneralProcessor& processor = GeneralProcessor::instance();
         const ElementPtr real = processor.mul(modulus, (processor.*cosine)(angle));
         const ElementPtr imaginary = processor.mul(modulus, (processor.*sine)(angle));
-        if (processor.hasFlag(FLT_OF)) return Outcome::refused("TOO_LRGE");
-        if (processor.hasFlag(ERR_CALC)) return Outcome::refused("ERR_CALC");
+        if (const char* refusal = overflowOrErrorRefusal()) return Outcome::refused(refusal);
         ElementPtr result;
         processor.setComplex(result, real, imaginary);
         Outcome outcome(std::move(result));

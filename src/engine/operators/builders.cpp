@@ -9,23 +9,11 @@
 
 namespace engine {
 
-namespace {
+// The builders go through the calculation protocol, but after their own checks
+// they call nothing that could reject an operand or raise a flag: success
+// leaves the status "NO_ERROR".
 
-// The builders clear the flags and check the depth as a calculation does, but
-// after their own checks they call nothing that could reject an operand or
-// raise a flag: there is no handler and no flag step, and success leaves the
-// status "NO_ERROR".
-template <typename Construction>
-bool build(const GeneralOperator& builder, CalculatorState& state, const char* operationCode,
-           Construction&& construction)
-{
-    startOperation(state, operationCode);
-    if (!builder.hasEnoughArguments(state)) return true;
-    Outcome outcome = construction(std::as_const(state.stack()));
-    if (outcome.refusal != nullptr) return refuse(state, outcome.refusal);
-    replaceTop(state.stack(), outcome.popCount.value_or(builder.argumentCount()), std::move(outcome.results));
-    return false;
-}
+namespace {
 
 constexpr int32_t rowOrientation = 1;
 constexpr int32_t columnOrientation = 0;
@@ -166,29 +154,31 @@ Outcome readFromMatrix(const ElementVector& stack, Read&& read)
 
 bool MakeRowTupleOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MRT", [](const ElementVector& stack) { return gatherTuple(stack, rowOrientation); });
+    return calculate(*this, state, "OP_MRT",
+                     [](const ElementVector& stack) { return gatherTuple(stack, rowOrientation); });
 }
 
 bool MakeColumnTupleOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MCT",
-                 [](const ElementVector& stack) { return gatherTuple(stack, columnOrientation); });
+    return calculate(*this, state, "OP_MCT",
+                     [](const ElementVector& stack) { return gatherTuple(stack, columnOrientation); });
 }
 
 bool MakeRowUnitTupleOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MRUT", [](const ElementVector& stack) { return unitTuple(stack, rowOrientation); });
+    return calculate(*this, state, "OP_MRUT",
+                     [](const ElementVector& stack) { return unitTuple(stack, rowOrientation); });
 }
 
 bool MakeColumnUnitTupleOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MCUT",
-                 [](const ElementVector& stack) { return unitTuple(stack, columnOrientation); });
+    return calculate(*this, state, "OP_MCUT",
+                     [](const ElementVector& stack) { return unitTuple(stack, columnOrientation); });
 }
 
 bool MakeMatrixOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MMAT", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_MMAT", [](const ElementVector& stack) -> Outcome {
         uint64_t count = 0;
         if (const char* refusal = readGatheringCount(stack, count)) return Outcome::refused(refusal);
         const ElementVector tuples = entriesBelowX(stack, count);
@@ -199,7 +189,7 @@ bool MakeMatrixOperator::operate(CalculatorState& state)
 
 bool MakeUnitMatrixOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_UMAT", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_UMAT", [](const ElementVector& stack) -> Outcome {
         const std::optional<int64_t> size = integerOperand(stackPeek(stack, 0));
         if (!size) return Outcome::refused("BAD_TYPE");
         if (*size < 1) return Outcome::refused("BAD_VAL");
@@ -210,7 +200,7 @@ bool MakeUnitMatrixOperator::operate(CalculatorState& state)
 
 bool MakeComplexReImOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MCMP", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_MCMP", [](const ElementVector& stack) -> Outcome {
         const ElementPtr real = stackPeek(stack, 1);
         const ElementPtr imaginary = stackPeek(stack, 0);
         if (!real->isKind(ElementKind::Real) || !imaginary->isKind(ElementKind::Real))
@@ -234,7 +224,7 @@ bool RealImagOperator::operate(CalculatorState& state)
 
 bool CraveOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_CRAV", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_CRAV", [](const ElementVector& stack) -> Outcome {
         const ElementPtr x = stackPeek(stack, 0);
         if (!x->isType(ElementType::ETuple) && !x->isType(ElementType::Matrix)) return Outcome::refused("BAD_TYPE");
         return partsOf(x);
@@ -243,7 +233,7 @@ bool CraveOperator::operate(CalculatorState& state)
 
 bool GetFromTupleOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_TGET", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_TGET", [](const ElementVector& stack) -> Outcome {
         const ElementPtr tuple = stackPeek(stack, 1);
         const std::optional<int64_t> position = integerOperand(stackPeek(stack, 0));
         if (!tuple->isType(ElementType::ETuple) || !position) return Outcome::refused("BAD_TYPE");
@@ -254,7 +244,7 @@ bool GetFromTupleOperator::operate(CalculatorState& state)
 
 bool GetElementFromMatrixOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MGET", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_MGET", [](const ElementVector& stack) -> Outcome {
         const ElementPtr matrix = stackPeek(stack, 2);
         const std::optional<int64_t> row = integerOperand(stackPeek(stack, 1));
         const std::optional<int64_t> column = integerOperand(stackPeek(stack, 0));
@@ -268,7 +258,7 @@ bool GetElementFromMatrixOperator::operate(CalculatorState& state)
 
 bool GetRowFromMatrixOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MGETR", [](const ElementVector& stack) {
+    return calculate(*this, state, "OP_MGETR", [](const ElementVector& stack) {
         return readFromMatrix(stack, [](const Matrix& matrix, const int64_t& row) -> Outcome {
             if (!isPositionIn(row, matrix.getRowCount())) return Outcome::refused("BAD_RNG");
             return tupleOf(matrix.getRow(indexOf(row)), rowOrientation);
@@ -278,7 +268,7 @@ bool GetRowFromMatrixOperator::operate(CalculatorState& state)
 
 bool GetColumnFromMatrixOperator::operate(CalculatorState& state)
 {
-    return build(*this, state, "OP_MGETC", [](const ElementVector& stack) {
+    return calculate(*this, state, "OP_MGETC", [](const ElementVector& stack) {
         return readFromMatrix(stack, [](const Matrix& matrix, const int64_t& column) -> Outcome {
             if (!isPositionIn(column, matrix.getColumnCount())) return Outcome::refused("BAD_RNG");
             ElementVector elements;

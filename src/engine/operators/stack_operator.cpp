@@ -72,6 +72,13 @@ bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome
     return false;
 }
 
+const char* overflowOrErrorRefusal()
+{
+    const GeneralProcessor& processor = GeneralProcessor::instance();
+    if (processor.hasFlag(FLT_OF)) return "TOO_LRGE";
+    return processor.hasFlag(ERR_CALC) ? "ERR_CALC" : nullptr;
+}
+
 void replaceTop(ElementVector& stack, const uint64_t& popCount, ElementVector results)
 {
     const uint64_t depth = static_cast<uint64_t>(stack.size());

@@ -96,6 +96,11 @@ bool calculate(const GeneralOperator& stackOperator, CalculatorState& state, con
 // are replaced by the results and the raised flags become the status.
 bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome);
 
+// For the operators that judge a result by the raised flags themselves:
+// "TOO_LRGE" when a step overflowed, else "ERR_CALC" when one gave no number,
+// else nullptr.
+const char* overflowOrErrorRefusal();
+
 // Pops popCount entries and pushes the results, the last on top. Room for the
 // final stack is made before the first pop, so that not even a failed
 // allocation can leave the operands popped and the results missing.

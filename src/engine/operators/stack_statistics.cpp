@@ -73,15 +73,6 @@ bool finalStepChecked(const Mean& mean, const Block& block)
     return mean == Mean::harmonic || (mean == Mean::geometric && block.counted);
 }
 
-const char* overflowRefusal() { return GeneralProcessor::instance().hasFlag(FLT_OF) ? "TOO_LRGE" : nullptr; }
-
-// The flags stay raised from step to step, so every check sees all steps before it.
-const char* stepRefusal()
-{
-    if (const char* refusal = overflowRefusal()) return refusal;
-    return GeneralProcessor::instance().hasFlag(ERR_CALC) ? "ERR_CALC" : nullptr;
-}
-
 // Every entry is read once, in place; the stack changes only when the outcome
 // is committed.
 Outcome foldBlock(const ElementVector& stack, const Fold& fold, const Block& block)
@@ -99,11 +90,12 @@ Outcome foldBlock(const ElementVector& stack, const Fold& fold, const Block& blo
     for (uint64_t position = top + 1; position < top + folded; ++position) {
         accumulator = (processor.*fold.combine)(prepared(fold, stackPeek(stack, position)), accumulator);
         if (!fold.isStatistic) continue;
-        if (const char* refusal = stepRefusal()) return Outcome::refused(refusal);
+        // The flags stay raised from step to step, so every check sees all steps before it.
+        if (const char* refusal = overflowOrErrorRefusal()) return Outcome::refused(refusal);
     }
     if (fold.mean != Mean::none) {
         accumulator = finishMean(fold.mean, accumulator, folded);
-        if (finalStepChecked(fold.mean, block) && overflowRefusal() != nullptr) return Outcome::refused("TOO_LRGE");
+        if (finalStepChecked(fold.mean, block) && processor.hasFlag(FLT_OF)) return Outcome::refused("TOO_LRGE");
     }
     return Outcome(ElementVector{accumulator}, entriesReplaced(block, depth, folded));
 }

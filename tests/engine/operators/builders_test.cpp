@@ -14,13 +14,6 @@ using engine::ElementVector;
 
 using Builders = OperatorTest;
 
-ElementVector integers(const std::vector<int64_t>& values)
-{
-    ElementVector elements;
-    for (const int64_t value : values) elements.push_back(integer(value));
-    return elements;
-}
-
 // The 2 by 3 matrix with the rows 1 2 3 and 4 5 6.
 ElementPtr twoByThree() { return matrix({integers({1, 2, 3}), integers({4, 5, 6})}); }
 

@@ -31,13 +31,6 @@ const std::vector<Keyword> countedKeywords = {
     {"phavr", "OP_PHVR"}, {"phavrw", "OP_PHVRW"},
 };
 
-ElementVector integers(const std::vector<int64_t>& values)
-{
-    ElementVector elements;
-    for (const int64_t value : values) elements.push_back(integer(value));
-    return elements;
-}
-
 TEST_F(StackStatistics, EachFormFoldsItsBlockAndReplacesWhatItSays)
 {
     expectCases({
