@@ -147,6 +147,8 @@ private:
     enum class WordStep { NextWord, StopLine, EndLineAtOnce };
 
     void registerAngleOperators();
+    // An internal failure: the program loop stops and ends as a failure.
+    void markFatal() { statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal; }
     void writeCodes(const std::string& operationCode, const std::string& errorCode);
     // The snapshot of a line that changed something, and the view back at the top.
     void recordLine();

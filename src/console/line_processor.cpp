@@ -50,7 +50,7 @@ uint64_t ConsoleSession::registerCommandCount() { return static_cast<uint64_t>(s
 
 void ConsoleSession::processLine(const std::string& line)
 {
-    if (catchUnexpected([&] { routeLine(line); })) statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+    if (catchUnexpected([&] { routeLine(line); })) markFatal();
 }
 
 void ConsoleSession::routeLine(const std::string& line)

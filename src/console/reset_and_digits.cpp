@@ -5,6 +5,7 @@
 #include "console/command_words.h"
 #include "console/handler_answer.h"
 #include "console/setting_bounds.h"
+#include "console/table_rows.h"
 #include "text/literal_classifier.h"
 #include "text/string_converter.h"
 
@@ -31,13 +32,6 @@ constexpr DigitCount digitCounts[] = {
      FloatingDisplay::maxEngineeringDigits(), &FloatingDisplay::setEngineeringDigits},
 };
 
-template <typename Matches>
-const DigitCount* findDigitCount(const Matches& matches)
-{
-    const auto found = std::find_if(std::begin(digitCounts), std::end(digitCounts), matches);
-    return found == std::end(digitCounts) ? nullptr : found;
-}
-
 void writeCodes(CalculatorState& state, const std::string& operationCode, const std::string& errorCode)
 {
     state.setOperationCode(operationCode);
@@ -47,7 +41,7 @@ void writeCodes(CalculatorState& state, const std::string& operationCode, const 
 int32_t askDigitCount(CalculatorState& state, const FloatingDisplay& floating, PendingInput& pending)
 {
     const DigitCount* count =
-        findDigitCount([&](const DigitCount& row) { return row.floatingMode == floating.mode(); });
+        findRow(digitCounts, [&](const DigitCount& row) { return row.floatingMode == floating.mode(); });
     if (count == nullptr) return HandlerAnswer::NotMine;
     pending.setState(count->prompt);
     writeCodes(state, count->operationCode, "WAIT_INT");
@@ -105,7 +99,7 @@ int32_t handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, 
     const int32_t prompt = pending.state();
     pending.clearState();
     if (prompt == PendingState::ResetConfirmation) return answerReset(state, word);
-    const DigitCount* count = findDigitCount([&](const DigitCount& row) { return row.prompt == prompt; });
+    const DigitCount* count = findRow(digitCounts, [&](const DigitCount& row) { return row.prompt == prompt; });
     if (count != nullptr) return answerDigitCount(state, floating, *count, word);
     return HandlerAnswer::NotMine;
 }
