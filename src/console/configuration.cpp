@@ -9,6 +9,8 @@
 
 #include "console/command_words.h"
 #include "console/console_session.h"
+#include "console/handler_answer.h"
+#include "console/reset_and_digits.h"
 #include "console/setting_bounds.h"
 #include "console/table_rows.h"
 #include "text/literal_classifier.h"
@@ -191,7 +193,7 @@ bool ConsoleSession::handleConfigWord(const std::string& word)
         return false;
     }
     if (prompt == PendingState::ResetConfirmation) {
-        answerConfigReset(lowerWord);
+        if (answerResetQuestion(state(), "CF_REST", word) == HandlerAnswer::ResetConfirmed) setDefaultConfig();
         pending.clearState();
         return false;
     }
@@ -203,15 +205,4 @@ bool ConsoleSession::handleConfigWord(const std::string& word)
     }
     pending.clearState();
     return true;
-}
-
-void ConsoleSession::answerConfigReset(const std::string& word)
-{
-    state().setOperationCode("CF_REST");
-    if (isYesWord(word)) {
-        setDefaultConfig();
-        state().setErrorCode("DONE");
-    } else {
-        state().setErrorCode(isNoWord(word) ? "CNCL" : "INV_IN");
-    }
 }

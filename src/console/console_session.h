@@ -215,7 +215,6 @@ private:
     bool handleConfigCommand(const std::string& word);
     void handleConfigTokens(const std::vector<std::string>& words);
     bool handleConfigWord(const std::string& word);
-    void answerConfigReset(const std::string& word);
     bool loadConfigLine(const std::string& line);
 
     AngleOperatorMap angleOperatorMap;

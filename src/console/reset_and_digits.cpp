@@ -48,21 +48,6 @@ int32_t askDigitCount(CalculatorState& state, const FloatingDisplay& floating, P
     return HandlerAnswer::Handled;
 }
 
-int32_t answerReset(CalculatorState& state, const std::string& word)
-{
-    state.setOperationCode("H_REST");
-    if (isYesWord(word)) {
-        state.setErrorCode("DONE");
-        return HandlerAnswer::ResetConfirmed;
-    }
-    if (isNoWord(word)) {
-        state.setErrorCode("CNCL");
-        return HandlerAnswer::Handled;
-    }
-    state.setErrorCode("INV_IN");
-    return HandlerAnswer::Failed;
-}
-
 int32_t answerDigitCount(CalculatorState& state, FloatingDisplay& floating, const DigitCount& count,
                          const std::string& word)
 {
@@ -98,8 +83,23 @@ int32_t handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, 
     // Whatever the word, the question it may answer is gone.
     const int32_t prompt = pending.state();
     pending.clearState();
-    if (prompt == PendingState::ResetConfirmation) return answerReset(state, word);
+    if (prompt == PendingState::ResetConfirmation) return answerResetQuestion(state, "H_REST", word);
     const DigitCount* count = findRow(digitCounts, [&](const DigitCount& row) { return row.prompt == prompt; });
     if (count != nullptr) return answerDigitCount(state, floating, *count, word);
     return HandlerAnswer::NotMine;
+}
+
+int32_t answerResetQuestion(CalculatorState& state, const std::string& operationCode, const std::string& word)
+{
+    state.setOperationCode(operationCode);
+    if (isYesWord(word)) {
+        state.setErrorCode("DONE");
+        return HandlerAnswer::ResetConfirmed;
+    }
+    if (isNoWord(word)) {
+        state.setErrorCode("CNCL");
+        return HandlerAnswer::Handled;
+    }
+    state.setErrorCode("INV_IN");
+    return HandlerAnswer::Failed;
 }
