@@ -167,6 +167,7 @@ private:
     std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
     // A literal, a keyword or angle word, or a register command: the words a macro may hold.
     int32_t runStackWord(const std::string& word, const std::string& lowerWord);
+    // executeKeyword clears the status code; executeRegisterCommand runs only after it.
     int32_t executeKeyword(const std::string& word);
     int32_t executeRegisterCommand(const std::string& word);
 
@@ -192,6 +193,7 @@ private:
     static uint64_t registerCommandCount();
 
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
+    // Clears the status code once for switchMode and handlePaging, its helpers.
     int32_t handleSingleCommand(const std::string& word);
     int32_t switchMode(const std::string& word);
     int32_t handlePaging(const std::string& word);

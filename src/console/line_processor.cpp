@@ -221,7 +221,6 @@ int32_t ConsoleSession::executeKeyword(const std::string& word)
 
 int32_t ConsoleSession::executeRegisterCommand(const std::string& word)
 {
-    state().setErrorCode("NO_ERROR");
     const int32_t index = registerIndexOf(word);
     for (const RegisterCommand& command : registerCommands) {
         if (!command.matches(word)) continue;

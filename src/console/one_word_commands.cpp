@@ -190,7 +190,6 @@ int32_t ConsoleSession::handleSingleCommand(const std::string& word)
 
 int32_t ConsoleSession::switchMode(const std::string& word)
 {
-    state().setErrorCode("NO_ERROR");
     const ModeWord* mode = findRow(modeWords, [&](const ModeWord& row) { return row.word == word; });
     if (mode == nullptr) return HandlerAnswer::NotMine;
     const bool switchesOff = mode->toggles && mode->setting->get(*this) != mode->offValue;
@@ -201,7 +200,6 @@ int32_t ConsoleSession::switchMode(const std::string& word)
 
 int32_t ConsoleSession::handlePaging(const std::string& word)
 {
-    state().setErrorCode("NO_ERROR");
     const PagingWord* paging = findRow(pagingWords, [&](const PagingWord& row) { return row.word == word; });
     if (paging == nullptr) return HandlerAnswer::NotMine;
     state().setOperationCode(std::string(paging->code));
