@@ -136,7 +136,7 @@ void ConsoleSession::redraw()
     try {
         drawScreen();
     } catch (...) {
-        statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+        markFatal();
     }
 }
 

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "text/literal_classifier.h"
 #include "text/literal_text.h"
 
 namespace {
@@ -22,12 +21,15 @@ bool isOneOf(const std::string& word, const std::initializer_list<std::string_vi
     });
 }
 
+// Compared in place: each of the nine register tests runs on every word that
+// is no literal or keyword, so none of them copies the word.
 bool isRegisterForm(const std::string& word, const std::initializer_list<std::string_view>& prefixes)
 {
-    const std::string lower = toLowerCopy(word);
-    if (lower.empty() || lower.back() < 'a' || lower.back() > 'z') return false;
-    const std::string_view prefix(lower.data(), lower.size() - 1);
-    return std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end();
+    if (registerIndexOf(word) < 0) return false;
+    const std::string_view prefix(word.data(), word.size() - 1);
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string_view& candidate) {
+        return literal_text::equalsIgnoringCase(prefix, candidate);
+    });
 }
 
 // Calls takeWord(start, length) for each word of the line in turn.

@@ -1,18 +1,18 @@
 // Configuration mode and the file "config": the history size, the display
 // width and the display lines, the three settings that outlive a run.
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
 #include "console/command_words.h"
 #include "console/console_session.h"
-#include "console/fault_report.h"
+#include "console/handler_answer.h"
+#include "console/reset_and_digits.h"
 #include "console/setting_bounds.h"
+#include "console/table_rows.h"
 #include "text/literal_classifier.h"
 #include "text/string_converter.h"
 
@@ -71,13 +71,6 @@ constexpr ConfigSetting configSettings[] = {
     {"lines", "CF_LINE", PendingState::DisplayLines, "line,", " DISPLAY LINES: ", storeDisplayLines, displayLinesText},
 };
 
-template <typename Matches>
-const ConfigSetting* findSetting(const Matches& matches)
-{
-    const auto found = std::find_if(std::begin(configSettings), std::end(configSettings), matches);
-    return found == std::end(configSettings) ? nullptr : found;
-}
-
 // Written first, then renamed over the file, so that a failed write never
 // leaves a truncated "config".
 std::string temporaryFileName() { return std::string(ConsoleSession::configFileName) + ".tmp"; }
@@ -107,7 +100,7 @@ bool ConsoleSession::loadConfigLine(const std::string& line)
     if (line.empty()) return false;
     if (line.front() == '#') return true;
     const ConfigSetting* setting =
-        findSetting([&](const ConfigSetting& candidate) { return line.starts_with(candidate.fileKey); });
+        findRow(configSettings, [&](const ConfigSetting& row) { return line.starts_with(row.fileKey); });
     if (setting == nullptr) return false;
     const std::string digits = line.substr(setting->fileKey.size());
     if (!isDigitsOnly(digits)) return false;
@@ -168,20 +161,18 @@ bool ConsoleSession::handleConfigCommand(const std::string& word)
     return true;
 }
 
+// Any other exception goes on to processLine, which reports it and ends the run.
 void ConsoleSession::handleConfigTokens(const std::vector<std::string>& words)
 {
-    const bool failed = catchUnexpected([&] {
-        for (const std::string& word : words) {
-            try {
-                if (!handleConfigWord(word)) return;
-            } catch (const StringConverter::Failure&) {
-                // The question stays, so the next word is taken as the number again.
-                writeCodes("ERROR", "ERR_IN");
-                return;
-            }
+    for (const std::string& word : words) {
+        try {
+            if (!handleConfigWord(word)) return;
+        } catch (const StringConverter::Failure&) {
+            // The question stays, so the next word is taken as the number again.
+            writeCodes("ERROR", "ERR_IN");
+            return;
         }
-    });
-    if (failed) statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+    }
 }
 
 // A setting's command asks for its number; any other word answers the
@@ -190,7 +181,7 @@ bool ConsoleSession::handleConfigWord(const std::string& word)
 {
     const std::string lowerWord = toLowerCopy(word);
     const ConfigSetting* asked =
-        findSetting([&](const ConfigSetting& setting) { return setting.command == lowerWord; });
+        findRow(configSettings, [&](const ConfigSetting& row) { return row.command == lowerWord; });
     if (asked != nullptr) {
         writeCodes(std::string(asked->operationCode), "WAIT_INT");
         pending.setState(asked->prompt);
@@ -202,26 +193,16 @@ bool ConsoleSession::handleConfigWord(const std::string& word)
         return false;
     }
     if (prompt == PendingState::ResetConfirmation) {
-        answerConfigReset(lowerWord);
+        if (answerResetQuestion(state(), "CF_REST", word) == HandlerAnswer::ResetConfirmed) setDefaultConfig();
         pending.clearState();
         return false;
     }
-    const ConfigSetting* answered = findSetting([&](const ConfigSetting& setting) { return setting.prompt == prompt; });
+    const ConfigSetting* answered =
+        findRow(configSettings, [&](const ConfigSetting& row) { return row.prompt == prompt; });
     if (answered != nullptr) {
         state().setOperationCode(std::string(answered->operationCode));
         state().setErrorCode(isDigitsOnly(word) ? answered->store(*this, word) : "NOT_NUM");
     }
     pending.clearState();
     return true;
-}
-
-void ConsoleSession::answerConfigReset(const std::string& word)
-{
-    state().setOperationCode("CF_REST");
-    if (isYesWord(word)) {
-        setDefaultConfig();
-        state().setErrorCode("DONE");
-    } else {
-        state().setErrorCode(isNoWord(word) ? "CNCL" : "INV_IN");
-    }
 }

@@ -147,6 +147,8 @@ private:
     enum class WordStep { NextWord, StopLine, EndLineAtOnce };
 
     void registerAngleOperators();
+    // An internal failure: the program loop stops and ends as a failure.
+    void markFatal() { statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal; }
     void writeCodes(const std::string& operationCode, const std::string& errorCode);
     // The snapshot of a line that changed something, and the view back at the top.
     void recordLine();
@@ -165,6 +167,7 @@ private:
     std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
     // A literal, a keyword or angle word, or a register command: the words a macro may hold.
     int32_t runStackWord(const std::string& word, const std::string& lowerWord);
+    // executeKeyword clears the status code; executeRegisterCommand runs only after it.
     int32_t executeKeyword(const std::string& word);
     int32_t executeRegisterCommand(const std::string& word);
 
@@ -190,6 +193,7 @@ private:
     static uint64_t registerCommandCount();
 
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
+    // Clears the status code once for switchMode and handlePaging, its helpers.
     int32_t handleSingleCommand(const std::string& word);
     int32_t switchMode(const std::string& word);
     int32_t handlePaging(const std::string& word);
@@ -213,7 +217,6 @@ private:
     bool handleConfigCommand(const std::string& word);
     void handleConfigTokens(const std::vector<std::string>& words);
     bool handleConfigWord(const std::string& word);
-    void answerConfigReset(const std::string& word);
     bool loadConfigLine(const std::string& line);
 
     AngleOperatorMap angleOperatorMap;

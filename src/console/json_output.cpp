@@ -136,7 +136,7 @@ int32_t ConsoleSession::writeJsonFile()
     try {
         return writeJsonToNewFile();
     } catch (...) {
-        statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+        markFatal();
         return 1;
     }
 }
@@ -148,5 +148,5 @@ void ConsoleSession::printJson()
     } catch (...) {
         // Nothing is said about it: the error stream is where it would be said.
     }
-    statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+    markFatal();
 }

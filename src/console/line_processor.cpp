@@ -50,7 +50,7 @@ uint64_t ConsoleSession::registerCommandCount() { return static_cast<uint64_t>(s
 
 void ConsoleSession::processLine(const std::string& line)
 {
-    if (catchUnexpected([&] { routeLine(line); })) statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal;
+    if (catchUnexpected([&] { routeLine(line); })) markFatal();
 }
 
 void ConsoleSession::routeLine(const std::string& line)
@@ -221,7 +221,6 @@ int32_t ConsoleSession::executeKeyword(const std::string& word)
 
 int32_t ConsoleSession::executeRegisterCommand(const std::string& word)
 {
-    state().setErrorCode("NO_ERROR");
     const int32_t index = registerIndexOf(word);
     for (const RegisterCommand& command : registerCommands) {
         if (!command.matches(word)) continue;

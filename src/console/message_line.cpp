@@ -11,6 +11,7 @@
 
 #include "console/console_session.h"
 #include "console/message_line.h"
+#include "console/table_rows.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"
 #include "tables/prefix_tables.h"
@@ -46,9 +47,7 @@ using MessageLines = std::pair<std::string, std::string>;
 
 const StatusTable* tableOfKind(const int32_t& kind)
 {
-    for (const StatusTable& table : statusTables)
-        if (table.kind == kind) return &table;
-    return nullptr;
+    return findRow(statusTables, [&](const StatusTable& table) { return table.kind == kind; });
 }
 
 std::string markerOf(const int32_t& kind)

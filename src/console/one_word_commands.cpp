@@ -2,12 +2,12 @@
 // commands on the console rather than on the stack, taken only as a line of
 // their own while no question is pending. None of them records a snapshot.
 
-#include <array>
 #include <string_view>
 
 #include "console/command_words.h"
 #include "console/console_session.h"
 #include "console/handler_answer.h"
+#include "console/table_rows.h"
 
 namespace {
 
@@ -144,14 +144,6 @@ constexpr HistoryStep historySteps[] = {
     {isRedoWord, "HS_REDO", &UndoHistory::redo, "H_NEW"},
 };
 
-template <typename Entry, std::size_t count>
-const Entry* findWord(const Entry (&table)[count], const std::string& word)
-{
-    for (const Entry& entry : table)
-        if (entry.word == word) return &entry;
-    return nullptr;
-}
-
 // Undoes or redoes one line; the codes tell what stood in the way.
 void stepHistory(ConsoleSession& session, const HistoryStep& historyStep)
 {
@@ -174,9 +166,9 @@ int32_t ConsoleSession::handleSingleCommand(const std::string& word)
 {
     state().setErrorCode("NO_ERROR");
     pending.startClock();
-    for (const HistoryStep& historyStep : historySteps) {
-        if (!historyStep.matches(word)) continue;
-        stepHistory(*this, historyStep);
+    if (const HistoryStep* historyStep =
+            findRow(historySteps, [&](const HistoryStep& row) { return row.matches(word); })) {
+        stepHistory(*this, *historyStep);
         pending.stopClock();
         pending.clearState();
         return HandlerAnswer::Handled;
@@ -198,8 +190,7 @@ int32_t ConsoleSession::handleSingleCommand(const std::string& word)
 
 int32_t ConsoleSession::switchMode(const std::string& word)
 {
-    state().setErrorCode("NO_ERROR");
-    const ModeWord* mode = findWord(modeWords, word);
+    const ModeWord* mode = findRow(modeWords, [&](const ModeWord& row) { return row.word == word; });
     if (mode == nullptr) return HandlerAnswer::NotMine;
     const bool switchesOff = mode->toggles && mode->setting->get(*this) != mode->offValue;
     mode->setting->set(*this, switchesOff ? mode->offValue : mode->value);
@@ -209,8 +200,7 @@ int32_t ConsoleSession::switchMode(const std::string& word)
 
 int32_t ConsoleSession::handlePaging(const std::string& word)
 {
-    state().setErrorCode("NO_ERROR");
-    const PagingWord* paging = findWord(pagingWords, word);
+    const PagingWord* paging = findRow(pagingWords, [&](const PagingWord& row) { return row.word == word; });
     if (paging == nullptr) return HandlerAnswer::NotMine;
     state().setOperationCode(std::string(paging->code));
     const auto stackDepth = static_cast<uint64_t>(state().stack().size());

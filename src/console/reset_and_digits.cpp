@@ -5,6 +5,7 @@
 #include "console/command_words.h"
 #include "console/handler_answer.h"
 #include "console/setting_bounds.h"
+#include "console/table_rows.h"
 #include "text/literal_classifier.h"
 #include "text/string_converter.h"
 
@@ -31,13 +32,6 @@ constexpr DigitCount digitCounts[] = {
      FloatingDisplay::maxEngineeringDigits(), &FloatingDisplay::setEngineeringDigits},
 };
 
-template <typename Matches>
-const DigitCount* findDigitCount(const Matches& matches)
-{
-    const auto found = std::find_if(std::begin(digitCounts), std::end(digitCounts), matches);
-    return found == std::end(digitCounts) ? nullptr : found;
-}
-
 void writeCodes(CalculatorState& state, const std::string& operationCode, const std::string& errorCode)
 {
     state.setOperationCode(operationCode);
@@ -47,26 +41,11 @@ void writeCodes(CalculatorState& state, const std::string& operationCode, const 
 int32_t askDigitCount(CalculatorState& state, const FloatingDisplay& floating, PendingInput& pending)
 {
     const DigitCount* count =
-        findDigitCount([&](const DigitCount& row) { return row.floatingMode == floating.mode(); });
+        findRow(digitCounts, [&](const DigitCount& row) { return row.floatingMode == floating.mode(); });
     if (count == nullptr) return HandlerAnswer::NotMine;
     pending.setState(count->prompt);
     writeCodes(state, count->operationCode, "WAIT_INT");
     return HandlerAnswer::Handled;
-}
-
-int32_t answerReset(CalculatorState& state, const std::string& word)
-{
-    state.setOperationCode("H_REST");
-    if (isYesWord(word)) {
-        state.setErrorCode("DONE");
-        return HandlerAnswer::ResetConfirmed;
-    }
-    if (isNoWord(word)) {
-        state.setErrorCode("CNCL");
-        return HandlerAnswer::Handled;
-    }
-    state.setErrorCode("INV_IN");
-    return HandlerAnswer::Failed;
 }
 
 int32_t answerDigitCount(CalculatorState& state, FloatingDisplay& floating, const DigitCount& count,
@@ -104,8 +83,23 @@ int32_t handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, 
     // Whatever the word, the question it may answer is gone.
     const int32_t prompt = pending.state();
     pending.clearState();
-    if (prompt == PendingState::ResetConfirmation) return answerReset(state, word);
-    const DigitCount* count = findDigitCount([&](const DigitCount& row) { return row.prompt == prompt; });
+    if (prompt == PendingState::ResetConfirmation) return answerResetQuestion(state, "H_REST", word);
+    const DigitCount* count = findRow(digitCounts, [&](const DigitCount& row) { return row.prompt == prompt; });
     if (count != nullptr) return answerDigitCount(state, floating, *count, word);
     return HandlerAnswer::NotMine;
+}
+
+int32_t answerResetQuestion(CalculatorState& state, const std::string& operationCode, const std::string& word)
+{
+    state.setOperationCode(operationCode);
+    if (isYesWord(word)) {
+        state.setErrorCode("DONE");
+        return HandlerAnswer::ResetConfirmed;
+    }
+    if (isNoWord(word)) {
+        state.setErrorCode("CNCL");
+        return HandlerAnswer::Handled;
+    }
+    state.setErrorCode("INV_IN");
+    return HandlerAnswer::Failed;
 }

@@ -14,3 +14,8 @@
 // ResetConfirmed after a yes (the caller resets), Handled, Failed or NotMine.
 int32_t handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, PendingInput& pending,
                              const std::string& word);
+
+// The answer to a reset question, written under operationCode: ResetConfirmed
+// ("DONE") after a yes, Handled ("CNCL") after a no, Failed ("INV_IN") after
+// any other word. The caller does the reset.
+int32_t answerResetQuestion(CalculatorState& state, const std::string& operationCode, const std::string& word);
