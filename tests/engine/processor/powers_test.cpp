@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "engine/processor/transcendental_test_support.h"
@@ -72,7 +71,7 @@ TEST(Powers, IntegerExponentsBeyondTheExactRange)
         GeneralProcessor p;
         const ElementPtr result = c.call(p);
         ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << c.label << ": " << describe(result);
-        EXPECT_LE(std::fabs(partValue(result) - c.reference), unitInTheLastPlace(c.reference)) << c.label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(result, c.reference, 1)) << c.label << ": " << describe(result);
         EXPECT_EQ(p.getFlags(), c.flags) << c.label;
     }
 }
@@ -147,10 +146,8 @@ TEST(Powers, NegativeExactBaseWithRationalExponentTakesThePolarForm)
         const ElementPtr result = c.call(p);
         ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
         const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_LE(std::fabs(partValue(z.getReal()) - c.real), kUnits * unitInTheLastPlace(c.real))
-            << c.label << ": " << describe(result);
-        EXPECT_LE(std::fabs(partValue(z.getImaginary()) - c.imaginary), kUnits * unitInTheLastPlace(c.imaginary))
-            << c.label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, kUnits)) << c.label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, kUnits)) << c.label << ": " << describe(result);
         EXPECT_EQ(p.getFlags(), 0) << c.label;
     }
 }
