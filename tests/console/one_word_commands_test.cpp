@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +85,26 @@ TEST_F(OneWordCommands, TheyWorkOnlyAsALineOfTheirOwn)
     }
     EXPECT_EQ(session.stringEngine().radix(), DisplayRadix::Hex);
     EXPECT_EQ(session.stringEngine().typeDisplay(), TypeDisplay::Long);
+}
+
+// A line that starts with a one-word command is no command line either: the
+// first word is taken by nobody, so the line ends at once and the words after
+// it are not run.
+TEST_F(OneWordCommands, AsTheFirstWordOfALongerLineTheyAreNoCommand)
+{
+    const ScratchDirectory scratch;  // where a JSON file would go
+    run({"1", "2", "3", "undo"});    // something to undo and something to redo
+    const Stack before{"Integer 1", "Integer 2"};
+    ASSERT_EQ(stack(), before);
+    for (const char* line : {"undo 7", "REDO 7", "json 7", "bin 7", "next 7"}) {
+        SCOPED_TRACE(line);
+        run(line);
+        expectCodes("ERROR", "KW_ERR");
+        EXPECT_EQ(stack(), before);
+        EXPECT_EQ(storedSteps(), 3u);
+    }
+    EXPECT_EQ(session.stringEngine().radix(), DisplayRadix::Hex);
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
 }
 
 TEST_F(OneWordCommands, ModeWordsSetTheirSettingWithTheirCode)

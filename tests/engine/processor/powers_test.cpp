@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "engine/processor/transcendental_test_support.h"
@@ -72,7 +71,7 @@ TEST(Powers, IntegerExponentsBeyondTheExactRange)
         GeneralProcessor p;
         const ElementPtr result = c.call(p);
         ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << c.label << ": " << describe(result);
-        EXPECT_LE(std::fabs(partValue(result) - c.reference), unitInTheLastPlace(c.reference)) << c.label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(result, c.reference, 1)) << c.label << ": " << describe(result);
         EXPECT_EQ(p.getFlags(), c.flags) << c.label;
     }
 }
@@ -119,6 +118,38 @@ TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
         {"i^i", binary(power, complex(0, 1), complex(0, 1)), 0.20787957635076193},
         {"(-1)^i", binary(power, integer(-1), complex(0, 1)), 0.04321391826377226},
     });
+}
+
+// The real form refuses a negative exact base before any root is taken, and its
+// own handler computes the principal value once, in polar form: the modulus as
+// an exact power, the angle p/q pi rounded only on its way into the cosine and
+// the sine. Taking the complex q-th root first and multiplying it out p times
+// would land within nine digits too, but several units in the last place off.
+TEST(Powers, NegativeExactBaseWithRationalExponentTakesThePolarForm)
+{
+    struct PrincipalCase {
+        const char* label;
+        Call call;
+        double real;
+        double imaginary;
+    };
+    // 8^(7/3) e^(7 pi i / 3) = 128 (1/2 + i sqrt(3)/2), and so on.
+    const std::vector<PrincipalCase> cases = {
+        {"(-8)^(7/3) in the real form", binary(powScalar, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
+        {"(-8)^(7/3) through pow", binary(power, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
+        {"(-1/8)^(7/3)", binary(power, rational(-1, 8), rational(7, 3)), 0.00390625, 0.0067658234670659265},
+        {"(-27)^(5/3)", binary(power, integer(-27), rational(5, 3)), 121.5, -210.4441731196186},
+    };
+    constexpr double kUnits = 4;
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, kUnits)) << c.label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, kUnits)) << c.label << ": " << describe(result);
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
 }
 
 TEST(Powers, Refusals)

@@ -75,6 +75,16 @@ inline double unitInTheLastPlace(double v)
     return std::nextafter(std::fabs(v), std::numeric_limits<double>::infinity()) - std::fabs(v);
 }
 
+// A part that a library computes, within the given number of units in the last
+// place of its reference.
+inline ::testing::AssertionResult withinUnits(const ElementPtr& part, double reference, double units)
+{
+    const double actual = partValue(part);
+    if (std::fabs(actual - reference) <= units * unitInTheLastPlace(reference)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << doubleText(actual) << " is more than " << units
+                                         << " units in the last place from " << doubleText(reference);
+}
+
 inline bool within(double actual, double expected, double tolerance)
 {
     return std::fabs(actual - expected) <= tolerance * std::max(1.0, std::fabs(expected));

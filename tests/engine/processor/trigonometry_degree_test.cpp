@@ -91,9 +91,13 @@ TEST(TrigonometryDegree, OtherAnglesGoThroughRadians)
         {"sin 30.0 is not exact", unary(sinDegree, floating(30.0)), 0.49999999999999994},
         {"cos 1/2 degree", unary(cosDegree, rational(1, 2)), 0.9999619230641713},
         {"sin 1/-2 degree, the sign in the denominator", unary(sinDegree, rational(1, -2)), -0.008726535498373935},
+        {"cos -30.5 is cos 30.5", unary(cosDegree, floating(-30.5)), 0.8616291604415257},
+        {"cos -61/2 degrees is cos 61/2", unary(cosDegree, rational(-61, 2)), 0.8616291604415257},
+        {"tan -30.5 is -tan 30.5", unary(tanDegree, floating(-30.5)), -0.5890450164205511},
         {"sin of the largest Integer is sin 7", unary(sinDegree, integer(kInt64Max)), 0.12186934340514748},
         {"sin of the smallest Integer is -sin 8", unary(sinDegree, integer(kInt64Min)), -0.13917310096006544},
         {"sin 30 grads", unary(sinGrade, integer(30)), 0.45399049973954675},
+        {"cos -30.5 grads is cos 30.5 grads", unary(cosGrade, floating(-30.5)), 0.8874134470592833},
         {"tan 10 grads", unary(tanGrade, integer(10)), 0.15838444032453627},
         {"tan 190 grads folds to -tan 10", unary(tanGrade, integer(190)), -0.15838444032453627},
     });
