@@ -146,25 +146,28 @@ std::string arityText(const engine::StackOperator& stackOperator)
 
 // --- keywords
 
-// The keywords of one operation: aliases share a row.
-struct OperationRow {
-    std::vector<std::string> keywords;
-    std::string operationCode;
-    std::string arity;
-};
+// Words that share a key, such as the aliases of one operation: each key once,
+// in the order of its first word.
+template <typename Key>
+using WordGroups = std::vector<std::pair<Key, std::vector<std::string>>>;
 
-std::vector<OperationRow> operationRows(std::span<const engine::KeywordEntry> entries)
+template <typename Key>
+void addWord(WordGroups<Key>& groups, const Key& key, const std::string_view& word)
 {
-    std::vector<OperationRow> rows;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& found) { return found.first == key; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {key, {}});
+    group->second.emplace_back(word);
+}
+
+// What a keyword's row tells: the operation code and the arity.
+using Operation = std::pair<std::string, std::string>;
+
+WordGroups<Operation> operationRows(std::span<const engine::KeywordEntry> entries)
+{
+    WordGroups<Operation> rows;
     for (const engine::KeywordEntry& entry : entries) {
         const std::shared_ptr<engine::StackOperator> stackOperator = entry.makeOperator();
-        const std::string operationCode = operationCodeOf(*stackOperator);
-        auto alias = std::find_if(rows.begin(), rows.end(),
-                                  [&](const OperationRow& row) { return row.operationCode == operationCode; });
-        if (alias != rows.end())
-            alias->keywords.emplace_back(entry.keyword);
-        else
-            rows.push_back({{std::string(entry.keyword)}, operationCode, arityText(*stackOperator)});
+        addWord(rows, {operationCodeOf(*stackOperator), arityText(*stackOperator)}, entry.keyword);
     }
     return rows;
 }
@@ -176,13 +179,14 @@ void writeKeywords()
               << " keywords, grouped by family. The operation is the title the message line shows; the arity is the\n"
                  "least number of stack entries the operation needs (X is the top entry, Y the one below it). The "
                  "words that\n"
-                 "work on a block of the stack take its length as X, and the folds over the whole stack take every "
-                 "entry.\n";
+                 "work on a block of the stack take its length as X; the folds over the whole stack (`sum`, `avr`, "
+                 "...) take\n"
+                 "every entry.\n";
     for (const engine::KeywordFamily& family : engine::keywordFamilies) {
         std::cout << "\n### " << family.name << " (" << family.entries.size() << ")\n\n";
         tableHead({"keyword", "operation", "arity"});
-        for (const OperationRow& row : operationRows(family.entries))
-            tableRow({codeList(row.keywords), cell(title(row.operationCode)), row.arity});
+        for (const auto& [operation, keywords] : operationRows(family.entries))
+            tableRow({codeList(keywords), cell(title(operation.first)), operation.second});
     }
     std::cout << '\n';
 }
@@ -247,19 +251,14 @@ std::vector<CommandRow> describedRows(std::initializer_list<DescribedCommand> co
 // told by the titles of those codes.
 std::vector<CommandRow> titledRows(const std::vector<CommandWordCode>& table)
 {
-    std::vector<std::pair<std::vector<std::string>, std::string>> groups;
+    WordGroups<std::string> groups;
     for (const CommandWordCode& entry : table) {
         std::string meaning = title(std::string(entry.code));
         if (!entry.offCode.empty()) meaning += "; again: " + title(std::string(entry.offCode));
-        auto same =
-            std::find_if(groups.begin(), groups.end(), [&](const auto& group) { return group.second == meaning; });
-        if (same != groups.end())
-            same->first.emplace_back(entry.word);
-        else
-            groups.push_back({{std::string(entry.word)}, meaning});
+        addWord(groups, meaning, entry.word);
     }
     std::vector<CommandRow> rows;
-    for (const auto& [words, meaning] : groups) rows.push_back({codeList(words), meaning});
+    for (const auto& [meaning, words] : groups) rows.push_back({codeList(words), meaning});
     return rows;
 }
 
@@ -425,8 +424,10 @@ void writeReference()
 {
     const ConsoleSession session;
     std::cout << "# Words\n\n"
-                 "Every word the calculator knows. Generated from the program's own tables by `word_reference`\n"
-                 "(built with the tests); `tools/check` regenerates this file and fails when it differs.\n\n"
+                 "Every word the calculator knows, generated from the program's own tables by the tool\n"
+                 "`word_reference`, which is built with the tests: `tools/check` regenerates this file and fails when "
+                 "it\n"
+                 "differs. By hand: `build/release/tools/word_reference/word_reference > docs/words.md`.\n\n"
                  "- [Keywords](#keywords)\n"
                  "- [Angle words](#angle-words)\n"
                  "- [Console commands](#console-commands)\n"
