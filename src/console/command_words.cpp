@@ -1,7 +1,7 @@
 #include "console/command_words.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "text/literal_text.h"
@@ -14,7 +14,7 @@ bool isSeparator(const char& c)
     return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
 }
 
-bool isOneOf(const std::string& word, const std::initializer_list<std::string_view>& accepted)
+bool isOneOf(const std::string& word, const std::span<const std::string_view> accepted)
 {
     return std::any_of(accepted.begin(), accepted.end(), [&](const std::string_view& candidate) {
         return literal_text::equalsIgnoringCase(word, candidate);
@@ -23,7 +23,7 @@ bool isOneOf(const std::string& word, const std::initializer_list<std::string_vi
 
 // Compared in place: each of the nine register tests runs on every word that
 // is no literal or keyword, so none of them copies the word.
-bool isRegisterForm(const std::string& word, const std::initializer_list<std::string_view>& prefixes)
+bool isRegisterForm(const std::string& word, const std::span<const std::string_view> prefixes)
 {
     if (registerIndexOf(word) < 0) return false;
     const std::string_view prefix(word.data(), word.size() - 1);
@@ -72,31 +72,33 @@ std::vector<std::string> splitWords(const std::string& line)
     return words;
 }
 
-bool isExitWord(const std::string& word) { return isOneOf(word, {"exit", "quit", "q"}); }
-bool isCalcModeWord(const std::string& word) { return isOneOf(word, {"vornix", "calc"}); }
-bool isConfigWord(const std::string& word) { return isOneOf(word, {"config", "cfg"}); }
-bool isVersionWord(const std::string& word) { return isOneOf(word, {"version", "ver"}); }
-bool isViewWord(const std::string& word) { return isOneOf(word, {"view", "v"}); }
-bool isUndoWord(const std::string& word) { return isOneOf(word, {"undo", "u"}); }
-bool isRedoWord(const std::string& word) { return isOneOf(word, {"redo", "r"}); }
-bool isJsonWord(const std::string& word) { return isOneOf(word, {"json", "out"}); }
-bool isRunWord(const std::string& word) { return isOneOf(word, {"run"}); }
-bool isResetWord(const std::string& word) { return isOneOf(word, {"reset", "rst"}); }
-bool isDigitWord(const std::string& word) { return isOneOf(word, {"digit", "disp"}); }
-bool isYesWord(const std::string& word) { return isOneOf(word, {"yes", "y"}); }
-bool isNoWord(const std::string& word) { return isOneOf(word, {"no", "n"}); }
-bool isConvertWord(const std::string& word) { return isOneOf(word, {"conv", "cv"}); }
-bool isRepeatConversionWord(const std::string& word) { return isOneOf(word, {"rec", "z"}); }
+bool isExitWord(const std::string& word) { return isOneOf(word, command_words::exit); }
+bool isCalcModeWord(const std::string& word) { return isOneOf(word, command_words::calcMode); }
+bool isConfigWord(const std::string& word) { return isOneOf(word, command_words::config); }
+bool isVersionWord(const std::string& word) { return isOneOf(word, command_words::version); }
+bool isViewWord(const std::string& word) { return isOneOf(word, command_words::view); }
+bool isUndoWord(const std::string& word) { return isOneOf(word, command_words::undo); }
+bool isRedoWord(const std::string& word) { return isOneOf(word, command_words::redo); }
+bool isJsonWord(const std::string& word) { return isOneOf(word, command_words::json); }
+bool isRunWord(const std::string& word) { return isOneOf(word, command_words::run); }
+bool isResetWord(const std::string& word) { return isOneOf(word, command_words::reset); }
+bool isDigitWord(const std::string& word) { return isOneOf(word, command_words::digit); }
+bool isYesWord(const std::string& word) { return isOneOf(word, command_words::yes); }
+bool isNoWord(const std::string& word) { return isOneOf(word, command_words::no); }
+bool isConvertWord(const std::string& word) { return isOneOf(word, command_words::convert); }
+bool isRepeatConversionWord(const std::string& word) { return isOneOf(word, command_words::repeatConversion); }
+bool isLoadWord(const std::string& word) { return isOneOf(word, command_words::load); }
+bool isSaveWord(const std::string& word) { return isOneOf(word, command_words::save); }
 
-bool isStoreRegisterWord(const std::string& word) { return isRegisterForm(word, {"str"}); }
-bool isLoadRegisterWord(const std::string& word) { return isRegisterForm(word, {"ldr"}); }
-bool isDeleteRegisterWord(const std::string& word) { return isRegisterForm(word, {"delr"}); }
-bool isIncrementRegisterWord(const std::string& word) { return isRegisterForm(word, {"ir", "++r"}); }
-bool isDecrementRegisterWord(const std::string& word) { return isRegisterForm(word, {"dr", "--r"}); }
-bool isAddRegisterWord(const std::string& word) { return isRegisterForm(word, {"+r", "addr"}); }
-bool isSubtractRegisterWord(const std::string& word) { return isRegisterForm(word, {"-r", "subr"}); }
-bool isMultiplyRegisterWord(const std::string& word) { return isRegisterForm(word, {"*r", "mulr"}); }
-bool isDivideRegisterWord(const std::string& word) { return isRegisterForm(word, {"/r", "divr"}); }
+bool isStoreRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::storeRegister); }
+bool isLoadRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::loadRegister); }
+bool isDeleteRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::deleteRegister); }
+bool isIncrementRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::incrementRegister); }
+bool isDecrementRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::decrementRegister); }
+bool isAddRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::addRegister); }
+bool isSubtractRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::subtractRegister); }
+bool isMultiplyRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::multiplyRegister); }
+bool isDivideRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::divideRegister); }
 
 int32_t registerIndexOf(const std::string& word)
 {

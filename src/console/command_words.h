@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Cuts a line into words at blanks (space, tab, line feed, vertical tab, form
@@ -9,6 +10,40 @@
 // next double quote, both quotes and any blanks between them included; an
 // unclosed one runs to the end of the line.
 std::vector<std::string> splitWords(const std::string& line);
+
+// The words of each console command; its predicate below accepts exactly
+// these, in any case.
+namespace command_words {
+inline constexpr std::string_view exit[] = {"exit", "quit", "q"};
+inline constexpr std::string_view calcMode[] = {"vornix", "calc"};
+inline constexpr std::string_view config[] = {"config", "cfg"};
+inline constexpr std::string_view version[] = {"version", "ver"};
+inline constexpr std::string_view view[] = {"view", "v"};
+inline constexpr std::string_view undo[] = {"undo", "u"};
+inline constexpr std::string_view redo[] = {"redo", "r"};
+inline constexpr std::string_view json[] = {"json", "out"};
+inline constexpr std::string_view run[] = {"run"};
+inline constexpr std::string_view reset[] = {"reset", "rst"};
+inline constexpr std::string_view digit[] = {"digit", "disp"};
+inline constexpr std::string_view yes[] = {"yes", "y"};
+inline constexpr std::string_view no[] = {"no", "n"};
+inline constexpr std::string_view convert[] = {"conv", "cv"};
+inline constexpr std::string_view repeatConversion[] = {"rec", "z"};
+inline constexpr std::string_view load[] = {"load"};
+inline constexpr std::string_view save[] = {"save"};
+
+// The prefixes of the register commands, each directly followed by the letter
+// of a register.
+inline constexpr std::string_view storeRegister[] = {"str"};
+inline constexpr std::string_view loadRegister[] = {"ldr"};
+inline constexpr std::string_view deleteRegister[] = {"delr"};
+inline constexpr std::string_view incrementRegister[] = {"ir", "++r"};
+inline constexpr std::string_view decrementRegister[] = {"dr", "--r"};
+inline constexpr std::string_view addRegister[] = {"+r", "addr"};
+inline constexpr std::string_view subtractRegister[] = {"-r", "subr"};
+inline constexpr std::string_view multiplyRegister[] = {"*r", "mulr"};
+inline constexpr std::string_view divideRegister[] = {"/r", "divr"};
+}  // namespace command_words
 
 // Console words, found in any case.
 bool isExitWord(const std::string& word);
@@ -26,6 +61,8 @@ bool isYesWord(const std::string& word);
 bool isNoWord(const std::string& word);
 bool isConvertWord(const std::string& word);
 bool isRepeatConversionWord(const std::string& word);
+bool isLoadWord(const std::string& word);
+bool isSaveWord(const std::string& word);
 
 // Register commands: a command prefix directly followed by a register letter.
 bool isStoreRegisterWord(const std::string& word);

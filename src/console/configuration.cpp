@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "console/command_tables.h"
 #include "console/command_words.h"
 #include "console/console_session.h"
 #include "console/handler_answer.h"
@@ -76,6 +77,13 @@ constexpr ConfigSetting configSettings[] = {
 std::string temporaryFileName() { return std::string(ConsoleSession::configFileName) + ".tmp"; }
 
 }  // namespace
+
+std::vector<CommandWordCode> configSettingWordCodes()
+{
+    std::vector<CommandWordCode> words;
+    for (const ConfigSetting& setting : configSettings) words.push_back({setting.command, setting.operationCode, {}});
+    return words;
+}
 
 int32_t ConsoleSession::loadConfig()
 {
@@ -148,9 +156,9 @@ void ConsoleSession::handleConfigLine(const std::vector<std::string>& words)
 // "load", "save" and "reset": one-word lines only.
 bool ConsoleSession::handleConfigCommand(const std::string& word)
 {
-    if (word == "load") {
+    if (isLoadWord(word)) {
         writeCodes("CF_LOAD", loadConfig() == 0 ? "LOADED" : "LD_ERR");
-    } else if (word == "save") {
+    } else if (isSaveWord(word)) {
         writeCodes("CF_SAVE", saveConfig() == 0 ? "SAVED" : "SV_ERR");
     } else if (isResetWord(word)) {
         writeCodes("CF_REST", "CNFM");

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "console/command_tables.h"
 #include "console/command_words.h"
 #include "console/console_session.h"
 #include "console/handler_answer.h"
@@ -161,6 +162,20 @@ void stepHistory(ConsoleSession& session, const HistoryStep& historyStep)
 }
 
 }  // namespace
+
+std::vector<CommandWordCode> displayModeWordCodes()
+{
+    std::vector<CommandWordCode> words;
+    for (const ModeWord& row : modeWords) words.push_back({row.word, row.code, row.offCode});
+    return words;
+}
+
+std::vector<CommandWordCode> pagingWordCodes()
+{
+    std::vector<CommandWordCode> words;
+    for (const PagingWord& row : pagingWords) words.push_back({row.word, row.code, {}});
+    return words;
+}
 
 int32_t ConsoleSession::handleSingleCommand(const std::string& word)
 {

@@ -63,6 +63,8 @@ TEST(CommandWords, AreFoundInAnyCaseAndOnlyWhole)
         {isNoWord, {"no"}, {"non"}},
         {isConvertWord, {"CV"}, {}},
         {isRepeatConversionWord, {"Z"}, {}},
+        {isLoadWord, {"Load"}, {"loads"}},
+        {isSaveWord, {"SAVE"}, {"sav"}},
     });
 }
 

@@ -1,5 +1,8 @@
 #include "engine/calculator/keyword_table.h"
 
+#include <array>
+#include <cstddef>
+
 #include "engine/operators/operator_catalogue.h"
 
 namespace engine {
@@ -12,9 +15,10 @@ std::shared_ptr<StackOperator> make()
     return std::make_shared<Class>();
 }
 
-// Each keyword once; a class with several keywords gets an object per keyword.
-constexpr KeywordEntry entries[] = {
-    // Angle conversions
+// Each keyword once, in the family the reference lists it under; a class with
+// several keywords gets an object per keyword. One keyword a line:
+// clang-format off
+constexpr KeywordEntry angleConversions[] = {
     {"todms", make<ToDmsOperator>},
     {"dmsto", make<DmsToOperator>},
     {"rtod", make<RadianToDegreeOperator>},
@@ -29,7 +33,9 @@ constexpr KeywordEntry entries[] = {
     {"sangr", make<SupplementaryAngleRadian>},
     {"sangd", make<SupplementaryAngleDegree>},
     {"sangg", make<SupplementaryAngleGrade>},
-    // Arithmetic
+};
+
+constexpr KeywordEntry arithmetic[] = {
     {"add", make<AddOperator>},
     {"+", make<AddOperator>},
     {"sub", make<SubOperator>},
@@ -41,7 +47,9 @@ constexpr KeywordEntry entries[] = {
     {"mod", make<ModOperator>},
     {"%", make<ModOperator>},
     {"qm", make<QremOperator>},
-    // Logical and bitwise operations
+};
+
+constexpr KeywordEntry logicalAndBitwise[] = {
     {"not", make<NotOperator>},
     {"~", make<NotOperator>},
     {"or", make<OrOperator>},
@@ -51,7 +59,9 @@ constexpr KeywordEntry entries[] = {
     {"xor", make<XorOperator>},
     {"nor", make<NorOperator>},
     {"nand", make<NandOperator>},
-    // Shifts and rotations
+};
+
+constexpr KeywordEntry shiftsAndRotations[] = {
     {"shl", make<ShiftLeftOperator>},
     {"<<", make<ShiftLeftOperator>},
     {"shr", make<ShiftRightOperator>},
@@ -67,7 +77,9 @@ constexpr KeywordEntry entries[] = {
     {"snr", make<ShiftNibbleRightOperator>},
     {"rol", make<RotateLeftOperator>},
     {"ror", make<RotateRightOperator>},
-    // Type conversions
+};
+
+constexpr KeywordEntry typeConversions[] = {
     {"toint", make<ToIntegerOperator>},
     {"toflt", make<ToFloatingOperator>},
     {"torat", make<ToRationalOperator>},
@@ -79,13 +91,17 @@ constexpr KeywordEntry entries[] = {
     {"tosword", make<ToSWordOperator>},
     {"tosdword", make<ToSDwordOperator>},
     {"tosqword", make<ToSQwordOperator>},
-    // Clearing
+};
+
+constexpr KeywordEntry clearing[] = {
     {"ac", make<AllClearOperator>},
     {"clear", make<StackClearOperator>},
     {"clr", make<StackClearOperator>},
     {"regclear", make<RegisterClearOperator>},
     {"rclr", make<RegisterClearOperator>},
-    // Complex numbers
+};
+
+constexpr KeywordEntry complexNumbers[] = {
     {"mkc", make<MakeComplexReImOperator>},
     {"mkcmp", make<MakeComplexReImOperator>},
     {"mker", make<MakeComplexPolRadianOperator>},
@@ -101,7 +117,9 @@ constexpr KeywordEntry entries[] = {
     {"magar", make<MagArgRadianOperator>},
     {"magad", make<MagArgDegreeOperator>},
     {"magag", make<MagArgGradeOperator>},
-    // Machine constants and engineering formulas
+};
+
+constexpr KeywordEntry machineConstantsAndFormulas[] = {
     {"radix", make<RadixOperator>},
     {"epsilon", make<EpsilonOperator>},
     {"tpix", make<TpixOperator>},
@@ -111,7 +129,9 @@ constexpr KeywordEntry entries[] = {
     {"dbto", make<DbtoOperator>},
     {"toeqm", make<ToEqmOperator>},
     {"eqmto", make<EqmToOperator>},
-    // Elementary functions, percentages and applied formulas
+};
+
+constexpr KeywordEntry elementaryAndAppliedFunctions[] = {
     {"neg", make<NegateOperator>},
     {"pm", make<NegateOperator>},
     {"inv", make<InvertOperator>},
@@ -134,14 +154,18 @@ constexpr KeywordEntry entries[] = {
     {"extax", make<ExcludeTaxOperator>},
     {"discom", make<DiscomfortIndexOperator>},
     {"bmi", make<BmiOperator>},
-    // Hyperbolic functions
+};
+
+constexpr KeywordEntry hyperbolicFunctions[] = {
     {"sinh", make<SinhOperator>},
     {"cosh", make<CoshOperator>},
     {"tanh", make<TanhOperator>},
     {"asinh", make<AsinhOperator>},
     {"acosh", make<AcoshOperator>},
     {"atanh", make<AtanhOperator>},
-    // Integer functions and combinatorics
+};
+
+constexpr KeywordEntry integerFunctions[] = {
     {"inc", make<IncrementOperator>},
     {"++", make<IncrementOperator>},
     {"dec", make<DecrementOperator>},
@@ -152,7 +176,9 @@ constexpr KeywordEntry entries[] = {
     {"lcm", make<LcmOperator>},
     {"perm", make<PermutationOperator>},
     {"comb", make<CombinationOperator>},
-    // Matrices
+};
+
+constexpr KeywordEntry matrices[] = {
     {"mkmat", make<MakeMatrixOperator>},
     {"mkumat", make<MakeUnitMatrixOperator>},
     {"mget", make<GetElementFromMatrixOperator>},
@@ -163,7 +189,9 @@ constexpr KeywordEntry entries[] = {
     {"hconj", make<HermitianTransposeOperator>},
     {"det", make<DeterminantOperator>},
     {"trace", make<TraceOperator>},
-    // Powers, roots and logarithms
+};
+
+constexpr KeywordEntry powersRootsAndLogarithms[] = {
     {"^", make<PowerOperator>},
     {"**", make<PowerOperator>},
     {"pow", make<PowerOperator>},
@@ -175,7 +203,9 @@ constexpr KeywordEntry entries[] = {
     {"ln", make<NaturalLogarithmOperator>},
     {"log", make<CommonLogarithmOperator>},
     {"lb", make<BinaryLogarithmOperator>},
-    // Prefix multiplication
+};
+
+constexpr KeywordEntry prefixMultiplication[] = {
     {"yocto", make<YoctoOperator>},
     {"zepto", make<ZeptoOperator>},
     {"atto", make<AttoOperator>},
@@ -204,7 +234,9 @@ constexpr KeywordEntry entries[] = {
     {"exbi", make<ExbiOperator>},
     {"zebi", make<ZebiOperator>},
     {"yobi", make<YobiOperator>},
-    // Prefix division
+};
+
+constexpr KeywordEntry prefixDivision[] = {
     {"toyocto", make<ToYoctoOperator>},
     {"tozepto", make<ToZeptoOperator>},
     {"toatto", make<ToAttoOperator>},
@@ -233,10 +265,14 @@ constexpr KeywordEntry entries[] = {
     {"toexbi", make<ToExbiOperator>},
     {"tozebi", make<ToZebiOperator>},
     {"toyobi", make<ToYobiOperator>},
-    // Random numbers
+};
+
+constexpr KeywordEntry randomNumbers[] = {
     {"rand", make<RandomIntegerOperator>},
     {"frand", make<RandomFloatingOperator>},
-    // Stack manipulation
+};
+
+constexpr KeywordEntry stackManipulation[] = {
     {"dup", make<DupOperator>},
     {"swap", make<SwapOperator>},
     {"$", make<SwapOperator>},
@@ -265,13 +301,17 @@ constexpr KeywordEntry entries[] = {
     {"nip", make<NipOperator>},
     {"nipn", make<NipnOperator>},
     {"ndupn", make<NdupnOperator>},
-    // Special functions
+};
+
+constexpr KeywordEntry specialFunctions[] = {
     {"beta", make<BetaOperator>},
     {"gamma", make<GammaOperator>},
     {"lngamma", make<LnGammaOperator>},
     {"erf", make<ErrorFunctionOperator>},
     {"erfc", make<ComplementaryErrorFunctionOperator>},
-    // Statistics over the stack
+};
+
+constexpr KeywordEntry stackStatistics[] = {
     {"sum", make<SumOperator>},
     {"prod", make<ProdOperator>},
     {"avr", make<ArithmeticAverageOperator>},
@@ -292,11 +332,15 @@ constexpr KeywordEntry entries[] = {
     {"pavrw", make<PartialArithmeticAverageWDOperator>},
     {"pgavrw", make<PartialGeometricAverageWDOperator>},
     {"phavrw", make<PartialHarmonicAverageWDOperator>},
-    // Logical folds over the stack
+};
+
+constexpr KeywordEntry logicalFolds[] = {
     {"alland", make<AllAndOperator>},
     {"allor", make<AllOrOperator>},
     {"allxor", make<AllXorOperator>},
-    // Time units
+};
+
+constexpr KeywordEntry timeUnits[] = {
     {"stom", make<SecToMinOperator>},
     {"stoh", make<SecToHourOperator>},
     {"stod", make<SecToDayOperator>},
@@ -317,7 +361,9 @@ constexpr KeywordEntry entries[] = {
     {"wtom", make<WeekToMinOperator>},
     {"wtoh", make<WeekToHourOperator>},
     {"wtod", make<WeekToDayOperator>},
-    // Trigonometry in a fixed angle unit
+};
+
+constexpr KeywordEntry fixedUnitTrigonometry[] = {
     {"sinr", make<SinRadianOperator>},
     {"cosr", make<CosRadianOperator>},
     {"tanr", make<TanRadianOperator>},
@@ -336,7 +382,9 @@ constexpr KeywordEntry entries[] = {
     {"asing", make<AsinGradeOperator>},
     {"acosg", make<AcosGradeOperator>},
     {"atang", make<AtanGradeOperator>},
-    // Tuples, vectors and decomposition
+};
+
+constexpr KeywordEntry tuplesAndVectors[] = {
     {"mrtup", make<MakeRowTupleOperator>},
     {"mctup", make<MakeColumnTupleOperator>},
     {"mrutup", make<MakeRowUnitTupleOperator>},
@@ -354,8 +402,54 @@ constexpr KeywordEntry entries[] = {
     {"crave", make<CraveOperator>},
 };
 
+// clang-format on
+
+// In the order in which the families are registered.
+constexpr KeywordFamily families[] = {
+    {"Angle conversions", angleConversions},
+    {"Arithmetic", arithmetic},
+    {"Logical and bitwise operations", logicalAndBitwise},
+    {"Shifts and rotations", shiftsAndRotations},
+    {"Type conversions", typeConversions},
+    {"Clearing", clearing},
+    {"Complex numbers", complexNumbers},
+    {"Machine constants and engineering formulas", machineConstantsAndFormulas},
+    {"Elementary functions, percentages and applied formulas", elementaryAndAppliedFunctions},
+    {"Hyperbolic functions", hyperbolicFunctions},
+    {"Integer functions and combinatorics", integerFunctions},
+    {"Matrices", matrices},
+    {"Powers, roots and logarithms", powersRootsAndLogarithms},
+    {"Prefix multiplication", prefixMultiplication},
+    {"Prefix division", prefixDivision},
+    {"Random numbers", randomNumbers},
+    {"Stack manipulation", stackManipulation},
+    {"Special functions", specialFunctions},
+    {"Statistics over the stack", stackStatistics},
+    {"Logical folds over the stack", logicalFolds},
+    {"Time units", timeUnits},
+    {"Trigonometry in a fixed angle unit", fixedUnitTrigonometry},
+    {"Tuples, vectors and decomposition", tuplesAndVectors},
+};
+
+constexpr std::size_t keywordCount = [] {
+    std::size_t count = 0;
+    for (const KeywordFamily& family : families) count += family.entries.size();
+    return count;
+}();
+
+// The families one after another.
+constexpr std::array<KeywordEntry, keywordCount> entries = [] {
+    std::array<KeywordEntry, keywordCount> all{};
+    std::size_t next = 0;
+    for (const KeywordFamily& family : families) {
+        for (const KeywordEntry& entry : family.entries) all[next++] = entry;
+    }
+    return all;
+}();
+
 }  // namespace
 
 const std::span<const KeywordEntry> keywordTable{entries};
+const std::span<const KeywordFamily> keywordFamilies{families};
 
 }  // namespace engine

@@ -14,7 +14,16 @@ struct KeywordEntry {
     std::shared_ptr<StackOperator> (*makeOperator)();
 };
 
+// A family of related keywords under its name, as the word reference groups them.
+struct KeywordFamily {
+    std::string_view name;
+    std::span<const KeywordEntry> entries;
+};
+
 // Every keyword of the calculator, in the order the families are registered.
 extern const std::span<const KeywordEntry> keywordTable;
+
+// The same keywords, family by family.
+extern const std::span<const KeywordFamily> keywordFamilies;
 
 }  // namespace engine

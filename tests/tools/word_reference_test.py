@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Runs the built word reference generator and checks that the reference is
+complete: every keyword once in its family, every unit in its dimension, every
+constant, paper size and prefix, with a few rows checked whole. The expected
+counts and rows are the calculator's documented ones, not read from its tables.
+
+    word_reference_test.py --program PATH [--emulator qemu-i386]
+"""
+
+import argparse
+import re
+import subprocess
+import sys
+
+TIMEOUT_SECONDS = 120
+
+# The keyword families, in order, with the number of keywords of each.
+KEYWORD_FAMILIES = [
+    ("Angle conversions", 14),
+    ("Arithmetic", 11),
+    ("Logical and bitwise operations", 9),
+    ("Shifts and rotations", 15),
+    ("Type conversions", 11),
+    ("Clearing", 5),
+    ("Complex numbers", 15),
+    ("Machine constants and engineering formulas", 9),
+    ("Elementary functions, percentages and applied formulas", 22),
+    ("Hyperbolic functions", 6),
+    ("Integer functions and combinatorics", 10),
+    ("Matrices", 10),
+    ("Powers, roots and logarithms", 11),
+    ("Prefix multiplication", 28),
+    ("Prefix division", 28),
+    ("Random numbers", 2),
+    ("Stack manipulation", 28),
+    ("Special functions", 5),
+    ("Statistics over the stack", 20),
+    ("Logical folds over the stack", 3),
+    ("Time units", 20),
+    ("Trigonometry in a fixed angle unit", 18),
+    ("Tuples, vectors and decomposition", 15),
+]
+
+# The unit dimensions, in order, with the number of units of each.
+UNIT_DIMENSIONS = [
+    ("Length", 18), ("Inverse length", 18), ("Area", 15), ("Inverse area", 15), ("Volume", 18),
+    ("Inverse volume", 18), ("Time", 8), ("Inverse time", 8), ("Mass", 12), ("Velocity", 8),
+    ("Acceleration", 7), ("Force", 4), ("Pressure", 7), ("Energy", 12), ("Temperature", 4),
+]
+
+# Whole rows: a keyword row's cells are keywords, title and arity.
+EXPECTED_ROWS = [
+    "| `add`, `+` | ADD Y+X | 2 |",
+    "| `^`, `**`, `pow` | POWER Y^X | 2 |",
+    "| `dup2`, `xy`, `yx` | DUPLICATE LAST 2 ITEMS | 2 |",
+    "| `drop`, `\\` | DROP | 1 |",
+    "| `or`, `\\|` | Bitwise OR Y\\|X | 2 |",
+    "| `kilo` | MULTIPLY by Kilo: 1.0E+03 | 1 |",
+    "| `sin` | `sind` | `sinr` | `sing` |",
+    "| `register`, `reg` | REGISTER display enabled; again: REGISTER display disabled |",
+    "| `next`, `n` | NEXT PAGE of STACK |",
+    "| `irA`, `++rA` | INCREMENT selected register |",
+    "| `hist` | Set history size |",
+    "| `degc` | Celsius |",
+    "| `pi` | 3.141592653589793 | PI |",
+    "| `a4.s` | 210 | Short side of A4 in mm |",
+    "| `Ki` | Kibi | 1024^1 |",
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def sections(text, level):
+    """The sections of one heading level: a list of (title, body)."""
+    marker = "#" * level + " "
+    found = []
+    for block in re.split(r"^(?=" + re.escape(marker) + ")", text, flags=re.M):
+        if block.startswith(marker):
+            title, _, body = block.partition("\n")
+            found.append((title[len(marker):], body))
+    return found
+
+
+def section(text, title):
+    for found_title, body in sections(text, 2):
+        if found_title == title:
+            return body
+    raise Failure(f"no section {title!r}")
+
+
+def table_rows(body):
+    """The data rows of the tables in a text: each a list of cells."""
+    rows = []
+    for line in body.splitlines():
+        if not line.startswith("| ") or line.startswith("|---"):
+            continue
+        cells = [cell.strip() for cell in re.split(r"(?<!\\)\|", line)[1:-1]]
+        rows.append(cells)
+    return rows
+
+
+def data_rows(body):
+    """Table rows without the heading row of each table."""
+    lines = body.splitlines()
+    kept = [line for index, line in enumerate(lines)
+            if not (index + 1 < len(lines) and lines[index + 1].startswith("|---"))]
+    return table_rows("\n".join(kept))
+
+
+def code_words(cell):
+    return re.findall(r"`([^`]*)`", cell)
+
+
+def check_keywords(text):
+    families = [(title, data_rows(body)) for title, body in sections(section(text, "Keywords"), 3)]
+    expect([title for title, _ in families] == [f"{name} ({count})" for name, count in KEYWORD_FAMILIES],
+           f"keyword families: {[title for title, _ in families]}")
+    keywords = []
+    for (name, count), (_, rows) in zip(KEYWORD_FAMILIES, families):
+        family_keywords = [word for row in rows for word in code_words(row[0])]
+        expect(len(family_keywords) == count, f"{name}: {len(family_keywords)} keywords, expected {count}")
+        for row in rows:
+            expect(row[1] != "" and re.fullmatch(r"\d+", row[2]) is not None, f"{name}: incomplete row {row}")
+        keywords += family_keywords
+    expect(len(keywords) == 315 and len(set(keywords)) == 315, f"{len(set(keywords))} distinct keywords")
+
+
+def check_units(text):
+    dimensions = [(title, data_rows(body)) for title, body in sections(section(text, "Units"), 3)]
+    expect([(title, len(rows)) for title, rows in dimensions] == UNIT_DIMENSIONS,
+           f"unit dimensions: {[(title, len(rows)) for title, rows in dimensions]}")
+
+
+def check_counted_tables(text):
+    expect(len(data_rows(section(text, "Angle words"))) == 11, "eleven angle words")
+    expect(len(data_rows(section(text, "Constants"))) == 60, "60 constants")
+    expect(len(data_rows(section(text, "Paper sizes"))) == 48, "48 paper sizes")
+    expect(len(data_rows(section(text, "Prefixes"))) == 28, "28 prefixes")
+
+
+def check_console_commands(text):
+    words = {word for row in data_rows(section(text, "Console commands")) for word in code_words(row[0])}
+    for word in ["exit", "q", "calc", "config", "ver", "view", "undo", "redo", "json", "conv", "rec", "run",
+                 "reset", "digit", "yes", "no", "strA", "ldrA", "delrA", "/rA", "divrA", "load", "save", "width"]:
+        expect(word in words, f"console word {word!r} missing")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--emulator", default="")
+    arguments = parser.parse_args()
+    command = ([arguments.emulator] if arguments.emulator else []) + [arguments.program]
+    completed = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT_SECONDS)
+    try:
+        expect(completed.returncode == 0, f"status {completed.returncode}: {completed.stderr.decode()}")
+        text = completed.stdout.decode("utf-8")
+        lines = set(text.splitlines())
+        for row in EXPECTED_ROWS:
+            expect(row in lines, f"row missing: {row}")
+        check_keywords(text)
+        check_units(text)
+        check_counted_tables(text)
+        check_console_commands(text)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    print("word reference complete")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
