@@ -89,7 +89,7 @@ int32_t engineeringShift(const int32_t& e)
 
 // The digits with the point after the given number of integer places. A
 // mantissa with fewer digits than places is filled with zeros and shows no
-// point: with one digit 50 stays "50", as does 123 as "100".
+// point: with one digit, 50 stays "50" and 123 becomes "100".
 std::string withPointAfter(const std::string& digits, const int32_t& integerPlaces)
 {
     const size_t places = static_cast<size_t>(integerPlaces);
@@ -148,13 +148,13 @@ double powerOfTen(const int32_t& k)
     return result;
 }
 
-// The exact expansion cut after n digits and rounded up when the first digit
-// cut off is 5 or more: that is at or above the half, and halves go away from
-// zero.
+// The exact expansion cut after n digits (at least one) and rounded up when the
+// first digit cut off is 5 or more: that is at or above the half, and halves go
+// away from zero.
 SignificantDigits roundToSignificantDigits(const double& v, const int32_t& digits)
 {
     SignificantDigits rounded = exactDigits(v);
-    const size_t n = static_cast<size_t>(digits);
+    const size_t n = static_cast<size_t>(std::max(digits, 1));
     const bool up = n < rounded.digits.size() && rounded.digits[n] >= '5';
     rounded.digits.resize(n, '0');
     return up ? raisedByOneUnit(rounded) : rounded;
