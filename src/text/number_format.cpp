@@ -1,7 +1,10 @@
 #include "text/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <iomanip>
 #include <locale>
 #include <ostream>
@@ -14,8 +17,10 @@ const char* const precisionError = "PRECISION ERROR";
 // Fix shows at most this many digits before it turns to exponent form.
 constexpr int32_t fixedDigitLimit = 15;
 
-// The smallest power of ten whose squared-product form is still a normal double.
-constexpr int64_t smallestNormalPower = -307;
+// The exact decimal expansion of a double has at most 767 significant digits:
+// one before the point and 766 after it in exponent form.
+constexpr int exactDecimals = 766;
+constexpr size_t exactBufferSize = exactDecimals + 16;
 
 std::ostringstream classicStream()
 {
@@ -70,19 +75,6 @@ int32_t decimalExponent(const double& v)
     return e;
 }
 
-// powerOfTen for exponents computed from digit counts, which the console keeps
-// small; beyond +-400 every such power is already infinite or zero.
-double tenTo(const int64_t& k) { return powerOfTen(static_cast<int32_t>(std::clamp<int64_t>(k, -400, 400))); }
-
-// v / 10^k. Below 10^-307 the products of squared 0.1 lose their precision to
-// gradual underflow (and reach 0 near the smallest doubles), so the division
-// is then made in two steps that stay in the normal range.
-double scaleDown(const double& v, const int64_t& k)
-{
-    if (k >= smallestNormalPower) return v / tenTo(k);
-    return v * tenTo(-smallestNormalPower) / tenTo(k - smallestNormalPower);
-}
-
 std::string zeroWithExponent(const double& x, const int32_t& digits)
 {
     return fixedText(x, static_cast<int64_t>(digits) - 1) + "E+00";
@@ -95,19 +87,49 @@ int32_t engineeringShift(const int32_t& e)
     return s < 0 ? s + 3 : s;
 }
 
-// With one to three digits the mantissa is rounded, halves away from zero, at
-// its last significant place, which lies left of the point when the mantissa
-// has more integer digits than the count (50 with one digit stays "50").
-std::string engineeringMantissa(const double& w, const int32_t& digits, const int32_t& shift)
+// The digits with the point after the given number of integer places. A
+// mantissa with fewer digits than places is filled with zeros and shows no
+// point: with one digit, 50 stays "50" and 123 becomes "100".
+std::string withPointAfter(const std::string& digits, const int32_t& integerPlaces)
 {
-    const int64_t decimals = static_cast<int64_t>(digits) - 1 - shift;
-    if (digits > 3) return fixedText(w, decimals);
-    if (decimals >= 0) {
-        const double unit = powerOfTen(static_cast<int32_t>(decimals));
-        return fixedText(std::round(w * unit) / unit, decimals);
+    const size_t places = static_cast<size_t>(integerPlaces);
+    if (digits.size() <= places) return digits + std::string(places - digits.size(), '0');
+    return digits.substr(0, places) + "." + digits.substr(places);
+}
+
+// All significant digits of the exact decimal expansion of a positive value
+// (the library's conversion with enough digits is exact) and the decimal
+// exponent of the first one. Anything else has no digits: the callers pass
+// none, but a stray one must not throw.
+SignificantDigits exactDigits(const double& v)
+{
+    if (!(v > 0) || !std::isfinite(v)) return {"", 0};
+    std::array<char, exactBufferSize> buffer{};
+    char* end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), v, std::chars_format::scientific, exactDecimals)
+            .ptr;
+    const std::string text(buffer.data(), end);
+    const size_t e = text.find('e');
+    std::string digits = text.substr(0, e);
+    digits.erase(1, 1);  // the point after the first digit
+    return {digits, std::stoi(text.substr(e + 1))};
+}
+
+// One unit added to the last digit, carried leftwards; 999 becomes 100 with
+// the exponent raised by one.
+SignificantDigits raisedByOneUnit(SignificantDigits rounded)
+{
+    std::string& digits = rounded.digits;
+    const size_t last = digits.find_last_not_of('9');
+    if (last == std::string::npos) {
+        digits.assign(digits.size(), '0');
+        digits[0] = '1';
+        rounded.exponent += 1;
+    } else {
+        digits[last] = static_cast<char>(digits[last] + 1);
+        std::fill(digits.begin() + static_cast<std::ptrdiff_t>(last) + 1, digits.end(), '0');
     }
-    const double unit = powerOfTen(static_cast<int32_t>(-decimals));
-    return fixedText(std::round(w / unit) * unit, 0);
+    return rounded;
 }
 
 }  // namespace
@@ -126,16 +148,16 @@ double powerOfTen(const int32_t& k)
     return result;
 }
 
+// The exact expansion cut after n digits (at least one) and rounded up when the
+// first digit cut off is 5 or more: that is at or above the half, and halves go
+// away from zero.
 SignificantDigits roundToSignificantDigits(const double& v, const int32_t& digits)
 {
-    int32_t e = decimalExponent(v);
-    const double m = std::round(scaleDown(v, static_cast<int64_t>(e) - digits + 1));
-    double w = m / tenTo(static_cast<int64_t>(digits) - 1);
-    if (tenTo(-static_cast<int64_t>(digits) - 2) > std::fabs(10 - w)) {
-        w /= 10;
-        e += 1;
-    }
-    return {w, e};
+    SignificantDigits rounded = exactDigits(v);
+    const size_t n = static_cast<size_t>(std::max(digits, 1));
+    const bool up = n < rounded.digits.size() && rounded.digits[n] >= '5';
+    rounded.digits.resize(n, '0');
+    return up ? raisedByOneUnit(rounded) : rounded;
 }
 
 std::string formatStandard(const double& x, const int32_t& digits)
@@ -161,7 +183,7 @@ std::string formatScientific(const double& x, const int32_t& digits)
     if (digits < 1) return precisionError;
     if (x == 0) return zeroWithExponent(x, digits);
     const SignificantDigits rounded = roundToSignificantDigits(std::fabs(x), digits);
-    return signText(x) + fixedText(rounded.mantissa, static_cast<int64_t>(digits) - 1) + exponentText(rounded.exponent);
+    return signText(x) + withPointAfter(rounded.digits, 1) + exponentText(rounded.exponent);
 }
 
 std::string formatEngineering(const double& x, const int32_t& digits)
@@ -170,8 +192,7 @@ std::string formatEngineering(const double& x, const int32_t& digits)
     if (x == 0) return zeroWithExponent(x, digits);
     const SignificantDigits rounded = roundToSignificantDigits(std::fabs(x), digits);
     const int32_t shift = engineeringShift(rounded.exponent);
-    const double mantissa = rounded.mantissa * powerOfTen(shift);
-    return signText(x) + engineeringMantissa(mantissa, digits, shift) + exponentText(rounded.exponent - shift);
+    return signText(x) + withPointAfter(rounded.digits, shift + 1) + exponentText(rounded.exponent - shift);
 }
 
 bool hasTerminatingDecimal(const RationalValue& r)

@@ -13,17 +13,17 @@ std::string formatFixed(const double& x, const int32_t& digits);
 std::string formatScientific(const double& x, const int32_t& digits);
 std::string formatEngineering(const double& x, const int32_t& digits);
 
-// 10^k by repeated squaring of 10, or of 0.1 for negative k. The Sci and Eng
-// mantissas are rounded with exactly these products, not with 1 / 10^-k.
+// 10^k by repeated squaring of 10, or of 0.1 for negative k.
 double powerOfTen(const int32_t& k);
 
 // True when the rational (normal form) has a finite decimal expansion.
 bool hasTerminatingDecimal(const RationalValue& r);
 
-// A positive value rounded to a number of significant digits: mantissa from 1
-// up to 10 and the decimal exponent, raised by one where the rounding carried.
+// A positive value's exact decimal expansion rounded to a number of significant
+// digits, halves away from zero: the digits (the first one not 0) and the
+// decimal exponent of the first, raised by one where the rounding carried.
 struct SignificantDigits {
-    double mantissa;
+    std::string digits;
     int32_t exponent;
 };
 SignificantDigits roundToSignificantDigits(const double& v, const int32_t& digits);

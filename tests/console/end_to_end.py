@@ -169,6 +169,8 @@ def display_settings_shape_the_values(program, directory):
         (["0xFF", "udec"], [("Dword", "255")]),
         (["byte", "0x1FF"], [("Byte", "0xFF")]),
         (["fix", "digit 2", "2.5"], [("Floating", "2.50")]),
+        (["sci", "digit 15", "4"], [("Integer", "4.00000000000000E+00")]),
+        (["eng", "digit 4", "0.072855"], [("Floating", "72.86E-03")]),
     ]
     for lines, expected in runs:
         expect_equal(stack_of(program, directory, *lines), expected, f"stack after {lines}")

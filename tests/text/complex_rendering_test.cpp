@@ -108,6 +108,28 @@ TEST(ComplexRendering, ArgumentText)
                                                       "engine::StringEngine::complexArgumentToString"));
 }
 
+// The padding counts the integer digits of the angle rounded to eight digits
+// (Std 9) from its exact value: a double just above the half of the eighth
+// digit carries, one just below does not (so 9.99999995, whose double lies
+// below, keeps the two spaces of a one-digit angle although its six decimals
+// read 10.000000).
+TEST(ComplexRendering, ArgumentPaddingRoundsTheExactValue)
+{
+    engine::StringEngine engine;
+    const struct {
+        double angle;
+        const char* text;
+    } rows[] = {
+        {99.9999995, "100.000000"},         // 99.99999950000000126...
+        {9.999999950000001, " 10.000000"},  // 9.99999995000000119...
+        {0.999999995, "  1.000000"},        // 0.99999999500000003...
+        {9.99999995, "  10.000000"},        // 9.99999994999999941...
+        {99.99999949999999, " 99.999999"},  // 99.9999994999999870...
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(engine.complexArgumentToString(AngleMode::Degree, floating(row.angle)), row.text) << row.angle;
+}
+
 // The renderers calculate on a processor of their own: drawing leaves the
 // reported flags alone, and the Euler setting is as it was, also after a throw.
 TEST(ComplexRendering, RenderingChangesNoFlagAndNoSetting)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -22,14 +23,20 @@ struct ModeTexts {
     const char* engineering;
 };
 
+// A mode whose text is null is not checked.
 void expectModes(const std::vector<ModeTexts>& rows)
 {
+    const auto expectText = [](const Formatter format, const ModeTexts& row, const char* text) {
+        if (text != nullptr) {
+            EXPECT_EQ(format(row.value, row.digits), text);
+        }
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.label) + " with " + std::to_string(row.digits) + " digits");
-        EXPECT_EQ(formatStandard(row.value, row.digits), row.standard);
-        EXPECT_EQ(formatFixed(row.value, row.digits), row.fixed);
-        EXPECT_EQ(formatScientific(row.value, row.digits), row.scientific);
-        EXPECT_EQ(formatEngineering(row.value, row.digits), row.engineering);
+        expectText(formatStandard, row, row.standard);
+        expectText(formatFixed, row, row.fixed);
+        expectText(formatScientific, row, row.scientific);
+        expectText(formatEngineering, row, row.engineering);
     }
 }
 
@@ -153,8 +160,56 @@ TEST(NumberFormat, ScientificRoundingAndExponents)
     });
 }
 
-// The smallest doubles keep their digits: the scaling does not pass through
-// powers of ten that underflow.
+// The mantissa digits are those of the double's exact decimal value rounded to
+// the count, halves away from zero; the texts below were worked out with exact
+// decimal arithmetic. Whole numbers and short decimals must not lose a unit in
+// the last place (4 is not 3.99999999999999), a double just above a half
+// rounds up and one just below rounds down, a double that is exactly a half
+// rounds away from zero, and a carry raises the exponent.
+TEST(NumberFormat, MantissasRoundTheExactValue)
+{
+    // Std, and Fix below 10^15, are the library's own conversions and are not
+    // checked here; from 10^15 on Fix shows the Sci text.
+    const char* const unchecked = nullptr;
+    expectModes({
+        {4.0, "4", 15, unchecked, unchecked, "4.00000000000000E+00", "4.00000000000000E+00"},
+        {40.0, "40", 15, unchecked, unchecked, "4.00000000000000E+01", "40.0000000000000E+00"},
+        {75792.0, "75792", 15, unchecked, unchecked, "7.57920000000000E+04", "75.7920000000000E+03"},
+        {123456789012345.0, "123456789012345", 15, unchecked, unchecked, "1.23456789012345E+14",
+         "123.456789012345E+12"},
+        {999999999999999.0, "999999999999999", 15, unchecked, unchecked, "9.99999999999999E+14",
+         "999.999999999999E+12"},
+        {9007199254740992.0, "2^53", 15, unchecked, "9.00719925474099E+15", "9.00719925474099E+15",
+         "9.00719925474099E+15"},
+        {1e23, "1e23, whose double lies below it", 15, unchecked, "1.00000000000000E+23", "1.00000000000000E+23",
+         "100.000000000000E+21"},
+        {std::numeric_limits<double>::max(), "the largest double", 15, unchecked, "1.79769313486232E+308",
+         "1.79769313486232E+308", "179.769313486232E+306"},
+        // Just above the half: 8.14395000000000024..., 0.0728550000000000030...
+        {8.14395, "8.14395", 5, unchecked, unchecked, "8.1440E+00", "8.1440E+00"},
+        {0.072855, "0.072855", 4, unchecked, unchecked, "7.286E-02", "72.86E-03"},
+        {0.45, "0.45", 1, unchecked, unchecked, "5E-01", "500E-03"},
+        {0.99995, "0.99995", 4, unchecked, unchecked, "1.000E+00", "1.000E+00"},
+        {999.9995, "999.9995", 6, unchecked, unchecked, "1.00000E+03", "1.00000E+03"},
+        // Just below the half: 0.149999999999999994..., 9.99949999999999938...
+        {0.15, "0.15", 1, unchecked, unchecked, "1E-01", "100E-03"},
+        {2.675, "2.675", 3, unchecked, unchecked, "2.67E+00", "2.67E+00"},
+        {9.9995, "9.9995", 4, unchecked, unchecked, "9.999E+00", "9.999E+00"},
+        {99999.95, "99999.95", 6, unchecked, unchecked, "9.99999E+04", "99.9999E+03"},
+        {7.95e23, "7.95e23", 2, unchecked, "7.9E+23", "7.9E+23", "790E+21"},
+        // Exactly a half
+        {0.125, "0.125", 2, unchecked, unchecked, "1.3E-01", "130E-03"},
+        {-0.125, "-0.125", 2, unchecked, unchecked, "-1.3E-01", "-130E-03"},
+        {2.5, "2.5", 1, unchecked, unchecked, "3E+00", "3E+00"},
+        {0.4375, "0.4375", 3, unchecked, unchecked, "4.38E-01", "438E-03"},
+        {999999999999998.5, "999999999999998.5", 15, unchecked, unchecked, "9.99999999999999E+14",
+         "999.999999999999E+12"},
+        {999999999999999.5, "999999999999999.5", 15, unchecked, unchecked, "1.00000000000000E+15",
+         "1.00000000000000E+15"},
+    });
+}
+
+// The smallest doubles keep their digits.
 TEST(NumberFormat, SubnormalValuesKeepTheirDigits)
 {
     expectTexts({
