@@ -53,6 +53,32 @@ TEST(Roots, InexactRootsBecomeFloating)
     });
 }
 
+// The cube root of a Floating that is the cube of a double is that double.
+TEST(Roots, CubeRootsOfExactCubesAreExact)
+{
+    expectExact({
+        {"cbrt 27.0", unary(cbrtOf, floating(27.0)), "Floating 3"},
+        {"cbrt -1000.0", unary(cbrtOf, floating(-1000.0)), "Floating -10"},
+        {"cbrt 0.125", unary(cbrtOf, floating(0.125)), "Floating 0.5"},
+        {"cbrt 131071^3", unary(cbrtOf, floating(2251748274470911.0)), "Floating 131071"},
+        {"cbrt (131071 2^-300)^3", unary(cbrtOf, floating(0x1.fffd00017fffcp-850)), "Floating 6.4343978959003832e-86"},
+        {"27.0^(1/3)", binary(nthRoot, floating(27.0), integer(3)), "Floating 3"},
+    });
+}
+
+// The root of a Rational whose parts have no exact roots is taken from the
+// Rational itself, not as a quotient of two rounded roots. Values from a
+// 400-bit reference.
+TEST(Roots, InexactRootsOfRationalsAreAccurate)
+{
+    expectReferenceValues({
+        {"cbrt 2/3", unary(cbrtOf, rational(2, 3)), {0.8735804647362989}},
+        {"cbrt 1000000007/999999999999", unary(cbrtOf, rational(1000000007, 999999999999)), {0.10000000023336666}},
+        {"cbrt 999999999999999989/7", unary(cbrtOf, rational(999999999999999989, 7)), {522757.95857471024}},
+        {"(9/2)^(1/2)", binary(nthRoot, rational(9, 2), integer(2)), {2.1213203435596424}},
+    });
+}
+
 TEST(Roots, ZeroRadicandGivesACopy)
 {
     GeneralProcessor p;
