@@ -43,8 +43,9 @@ DoubleDouble renormalized(double high, double low)
     return {sum, low - (sum - high)};
 }
 
-// (p + offset q) / q, the exact distance of p/q from -offset rounded once, or
-// nothing when the sum leaves the 64-bit range.
+// (p + offset q) / q for an offset of 1 or -1: the exact distance of p/q from
+// -offset, rounded once. The fallback stands in where the sum leaves the
+// 64-bit range or q is 0.
 double distanceFrom(const RationalValue& r, int64_t offset, double fallback)
 {
     const int64_t p = r.getNumerator();

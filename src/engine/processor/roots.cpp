@@ -77,10 +77,10 @@ bool keepsQuotientOfRoots(const RationalValue& value, const GeneralProcessor::Pt
 
 // The m-th root of a positive p/q that is not exact, from p/q itself: a quotient
 // of two rounded roots would round three times.
-double rationalRoot(const RationalValue& value, uint64_t index)
+double rationalRoot(const RationalValue& value, int64_t index)
 {
     return support::accuratePower(support::quotientOf(value.getNumerator(), value.getDenominator()),
-                                  support::quotientOf(1, static_cast<int64_t>(index)));
+                                  support::quotientOf(1, index));
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
             const Ptr numeratorRoot = nthRoot(support::makeInteger(value.getNumerator()), m);
             root = keepsQuotientOfRoots(value, numeratorRoot, denominatorRoot)
                        ? div(numeratorRoot, denominatorRoot)
-                       : support::makeFloating(*this, rationalRoot(value, static_cast<uint64_t>(magnitude)));
+                       : support::makeFloating(*this, rationalRoot(value, magnitude));
             break;
         }
     }
