@@ -72,9 +72,9 @@ TEST(Roots, CubeRootsOfExactCubesAreExact)
 TEST(Roots, InexactRootsOfRationalsAreAccurate)
 {
     expectReferenceValues({
-        {"cbrt 2/3", unary(cbrtOf, rational(2, 3)), {0.8735804647362989}},
-        {"cbrt 1000000007/999999999999", unary(cbrtOf, rational(1000000007, 999999999999)), {0.10000000023336666}},
-        {"cbrt 999999999999999989/7", unary(cbrtOf, rational(999999999999999989, 7)), {522757.95857471024}},
+        {"cbrt 477671521501755/43915373", unary(cbrtOf, rational(477671521501755, 43915373)), {221.5665819223668}},
+        {"cbrt 857/479557896472777650", unary(cbrtOf, rational(857, 479557896472777650)), {1.213519031705808e-05}},
+        {"cbrt 98433835787/99330200446", unary(cbrtOf, rational(98433835787, 99330200446)), {0.9969828761506976}},
         {"(9/2)^(1/2)", binary(nthRoot, rational(9, 2), integer(2)), {2.1213203435596424}},
     });
 }
