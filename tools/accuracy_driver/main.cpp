@@ -127,6 +127,7 @@ const std::map<std::string, Function>& functions()
         {"trueGamma", {&GeneralProcessor::trueGamma, nullptr, [](double x, double) { return real(std::tgamma(x)); }}},
         {"nthPow", {nullptr, &GeneralProcessor::nthPow, [](double x, double n) { return real(std::pow(x, n)); }}},
         {"nthRoot", {nullptr, &GeneralProcessor::nthRoot, [](double x, double n) { return real(std::pow(x, 1.0 / n)); }}},
+        {"pow", {nullptr, &GeneralProcessor::pow, [](double x, double y) { return real(std::pow(x, y)); }}},
     };
     return table;
 }

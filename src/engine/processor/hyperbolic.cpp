@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -94,17 +95,18 @@ Ptr complexAtanh(GeneralProcessor& p, const Ptr& z)
 // is exactly zero, and acosh |x| + i pi beyond; the logarithmic formula would
 // leave a rounding residue in the one and lose the small real part near -1 in
 // the other.
-Ptr realAcoshBelowOne(GeneralProcessor& p, double v)
+Ptr realAcoshBelowOne(GeneralProcessor& p, double v, const support::UnitDistances& x)
 {
-    if (v >= -1.0) return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, std::acos(v)));
-    return support::setComplex(p, support::makeFloating(p, std::acosh(-v)), p.makePi());
+    if (v >= -1.0)
+        return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, support::arccosine(x)));
+    return support::setComplex(p, support::makeFloating(p, support::acoshOfMagnitude(x)), p.makePi());
 }
 
-// Beyond -1 and 1, atanh x = atanh(1/x) + i pi/2: the logarithm of
-// (1 + x) / (1 - x) rounds to that of -1 for large |x| and loses the real part.
-Ptr realAtanhBeyondUnit(GeneralProcessor& p, double v)
+// Beyond -1 and 1 the logarithm of (1 + x) / (1 - x) rounds to that of -1 for
+// large |x| and loses the real part; the real part is taken apart.
+Ptr realAtanhBeyondUnit(GeneralProcessor& p, const support::UnitDistances& x)
 {
-    return support::setComplex(p, support::makeFloating(p, std::atanh(1.0 / v)), p.makeHalfPi());
+    return support::setComplex(p, support::makeFloating(p, support::inverseTanhBeyondUnit(x)), p.makeHalfPi());
 }
 
 }  // namespace
@@ -138,8 +140,9 @@ GeneralProcessor::Ptr GeneralProcessor::acosh(const Ptr& x)
         case ElementType::Floating:
         case ElementType::Rational: {
             const double v = support::realToDouble(x);
-            if (v >= 1.0) return support::makeFloating(*this, std::acosh(v));
-            return realAcoshBelowOne(*this, v);
+            const support::UnitDistances distances = support::unitDistances(x);
+            if (v >= 1.0) return support::makeFloating(*this, support::acoshOfMagnitude(distances));
+            return realAcoshBelowOne(*this, v, distances);
         }
         case ElementType::Complex: return complexAcosh(*this, x);
         default: support::rejectType(context);
@@ -155,9 +158,10 @@ GeneralProcessor::Ptr GeneralProcessor::atanh(const Ptr& x)
         case ElementType::Floating:
         case ElementType::Rational: {
             const double v = support::realToDouble(x);
-            if (v > -1.0 && v < 1.0) return support::makeFloating(*this, std::atanh(v));
+            const support::UnitDistances distances = support::unitDistances(x);
+            if (v > -1.0 && v < 1.0) return support::makeFloating(*this, support::inverseTanh(distances));
             if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
-            return realAtanhBeyondUnit(*this, v);
+            return realAtanhBeyondUnit(*this, distances);
         }
         case ElementType::Complex: {
             const auto& z = as<Complex>(x);

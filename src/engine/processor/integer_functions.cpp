@@ -1,8 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <utility>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -75,38 +76,56 @@ Ptr fallingProduct(GeneralProcessor& p, const char* context, int64_t m, int64_t 
     });
 }
 
-// floor, ceil and round: the value rounded by the given function, as an Integer.
-template <typename Rounding>
+enum class Rounding { Down, Up, Nearest };
+
+double roundDouble(double v, Rounding rounding)
+{
+    switch (rounding) {
+        case Rounding::Down: return std::floor(v);
+        case Rounding::Up: return std::ceil(v);
+        default: return std::round(v);
+    }
+}
+
+// p / q rounded, from the truncated quotient and the remainder of the integer
+// division: the double of p / q has lost the last digits of a large quotient.
+// q is not 0, and the quotient is not -(-2^63).
+int64_t roundQuotient(int64_t p, int64_t q, Rounding rounding)
+{
+    const int64_t quotient = p / q;
+    const int64_t remainder = p % q;
+    if (remainder == 0) return quotient;
+    // |q| >= 2 here, so one step away from the quotient stays in range.
+    const bool negative = (remainder < 0) != (q < 0);
+    const int64_t awayFromZero = negative ? quotient - 1 : quotient + 1;
+    switch (rounding) {
+        case Rounding::Down: return negative ? awayFromZero : quotient;
+        case Rounding::Up: return negative ? quotient : awayFromZero;
+        default: {
+            // Halves go away from zero: |remainder| >= |q| - |remainder|.
+            const uint64_t rest = magnitudeOf(remainder);
+            return rest >= magnitudeOf(q) - rest ? awayFromZero : quotient;
+        }
+    }
+}
+
+// floor, ceil and round: the value rounded, as an Integer. A Rational is
+// rounded exactly; only one that is not a number goes through its double.
 Ptr roundToInteger(const char* context, const Ptr& x, Rounding rounding)
 {
     support::requireOperands(context, x);
     if (isInteger(x)) return x;
     if (!x->isType(ElementType::Floating) && !x->isType(ElementType::Rational)) support::rejectType(context);
+    if (x->isType(ElementType::Rational)) {
+        const RationalValue value = as<Rational>(x).getValue();
+        const int64_t p = value.getNumerator();
+        const int64_t q = value.getDenominator();
+        if (isInt64Min(p) && q == -1) throw InvalidValue("TOO_LRGE", context);
+        if (q != 0) return support::makeInteger(roundQuotient(p, q, rounding));
+    }
     const double v = support::realToDouble(x);
     if (exceedsInt64(v)) throw InvalidValue("TOO_LRGE", context);
-    return support::makeInteger(static_cast<int64_t>(rounding(v)));
-}
-
-// The exact value of an Integer or Rational as an unevaluated sum high + low of
-// two doubles: always for an Integer, for a Rational when its parts are doubles
-// (else low is 0 and the rounding of the quotient stays).
-std::pair<double, double> splitIntoDoubles(const RationalValue& value)
-{
-    const int64_t n = value.getNumerator();
-    const int64_t d = value.getDenominator();
-    if (d == 1) {
-        const auto high = static_cast<double>(n);
-        // The double of n may be 2^63, just beyond the range, where n - 2^63 is
-        // formed as (n - (2^63 - 1)) - 1.
-        const int64_t low = high >= 0x1p63 ? (n - kInt64Max) - 1 : n - static_cast<int64_t>(high);
-        return {high, static_cast<double>(low)};
-    }
-    const auto numerator = static_cast<double>(n);
-    const auto denominator = static_cast<double>(d);
-    const double high = numerator / denominator;
-    if (std::fabs(numerator) > 0x1p53 || std::fabs(denominator) > 0x1p53) return {high, 0.0};
-    // The remainder of a rounded quotient of two doubles is itself a double.
-    return {high, std::fma(-high, denominator, numerator) / denominator};
+    return support::makeInteger(static_cast<int64_t>(roundDouble(v, rounding)));
 }
 
 // (high + low)^n: one library power of high, corrected for low (below half a
@@ -138,8 +157,33 @@ Ptr realPowerOf(GeneralProcessor& p, const Ptr& x, int64_t n)
         return n < 0 ? p.inv(power) : power;
     }
     p.setFlag(isInteger(x) ? INT_OF : RAT_OF);
-    const auto [high, low] = splitIntoDoubles(value);
+    const auto [high, low] = support::quotientOf(value.getNumerator(), value.getDenominator());
     return support::makeFloating(p, realPower(high, low, n));
+}
+
+// n choose k when the operands pass the checks of fact and perm and the value
+// fits 64 bits; nothing otherwise. perm(n, k) overflows long before the
+// quotient does, so the value is built as C(n - k + i, i) for i = 1 .. k (k the
+// smaller of k and n - k), each step dividing by a gcd before it multiplies.
+// These values grow with i and end at the result, so an overflow on the way
+// means that the result does not fit either.
+std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
+{
+    if (!n || !k || !isInteger(n) || !isInteger(k)) return std::nullopt;
+    const int64_t total = integerValue(n);
+    const int64_t chosen = integerValue(k);
+    if (chosen < 0 || total < chosen || total < 1) return std::nullopt;
+    const int64_t steps = std::min(chosen, total - chosen);
+    int64_t value = 1;
+    for (int64_t i = 1; i <= steps; ++i) {
+        // value * factor / i is whole, so i / g divides factor.
+        const int64_t factor = total - steps + i;
+        const int64_t g = checkedGcd(value, i);
+        const int64_t multiplier = factor / (i / g);
+        if (mulOverflows(value / g, multiplier)) return std::nullopt;
+        value = value / g * multiplier;
+    }
+    return value;
 }
 
 }  // namespace
@@ -204,6 +248,7 @@ Ptr GeneralProcessor::perm(const Ptr& n, const Ptr& k)
 
 Ptr GeneralProcessor::combination(const Ptr& n, const Ptr& k)
 {
+    if (const auto exact = exactCombination(n, k)) return support::makeInteger(*exact);
     const Ptr factorial = fact(k);
     return div(perm(n, k), factorial);
 }
@@ -244,19 +289,10 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     return inv(r);
 }
 
-Ptr GeneralProcessor::floor(const Ptr& x)
-{
-    return roundToInteger(PROCESSOR_CONTEXT(floor), x, [](double v) { return std::floor(v); });
-}
+Ptr GeneralProcessor::floor(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(floor), x, Rounding::Down); }
 
-Ptr GeneralProcessor::ceil(const Ptr& x)
-{
-    return roundToInteger(PROCESSOR_CONTEXT(ceil), x, [](double v) { return std::ceil(v); });
-}
+Ptr GeneralProcessor::ceil(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(ceil), x, Rounding::Up); }
 
-Ptr GeneralProcessor::round(const Ptr& x)
-{
-    return roundToInteger(PROCESSOR_CONTEXT(round), x, [](double v) { return std::round(v); });
-}
+Ptr GeneralProcessor::round(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(round), x, Rounding::Nearest); }
 
 }  // namespace engine

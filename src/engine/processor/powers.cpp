@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -14,6 +15,14 @@ void rejectZeroBase(const char* context, double exponent)
 {
     if (exponent == 0.0) throw InvalidValue("ZPOWZ", context);
     if (exponent < 0.0) throw InvalidValue("ZPOWN", context);
+}
+
+// A positive real base to a Rational exponent, from the exact values of both:
+// the double of p/q, rounded, would otherwise be multiplied by the logarithm of
+// the base.
+GeneralProcessor::Ptr accurateRealPower(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
+{
+    return support::makeFloating(p, support::accuratePower(support::splitValue(base), support::splitValue(exponent)));
 }
 
 }  // namespace
@@ -51,8 +60,13 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
                 return support::makeInteger(0);
             }
             if (isNegative(base)) throw BadScalar("CPX_OFF", context);
-            return nthPow(nthRoot(base, support::makeInteger(p.getDenominator())),
-                          support::makeInteger(p.getNumerator()));
+            const Ptr root = nthRoot(base, support::makeInteger(p.getDenominator()));
+            // An inexact root raised to the p-th power would multiply its rounding
+            // by p: the power is taken from the exact base and exponent instead.
+            // (A zero exponent, 0/q, gives nthPow's exact 1.)
+            if (root->isType(ElementType::Floating) && p.getNumerator() != 0)
+                return accurateRealPower(*this, base, exponent);
+            return nthPow(root, support::makeInteger(p.getNumerator()));
         }
 
         const double x = support::realToDouble(base);
@@ -63,6 +77,7 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
             return support::makeFloating(*this, 0.0);
         }
         if (x < 0.0) throw BadScalar("CPX_OFF", context);
+        if (exponent->isType(ElementType::Rational)) return accurateRealPower(*this, base, exponent);
         return support::makeFloating(*this, std::pow(x, y));
     } catch (const BadScalar&) {
         // The principal value through the polar form, with an exponent whose
@@ -162,21 +177,26 @@ GeneralProcessor::Ptr GeneralProcessor::powerOfTen(const Ptr& x) { return pow(su
 
 namespace {
 
-// One logarithm: its context, its real function, and the natural logarithm of
-// its base as the divisor of its complex results (none for the natural one).
+// One logarithm: its context, its real function, the natural logarithm of its
+// base as the divisor of its complex results (none for the natural one), and
+// the reciprocal of that logarithm as a double and its rest, by which the
+// natural logarithm near 1 is scaled.
 struct LogarithmBase {
     const char* context;
     double (*real)(double);
     double baseValue;
+    support::DoubleDouble reciprocalOfLogBase;
 };
 
 double naturalLog(double v) { return std::log(v); }
 double decimalLog(double v) { return std::log10(v); }
 double binaryLog(double v) { return std::log2(v); }
 
-constexpr LogarithmBase naturalBase{PROCESSOR_CONTEXT(loge), naturalLog, 0.0};
-constexpr LogarithmBase decimalBase{PROCESSOR_CONTEXT(log10), decimalLog, 10.0};
-constexpr LogarithmBase binaryBase{PROCESSOR_CONTEXT(log2), binaryLog, 2.0};
+constexpr LogarithmBase naturalBase{PROCESSOR_CONTEXT(loge), naturalLog, 0.0, {1.0, 0.0}};
+constexpr LogarithmBase decimalBase{
+    PROCESSOR_CONTEXT(log10), decimalLog, 10.0, {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57}};
+constexpr LogarithmBase binaryBase{
+    PROCESSOR_CONTEXT(log2), binaryLog, 2.0, {0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56}};
 
 // The logarithm protocol shared by loge, log10 and log2: zero has none, a
 // negative real continues in complex numbers, Integer 1 gives an exact 0.
@@ -198,7 +218,9 @@ ElementPtr logarithm(GeneralProcessor& processor, const ElementPtr& x, const Log
                 if (as<Integer>(x).getValue() == 1) return support::makeInteger(0);
                 [[fallthrough]];
             case ElementType::Floating:
-            case ElementType::Rational: return support::makeFloating(processor, base.real(support::realToDouble(x)));
+            case ElementType::Rational:
+                return support::makeFloating(
+                    processor, support::logarithm(support::unitDistances(x), base.real, base.reciprocalOfLogBase));
             default: support::rejectType(base.context);
         }
     } catch (const BadScalar&) {

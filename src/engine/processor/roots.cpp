@@ -3,12 +3,33 @@
 #include <optional>
 #include <utility>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
 
 namespace {
+
+// The real cube root of v, exact where v is the cube of a double: the library's
+// root, which may miss by a unit in the last place, takes one Newton step
+// against the residual v - r^3, formed without rounding error. v is first scaled
+// by a power of 8 so that the cube and its error terms stay normal doubles.
+double cubeRoot(double v)
+{
+    if (v == 0.0 || !std::isfinite(v)) return std::cbrt(v);
+    int exponent = 0;
+    std::frexp(v, &exponent);
+    const int shift = exponent / 3;
+    const double scaled = std::ldexp(v, -3 * shift);
+    const double root = std::cbrt(scaled);
+    const double square = root * root;
+    const double squareError = std::fma(root, root, -square);
+    const double cube = square * root;
+    const double cubeError = std::fma(square, root, -cube);
+    const double residual = ((scaled - cube) - cubeError) - squareError * root;
+    return std::ldexp(root + residual / (3.0 * square), shift);
+}
 
 // The m-th root of a positive double. The library's square and cube roots are
 // as accurate as a double allows. Other indices start from pow(v, 1/m), whose
@@ -18,7 +39,7 @@ namespace {
 double positiveRoot(double v, uint64_t index)
 {
     if (index == 2) return std::sqrt(v);
-    if (index == 3) return std::cbrt(v);
+    if (index == 3) return cubeRoot(v);
     const auto m = static_cast<double>(index);
     int exponent = 0;
     std::frexp(v, &exponent);
@@ -42,6 +63,24 @@ GeneralProcessor::Ptr integerRoot(GeneralProcessor& processor, int64_t radicand,
         if (power && *power == radicand) return support::makeInteger(root);
     }
     return support::makeFloating(processor, estimate);
+}
+
+// The quotient of the roots of numerator and denominator stands where both
+// roots are exact, or where a part is not positive (the roots of those parts
+// decide what the quotient is).
+bool keepsQuotientOfRoots(const RationalValue& value, const GeneralProcessor::Ptr& numeratorRoot,
+                          const GeneralProcessor::Ptr& denominatorRoot)
+{
+    if (value.getNumerator() <= 0 || value.getDenominator() <= 0) return true;
+    return numeratorRoot->isType(ElementType::Integer) && denominatorRoot->isType(ElementType::Integer);
+}
+
+// The m-th root of a positive p/q that is not exact, from p/q itself: a quotient
+// of two rounded roots would round three times.
+double rationalRoot(const RationalValue& value, int64_t index)
+{
+    return support::accuratePower(support::quotientOf(value.getNumerator(), value.getDenominator()),
+                                  support::quotientOf(1, index));
 }
 
 }  // namespace
@@ -90,7 +129,9 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
             const Ptr m = support::makeInteger(magnitude);
             const Ptr denominatorRoot = nthRoot(support::makeInteger(value.getDenominator()), m);
             const Ptr numeratorRoot = nthRoot(support::makeInteger(value.getNumerator()), m);
-            root = div(numeratorRoot, denominatorRoot);
+            root = keepsQuotientOfRoots(value, numeratorRoot, denominatorRoot)
+                       ? div(numeratorRoot, denominatorRoot)
+                       : support::makeFloating(*this, rationalRoot(value, magnitude));
             break;
         }
     }
@@ -114,7 +155,7 @@ GeneralProcessor::Ptr GeneralProcessor::cbrt(const Ptr& x)
         case ElementType::Integer:
         case ElementType::Rational: return nthRoot(x, support::makeInteger(3));
         // The real cube root keeps the sign of a negative Floating.
-        case ElementType::Floating: return support::makeFloating(*this, std::cbrt(as<Floating>(x).getValue()));
+        case ElementType::Floating: return support::makeFloating(*this, cubeRoot(as<Floating>(x).getValue()));
         default: support::rejectType(context);
     }
 }

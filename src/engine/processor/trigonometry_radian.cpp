@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -54,16 +55,16 @@ Ptr complexArccosine(GeneralProcessor& p, const Ptr& z)
 // Beyond [-1, 1] a real operand has the principal values
 // asin x = sign(x) (pi/2 - i acosh |x|) and acos x = pi/2 - asin x. Taken through
 // acosh they avoid the logarithmic formula, whose x - sqrt(x^2 - 1) cancels.
-Ptr realArcsineBeyondUnit(GeneralProcessor& p, double v)
+Ptr realArcsineBeyondUnit(GeneralProcessor& p, double v, const support::UnitDistances& x)
 {
-    const Ptr a = support::makeFloating(p, std::acosh(std::fabs(v)));
+    const Ptr a = support::makeFloating(p, support::acoshOfMagnitude(x));
     if (v > 0) return support::setComplex(p, p.makeHalfPi(), p.neg(a));
     return support::setComplex(p, p.neg(p.makeHalfPi()), a);
 }
 
-Ptr realArccosineBeyondUnit(GeneralProcessor& p, double v)
+Ptr realArccosineBeyondUnit(GeneralProcessor& p, double v, const support::UnitDistances& x)
 {
-    const Ptr a = support::makeFloating(p, std::acosh(std::fabs(v)));
+    const Ptr a = support::makeFloating(p, support::acoshOfMagnitude(x));
     if (v > 0) return support::setComplex(p, support::makeInteger(0), a);
     return support::setComplex(p, p.makePi(), p.neg(a));
 }
@@ -72,9 +73,9 @@ Ptr realArccosineBeyondUnit(GeneralProcessor& p, double v)
 // values for real operands beyond [-1, 1].
 struct InverseCircular {
     const char* context;
-    double (*real)(double);
+    double (*real)(const support::UnitDistances&);
     Ptr (*complexForm)(GeneralProcessor&, const Ptr&);
-    Ptr (*beyondUnit)(GeneralProcessor&, double);
+    Ptr (*beyondUnit)(GeneralProcessor&, double, const support::UnitDistances&);
 };
 
 // The shared protocol of the inverse sine and cosine. Within [-1, 1] they stay
@@ -87,8 +88,9 @@ Ptr inverseCircular(GeneralProcessor& p, const InverseCircular& function, const 
         case ElementType::Floating:
         case ElementType::Rational: {
             const double v = support::realToDouble(x);
-            if (v >= -1.0 && v <= 1.0) return support::makeFloating(p, function.real(v));
-            return function.beyondUnit(p, v);
+            const support::UnitDistances distances = support::unitDistances(x);
+            if (v >= -1.0 && v <= 1.0) return support::makeFloating(p, function.real(distances));
+            return function.beyondUnit(p, v, distances);
         }
         case ElementType::Complex: return function.complexForm(p, x);
         default: support::rejectType(function.context);
@@ -97,8 +99,6 @@ Ptr inverseCircular(GeneralProcessor& p, const InverseCircular& function, const 
 
 double librarySin(double v) { return std::sin(v); }
 double libraryCos(double v) { return std::cos(v); }
-double libraryAsin(double v) { return std::asin(v); }
-double libraryAcos(double v) { return std::acos(v); }
 
 // The real path of sine and cosine, guarded; an exact 0 has an exact value.
 Ptr realCircular(GeneralProcessor& p, const char* context, const Ptr& x, double (*real)(double), int64_t atZero)
@@ -196,14 +196,14 @@ GeneralProcessor::Ptr GeneralProcessor::tanRadian(const Ptr& x)
 
 GeneralProcessor::Ptr GeneralProcessor::asinRadian(const Ptr& x)
 {
-    static constexpr InverseCircular arcsine{PROCESSOR_CONTEXT(asinRadian), libraryAsin, complexArcsine,
+    static constexpr InverseCircular arcsine{PROCESSOR_CONTEXT(asinRadian), support::arcsine, complexArcsine,
                                              realArcsineBeyondUnit};
     return inverseCircular(*this, arcsine, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::acosRadian(const Ptr& x)
 {
-    static constexpr InverseCircular arccosine{PROCESSOR_CONTEXT(acosRadian), libraryAcos, complexArccosine,
+    static constexpr InverseCircular arccosine{PROCESSOR_CONTEXT(acosRadian), support::arccosine, complexArccosine,
                                                realArccosineBeyondUnit};
     return inverseCircular(*this, arccosine, x);
 }

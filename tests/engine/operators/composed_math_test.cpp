@@ -37,14 +37,20 @@ TEST_F(ComposedMath, CombinationsOfIntegers)
     });
 }
 
-TEST_F(ComposedMath, LargeCombinationsFallBackToFloatingWithAWarning)
+// The permutations leave the 64-bit range long before the combinations do: a
+// value that fits is exact and warns of nothing, only a larger one falls back
+// to Floating with a warning.
+TEST_F(ComposedMath, CombinationsBeyondTheIntegerRangeFallBackToFloatingWithAWarning)
 {
-    state().stack() = {integer(40), integer(20)};
+    expectCases({
+        {{integer(40), integer(20)}, "comb", {integer(137846528820)}, "OP_COMB", "NO_ERROR", succeeds},
+    });
+    state().stack() = {integer(70), integer(35)};
     EXPECT_FALSE(calculator.execute("comb"));
     EXPECT_EQ(state().errorCode(), "INT_OF");
     ASSERT_EQ(state().stack().size(), 1u);
-    // 40 choose 20 = 137846528820; the permutations were multiplied out in Floating.
-    EXPECT_TRUE(isCloseFloating(state().stack().back(), 137846528820.0, 64));
+    // 70 choose 35 = 112186277816662845432; the permutations were multiplied out in Floating.
+    EXPECT_TRUE(isCloseFloating(state().stack().back(), 112186277816662845432.0, 64));
 }
 
 TEST_F(ComposedMath, LogarithmToABaseIsAQuotientOfNaturalLogarithms)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -15,12 +14,6 @@
 using namespace tarvik_test;
 
 namespace {
-
-struct ReferenceValue {
-    const char* label;
-    Call call;
-    std::vector<double> parts;  // the real and, for a complex value, the imaginary part
-};
 
 ElementPtr F(double v) { return floating(v); }
 ElementPtr I(int64_t v) { return integer(v); }
@@ -46,28 +39,6 @@ const std::vector<ReferenceValue>& referenceValues()
 #undef U
 #undef B
 
-::testing::AssertionResult withinTwoUnits(const ElementPtr& part, double expected)
-{
-    const double actual = partValue(part);
-    if (expected == 0.0 ? actual == 0.0 : std::fabs(actual - expected) <= 2 * unitInTheLastPlace(expected))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << describe(part) << " instead of " << doubleText(expected);
-}
-
 }  // namespace
 
-TEST(AccuracyReference, EveryPartIsWithinTwoUnitsInTheLastPlace)
-{
-    for (const auto& reference : referenceValues()) {
-        GeneralProcessor p;
-        const ElementPtr result = reference.call(p);
-        if (reference.parts.size() == 1) {
-            EXPECT_TRUE(withinTwoUnits(result, reference.parts[0])) << reference.label;
-            continue;
-        }
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << reference.label << ": " << describe(result);
-        const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_TRUE(withinTwoUnits(z.getReal(), reference.parts[0])) << reference.label;
-        EXPECT_TRUE(withinTwoUnits(z.getImaginary(), reference.parts[1])) << reference.label;
-    }
-}
+TEST(AccuracyReference, EveryPartIsWithinTwoUnitsInTheLastPlace) { expectReferenceValues(referenceValues()); }

@@ -65,6 +65,32 @@ TEST(Hyperbolic, AcoshBelowOneHasAnExactZeroRealPart)
     }
 }
 
+// Near 1 and -1 an exact operand keeps its distance to the unit, which its
+// double loses; beyond the unit the real part of atanh is taken without
+// cancellation for a Floating too. Values from a 400-bit reference.
+TEST(Hyperbolic, ExactOperandsNearTheUnitKeepTheirAccuracy)
+{
+    expectReferenceValues({
+        {"atanh -1.0000000074505806", unary(atanhOf, floating(-1.0000000074505806)), {-9.704060529701879, kHalfPi}},
+        {"atanh 1000000001/1000000000",
+         unary(atanhOf, rational(1000000001, 1000000000)),
+         {10.708206509003178, kHalfPi}},
+        {"atanh -1000000001/1000000000",
+         unary(atanhOf, rational(-1000000001, 1000000000)),
+         {-10.708206509003178, kHalfPi}},
+        {"atanh 1001/1000", unary(atanhOf, rational(1001, 1000)), {3.8007011672918667, kHalfPi}},
+        {"atanh 999999999/1000000000", unary(atanhOf, rational(999999999, 1000000000)), {10.708206508503178}},
+        {"atanh -999/1000", unary(atanhOf, rational(-999, 1000)), {-3.8002011672502}},
+        {"acosh 1000000001/1000000000", unary(acoshOf, rational(1000000001, 1000000000)), {4.472135954626901e-05}},
+        {"acosh 1001/1000", unary(acoshOf, rational(1001, 1000)), {0.04471763360830931}},
+        {"acosh -1000000001/1000000000",
+         unary(acoshOf, rational(-1000000001, 1000000000)),
+         {4.472135954626901e-05, kPi}},
+        {"acosh 999999999/1000000000", unary(acoshOf, rational(999999999, 1000000000)), {0.0, 4.472135955372257e-05}},
+        {"acosh -999999999/1000000000", unary(acoshOf, rational(-999999999, 1000000000)), {0.0, 3.1415479322302393}},
+    });
+}
+
 TEST(Hyperbolic, ComplexOperands)
 {
     expectNear({

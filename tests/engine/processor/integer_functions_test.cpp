@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 #include "engine/processor/processor_test_support.h"
 
@@ -161,6 +162,41 @@ TEST(FactorialAndPermutations, ExactThenFloatingThenTooLarge)
     EXPECT_NEAR(engine::as<engine::Floating>(p30).getValue() / 2.652528598121910e32, 1.0, 1e-12);
 }
 
+// The permutations leave the 64-bit range long before the combinations do:
+// every combination that fits 64 bits is an exact Integer without a flag, also
+// where k! or perm(n, k) would not fit a double. Values from exact integers.
+TEST(FactorialAndPermutations, CombinationsThatFitAreExact)
+{
+    runCases({
+        binary("combination(48, 33)", combination, integer(48), integer(33), "Integer 1093260079344"),
+        binary("combination(40, 20)", combination, integer(40), integer(20), "Integer 137846528820"),
+        binary("combination(66, 33)", combination, integer(66), integer(33), "Integer 7219428434016265740"),
+        binary("combination(2^32, 2)", combination, integer(4294967296), integer(2), "Integer 9223372034707292160"),
+        binary("combination(max, 1)", combination, integer(kInt64Max), integer(1), "Integer 9223372036854775807"),
+        binary("combination(max, max - 1)", combination, integer(kInt64Max), integer(kInt64Max - 1),
+               "Integer 9223372036854775807"),
+        binary("combination(max, max)", combination, integer(kInt64Max), integer(kInt64Max), "Integer 1"),
+        binary("combination(200, 199)", combination, integer(200), integer(199), "Integer 200"),
+    });
+}
+
+// Beyond 64 bits the quotient of the permutations by the factorial stands,
+// with its flag.
+TEST(FactorialAndPermutations, CombinationsBeyondTheIntegerRangeStayFloating)
+{
+    const std::vector<std::tuple<int64_t, int64_t, double>> cases = {
+        {67, 33, 14226520737620288370.0},
+        {4294967297, 2, 9223372039002259456.0},
+    };
+    for (const auto& [n, k, value] : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = p.combination(integer(n), integer(k));
+        ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << n << " " << k << ": " << describe(result);
+        EXPECT_NEAR(engine::as<engine::Floating>(result).getValue() / value, 1.0, 1e-12) << n << " " << k;
+        EXPECT_EQ(p.getFlags(), engine::INT_OF) << n << " " << k;
+    }
+}
+
 TEST(FactorialAndPermutations, Failures)
 {
     const char* factContext = "engine::GeneralProcessor::fact";
@@ -269,6 +305,36 @@ TEST(Rounding, FloorCeilRound)
     EXPECT_EQ(p.floor(five), five);
     EXPECT_EQ(p.ceil(five), five);
     EXPECT_EQ(p.round(five), five);
+}
+
+// A Rational rounds from its numerator and denominator: its double has lost
+// the last digits of a large quotient. Values from exact fractions.
+TEST(Rounding, RationalsRoundExactly)
+{
+    runCases({
+        unary("floor max/3", floor_, rational(kInt64Max, 3), "Integer 3074457345618258602"),
+        unary("ceil max/3", ceil_, rational(kInt64Max, 3), "Integer 3074457345618258603"),
+        unary("round max/3", round_, rational(kInt64Max, 3), "Integer 3074457345618258602"),
+        unary("floor -max/3", floor_, rational(-kInt64Max, 3), "Integer -3074457345618258603"),
+        unary("ceil -max/3", ceil_, rational(-kInt64Max, 3), "Integer -3074457345618258602"),
+        unary("round -max/3", round_, rational(-kInt64Max, 3), "Integer -3074457345618258602"),
+        // A half: the double of (2^62 + 1)/2 is the even 2^61.
+        unary("floor (2^62 + 1)/2", floor_, rational(4611686018427387905, 2), "Integer 2305843009213693952"),
+        unary("ceil (2^62 + 1)/2", ceil_, rational(4611686018427387905, 2), "Integer 2305843009213693953"),
+        unary("round (2^62 + 1)/2", round_, rational(4611686018427387905, 2), "Integer 2305843009213693953"),
+        unary("round -(2^62 + 1)/2", round_, rational(-4611686018427387905, 2), "Integer -2305843009213693953"),
+        unary("round 5/2", round_, rational(5, 2), "Integer 3"),
+        unary("round -5/2", round_, rational(-5, 2), "Integer -3"),
+        unary("round 1/3", round_, rational(1, 3), "Integer 0"),
+        unary("ceil 1/max", ceil_, rational(1, kInt64Max), "Integer 1"),
+        unary("floor -1/max", floor_, rational(-1, kInt64Max), "Integer -1"),
+        // The normal form keeps a negative denominator where it is.
+        unary("floor 7/-2", floor_, rational(7, -2), "Integer -4"),
+        unary("ceil 7/-2", ceil_, rational(7, -2), "Integer -3"),
+        unary("round 7/-2", round_, rational(7, -2), "Integer -4"),
+        // Held as a Rational, max/1 fits although its double is 2^63.
+        unary("floor max/1", floor_, rational(kInt64Max, 1), "Integer 9223372036854775807"),
+    });
 }
 
 TEST(Rounding, Failures)

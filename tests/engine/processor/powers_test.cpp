@@ -100,6 +100,32 @@ TEST(Powers, ZeroBasesAndFloatingExponents)
     });
 }
 
+// Where the root of an exact base is not exact, the power is taken from the
+// exact base and exponent: an inexact root raised to a large p, or the rounded
+// double of p/q, would multiply the rounding. Values from a 400-bit reference.
+TEST(Powers, RationalExponentsWithInexactRootsAreAccurate)
+{
+    expectReferenceValues({
+        {"2^(-680007925145626611/121140792137323727)",
+         unary(binaryPower, rational(-680007925145626611, 121140792137323727)),
+         {0.020427144394027926}},
+        {"2^(-370315737/433694)", unary(binaryPower, rational(-370315737, 433694)), {9.147315724215952e-258}},
+        {"10^(4525036430039847977/437639525654485987)",
+         unary(powerOfTen, rational(4525036430039847977, 437639525654485987)),
+         {21859636517.221973}},
+        {"10^(1/3)", binary(power, integer(10), rational(1, 3)), {2.154434690031884}},
+        {"802814^(-1454808591026/163898694289)",
+         binary(power, integer(802814), rational(-1454808591026, 163898694289)),
+         {3.8820451186966237e-53}},
+        {"1.5e118^(1320075431385587149/598304841860696624)",
+         binary(power, floating(0x1.7d768fb994fafp+391), rational(1320075431385587149, 598304841860696624)),
+         {1.1930932601652155e+260}},
+        {"(719032588142995029/633810556753934)^(-692837456543/40468854263)",
+         binary(power, rational(719032588142995029, 633810556753934), rational(-692837456543, 40468854263)),
+         {5.025797337966538e-53}},
+    });
+}
+
 TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
 {
     expectNear({
@@ -228,6 +254,21 @@ TEST(Logarithms, ExactOnlyForIntegerOne)
         {"ln unsigned inf", unary(logeOf, infinity(0)), Thrown::BadArgument, "BAD_TYPE", context("loge")},
         {"log2 of a Boolean", unary(log2Of, boolean(true)), Thrown::BadArgument, "BAD_TYPE", context("log2")},
         {"null", unary(log10Of, nullptr), Thrown::TechnicalError, "NULLPTR", context("log10")},
+    });
+}
+
+// Near 1 a Rational's logarithm comes from its exact distance to 1, which its
+// double loses. Values from a 400-bit reference.
+TEST(Logarithms, RationalsNearOneKeepTheirAccuracy)
+{
+    expectReferenceValues({
+        {"ln 1000000001/1000000000", unary(logeOf, rational(1000000001, 1000000000)), {9.999999995e-10}},
+        {"ln 999999999/1000000000", unary(logeOf, rational(999999999, 1000000000)), {-1.0000000005e-09}},
+        {"ln 1001/1000", unary(logeOf, rational(1001, 1000)), {0.0009995003330835331}},
+        {"log10 1000000001/1000000000", unary(log10Of, rational(1000000001, 1000000000)), {4.342944816861046e-10}},
+        {"log10 999/1000", unary(log10Of, rational(999, 1000)), {-0.0004345117740176913}},
+        {"log2 1000000001/1000000000", unary(log2Of, rational(1000000001, 1000000000)), {1.442695040167616e-09}},
+        {"log2 999999999/1000000000", unary(log2Of, rational(999999999, 1000000000)), {-1.442695041610311e-09}},
     });
 }
 

@@ -53,6 +53,32 @@ TEST(Roots, InexactRootsBecomeFloating)
     });
 }
 
+// The cube root of a Floating that is the cube of a double is that double.
+TEST(Roots, CubeRootsOfExactCubesAreExact)
+{
+    expectExact({
+        {"cbrt 27.0", unary(cbrtOf, floating(27.0)), "Floating 3"},
+        {"cbrt -1000.0", unary(cbrtOf, floating(-1000.0)), "Floating -10"},
+        {"cbrt 0.125", unary(cbrtOf, floating(0.125)), "Floating 0.5"},
+        {"cbrt 131071^3", unary(cbrtOf, floating(2251748274470911.0)), "Floating 131071"},
+        {"cbrt (131071 2^-300)^3", unary(cbrtOf, floating(0x1.fffd00017fffcp-850)), "Floating 6.4343978959003832e-86"},
+        {"27.0^(1/3)", binary(nthRoot, floating(27.0), integer(3)), "Floating 3"},
+    });
+}
+
+// The root of a Rational whose parts have no exact roots is taken from the
+// Rational itself, not as a quotient of two rounded roots. Values from a
+// 400-bit reference.
+TEST(Roots, InexactRootsOfRationalsAreAccurate)
+{
+    expectReferenceValues({
+        {"cbrt 477671521501755/43915373", unary(cbrtOf, rational(477671521501755, 43915373)), {221.5665819223668}},
+        {"cbrt 857/479557896472777650", unary(cbrtOf, rational(857, 479557896472777650)), {1.213519031705808e-05}},
+        {"cbrt 98433835787/99330200446", unary(cbrtOf, rational(98433835787, 99330200446)), {0.9969828761506976}},
+        {"(9/2)^(1/2)", binary(nthRoot, rational(9, 2), integer(2)), {2.1213203435596424}},
+    });
+}
+
 TEST(Roots, ZeroRadicandGivesACopy)
 {
     GeneralProcessor p;

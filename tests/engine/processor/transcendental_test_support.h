@@ -119,6 +119,39 @@ inline void expectNear(const std::vector<NearCase>& cases)
     }
 }
 
+// A result against the correctly rounded values of its parts, from an exact
+// reference computed apart: each part within two units in the last place, and
+// a part whose value is exactly zero exactly zero.
+struct ReferenceValue {
+    const char* label;
+    Call call;
+    std::vector<double> parts;  // the real and, for a complex value, the imaginary part
+};
+
+inline ::testing::AssertionResult withinTwoUnits(const ElementPtr& part, double expected)
+{
+    const double actual = partValue(part);
+    if (expected == 0.0 ? actual == 0.0 : std::fabs(actual - expected) <= 2 * unitInTheLastPlace(expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(part) << " instead of " << doubleText(expected);
+}
+
+inline void expectReferenceValues(const std::vector<ReferenceValue>& values)
+{
+    for (const auto& reference : values) {
+        GeneralProcessor p;
+        const ElementPtr result = reference.call(p);
+        if (reference.parts.size() == 1) {
+            EXPECT_TRUE(withinTwoUnits(result, reference.parts[0])) << reference.label;
+            continue;
+        }
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << reference.label << ": " << describe(result);
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinTwoUnits(z.getReal(), reference.parts[0])) << reference.label;
+        EXPECT_TRUE(withinTwoUnits(z.getImaginary(), reference.parts[1])) << reference.label;
+    }
+}
+
 enum class Thrown { TechnicalError, BadArgument, InvalidValue };
 
 // A refusal: the exact exception class, its code and the context that names

@@ -96,6 +96,29 @@ TEST(TrigonometryRadian, InverseSineAndCosineContinueBeyondOne)
     EXPECT_NEAR(partValue(engine::as<engine::Complex>(result).getImaginary()), -22.80270737862625, 1e-10);
 }
 
+// Near 1 and -1 an exact operand keeps its distance to the unit, which its
+// double loses. Values from a 400-bit reference.
+TEST(TrigonometryRadian, ExactOperandsNearTheUnitKeepTheirAccuracy)
+{
+    expectReferenceValues({
+        {"asin 1000000001/1000000000",
+         unary(asinRadian, rational(1000000001, 1000000000)),
+         {kHalfPi, -4.472135954626901e-05}},
+        {"asin -1000000001/1000000000",
+         unary(asinRadian, rational(-1000000001, 1000000000)),
+         {-kHalfPi, 4.472135954626901e-05}},
+        {"acos 1000000001/1000000000",
+         unary(acosRadian, rational(1000000001, 1000000000)),
+         {0.0, 4.472135954626901e-05}},
+        {"acos -1001/1000", unary(acosRadian, rational(-1001, 1000)), {kPi, -0.04471763360830931}},
+        {"asin 999999999/1000000000", unary(asinRadian, rational(999999999, 1000000000)), {1.570751605435343}},
+        {"asin -999/1000", unary(asinRadian, rational(-999, 1000)), {-1.526071239626163}},
+        {"acos 999999999/1000000000", unary(acosRadian, rational(999999999, 1000000000)), {4.472135955372257e-05}},
+        {"acos -999999999/1000000000", unary(acosRadian, rational(-999999999, 1000000000)), {3.1415479322302393}},
+        {"acos 999/1000", unary(acosRadian, rational(999, 1000)), {0.044725087168733434}},
+    });
+}
+
 TEST(TrigonometryRadian, Refusals)
 {
     expectThrows({

@@ -1,0 +1,71 @@
+#pragma once
+
+// Real operands read into doubles without losing what an exact operand knows.
+// An Integer or Rational rounded to one double loses its last bits, and where a
+// function is ill-conditioned (a logarithm near 1, the inverse functions near 1
+// and -1, a power with a large exponent) that one rounding is magnified. These
+// helpers keep the rest of the rounding beside the double, or form the small
+// difference that matters exactly before it is rounded, so that the result
+// carries only the rounding of that small difference.
+
+#include <cstdint>
+
+#include "engine/processor/general_processor.h"
+
+namespace engine::support {
+
+// A value as the unevaluated sum high + low: high is the value rounded to a
+// double, low the rest, within about 2^-100 of the value.
+struct DoubleDouble {
+    double high;
+    double low;
+};
+
+// numerator / denominator for any two signed 64-bit values, denominator not 0.
+DoubleDouble quotientOf(int64_t numerator, int64_t denominator);
+
+// A real operand (Integer, Floating or Rational) as high + low; a Rational that
+// is not a number (zero denominator) as its double alone.
+DoubleDouble splitValue(const ElementPtr& x);
+
+// base^exponent for a positive base, accurate to about one unit in the last
+// place whatever the size of the exponent: the library's power of the two high
+// parts, corrected for both low parts.
+double accuratePower(const DoubleDouble& base, const DoubleDouble& exponent);
+
+// A real operand (Integer, Floating or Rational) as the functions near 1 and -1
+// need it: its nearest double, whether that double is the exact value (always
+// for a Floating), and its distances to 1 and to -1, each the exact difference
+// rounded once. A Floating's difference is exact near its unit already; a
+// Rational p/q forms (p - q) / q and (p + q) / q in checked integers, and where
+// these overflow, which happens only far from the unit, the difference of the
+// doubles stands in. The domain tests of the callers stay on realToDouble.
+struct UnitDistances {
+    double nearest;
+    bool exact;
+    double minusOne;  // x - 1
+    double plusOne;   // x + 1
+};
+
+UnitDistances unitDistances(const ElementPtr& x);
+
+// The real functions near their sensitive points, from the distances. Where
+// the double is the exact value the library's function of it is as accurate
+// as it gets, and so it is where the function is well-conditioned. A distance
+// that the domain tests on the double contradict (a Rational beyond 1 whose
+// double is 1) counts as zero: the domain tests decide the road.
+
+// asin and acos on [-1, 1].
+double arcsine(const UnitDistances& x);
+double arccosine(const UnitDistances& x);
+// acosh |x| for |x| >= 1.
+double acoshOfMagnitude(const UnitDistances& x);
+// atanh x on (-1, 1), and the real part of atanh x beyond -1 and 1.
+double inverseTanh(const UnitDistances& x);
+double inverseTanhBeyondUnit(const UnitDistances& x);
+// The logarithm of a positive x: near 1 the logarithm of 1 + (x - 1) times the
+// reciprocal of the natural logarithm of the base ({1, 0} for the natural
+// logarithm itself), elsewhere the library's logarithm of the double.
+double logarithm(const UnitDistances& x, double (*library)(double), const DoubleDouble& reciprocalOfLogBase);
+
+}  // namespace engine::support
