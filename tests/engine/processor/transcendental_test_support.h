@@ -76,12 +76,14 @@ inline double unitInTheLastPlace(double v)
 }
 
 // A part that a library computes, within the given number of units in the last
-// place of its reference.
+// place of its reference; a part whose value is exactly zero exactly zero.
 inline ::testing::AssertionResult withinUnits(const ElementPtr& part, double reference, double units)
 {
     const double actual = partValue(part);
-    if (std::fabs(actual - reference) <= units * unitInTheLastPlace(reference)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << doubleText(actual) << " is more than " << units
+    const bool close = reference == 0.0 ? actual == 0.0
+                                        : std::fabs(actual - reference) <= units * unitInTheLastPlace(reference);
+    if (close) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(part) << " is more than " << units
                                          << " units in the last place from " << doubleText(reference);
 }
 
@@ -128,27 +130,19 @@ struct ReferenceValue {
     std::vector<double> parts;  // the real and, for a complex value, the imaginary part
 };
 
-inline ::testing::AssertionResult withinTwoUnits(const ElementPtr& part, double expected)
-{
-    const double actual = partValue(part);
-    if (expected == 0.0 ? actual == 0.0 : std::fabs(actual - expected) <= 2 * unitInTheLastPlace(expected))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << describe(part) << " instead of " << doubleText(expected);
-}
-
 inline void expectReferenceValues(const std::vector<ReferenceValue>& values)
 {
     for (const auto& reference : values) {
         GeneralProcessor p;
         const ElementPtr result = reference.call(p);
         if (reference.parts.size() == 1) {
-            EXPECT_TRUE(withinTwoUnits(result, reference.parts[0])) << reference.label;
+            EXPECT_TRUE(withinUnits(result, reference.parts[0], 2)) << reference.label;
             continue;
         }
         ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << reference.label << ": " << describe(result);
         const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_TRUE(withinTwoUnits(z.getReal(), reference.parts[0])) << reference.label;
-        EXPECT_TRUE(withinTwoUnits(z.getImaginary(), reference.parts[1])) << reference.label;
+        EXPECT_TRUE(withinUnits(z.getReal(), reference.parts[0], 2)) << reference.label;
+        EXPECT_TRUE(withinUnits(z.getImaginary(), reference.parts[1], 2)) << reference.label;
     }
 }
 
