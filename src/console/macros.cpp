@@ -21,8 +21,10 @@ int32_t ConsoleSession::runMacro(const std::string& word)
         state().setErrorCode("BAD_TYPE");
         return HandlerAnswer::Failed;
     }
-    stack.pop_back();
+    // Split before the string leaves the stack: a text too large to split is
+    // refused with the string still there.
     const std::vector<std::string> words = splitWords(macro->getText());
+    stack.pop_back();
     if (words.empty()) {
         state().setErrorCode("EMP_IN");
         return HandlerAnswer::Failed;

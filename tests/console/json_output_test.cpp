@@ -161,19 +161,17 @@ protected:
     }
 };
 
-TEST(JsonOutput, EveryLineIsFlushedAtItsNewline)
+// A deep stack is a long document: flushed line by line, each of its lines
+// would cost the file a write of its own.
+TEST(JsonOutput, TheWholeDocumentIsFlushedOnceAtItsEnd)
 {
     CalculatorState state = stateWithRegisters();
     state.stack() = {integer(1), floating(2.5)};
     FlushRecorder recorder;
     std::ostream out(&recorder);
     EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
-    const std::string document = recorder.str();
-    EXPECT_EQ(document, documentOf(state));
-    std::vector<std::string> lineEnds;
-    for (std::size_t end = document.find('\n'); end != std::string::npos; end = document.find('\n', end + 1))
-        lineEnds.push_back(document.substr(0, end + 1));
-    EXPECT_EQ(recorder.flushed, lineEnds);
+    EXPECT_EQ(recorder.str(), documentOf(state));
+    EXPECT_EQ(recorder.flushed, std::vector<std::string>{documentOf(state)});
 }
 
 TEST(JsonOutput, FileReplacesOneOfTheSameName)
