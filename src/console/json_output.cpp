@@ -118,8 +118,8 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
 int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings,
                            const int32_t& angleMode, const std::string& fileName)
 {
-    const bool failed = writeFileWhole(
-        fileName, [&](std::ostream& file) { return writeStateJson(state, settings, angleMode, file); });
+    const bool failed =
+        writeFileWhole(fileName, [&](std::ostream& file) { return writeStateJson(state, settings, angleMode, file); });
     return failed ? 1 : 0;
 }
 

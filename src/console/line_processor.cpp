@@ -129,8 +129,7 @@ void ConsoleSession::handleCalcLine(const std::string& line, const std::vector<s
 void ConsoleSession::runTokens(const std::vector<std::string>& words)
 {
     try {
-        if (words.size() == 1 && pending.state() == PendingState::None && runSingleCommand(words.front()))
-            return;
+        if (words.size() == 1 && pending.state() == PendingState::None && runSingleCommand(words.front())) return;
         bool changed = false;
         for (std::size_t index = 0; index < words.size(); ++index) {
             // Only the last word run shows its time, and each word restarts

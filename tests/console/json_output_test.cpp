@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -189,6 +190,20 @@ TEST(JsonOutput, FileReplacesOneOfTheSameName)
     EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "no-such-folder/out.json"), 1);
     std::filesystem::create_directory("folder.json");
     EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "folder.json"), 1);
+}
+
+TEST(JsonOutput, ADocumentCutShortLeavesTheEarlierFileAsItWas)
+{
+    const ScratchDirectory scratch;
+    CalculatorState state = stateWithRegisters();
+    state.stack() = {integer(7)};
+    ASSERT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"), 0);
+    const std::string earlier = readFile("out.json");
+
+    state.stack() = {integer(8), std::make_shared<engine::UInteger>(5)};  // no text for the second
+    EXPECT_THROW(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"), engine::TechnicalError);
+    EXPECT_EQ(readFile("out.json"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
 // The session's batch writers.
