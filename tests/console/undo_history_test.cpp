@@ -245,8 +245,8 @@ TEST(UndoHistory, ASnapshotMemoryCannotHoldEmptiesTheHistoryAndKeepsTheState)
     lines.state.stack().resize(100000, integer(3));
     const ElementVector deep = lines.state.stack();
     {
-        // The snapshot's list of blocks is larger.
-        const tarvik_test::LargeAllocationsFail failing(4096);
+        // Blocks of 256 entries go through; the snapshot's list of about 400 blocks does not.
+        const tarvik_test::LargeAllocationsFail failing(300 * sizeof(ElementPtr));
         lines.history.record(lines.state);
     }
     EXPECT_EQ(lines.history.storedSteps(), 0u);
