@@ -170,8 +170,9 @@ private:
     WordStep runWord(const std::string& word, const bool& timed, bool& changed);
     WordStep dispatchWord(const std::string& word, const bool& timed, bool& changed);
     std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
-    // A literal, a keyword or angle word, or a register command: the words a macro may hold.
-    int32_t runStackWord(const std::string& word, const std::string& lowerWord);
+    // A literal, a keyword or angle word, or a register command: the words a
+    // macro may hold. A word that runs out of memory is refused with "TOO_LRGE".
+    int32_t runStackWord(const std::string& word);
     // executeKeyword clears the status code; executeRegisterCommand runs only after it.
     int32_t executeKeyword(const std::string& word);
     int32_t executeRegisterCommand(const std::string& word);

@@ -176,7 +176,7 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
     // A word that no question took cancels the question.
     pending.clearState();
 
-    int32_t answer = runStackWord(word, lowerWord);
+    int32_t answer = runStackWord(word);
     const bool isMacro = answer == HandlerAnswer::NotMine;
     if (isMacro) answer = runMacro(lowerWord);
     if (answer == HandlerAnswer::NotMine) {
@@ -214,11 +214,12 @@ std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std
     }
 }
 
-int32_t ConsoleSession::runStackWord(const std::string& word, const std::string& lowerWord)
+int32_t ConsoleSession::runStackWord(const std::string& word)
 {
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
     return refuseWhenOutOfMemory(state(), int32_t{HandlerAnswer::Failed}, [&] {
+        const std::string lowerWord = toLowerCopy(word);
         int32_t answer = pushLiteral(binaryWordSize, word, state());
         if (answer == HandlerAnswer::NotMine) answer = executeKeyword(lowerWord);
         if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(lowerWord);
