@@ -1,11 +1,10 @@
 // Configuration mode and the file "config": the history size, the display
 // width and the display lines, the three settings that outlive a run.
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <ostream>
 #include <string_view>
-#include <system_error>
 
 #include "console/command_tables.h"
 #include "console/command_words.h"
@@ -14,6 +13,7 @@
 #include "console/reset_and_digits.h"
 #include "console/setting_bounds.h"
 #include "console/table_rows.h"
+#include "console/whole_file.h"
 #include "text/literal_classifier.h"
 #include "text/string_converter.h"
 
@@ -72,10 +72,6 @@ constexpr ConfigSetting configSettings[] = {
     {"lines", "CF_LINE", PendingState::DisplayLines, "line,", " DISPLAY LINES: ", storeDisplayLines, displayLinesText},
 };
 
-// Written first, then renamed over the file, so that a failed write never
-// leaves a truncated "config".
-std::string temporaryFileName() { return std::string(ConsoleSession::configFileName) + ".tmp"; }
-
 }  // namespace
 
 std::vector<CommandWordCode> configSettingWordCodes()
@@ -118,22 +114,13 @@ bool ConsoleSession::loadConfigLine(const std::string& line)
 
 int32_t ConsoleSession::saveConfig() const
 {
-    const std::string temporary = temporaryFileName();
-    std::error_code error;
-    {
-        std::ofstream file(temporary, std::ios::trunc);
+    // A failed save never leaves a truncated "config".
+    const bool failed = writeFileWhole(configFileName, [this](std::ostream& file) {
         file << "#TARVIK CONFIG\n#DO NOT CHANGE\n";
         for (const ConfigSetting& setting : configSettings) file << setting.fileKey << setting.valueText(*this) << '\n';
-        file.close();
-        if (!file) {
-            std::filesystem::remove(temporary, error);
-            return 1;
-        }
-    }
-    std::filesystem::rename(temporary, configFileName, error);
-    if (!error) return 0;
-    std::filesystem::remove(temporary, error);
-    return 1;
+        return !file;
+    });
+    return failed ? 1 : 0;
 }
 
 void ConsoleSession::printConfig() const

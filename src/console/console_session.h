@@ -143,8 +143,9 @@ public:
     void printJson();
 
 private:
-    // How the word loop goes on after one word.
-    enum class WordStep { NextWord, StopLine, EndLineAtOnce };
+    // How the word loop goes on after one word. A confirmed full reset ends
+    // the line at once, without the snapshot of the line.
+    enum class WordStep { NextWord, StopLine, ResetAndEndLine };
 
     void registerAngleOperators();
     // An internal failure: the program loop stops and ends as a failure.
@@ -162,11 +163,16 @@ private:
     // The line's words as routeLine split them; an empty line has none.
     void handleCalcLine(const std::string& line, const std::vector<std::string>& words);
     void runTokens(const std::vector<std::string>& words);
+    // A one-word command, as typed; false when the word is none.
+    bool runSingleCommand(const std::string& word);
     // An untimed word leaves the stopwatch at zero instead of reading the clock.
+    // A word that runs out of memory is refused with "TOO_LRGE" and stops the line.
     WordStep runWord(const std::string& word, const bool& timed, bool& changed);
+    WordStep dispatchWord(const std::string& word, const bool& timed, bool& changed);
     std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
-    // A literal, a keyword or angle word, or a register command: the words a macro may hold.
-    int32_t runStackWord(const std::string& word, const std::string& lowerWord);
+    // A literal, a keyword or angle word, or a register command: the words a
+    // macro may hold. A word that runs out of memory is refused with "TOO_LRGE".
+    int32_t runStackWord(const std::string& word);
     // executeKeyword clears the status code; executeRegisterCommand runs only after it.
     int32_t executeKeyword(const std::string& word);
     int32_t executeRegisterCommand(const std::string& word);

@@ -3,7 +3,6 @@
 
 #include "console/json_output.h"
 
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -12,15 +11,16 @@
 
 #include "console/console_session.h"
 #include "console/platform.h"
+#include "console/whole_file.h"
 
 namespace {
 
-// One line of the document with its newline in one piece, then flushed: an
-// unbuffered error stream gets one write per line, not one per fragment.
+// One line of the document with its newline in one piece: an unbuffered
+// error stream gets one write per line, not one per fragment.
 void writeLine(std::ostream& out, std::string line)
 {
     line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size())) << std::flush;
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 std::string entryLine(std::ostream& out, engine::StringEngine& formatter, const int32_t& angleMode,
@@ -111,17 +111,16 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
     }
     writeLine(out, "  ]");
     writeLine(out, "}");
+    out.flush();
     return !out;
 }
 
 int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings,
                            const int32_t& angleMode, const std::string& fileName)
 {
-    std::ofstream file(fileName, std::ios::out | std::ios::trunc);
-    if (!file) return 1;
-    if (writeStateJson(state, settings, angleMode, file)) return 1;
-    file.close();
-    return file ? 0 : 1;
+    const bool failed =
+        writeFileWhole(fileName, [&](std::ostream& file) { return writeStateJson(state, settings, angleMode, file); });
+    return failed ? 1 : 0;
 }
 
 int32_t ConsoleSession::writeJsonToNewFile()

@@ -22,12 +22,14 @@ std::string jsonFileNameFor(const std::tm& localTime);
 // The name for the local time now; "tarvik.json" when there is no local time.
 std::string makeJsonFileName();
 
-// Writes the document, flushing each line. True when the stream failed.
-// An element the string engine cannot show throws its engine exception.
+// Writes the document and flushes the stream once, at its end. True when the
+// stream failed. An element the string engine cannot show throws its engine
+// exception.
 bool writeStateJson(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
                     std::ostream& out);
 
-// Writes the document to the file, replacing one of that name: 0, or 1 when
-// the file cannot be created or written.
+// Writes the document to the file, replacing one of that name whole or not
+// at all: 0, or 1 when the file cannot be created or written, which leaves
+// an earlier file of that name as it was.
 int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings,
                            const int32_t& angleMode, const std::string& fileName);

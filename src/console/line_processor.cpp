@@ -129,16 +129,17 @@ void ConsoleSession::handleCalcLine(const std::string& line, const std::vector<s
 void ConsoleSession::runTokens(const std::vector<std::string>& words)
 {
     try {
-        if (words.size() == 1 && pending.state() == PendingState::None &&
-            handleSingleCommand(toLowerCopy(words.front())) != HandlerAnswer::NotMine)
-            return;
+        if (words.size() == 1 && pending.state() == PendingState::None && runSingleCommand(words.front())) return;
         bool changed = false;
         for (std::size_t index = 0; index < words.size(); ++index) {
             // Only the last word run shows its time, and each word restarts
             // the stopwatch: the words before the last are not timed at all.
             const bool timed = index + 1 == words.size();
             const WordStep step = runWord(words[index], timed, changed);
-            if (step == WordStep::EndLineAtOnce) return;
+            if (step == WordStep::ResetAndEndLine) {
+                resetCalculator();
+                return;
+            }
             if (step == WordStep::StopLine) break;
         }
         // Also when a later word failed: the words before it stay done.
@@ -149,7 +150,20 @@ void ConsoleSession::runTokens(const std::vector<std::string>& words)
     }
 }
 
+bool ConsoleSession::runSingleCommand(const std::string& word)
+{
+    const int32_t answer = refuseWhenOutOfMemory(state(), int32_t{HandlerAnswer::Failed},
+                                                 [&] { return handleSingleCommand(toLowerCopy(word)); });
+    return answer != HandlerAnswer::NotMine;
+}
+
 ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, const bool& timed, bool& changed)
+{
+    // A word that memory cannot hold is refused like any failed word.
+    return refuseWhenOutOfMemory(state(), WordStep::StopLine, [&] { return dispatchWord(word, timed, changed); });
+}
+
+ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, const bool& timed, bool& changed)
 {
     const std::string lowerWord = toLowerCopy(word);
     state().setErrorCode("NO_ERROR");
@@ -162,7 +176,7 @@ ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, const 
     // A word that no question took cancels the question.
     pending.clearState();
 
-    int32_t answer = runStackWord(word, lowerWord);
+    int32_t answer = runStackWord(word);
     const bool isMacro = answer == HandlerAnswer::NotMine;
     if (isMacro) answer = runMacro(lowerWord);
     if (answer == HandlerAnswer::NotMine) {
@@ -194,18 +208,23 @@ std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std
         case HandlerAnswer::Handled:
             // A question goes on to its answer; an answered question ends the line.
             return pending.state() != PendingState::None ? WordStep::NextWord : WordStep::StopLine;
-        case HandlerAnswer::ResetConfirmed: resetCalculator(); return WordStep::EndLineAtOnce;
+        case HandlerAnswer::ResetConfirmed: return WordStep::ResetAndEndLine;
         case HandlerAnswer::NotMine: return std::nullopt;
         default: return WordStep::StopLine;
     }
 }
 
-int32_t ConsoleSession::runStackWord(const std::string& word, const std::string& lowerWord)
+int32_t ConsoleSession::runStackWord(const std::string& word)
 {
-    int32_t answer = pushLiteral(binaryWordSize, word, state());
-    if (answer == HandlerAnswer::NotMine) answer = executeKeyword(lowerWord);
-    if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(lowerWord);
-    return answer;
+    // Refused here rather than by the word's caller, so that a macro fails at
+    // its word as at any other failing word.
+    return refuseWhenOutOfMemory(state(), int32_t{HandlerAnswer::Failed}, [&] {
+        const std::string lowerWord = toLowerCopy(word);
+        int32_t answer = pushLiteral(binaryWordSize, word, state());
+        if (answer == HandlerAnswer::NotMine) answer = executeKeyword(lowerWord);
+        if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(lowerWord);
+        return answer;
+    });
 }
 
 int32_t ConsoleSession::executeKeyword(const std::string& word)

@@ -5,7 +5,6 @@
 #include "console/command_words.h"
 #include "console/console_session.h"
 #include "console/handler_answer.h"
-#include "text/literal_classifier.h"
 
 int32_t ConsoleSession::runMacro(const std::string& word)
 {
@@ -21,8 +20,10 @@ int32_t ConsoleSession::runMacro(const std::string& word)
         state().setErrorCode("BAD_TYPE");
         return HandlerAnswer::Failed;
     }
-    stack.pop_back();
+    // Split before the string leaves the stack: a text too large to split is
+    // refused with the string still there.
     const std::vector<std::string> words = splitWords(macro->getText());
+    stack.pop_back();
     if (words.empty()) {
         state().setErrorCode("EMP_IN");
         return HandlerAnswer::Failed;
@@ -30,7 +31,7 @@ int32_t ConsoleSession::runMacro(const std::string& word)
     // A failing word leaves the words before it done.
     for (const std::string& macroWord : words) {
         pending.startClock();
-        const int32_t answer = runStackWord(macroWord, toLowerCopy(macroWord));
+        const int32_t answer = runStackWord(macroWord);
         if (answer == HandlerAnswer::NotMine) {
             writeCodes("H_MACRO", "KW_ERR");
             return HandlerAnswer::Failed;

@@ -6,6 +6,7 @@
 int main(int, char* argv[])
 {
     keepFreedMemory();
+    ignoreClosedPipes();
     const CommandLineOptions options(argv);
     ConsoleSession session;
     const bool clearsScreen = !options.has('D') && !options.has('d');

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 
 void keepFreedMemory()
@@ -17,6 +18,8 @@ void keepFreedMemory()
     mallopt(M_TRIM_THRESHOLD, trimThreshold);
 #endif
 }
+
+void ignoreClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool clearScreen()
 {

@@ -9,6 +9,11 @@
 // elements instead of handing it back to the system and faulting it in again.
 void keepFreedMemory();
 
+// Lets a write to a pipe whose reader has gone fail as a stream error, as
+// any failed write does, instead of ending the process: a batch run whose
+// standard output was closed still writes its JSON file.
+void ignoreClosedPipes();
+
 // Clears the screen and homes the cursor when standard output is a terminal.
 // False when it is not (a pipe or a file), so the caller writes blank lines instead.
 bool clearScreen();

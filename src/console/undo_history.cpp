@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -70,27 +72,33 @@ void UndoHistory::reset(const CalculatorState& state)
 void UndoHistory::record(const CalculatorState& state)
 {
     dropUndoneSteps();
-    // After an undo the newest remaining snapshot is what the state started from,
-    // so it is the one most likely to share blocks.
-    Snapshot snapshot(state, snapshots.empty() ? nullptr : &snapshots.front());
-    snapshots.push_front(std::move(snapshot));
-    dropOldestBeyondLimit();
     position = 0;
+    try {
+        // After an undo the newest remaining snapshot is what the state started
+        // from, so it is the one most likely to share blocks.
+        Snapshot snapshot(state, snapshots.empty() ? nullptr : &snapshots.front());
+        snapshots.push_front(std::move(snapshot));
+    } catch (const std::bad_alloc&) {
+        // Memory holds the state but not a copy of it. Without this line's
+        // snapshot a step back would skip the line, so the history goes
+        // instead; the state itself stays as it is.
+        snapshots.clear();
+        return;
+    }
+    dropOldestBeyondLimit();
 }
 
 bool UndoHistory::undo(CalculatorState& state)
 {
     if (position + 1 >= snapshotCount()) return true;
-    ++position;
-    restoreAtCursor(state);
+    restoreAt(position + 1, state);
     return false;
 }
 
 bool UndoHistory::redo(CalculatorState& state)
 {
     if (position == 0) return true;
-    --position;
-    restoreAtCursor(state);
+    restoreAt(position - 1, state);
     return false;
 }
 
@@ -108,9 +116,14 @@ void UndoHistory::dropOldestBeyondLimit()
     while (storedSteps() > limit) snapshots.pop_back();
 }
 
-void UndoHistory::restoreAtCursor(CalculatorState& state) const
+void UndoHistory::restoreAt(const uint64_t& index, CalculatorState& state)
 {
-    const Snapshot& snapshot = snapshots[static_cast<std::size_t>(position)];
-    state.stack() = snapshot.stack.toVector();
-    state.registers() = snapshot.registers.toVector();
+    // Both copies are made before anything changes: when memory cannot hold
+    // them, state and cursor stay as they were.
+    const Snapshot& snapshot = snapshots[static_cast<std::size_t>(index)];
+    engine::ElementVector stack = snapshot.stack.toVector();
+    engine::ElementVector registers = snapshot.registers.toVector();
+    state.stack() = std::move(stack);
+    state.registers() = std::move(registers);
+    position = index;
 }

@@ -42,7 +42,8 @@ public:
     // History size 10; the state becomes the only snapshot.
     void reset(const CalculatorState& state);
     // Stores the state as the newest snapshot, dropping the steps that could have
-    // been redone and the oldest snapshots beyond the history size.
+    // been redone and the oldest snapshots beyond the history size. When memory
+    // cannot hold the snapshot, the history is emptied instead.
     void record(const CalculatorState& state);
     // Each answers true, changing nothing, when there is no older (newer)
     // snapshot; otherwise copies it into the state's stack and registers.
@@ -68,7 +69,8 @@ private:
     uint64_t snapshotCount() const { return static_cast<uint64_t>(snapshots.size()); }
     void dropUndoneSteps();
     void dropOldestBeyondLimit();
-    void restoreAtCursor(CalculatorState& state) const;
+    // Copies the snapshot at index into the state and moves the cursor there.
+    void restoreAt(const uint64_t& index, CalculatorState& state);
 
     std::deque<Snapshot> snapshots;
     uint64_t limit = 0;

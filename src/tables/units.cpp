@@ -1,6 +1,7 @@
 #include "tables/units.h"
 
 #include <array>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -259,6 +260,9 @@ bool convertUnit(engine::ElementPtr& result, const engine::ElementPtr& value, co
         t = local.mul(t, ratio);
         t = local.add(t, to->second.offset);
         result = t;
+    } catch (const std::bad_alloc&) {
+        // Memory running out is no failed conversion: the caller refuses the word.
+        throw;
     } catch (...) {
         return true;
     }

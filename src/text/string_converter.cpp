@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <locale>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <type_traits>
@@ -79,6 +80,9 @@ T streamConvert(const std::string& text)
         T value{};
         stream >> value;
         return value;
+    } catch (const std::bad_alloc&) {
+        // Memory running out says nothing about the text.
+        throw;
     } catch (const std::exception&) {
         throw StringConverter::Failure();
     }

@@ -12,7 +12,9 @@ import argparse
 import json
 import os
 import re
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,6 +27,15 @@ DEFAULT_SETTINGS = "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n
 JSON_FILE_NAME = re.compile(r"tarvik_(\d{4})_(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})\.json")
 # The time the last word took, behind the first message line.
 ELAPSED_TIME = re.compile(r"\s\((\d+(\.\d+)?(e[+-]\d+)?) (sec|msec)\)$")
+
+# Memory short on purpose. The program runs under a limit of its address
+# space, set in the child. The emulator keeps such limits for itself (they
+# would bind the emulator, not the program), so the 32-bit program is bounded
+# by the guest address space the emulator reserves: of 200 MB, a 96 MB stack
+# takes its share (it cannot sit above the program image, which is loaded
+# high), which leaves the program about 100 MB.
+ADDRESS_SPACE_LIMIT = 200_000 * 1024
+EMULATOR_MEMORY_OPTIONS = ["-R", "200M", "-s", "96M"]
 
 CASES = []
 
@@ -52,7 +63,7 @@ def expect_equal(actual, expected, what):
 class Result:
     def __init__(self, completed, directory):
         self.status = completed.returncode
-        self.out = completed.stdout.decode("utf-8", "replace")
+        self.out = completed.stdout.decode("utf-8", "replace") if completed.stdout is not None else ""
         self.err = completed.stderr.decode("utf-8", "replace") if completed.stderr is not None else ""
         self.directory = directory
 
@@ -67,20 +78,34 @@ class Program:
         self.path = os.path.abspath(path)
         self.emulator = emulator
 
-    def command(self, arguments, program_name=None):
+    def command(self, arguments, program_name=None, short_of_memory=False):
         if self.emulator:
             name = ["-0", program_name] if program_name is not None else []
-            return [self.emulator, *name, self.path, *arguments]
+            memory = EMULATOR_MEMORY_OPTIONS if short_of_memory else []
+            return [self.emulator, *memory, *name, self.path, *arguments]
         return [self.path, *arguments]
 
-    def run(self, arguments, directory, stdin_text=None, stderr=subprocess.PIPE, program_name=None, shell_prefix=None):
-        command = self.command(arguments, program_name)
+    def run(self, arguments, directory, stdin_text=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            program_name=None, shell_prefix=None, short_of_memory=False, file_size_limit=None):
+        """short_of_memory: the program gets about 100 to 200 MB (see
+        ADDRESS_SPACE_LIMIT). file_size_limit: no file it writes may grow past
+        this many bytes; a write beyond fails instead of ending the program."""
+        command = self.command(arguments, program_name, short_of_memory)
         executable = None
         if program_name is not None and not self.emulator:
             executable, command = self.path, [program_name, *arguments]
         if shell_prefix is not None:
             # Runs a shell step in the directory first, then becomes the program.
             command = ["sh", "-c", shell_prefix + ' && exec "$@"', "sh", *command]
+        address_space = ADDRESS_SPACE_LIMIT if short_of_memory and not self.emulator else None
+
+        def limit_the_child():
+            if address_space is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
         completed = subprocess.run(
             command,
             executable=executable,
@@ -88,9 +113,10 @@ class Program:
             env=dict(os.environ, TZ="UTC"),
             input=stdin_text.encode() if stdin_text is not None else None,
             stdin=subprocess.DEVNULL if stdin_text is None else None,
-            stdout=subprocess.PIPE,
+            stdout=stdout,
             stderr=stderr,
             timeout=TIMEOUT_SECONDS,
+            preexec_fn=limit_the_child,
         )
         return Result(completed, directory)
 
@@ -99,6 +125,11 @@ def screens(out):
     """The screens of an interactive run: its standard output cut at each prompt
     "> ", every screen a list of lines with the elapsed time stripped."""
     return [[ELAPSED_TIME.sub("", line) for line in chunk.split("\n")] for chunk in out.split("> ")]
+
+
+def message_lines(screen):
+    """The two message lines of a calculator screen, above its last rule."""
+    return screen[-4:-2]
 
 
 def parse_document(text):
@@ -203,6 +234,22 @@ def lines_that_begin_with_a_minus_set_options(program, directory):
     expect_equal(result.files(), [], "files written")
 
 
+@case("batch")
+def a_closed_standard_output_does_not_stop_a_batch_run(program, directory):
+    # The reader of the pipe is gone before the program writes "json" to it.
+    reading, writing = os.pipe()
+    os.close(reading)
+    try:
+        result = program.run(["-j", "--", "1 2 +"], directory, stdout=writing)
+    finally:
+        os.close(writing)
+    expect_equal(result.status, 0, "exit status")
+    names = result.files()
+    expect_equal(len(names), 1, "number of files written")
+    expect_equal(result.err, f"\nJSON OUTPUT\nout: {names[0]}\n", "standard error")
+    expect_equal(stack_in_file(directory, names[0]), [("Integer", "3")], "stack in the file")
+
+
 # --- batch runs, JSON to a file
 
 
@@ -239,6 +286,21 @@ def a_document_that_cannot_be_printed_is_a_fatal_end(program, directory):
         result = program.run(["-dj", "--", "1"], directory, stderr=full)
     expect_equal(result.status, 1, "exit status")
     expect_equal(result.out, "json\n", "standard output")
+
+
+@case("file")
+def a_failed_second_output_keeps_the_first_file(program, directory):
+    # Both outputs are likely to fall into one second and so share one name;
+    # the second, far larger one cannot be written whole.
+    lines = "1 2\njson\n1 100000 ndupn\njson\nexit\n"
+    result = program.run(["-d"], directory, stdin_text=lines, file_size_limit=64 * 1024)
+    expect_equal(result.status, 0, "exit status")
+    drawn = screens(result.out)
+    expect_equal(message_lines(drawn[4]), [" [!] JSON output", " Error: Failed to output file"], "message after the second json")
+    names = result.files()
+    expect(names and all(JSON_FILE_NAME.fullmatch(name) for name in names), f"only JSON files are left: {names}")
+    for name in names:
+        expect_equal(stack_in_file(directory, name), [("Integer", "1"), ("Integer", "2")], f"stack in {name}")
 
 
 # --- option rules
@@ -367,6 +429,57 @@ def register_view_lists_the_full_texts(program, directory):
     expect("X: Integer:" in view and view[view.index("X: Integer:") + 1] == "7", f"X in full: {view}")
     calculator_again = drawn[3]
     expect("  X: Integer    :" + " " * 60 + "7" in calculator_again, "any line returns to the calculator")
+
+
+# --- memory that cannot hold what a word needs (not with the sanitizers,
+# which cannot start under a limit of the address space)
+
+TOO_LARGE = " Error: Too large to operate"
+
+
+def x_row_value(screen):
+    """The text of the X row of a calculator screen."""
+    rows = [line for line in screen if line.startswith("  X: ")]
+    expect_equal(len(rows), 1, f"X rows of {screen}")
+    return rows[0].split(":", 2)[2].strip()
+
+
+def stack_depth_shown(screen):
+    match = next((re.search(r"Stack: (\d+)", line) for line in screen if "Stack: " in line), None)
+    expect(match is not None, f"a stack depth on {screen}")
+    return int(match.group(1))
+
+
+@case("memory")
+def a_word_beyond_memory_is_refused_and_the_session_goes_on(program, directory):
+    lines = "1 2 3\n7 16000000 ndupn\ndepth\nexit\n"
+    result = program.run(["-d"], directory, stdin_text=lines, short_of_memory=True)
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(result.err, DEFAULT_SETTINGS, "standard error")
+    drawn = screens(result.out)
+    expect_equal(message_lines(drawn[2]), [" [!] DUPLICATE LAST N-1 TIMES and PUSH N", TOO_LARGE], "message after ndupn")
+    expect_equal((stack_depth_shown(drawn[2]), x_row_value(drawn[2])), (5, "16000000"), "the stack kept")
+    expect_equal(x_row_value(drawn[3]), "5", "depth after the refusal")
+
+
+@case("memory")
+def a_batch_run_beyond_memory_still_gives_its_document(program, directory):
+    result = program.run(["-dj", "--", "5 6", "7 16000000 ndupn", "depth"], directory, short_of_memory=True)
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(stack_in(result.err), [("Integer", value) for value in ("5", "6", "7", "16000000", "4")], "stack")
+
+
+@case("memory")
+def a_line_of_builders_stops_at_the_first_that_memory_cannot_hold(program, directory):
+    lines = "1024 mkumat 1024 mkumat 1024 mkumat 1024 mkumat\ndepth\nexit\n"
+    result = program.run(["-d"], directory, stdin_text=lines, short_of_memory=True)
+    expect_equal(result.status, 0, "exit status")
+    drawn = screens(result.out)
+    expect_equal(message_lines(drawn[1]), [" [!] MAKE UNIT MATRIX", TOO_LARGE], "message after the line")
+    expect_equal(x_row_value(drawn[1]), "1024", "the size of the refused matrix still on top")
+    built = stack_depth_shown(drawn[1]) - 1
+    expect(1 <= built <= 3, f"{built} matrices built before the refusal")
+    expect_equal(x_row_value(drawn[2]), str(built + 1), "depth after the refusal")
 
 
 # --- a real terminal

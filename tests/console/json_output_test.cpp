@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -161,19 +162,17 @@ protected:
     }
 };
 
-TEST(JsonOutput, EveryLineIsFlushedAtItsNewline)
+// A deep stack is a long document: flushed line by line, each of its lines
+// would cost the file a write of its own.
+TEST(JsonOutput, TheWholeDocumentIsFlushedOnceAtItsEnd)
 {
     CalculatorState state = stateWithRegisters();
     state.stack() = {integer(1), floating(2.5)};
     FlushRecorder recorder;
     std::ostream out(&recorder);
     EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
-    const std::string document = recorder.str();
-    EXPECT_EQ(document, documentOf(state));
-    std::vector<std::string> lineEnds;
-    for (std::size_t end = document.find('\n'); end != std::string::npos; end = document.find('\n', end + 1))
-        lineEnds.push_back(document.substr(0, end + 1));
-    EXPECT_EQ(recorder.flushed, lineEnds);
+    EXPECT_EQ(recorder.str(), documentOf(state));
+    EXPECT_EQ(recorder.flushed, std::vector<std::string>{documentOf(state)});
 }
 
 TEST(JsonOutput, FileReplacesOneOfTheSameName)
@@ -191,6 +190,20 @@ TEST(JsonOutput, FileReplacesOneOfTheSameName)
     EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "no-such-folder/out.json"), 1);
     std::filesystem::create_directory("folder.json");
     EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "folder.json"), 1);
+}
+
+TEST(JsonOutput, ADocumentCutShortLeavesTheEarlierFileAsItWas)
+{
+    const ScratchDirectory scratch;
+    CalculatorState state = stateWithRegisters();
+    state.stack() = {integer(7)};
+    ASSERT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"), 0);
+    const std::string earlier = readFile("out.json");
+
+    state.stack() = {integer(8), std::make_shared<engine::UInteger>(5)};  // no text for the second
+    EXPECT_THROW(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"), engine::TechnicalError);
+    EXPECT_EQ(readFile("out.json"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
 }
 
 // The session's batch writers.

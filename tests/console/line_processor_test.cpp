@@ -157,6 +157,47 @@ TEST_F(LineProcessor, AnyOtherExceptionIsShownOnceAndStopsTheProgram)
     EXPECT_EQ(other.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
 }
 
+// Each word needs one entry more than the stack's vector holds.
+TEST_F(LineProcessor, AWordMemoryCannotHoldIsRefusedAndTheSessionGoesOn)
+{
+    struct Case {
+        std::string line;
+        std::string operationCode;
+    };
+    const std::vector<Case> cases = {
+        {"5", "PUSH_N"},    // a literal
+        {"dd", "OP_DDUP"},  // a keyword
+        {"ldra", "R_LD"},   // a register command
+        {"", "OP_DUP"},     // the empty line, which repeats X
+    };
+    session.state().registers()[0] = tarvik_test::integer(9);
+    const engine::ElementVector registersBefore = session.state().registers();
+    for (const Case& row : cases) {
+        SCOPED_TRACE("\"" + row.line + "\"");
+        setFullStack(engine::ElementVector(1000, tarvik_test::integer(4)));
+        const engine::ElementVector before = session.state().stack();
+        runWithoutRoomToGrow(row.line);
+        expectCodes(row.operationCode, "TOO_LRGE");
+        EXPECT_TRUE(session.state().stack() == before);
+        EXPECT_TRUE(session.state().registers() == registersBefore);
+        EXPECT_EQ(storedSteps(), 0u);  // nothing done, nothing recorded
+        EXPECT_EQ(session.status(), 0);
+    }
+    run("depth");
+    expectCodes("OP_DPTH", "NO_ERROR");
+}
+
+TEST_F(LineProcessor, AWordMemoryCannotHoldEndsTheLineAfterTheWordsBeforeIt)
+{
+    setFullStack(engine::ElementVector(1000, tarvik_test::integer(4)));
+    // The drop makes room for one entry, not for two.
+    runWithoutRoomToGrow("drop 5 6 7");
+    expectCodes("PUSH_N", "TOO_LRGE");
+    EXPECT_EQ(stack().size(), 1000u);
+    EXPECT_EQ(stack().back(), "Integer 5");
+    EXPECT_EQ(storedSteps(), 1u);
+}
+
 TEST_F(LineProcessor, KeywordsAndAngleWordsAreFoundLowerCased)
 {
     run("T_PUSH");

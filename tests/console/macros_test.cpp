@@ -80,4 +80,34 @@ TEST_F(Macros, AngleWordsAndRegisterCommandsRunInsideAMacro)
     expectCodes("H_MACRO", "FEW_ARG");
 }
 
+// A failing word of a macro, memory being short or not, ends the macro with
+// the string consumed and the words before it done.
+TEST_F(Macros, AWordMemoryCannotHoldFailsTheMacroAtThatWord)
+{
+    engine::ElementVector entries = engine::ElementVector(999, tarvik_test::integer(4));
+    entries.push_back(tarvik_test::string("1 dd"));
+    setFullStack(entries);
+    runWithoutRoomToGrow("run");
+    expectCodes("H_MACRO", "TOO_LRGE");
+    EXPECT_EQ(stack().size(), 1000u);
+    EXPECT_EQ(stack().back(), "Integer 1");
+    EXPECT_EQ(storedSteps(), 1u);
+}
+
+TEST_F(Macros, AMacroTooLargeToSplitIsRefusedWithItsStringKept)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "1 ";
+    setFullStack({tarvik_test::string(text)});
+    const engine::ElementVector before = session.state().stack();
+    {
+        // The text's copy goes through; its list of 2000 words does not.
+        const tarvik_test::LargeAllocationsFail failing(16 * 1024);
+        run("run");
+    }
+    expectCodes("H_MACRO", "TOO_LRGE");
+    EXPECT_TRUE(session.state().stack() == before);
+    EXPECT_EQ(storedSteps(), 0u);
+}
+
 }  // namespace

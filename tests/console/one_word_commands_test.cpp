@@ -276,4 +276,25 @@ TEST_F(OneWordCommands, JsonOfAnElementWithoutTextIsAnInternalFailure)
     EXPECT_NE(capture.out().find("Unexpected type!"), std::string::npos);
 }
 
+TEST_F(OneWordCommands, UndoThatMemoryCannotHoldChangesNothing)
+{
+    setFullStack(engine::ElementVector(1000, tarvik_test::integer(4)));
+    run("1");
+    run("drop");
+    const engine::ElementVector before = session.state().stack();
+    {
+        // Undo needs a copy of the 1001 entries before the drop.
+        const tarvik_test::LargeAllocationsFail failing(1001 * sizeof(engine::ElementPtr));
+        run("undo");
+    }
+    expectCodes("HS_UNDO", "TOO_LRGE");
+    EXPECT_TRUE(session.state().stack() == before);
+    EXPECT_EQ(session.history().cursor(), 0u);
+    EXPECT_EQ(session.status(), 0);
+
+    run("undo");
+    expectCodes("HS_UNDO", "NO_ERROR");
+    EXPECT_EQ(stack().size(), 1001u);
+}
+
 }  // namespace

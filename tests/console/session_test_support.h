@@ -18,6 +18,7 @@
 
 #include "console/console_session.h"
 #include "console/json_output.h"
+#include "engine/operators/allocation_failure.h"
 #include "engine/processor/processor_test_support.h"
 
 namespace tarvik_test {
@@ -175,6 +176,22 @@ protected:
     std::string describeRegister(const std::size_t& index) const
     {
         return describe(session.state().registers().at(index));
+    }
+
+    // Sets the stack to the entries in a vector without room to spare, so
+    // that one more entry needs a larger vector.
+    void setFullStack(const engine::ElementVector& entries)
+    {
+        engine::ElementVector(entries).swap(session.state().stack());
+        ASSERT_EQ(session.state().stack().capacity(), entries.size());
+    }
+
+    // Runs the line while every allocation as large as the stack's vector
+    // fails: the stack cannot grow.
+    void runWithoutRoomToGrow(const std::string& line)
+    {
+        const LargeAllocationsFail failing(session.state().stack().size() * sizeof(engine::ElementPtr));
+        run(line);
     }
 
     int32_t prompt() const { return session.pendingInput().state(); }

@@ -239,4 +239,26 @@ TEST(UndoHistory, AnotherOwnerOfTheSameElementRestoresIt)
     EXPECT_EQ(state.stack()[3].get(), sameElement.get());
 }
 
+TEST(UndoHistory, ASnapshotMemoryCannotHoldEmptiesTheHistoryAndKeepsTheState)
+{
+    RecordedLines lines(2);
+    lines.state.stack().resize(100000, integer(3));
+    const ElementVector deep = lines.state.stack();
+    {
+        // Blocks of 256 entries go through; the snapshot's list of about 400 blocks does not.
+        const tarvik_test::LargeAllocationsFail failing(300 * sizeof(ElementPtr));
+        lines.history.record(lines.state);
+    }
+    EXPECT_EQ(lines.history.storedSteps(), 0u);
+    EXPECT_TRUE(lines.history.undo(lines.state));
+    EXPECT_TRUE(lines.state.stack() == deep);
+
+    // The history starts again from the next line.
+    lines.history.record(lines.state);
+    lines.pushLine(4);
+    EXPECT_EQ(lines.history.storedSteps(), 1u);
+    EXPECT_FALSE(lines.history.undo(lines.state));
+    EXPECT_TRUE(lines.state.stack() == deep);
+}
+
 }  // namespace

@@ -49,15 +49,23 @@ const char* leavesOneMoreBelowCount(const ElementVector& stack, const uint64_t& 
     return count >= entriesBelowCount(stack) ? "BAD_CNT" : nullptr;
 }
 
-// The deepest stack that "ndupn" builds: far beyond any use at the console,
-// and well within what memory holds.
-constexpr uint64_t deepestRepetition = uint64_t{1} << 24;
+// The deepest stack that "dupn" and "ndupn" build: far beyond any use at the
+// console, and well within what memory holds. Without it, a few words that
+// each double the stack would fill any memory.
+constexpr uint64_t deepestDuplication = uint64_t{1} << 24;
 
-// "ndupn" pushes its count back, so the stack grows by count - 1.
+// Both leave depth - 1 + count entries: "dupn" pops its count and pushes count
+// entries, "ndupn" pushes count - 1 copies and its count back.
 const char* keepsTheStackWithinLimit(const ElementVector& stack, const uint64_t& count)
 {
     const uint64_t depth = static_cast<uint64_t>(stack.size());
-    return depth > deepestRepetition || count - 1 > deepestRepetition - depth ? "TOO_LRGE" : nullptr;
+    return depth > deepestDuplication || count - 1 > deepestDuplication - depth ? "TOO_LRGE" : nullptr;
+}
+
+const char* fitsBelowCountWithinLimit(const ElementVector& stack, const uint64_t& count)
+{
+    if (const char* refusal = fitsBelowCount(stack, count)) return refusal;
+    return keepsTheStackWithinLimit(stack, count);
 }
 
 void dropCountAndBlock(ElementVector& stack, const uint64_t& count) { stackDrop(stack, count + 1); }

@@ -143,5 +143,5 @@ bool invokeOperator(CalculatorState& state, const std::shared_ptr<engine::StackO
 bool invokeOperator(CalculatorState& state, engine::StackOperator* stackOperator)
 {
     if (stackOperator == nullptr) return true;
-    return stackOperator->operate(state);
+    return refuseWhenOutOfMemory(state, true, [&] { return stackOperator->operate(state); });
 }

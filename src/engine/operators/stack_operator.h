@@ -137,7 +137,9 @@ constexpr uint64_t processorArity(ElementPtr (GeneralProcessor::*)(Operands...))
 // global processor raised in that order, "NO_ERROR" when none is.
 void setErrorCodeFromFlags(CalculatorState& state);
 
-// Runs an operator on the state; an empty pointer is a failure that touches nothing.
+// Runs an operator on the state; an empty pointer is a failure that touches
+// nothing. Memory running out while the operator works refuses it with
+// "TOO_LRGE", the stack and the registers as they were.
 bool invokeOperator(CalculatorState& state, const std::shared_ptr<engine::StackOperator>& stackOperator);
 bool invokeOperator(CalculatorState& state, engine::StackOperator* stackOperator);
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/elements/element.h"
@@ -34,6 +35,22 @@ private:
     std::string status;
     std::string detailText;
 };
+
+// Runs the work of one word. When memory runs out on the way, the word is
+// refused: the status becomes "TOO_LRGE" and the answer is `refused`. Every
+// word makes room for what it adds before it changes anything, so a word that
+// throws here has left the stack and the registers as they were.
+template <typename Answer, typename Work>
+Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work&& work)
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        // The code fits the string's own buffer: writing it allocates nothing.
+        state.setErrorCode("TOO_LRGE");
+        return refused;
+    }
+}
 
 // Stack utilities; n counts from the top (0 = X). Those answering bool answer
 // true when they refuse, and then leave the stack unchanged. They write no codes.

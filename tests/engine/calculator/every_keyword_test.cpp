@@ -1,6 +1,8 @@
 // Every keyword of the calculator's table calculates: run once on each of a
 // few stacks, it always reports an operation code that has a title, never the
 // "FATAL_ERROR" of an operator without a body, and succeeds on at least one.
+// And wherever memory runs out while it works, it is refused with the stack
+// and the registers as they were.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "engine/calculator/engineering_calculator.h"
+#include "engine/operators/allocation_failure.h"
+#include "engine/operators/operator_test_support.h"
 #include "engine/processor/processor_test_support.h"
 #include "tables/status_texts.h"
 
@@ -58,6 +62,37 @@ TEST(EveryKeyword, CalculatesWithACodeThatHasATitle)
             succeededOnce = succeededOnce || !failed;
         }
         EXPECT_TRUE(succeededOnce) << "no stack fits " << keyword;
+    }
+}
+
+// Each allocation the keyword makes on each stack fails in turn.
+TEST(EveryKeyword, RunningOutOfMemoryAnywhereIsARefusalThatChangesNothing)
+{
+    engine::EngineeringCalculator calculator;
+    CalculatorState& state = calculator.state();
+    for (const auto& [keyword, stackOperator] : calculator.operatorMap()) {
+        SCOPED_TRACE(keyword);
+        for (const ElementVector& stack : candidateStacks()) {
+            for (uint64_t n = 1;; ++n) {
+                state.stack() = stack;
+                state.registers()[0] = integer(7);
+                const ElementVector registersBefore = state.registers();
+                bool failed = false;
+                bool struck = false;
+                {
+                    const NthAllocationFails failing(n);
+                    failed = calculator.execute(keyword);
+                    struck = failing.struck();
+                }
+                if (!struck) break;
+                SCOPED_TRACE(testing::Message() << "allocation " << n << " failing on " << describeStack(stack));
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(state.errorCode(), "TOO_LRGE");
+                // Compared as pointers: the very elements, not equal copies.
+                EXPECT_EQ(state.stack(), stack);
+                EXPECT_EQ(state.registers(), registersBefore);
+            }
+        }
     }
 }
 

@@ -5,8 +5,19 @@
 
 namespace {
 
-// 0: nothing fails.
+// 0: nothing fails by size.
 std::size_t smallestFailingSize = 0;
+// 0: nothing fails by count; otherwise the allocations left until one fails.
+std::uint64_t allocationsUntilFailure = 0;
+bool countedFailureStruck = false;
+
+bool failsNow(std::size_t size)
+{
+    if (smallestFailingSize != 0 && size >= smallestFailingSize) return true;
+    if (allocationsUntilFailure == 0 || --allocationsUntilFailure != 0) return false;
+    countedFailureStruck = true;
+    return true;
+}
 
 }  // namespace
 
@@ -14,11 +25,21 @@ tarvik_test::LargeAllocationsFail::LargeAllocationsFail(std::size_t bytes) { sma
 
 tarvik_test::LargeAllocationsFail::~LargeAllocationsFail() { smallestFailingSize = 0; }
 
+tarvik_test::NthAllocationFails::NthAllocationFails(std::uint64_t n)
+{
+    allocationsUntilFailure = n;
+    countedFailureStruck = false;
+}
+
+tarvik_test::NthAllocationFails::~NthAllocationFails() { allocationsUntilFailure = 0; }
+
+bool tarvik_test::NthAllocationFails::struck() const { return countedFailureStruck; }
+
 // The replaceable global forms; the array, nothrow and sized forms of the
 // library all come down to these two.
 void* operator new(std::size_t size)
 {
-    if (smallestFailingSize != 0 && size >= smallestFailingSize) throw std::bad_alloc();
+    if (failsNow(size)) throw std::bad_alloc();
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tarvik_test {
 
@@ -13,6 +14,21 @@ public:
     ~LargeAllocationsFail();
     LargeAllocationsFail(const LargeAllocationsFail&) = delete;
     LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
+};
+
+// While one lives, the n-th allocation through operator new after its start
+// (counted from 1) throws std::bad_alloc, whatever its size; all others go
+// through. Raising n step by step until it no longer strikes fails each
+// allocation of an operation in turn.
+class NthAllocationFails {
+public:
+    explicit NthAllocationFails(std::uint64_t n);
+    ~NthAllocationFails();
+    NthAllocationFails(const NthAllocationFails&) = delete;
+    NthAllocationFails& operator=(const NthAllocationFails&) = delete;
+
+    // Whether the n-th allocation came, and failed.
+    bool struck() const;
 };
 
 }  // namespace tarvik_test

@@ -251,7 +251,8 @@ TEST_F(Builders, GettersReadOneElementRowOrColumn)
     EXPECT_EQ(describeStack(state().stack()), describeStack({row(integers({1, 3}))}));
 }
 
-// The stack must grow and the growth fails: the operand is still there.
+// The stack must grow and the growth fails: the word is refused and the
+// operand is still there.
 TEST_F(Builders, FailedGrowthLeavesTheStackAsItWas)
 {
     const std::vector<ElementPtr> operands = {complex(3, 4), row(integers({1, 2, 3}))};
@@ -262,9 +263,9 @@ TEST_F(Builders, FailedGrowthLeavesTheStackAsItWas)
         state().stack() = ElementVector(before);
         {
             const LargeAllocationsFail failing(before.size() * sizeof(ElementPtr));
-            EXPECT_THROW(calculator.execute(operand->isType(engine::ElementType::Complex) ? "reim" : "cut"),
-                         std::bad_alloc);
+            EXPECT_TRUE(calculator.execute(operand->isType(engine::ElementType::Complex) ? "reim" : "cut"));
         }
+        EXPECT_EQ(state().errorCode(), "TOO_LRGE");
         EXPECT_TRUE(state().stack() == before) << "depth " << state().stack().size();
     }
 }

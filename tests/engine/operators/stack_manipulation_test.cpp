@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/operators/allocation_failure.h"
@@ -156,6 +156,29 @@ TEST_F(StackManipulation, RepeatingBeyondTheLimitIsTooLarge)
     });
 }
 
+// "dupn" is bounded by the same depth: it could otherwise double the stack
+// with each use. A block of 2^23 entries below the count doubles to exactly
+// 2^24; one entry more below it would leave 2^24 + 1.
+TEST_F(StackManipulation, DuplicatingABlockIsBoundedLikeRepeating)
+{
+    const uint64_t half = uint64_t{1} << 23;
+    const ElementPtr count = integer(static_cast<int64_t>(half));
+    state().stack() = ElementVector(half, a);
+    state().stack().push_back(count);
+    ASSERT_FALSE(calculator.execute("dupn"));
+    EXPECT_EQ(state().errorCode(), "NO_ERROR");
+    EXPECT_EQ(state().stack().size(), uint64_t{1} << 24);
+    EXPECT_EQ(state().stack().back(), a);
+
+    state().stack() = ElementVector(half + 1, a);
+    state().stack().push_back(count);
+    EXPECT_TRUE(calculator.execute("dupn"));
+    EXPECT_EQ(state().operationCode(), "OP_DUPN");
+    EXPECT_EQ(state().errorCode(), "TOO_LRGE");
+    EXPECT_EQ(state().stack().size(), half + 2);
+    EXPECT_EQ(state().stack().back(), count);
+}
+
 TEST_F(StackManipulation, DuplicatesShareTheElements)
 {
     state().stack() = abcde({integer(3)});
@@ -174,11 +197,11 @@ TEST_F(StackManipulation, DuplicatesShareTheElements)
     EXPECT_EQ(state().stack(), (ElementVector{a, b, c, d, e, b, e, e, e}));
 }
 
-// The stack must grow and the growth fails: the count is still on top and
-// nothing has been pushed.
+// The stack must grow and the growth fails: the word is refused, the count is
+// still on top and nothing has been pushed.
 TEST_F(StackManipulation, FailedGrowthLeavesTheStackAsItWas)
 {
-    for (const char* keyword : {"dupn", "ndupn"}) {
+    for (const auto& [keyword, operationCode] : {std::pair{"dupn", "OP_DUPN"}, std::pair{"ndupn", "OP_NDPN"}}) {
         SCOPED_TRACE(keyword);
         ElementVector before;
         for (int64_t i = 0; i < 1000; ++i) before.push_back(integer(i));
@@ -186,8 +209,10 @@ TEST_F(StackManipulation, FailedGrowthLeavesTheStackAsItWas)
         state().stack() = ElementVector(before);
         {
             const LargeAllocationsFail failing(before.size() * sizeof(ElementPtr));
-            EXPECT_THROW(calculator.execute(keyword), std::bad_alloc);
+            EXPECT_TRUE(calculator.execute(keyword));
         }
+        EXPECT_EQ(state().operationCode(), operationCode);
+        EXPECT_EQ(state().errorCode(), "TOO_LRGE");
         EXPECT_TRUE(state().stack() == before) << "depth " << state().stack().size();
     }
 }

@@ -260,6 +260,24 @@ TEST_F(OperatorProtocol, FailedAllocationLeavesTheStackAsItWas)
     EXPECT_EQ(state.stack().size(), 1001u);
 }
 
+// Invoked, the same operator is refused instead, and says why.
+TEST_F(OperatorProtocol, InvokingRefusesAnOperatorThatRunsOutOfMemory)
+{
+    BinaryProbe growing([](const ElementPtr& y, const ElementPtr& x) {
+        return engine::Outcome(ElementVector{y, x, integer(valueOf(y) + valueOf(x))});
+    });
+    ElementVector before;
+    for (int64_t i = 0; i < 1000; ++i) before.push_back(integer(i));
+    state.stack() = ElementVector(before);
+    {
+        const tarvik_test::LargeAllocationsFail failing(before.size() * sizeof(ElementPtr));
+        EXPECT_TRUE(invokeOperator(state, &growing));
+    }
+    EXPECT_EQ(state.operationCode(), "OP_PROBE");
+    EXPECT_EQ(state.errorCode(), "TOO_LRGE");
+    EXPECT_TRUE(state.stack() == before) << "depth " << state.stack().size();
+}
+
 TEST_F(OperatorProtocol, InternalFaultPassesThroughWithTheStackUnchanged)
 {
     BinaryProbe probe([](const ElementPtr&, const ElementPtr&) -> engine::Outcome {
