@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/elements/overflow_expectation.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/processor_test_support.h"
+#include "support/exception_expectations.h"
 
 using namespace engine;
 using namespace tarvik_test;
