@@ -18,8 +18,9 @@
 
 #include "console/console_session.h"
 #include "console/json_output.h"
-#include "engine/operators/allocation_failure.h"
-#include "engine/processor/processor_test_support.h"
+#include "support/allocation_failure.h"
+#include "support/element_builders.h"
+#include "support/element_description.h"
 
 namespace tarvik_test {
 

@@ -1,3 +1,5 @@
+#include "support/element_builders.h"
+#include "support/element_description.h"
 #include "tables/constants.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/processor/processor_test_support.h"
 
 namespace {
 

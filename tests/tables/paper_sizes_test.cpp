@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/processor/processor_test_support.h"
+#include "support/element_builders.h"
+#include "support/element_description.h"
 #include "tables/constants.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/processor/general_processor.h"
-#include "engine/processor/processor_test_support.h"
+#include "support/element_builders.h"
+#include "support/element_description.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/processor/general_processor.h"
 #include "text/rendering_test_support.h"
 
 using namespace tarvik_test;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "engine/processor/general_processor.h"
-#include "engine/processor/processor_test_support.h"
+#include "fuzz/literal_fuzz_entry.h"
+#include "support/element_builders.h"
+#include "support/element_description.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"
-#include "text/literal_fuzz_entry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/elements/binary_word.h"
 #include "engine/processor/general_processor.h"
-#include "engine/processor/processor_support.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ bool GeneralOperator::toCount(uint64_t& count, const ElementPtr& element)
         count = static_cast<uint64_t>(value);
         return false;
     }
-    const auto word = support::readBinaryWord(element);
+    const auto word = readBinaryWord(element);
     if (!word) return true;
     count = word->bits;
     return false;

@@ -28,7 +28,7 @@ ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr
     const auto right = readBinaryWord(b);
     if (!right) rejectType(context);
     const int width = narrowerWidth ? std::min(left->width, right->width) : std::max(left->width, right->width);
-    return support::makeBinaryWord(width, wordForm(left->bits, right->bits) & widthMask(width));
+    return makeBinaryWord(width, wordForm(left->bits, right->bits) & widthMask(width));
 }
 
 }  // namespace support

@@ -43,9 +43,9 @@ GeneralProcessor::Ptr GeneralProcessor::bitwiseNot(const Ptr& a)
     constexpr const char* context = PROCESSOR_CONTEXT(bitwiseNot);
     support::requireOperands(context, a);
     if (a->isType(ElementType::Boolean)) return std::make_shared<Boolean>(!as<Boolean>(a).getValue());
-    const auto word = support::readBinaryWord(a);
+    const auto word = readBinaryWord(a);
     if (!word) support::rejectType(context);
-    return support::makeBinaryWord(word->width, ~word->bits);
+    return makeBinaryWord(word->width, ~word->bits);
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace {
 std::optional<uint64_t> logicalBits(const ElementPtr& x)
 {
     if (x->isType(ElementType::Boolean)) return as<Boolean>(x).getValue() ? 1 : 0;
-    if (const auto word = support::readBinaryWord(x)) return word->bits;
+    if (const auto word = readBinaryWord(x)) return word->bits;
     return std::nullopt;
 }
 
@@ -23,15 +23,15 @@ ElementPtr toBinaryWord(const char* context, const ElementPtr& x, int width, boo
 {
     support::requireOperands(context, x);
     if (x->isType(ElementType::Integer))
-        return support::makeBinaryWord(width, static_cast<uint64_t>(as<Integer>(x).getValue()));
-    if (x->isType(ElementType::Boolean)) return support::makeBinaryWord(width, as<Boolean>(x).getValue() ? 1 : 0);
-    const auto word = support::readBinaryWord(x);
+        return makeBinaryWord(width, static_cast<uint64_t>(as<Integer>(x).getValue()));
+    if (x->isType(ElementType::Boolean)) return makeBinaryWord(width, as<Boolean>(x).getValue() ? 1 : 0);
+    const auto word = readBinaryWord(x);
     if (!word) support::rejectType(context);
     if (word->width == width) return x;
     uint64_t bits = word->bits;
     const uint64_t top = uint64_t{1} << (word->width - 1);
     if (signExtend && word->width < width && (bits & top) != 0) bits |= ~((top << 1) - 1);
-    return support::makeBinaryWord(width, bits);
+    return makeBinaryWord(width, bits);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ bool GeneralProcessor::isZero(const Ptr& x)
     case ElementType::Binary8:
     case ElementType::Binary16:
     case ElementType::Binary32:
-    case ElementType::Binary64: return support::readBinaryWord(x)->bits == 0;
+    case ElementType::Binary64: return readBinaryWord(x)->bits == 0;
     default: return false;
     }
 }
@@ -185,30 +185,5 @@ bool GeneralProcessor::isInEpsilonInverse(const Ptr& x)
     default: return false;
     }
 }
-
-namespace support {
-
-std::optional<BinaryWord> readBinaryWord(const ElementPtr& element)
-{
-    switch (element->type()) {
-    case ElementType::Binary8: return BinaryWord{8, as<Binary8>(element).getValue()};
-    case ElementType::Binary16: return BinaryWord{16, as<Binary16>(element).getValue()};
-    case ElementType::Binary32: return BinaryWord{32, as<Binary32>(element).getValue()};
-    case ElementType::Binary64: return BinaryWord{64, as<Binary64>(element).getValue()};
-    default: return std::nullopt;
-    }
-}
-
-ElementPtr makeBinaryWord(int width, uint64_t bits)
-{
-    switch (width) {
-    case 8: return std::make_shared<Binary8>(static_cast<uint8_t>(bits));
-    case 16: return std::make_shared<Binary16>(static_cast<uint16_t>(bits));
-    case 32: return std::make_shared<Binary32>(static_cast<uint32_t>(bits));
-    default: return std::make_shared<Binary64>(bits);
-    }
-}
-
-}  // namespace support
 
 }  // namespace engine

@@ -39,9 +39,9 @@ Ptr step(const Step& op, const Ptr& x)
         return support::makeInteger(n + op.delta);
     }
     if (op.booleanBecomesTrue && x->isType(ElementType::Boolean)) return std::make_shared<Boolean>(true);
-    const auto word = support::readBinaryWord(x);
+    const auto word = readBinaryWord(x);
     if (!word) support::rejectType(context);
-    return support::makeBinaryWord(word->width, word->bits + static_cast<uint64_t>(op.delta));
+    return makeBinaryWord(word->width, word->bits + static_cast<uint64_t>(op.delta));
 }
 
 // The two positive Integers of gcd and lcm.

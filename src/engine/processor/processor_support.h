@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/elements/binary_word.h"
 #include "engine/processor/general_processor.h"
 
 // The context text of a processor operation, a static string.
@@ -41,17 +42,6 @@ void requireOperands(const char* context, const Pointers&... operands)
     if ((!operands || ...)) throw TechnicalError("NULLPTR", context);
     requireReadable(context, operands...);
 }
-
-// A Binary8..Binary64 read as its width in bits and its zero-extended pattern.
-struct BinaryWord {
-    int width;
-    uint64_t bits;
-};
-
-std::optional<BinaryWord> readBinaryWord(const ElementPtr& element);
-
-// A new word of the given width holding the low bits of the pattern.
-ElementPtr makeBinaryWord(int width, uint64_t bits);
 
 // The pairing rule of the two-operand word operations: Booleans pair only with
 // Booleans (when the operation has a Boolean form), words of any widths pair

@@ -11,10 +11,10 @@ template <typename Move>
 ElementPtr moveBits(const char* context, const ElementPtr& a, Move move)
 {
     support::requireOperands(context, a);
-    const auto word = support::readBinaryWord(a);
+    const auto word = readBinaryWord(a);
     if (!word) support::rejectType(context);
     const uint64_t top = uint64_t{1} << (word->width - 1);
-    return support::makeBinaryWord(word->width, move(word->bits, top, word->width));
+    return makeBinaryWord(word->width, move(word->bits, top, word->width));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ Ptr negateInfinity(GeneralProcessor& p, int32_t sign)
 
 Ptr negateWord(const Ptr& x)
 {
-    const auto word = *support::readBinaryWord(x);
-    return support::makeBinaryWord(word.width, uint64_t{0} - word.bits);
+    const auto word = *readBinaryWord(x);
+    return makeBinaryWord(word.width, uint64_t{0} - word.bits);
 }
 
 Ptr negateRational(GeneralProcessor& p, const RationalValue& r)

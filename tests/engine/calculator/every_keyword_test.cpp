@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "engine/calculator/engineering_calculator.h"
-#include "engine/operators/allocation_failure.h"
 #include "engine/operators/operator_test_support.h"
-#include "engine/processor/processor_test_support.h"
+#include "support/allocation_failure.h"
+#include "support/element_builders.h"
+#include "support/element_description.h"
 #include "tables/status_texts.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/elements/overflow_expectation.h"
-#include "engine/processor/processor_test_support.h"
+#include "support/element_builders.h"
+#include "support/element_description.h"
+#include "support/exception_expectations.h"
 
 using namespace engine;
 using namespace tarvik_test;

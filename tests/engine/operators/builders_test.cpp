@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/operators/allocation_failure.h"
 #include "engine/operators/operator_test_support.h"
+#include "support/allocation_failure.h"
 
 namespace {
 

@@ -14,20 +14,13 @@
 
 #include "engine/calculator/engineering_calculator.h"
 #include "engine/processor/general_processor.h"
-#include "engine/processor/processor_test_support.h"
+#include "support/element_builders.h"
+#include "support/element_description.h"
 
 namespace tarvik_test {
 
 inline constexpr bool succeeds = false;
 inline constexpr bool fails = true;
-
-// Integers of the given values, in that order.
-inline engine::ElementVector integers(const std::vector<int64_t>& values)
-{
-    engine::ElementVector elements;
-    for (const int64_t value : values) elements.push_back(integer(value));
-    return elements;
-}
 
 // One keyword on one stack (bottom first). A failing row leaves `after` empty:
 // the harness checks that the stack still holds the very elements it held before.

@@ -10,18 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "support/element_builders.h"
+
 namespace {
 
 using namespace engine;
+using namespace tarvik_test;
 
 constexpr int64_t int64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t int64Min = std::numeric_limits<int64_t>::min();
 constexpr uint64_t registerB = 1;
-
-ElementPtr integer(const int64_t& value) { return std::make_shared<Integer>(value); }
-ElementPtr floating(const double& value) { return std::make_shared<Floating>(value); }
-ElementPtr text(const std::string& value) { return std::make_shared<EString>(value); }
-ElementPtr boolean(const bool& value) { return std::make_shared<Boolean>(value); }
 
 using Factory = std::function<std::unique_ptr<RegisterOperator>(const uint64_t&)>;
 
@@ -150,8 +148,8 @@ TEST_F(RegisterOperators, RejectionLeavesRegisterAndStackUnchanged)
         {"delete of an empty register", &del, nullptr, {}, "REG_ND"},
         {"increment of an empty register", &increment, nullptr, {}, "REG_ND"},
         {"decrement of an empty register", &decrement, nullptr, {}, "REG_ND"},
-        {"string in the register", &add, text("abc"), {integer(1)}, "BAD_TYPE"},
-        {"string as X", &add, integer(1), {text("abc")}, "BAD_TYPE"},
+        {"string in the register", &add, string("abc"), {integer(1)}, "BAD_TYPE"},
+        {"string as X", &add, integer(1), {string("abc")}, "BAD_TYPE"},
         {"integer division by zero", &divide, integer(12), {integer(0)}, "DIV_ZERO"},
         {"increment of the largest integer", &increment, integer(int64Max), {}, "MAX_INT"},
         {"decrement of the smallest integer", &decrement, integer(int64Min), {}, "MIN_INT"},

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/operators/allocation_failure.h"
 #include "engine/operators/operator_test_support.h"
+#include "support/allocation_failure.h"
 
 namespace {
 

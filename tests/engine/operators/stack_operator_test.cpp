@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/operators/allocation_failure.h"
 #include "engine/operators/stack_operator.h"
 #include "engine/processor/general_processor.h"
 #include "engine/state/calculator_state.h"
+#include "support/allocation_failure.h"
 
 namespace {
 

@@ -88,8 +88,8 @@ TEST(BinaryArithmetic, DivisionByAZeroWordOfAnyWidth)
         for (const int divisorWidth : {8, 16, 32, 64}) {
             SCOPED_TRACE(std::to_string(dividendWidth) + " by " + std::to_string(divisorWidth));
             GeneralProcessor p;
-            const ElementPtr dividend = support::makeBinaryWord(dividendWidth, 0xFF);
-            const ElementPtr divisor = support::makeBinaryWord(divisorWidth, 0);
+            const ElementPtr dividend = makeBinaryWord(dividendWidth, 0xFF);
+            const ElementPtr divisor = makeBinaryWord(divisorWidth, 0);
             EXPECT_TRUE(throwsExactly<BadArgument>([&] { p.divBinary(dividend, divisor); }, "DIV_ZERO",
                                                    "engine::GeneralProcessor::divBinary"));
         }

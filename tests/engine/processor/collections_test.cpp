@@ -5,20 +5,6 @@ namespace {
 
 using Collections = ProcessorTest;
 
-engine::ElementVector integers(std::initializer_list<int64_t> values)
-{
-    engine::ElementVector elements;
-    for (const int64_t v : values) elements.push_back(integer(v));
-    return elements;
-}
-
-ElementPtr integerMatrix(std::initializer_list<std::initializer_list<int64_t>> rows)
-{
-    std::vector<engine::ElementVector> elements;
-    for (const auto& r : rows) elements.push_back(integers(r));
-    return matrix(elements);
-}
-
 TEST_F(Collections, SumsAndDifferencesAreElementWise)
 {
     EXPECT_EQ(describe(p.add(column(integers({1, 2})), column(integers({3, 4})))), "Row[Integer 4, Integer 6]");

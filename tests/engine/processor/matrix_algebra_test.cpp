@@ -5,16 +5,6 @@ namespace {
 
 using MatrixAlgebra = ProcessorTest;
 
-ElementPtr integerMatrix(std::initializer_list<std::initializer_list<int64_t>> rows)
-{
-    std::vector<engine::ElementVector> elements;
-    for (const auto& r : rows) {
-        elements.emplace_back();
-        for (const int64_t v : r) elements.back().push_back(integer(v));
-    }
-    return matrix(elements);
-}
-
 ElementPtr identity(int64_t n)
 {
     std::vector<engine::ElementVector> rows(static_cast<size_t>(n));

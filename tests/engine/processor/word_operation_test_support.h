@@ -59,9 +59,9 @@ inline void expectResultWidths(const NamedOperation& op, const WidthTable& expec
             SCOPED_TRACE(std::string(op.name) + " " + std::to_string(kWordWidths[i]) + " with " +
                          std::to_string(kWordWidths[j]));
             engine::GeneralProcessor p;
-            const engine::ElementPtr result = (p.*op.operation)(engine::support::makeBinaryWord(kWordWidths[i], 0x5A),
-                                                                engine::support::makeBinaryWord(kWordWidths[j], 0x3C));
-            EXPECT_EQ(result->type(), engine::support::makeBinaryWord(expected[i][j], 0)->type());
+            const engine::ElementPtr result = (p.*op.operation)(engine::makeBinaryWord(kWordWidths[i], 0x5A),
+                                                                engine::makeBinaryWord(kWordWidths[j], 0x3C));
+            EXPECT_EQ(result->type(), engine::makeBinaryWord(expected[i][j], 0)->type());
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "text/literal_fuzz_entry.h"
+#include "literal_fuzz_entry.h"
 
 #include <cstddef>
 #include <cstdlib>

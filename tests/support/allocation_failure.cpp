@@ -1,4 +1,4 @@
-#include "engine/operators/allocation_failure.h"
+#include "support/allocation_failure.h"
 
 #include <cstdlib>
 #include <new>
