@@ -158,6 +158,7 @@ private:
     HandlerAnswer executeKeyword(const std::string& word);
 
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
+    // Clears the status code once, also for the mode and paging words it hands on.
     HandlerAnswer handleSingleCommand(const std::string& word);
     // Names a new JSON file, remembers the name and writes the file: 0 or 1.
     int32_t writeJsonToNewFile();

@@ -23,8 +23,9 @@ struct DisplayModes {
 // A status-line text in place of a setting that stands outside its values.
 inline constexpr std::string_view settingError = "!ERROR!";
 
-// Sets what a display-mode word names and writes its operation code: Handled;
-// NotMine for any other word. Takes the lower-cased word.
+// Sets what a display-mode word names and writes its operation code, leaving
+// the status code to the caller: Handled; NotMine for any other word. Takes
+// the lower-cased word.
 HandlerAnswer switchMode(const DisplayModes& modes, CalculatorState& state, const std::string& word);
 
 // The settings of the first status line, one text after the other: "(Deg) ",
