@@ -2,16 +2,15 @@
 // The calculator screen shows the settings, the register and stack rows of the
 // current pages with markers where rows are hidden, and the message lines.
 
+#include "console/calculator_screen.h"
+
 #include <algorithm>
-#include <cstdint>
 #include <iostream>
 #include <iterator>
-#include <span>
-#include <string>
 #include <string_view>
 
-#include "console/console_session.h"
 #include "console/fault_report.h"
+#include "console/message_line.h"
 #include "console/stack_view_layout.h"
 
 namespace {
@@ -21,51 +20,18 @@ constexpr std::string_view bannerLines[] = {
     " engineering calculator in reverse Polish notation",
 };
 
-constexpr std::string_view settingError = "!ERROR!";
-
-// Texts of the first status line, one list per setting, indexed by its code.
-constexpr std::string_view rationalDisplayTexts[] = {"(AD) ", "(FD) ", "(FF) "};
-constexpr std::string_view angleModeTexts[] = {"(Deg) ", "(Rad) ", "(Gra) "};
-constexpr std::string_view radixTexts[] = {"(Bin) ", "(Oct) ", "(Sdec) ", "(Udec) ", "(Hex) "};
-constexpr std::string_view wordSizeTexts[] = {"(Byte) ", "(Word) ", "(Dword) ", "(Qword) "};
-constexpr std::string_view registersShownTexts[] = {"", "[Reg] "};
-// Off, on, on with the angle in multiples of pi.
-constexpr std::string_view eulerTexts[] = {"", "[Eul] ", "[Eul(Pi)] "};
-constexpr std::string_view fractionStyleTexts[] = {"", "[i.a/b] "};
-
-struct StatusFlag {
-    std::span<const std::string_view> texts;
-    int32_t (*code)(const ConsoleSession& session);
-};
-
-// The first status line, in order.
-constexpr StatusFlag statusFlags[] = {
-    {rationalDisplayTexts, [](const ConsoleSession& s) { return s.stringEngine().rationalDisplay(); }},
-    {angleModeTexts, [](const ConsoleSession& s) { return s.angleMode(); }},
-    {radixTexts, [](const ConsoleSession& s) { return s.stringEngine().radix(); }},
-    {wordSizeTexts, [](const ConsoleSession& s) -> int32_t { return s.wordSize().get(); }},
-    {registersShownTexts, [](const ConsoleSession& s) -> int32_t { return s.displaySettings().registersShown(); }},
-    {eulerTexts,
-     [](const ConsoleSession& s) -> int32_t {
-         const engine::StringEngine& formatter = s.stringEngine();
-         return formatter.isEuler() ? 1 + static_cast<int32_t>(formatter.isPiRadian()) : 0;
-     }},
-    {fractionStyleTexts, [](const ConsoleSession& s) { return s.stringEngine().fractionStyle(); }},
-};
-
-// A floating display mode on the second status line: its digit count and the
-// largest count it takes.
-struct FloatingModeText {
-    std::string_view label;
+// The digit count of each floating mode on the second status line, and the
+// largest count it takes; by mode.
+struct FloatingDigits {
     int32_t (FloatingDisplay::*digits)() const;
     int32_t maximum;
 };
 
-constexpr FloatingModeText floatingModeTexts[] = {
-    {"Std: ", &FloatingDisplay::standardDigits, FloatingDisplay::maxStandardDigits()},
-    {"Fix: ", &FloatingDisplay::fixedDigits, FloatingDisplay::maxFixedDigits()},
-    {"Sci: ", &FloatingDisplay::scientificDigits, FloatingDisplay::maxScientificDigits()},
-    {"Eng: ", &FloatingDisplay::engineeringDigits, FloatingDisplay::maxEngineeringDigits()},
+constexpr FloatingDigits floatingDigits[] = {
+    {&FloatingDisplay::standardDigits, FloatingDisplay::maxStandardDigits()},
+    {&FloatingDisplay::fixedDigits, FloatingDisplay::maxFixedDigits()},
+    {&FloatingDisplay::scientificDigits, FloatingDisplay::maxScientificDigits()},
+    {&FloatingDisplay::engineeringDigits, FloatingDisplay::maxEngineeringDigits()},
 };
 
 constexpr std::string_view separator = ",  ";
@@ -74,12 +40,6 @@ template <typename Texts>
 bool isCodeOf(const Texts& texts, const int32_t& code)
 {
     return code >= 0 && static_cast<uint64_t>(code) < static_cast<uint64_t>(std::size(texts));
-}
-
-std::string flagText(const StatusFlag& flag, const ConsoleSession& session)
-{
-    const int32_t code = flag.code(session);
-    return std::string(isCodeOf(flag.texts, code) ? flag.texts[static_cast<std::size_t>(code)] : settingError);
 }
 
 // Longer texts are written whole.
@@ -93,13 +53,14 @@ std::string padding(const std::string& text, const int32_t& width)
 std::string rightAligned(const std::string& text, const int32_t& width) { return padding(text, width) + text; }
 std::string leftAligned(const std::string& text, const int32_t& width) { return text + padding(text, width); }
 
-std::string floatingModeText(const FloatingDisplay& floating)
+std::string floatingModeText(const DisplayModes& modes)
 {
+    const FloatingDisplay& floating = modes.formatter.floatingDisplay();
     const int32_t mode = floating.mode();
-    if (!isCodeOf(floatingModeTexts, mode)) return std::string(settingError);
-    const FloatingModeText& text = floatingModeTexts[static_cast<std::size_t>(mode)];
-    return std::string(text.label) + rightAligned(std::to_string((floating.*text.digits)()), 2) + "/" +
-           rightAligned(std::to_string(text.maximum), 2);
+    if (!isCodeOf(floatingDigits, mode)) return std::string(settingError);
+    const FloatingDigits& count = floatingDigits[static_cast<std::size_t>(mode)];
+    return floatingModeStatusText(modes) + rightAligned(std::to_string((floating.*count.digits)()), 2) + "/" +
+           rightAligned(std::to_string(count.maximum), 2);
 }
 
 std::string historyText(const UndoHistory& history)
@@ -110,11 +71,10 @@ std::string historyText(const UndoHistory& history)
 }
 
 // The type and value columns of a row that shows an element.
-void printElementCells(engine::StringEngine& formatter, const int32_t& angleMode, const StackViewLayout& layout,
-                       const engine::ElementPtr& element)
+void printElementCells(const DisplayModes& modes, const StackViewLayout& layout, const engine::ElementPtr& element)
 {
-    if (layout.typeWidth != 0) std::cout << leftAligned(formatter.typeName(element), layout.typeWidth) << " : ";
-    std::cout << rightAligned(formatter.elementToFittedString(angleMode, element, layout.valueWidth),
+    if (layout.typeWidth != 0) std::cout << leftAligned(modes.formatter.typeName(element), layout.typeWidth) << " : ";
+    std::cout << rightAligned(modes.formatter.elementToFittedString(modes.angleMode, element, layout.valueWidth),
                               layout.valueWidth);
 }
 
@@ -129,108 +89,43 @@ bool hidesUpperLevels(const StackViewLayout& layout)
     return layout.stackPage < layout.stackDepth && layout.stackDepth - layout.stackPage > layout.stackLines;
 }
 
-}  // namespace
-
-void ConsoleSession::redraw()
+void printPressReturn(const int32_t& width)
 {
-    try {
-        drawScreen();
-    } catch (...) {
-        markFatal();
-    }
-}
-
-void ConsoleSession::drawScreen()
-{
-    for (const std::string_view line : bannerLines) std::cout << line << '\n';
-    printRule(display.width(), '-');
-    switch (currentScreen) {
-        case ScreenMode::Calculator: showMainScreen(); break;
-        case ScreenMode::RegisterView:
-            showRegistersView();
-            printPressReturn();
-            break;
-        case ScreenMode::Configuration: showConfigScreen(); break;
-        case ScreenMode::VersionFromCalculator:
-        case ScreenMode::VersionFromConfiguration:
-            showVersionScreen();
-            printPressReturn();
-            break;
-        default:
-            std::cerr << " Technical error: type \"exit\"\n";
-            printRule(display.width(), '-');
-            break;
-    }
-}
-
-void ConsoleSession::printPressReturn() const
-{
-    printRule(display.width(), '-');
+    printRule(width, '-');
     std::cout << "(Press Return or Enter)\n";
 }
 
-void ConsoleSession::showMainScreen()
-{
-    reportAndRethrow([&] {
-        const StackViewLayout layout(state(), formatter, display);
-        printStatusLine(layout);
-        printRule(layout.width, '=');
-        printColumnHeader(layout);
-        if (layout.registersShown) printRegisterRows(layout);
-        if (hidesUpperLevels(layout))
-            printMoreMarker('^', layout);
-        else
-            printRule(layout.width, '_');
-        printStackRows(layout);
-        if (layout.stackPage > 0)
-            printMoreMarker('v', layout);
-        else
-            printRule(layout.width, '-');
-        printMessageLine();
-        printRule(layout.width, '-');
-        pending.startClock();
-    });
-}
-
-void ConsoleSession::printRule(const int32_t& count, const char& character)
-{
-    std::cout << std::string(static_cast<std::size_t>(std::max(count, 0)), character) << '\n';
-}
-
-void ConsoleSession::printMoreMarker(const char& character, const StackViewLayout& layout)
+void printMoreMarker(const char& character, const StackViewLayout& layout)
 {
     const std::string mark(1, character);
     std::cout << rightAligned(mark, layout.indexWidth) << "  ......"
               << rightAligned("......  ", layout.width - layout.indexWidth - 10) << mark << '\n';
 }
 
-void ConsoleSession::printStatusLine(const StackViewLayout& layout) const
+void printStatusLine(const DisplayModes& modes, const UndoHistory& history, const StackViewLayout& layout)
 {
-    std::cout << " VORNIX: ";
-    for (const StatusFlag& flag : statusFlags) std::cout << flagText(flag, *this);
-    std::cout << '\n'
-              << ' ' << floatingModeText(formatter.floatingDisplay()) << separator << "Stack: "
-              << (layout.stackDepth == 0 ? "Empty" : std::to_string(layout.stackDepth)) << separator
-              << "History: " << historyText(undoHistory) << '\n';
+    std::cout << " VORNIX: " << statusFlagsText(modes) << '\n'
+              << ' ' << floatingModeText(modes) << separator
+              << "Stack: " << (layout.stackDepth == 0 ? "Empty" : std::to_string(layout.stackDepth)) << separator
+              << "History: " << historyText(history) << '\n';
 }
 
-void ConsoleSession::printColumnHeader(const StackViewLayout& layout)
+void printColumnHeader(const StackViewLayout& layout)
 {
     std::cout << rightAligned("#", layout.indexWidth) << "  ";
     if (layout.typeWidth != 0) std::cout << leftAligned("TYPE", layout.typeWidth) << " : ";
     std::cout << rightAligned("VALUE", layout.valueWidth) << '\n';
 }
 
-void ConsoleSession::printRegisterRows(const StackViewLayout& layout)
+void printRegisterRows(const engine::ElementVector& registers, const DisplayModes& modes, const StackViewLayout& layout)
 {
-    const engine::ElementVector& registers = state().registers();
     for (uint64_t row = 0; row < layout.registerLines; ++row) {
         const uint64_t index = layout.registerPage + row;
         if (index < static_cast<uint64_t>(registers.size())) {
             std::cout << rightAligned("R", layout.indexWidth - 1) << registerName(index) << ": ";
             const engine::ElementPtr& element = registers[static_cast<std::size_t>(index)];
             if (element)
-                printElementCells(formatter, currentAngleMode, layout, element);
+                printElementCells(modes, layout, element);
             else
                 printEmptyCells(layout);
         } else {
@@ -241,18 +136,73 @@ void ConsoleSession::printRegisterRows(const StackViewLayout& layout)
     }
 }
 
-void ConsoleSession::printStackRows(const StackViewLayout& layout)
+void printStackRows(const engine::ElementVector& stack, const DisplayModes& modes, const StackViewLayout& layout)
 {
-    const engine::ElementVector& stack = state().stack();
     // The highest level first, so that X stands at the foot.
     for (uint64_t row = layout.stackLines; row > 0; --row) {
         const uint64_t level = layout.stackPage + row;
         const bool filled = level <= layout.stackDepth;
         std::cout << rightAligned(filled || level <= 3 ? stackLevelName(level) : "-", layout.indexWidth) << ": ";
         if (filled)
-            printElementCells(formatter, currentAngleMode, layout, stackPeek(stack, level - 1));
+            printElementCells(modes, layout, stackPeek(stack, level - 1));
         else
             printEmptyCells(layout);
         std::cout << '\n';
     }
+}
+
+void showMainScreen(const ScreenSource& source)
+{
+    reportAndRethrow([&] {
+        const CalculatorState& state = source.state;
+        const StackViewLayout layout(state, source.modes.formatter, source.modes.display);
+        printStatusLine(source.modes, source.history, layout);
+        printRule(layout.width, '=');
+        printColumnHeader(layout);
+        if (layout.registersShown) printRegisterRows(state.registers(), source.modes, layout);
+        if (hidesUpperLevels(layout))
+            printMoreMarker('^', layout);
+        else
+            printRule(layout.width, '_');
+        printStackRows(state.stack(), source.modes, layout);
+        if (layout.stackPage > 0)
+            printMoreMarker('v', layout);
+        else
+            printRule(layout.width, '-');
+        printMessageLine(state, source.pending, source.jsonFileName);
+        printRule(layout.width, '-');
+        source.pending.startClock();
+    });
+}
+
+}  // namespace
+
+void drawScreen(const int32_t& screenMode, const ScreenSource& source)
+{
+    const DisplayModes& modes = source.modes;
+    const int32_t width = modes.display.width();
+    for (const std::string_view line : bannerLines) std::cout << line << '\n';
+    printRule(width, '-');
+    switch (screenMode) {
+        case ScreenMode::Calculator: showMainScreen(source); break;
+        case ScreenMode::RegisterView:
+            showRegistersView(source.state, modes.formatter, modes.angleMode, modes.display);
+            printPressReturn(width);
+            break;
+        case ScreenMode::Configuration: showConfigScreen(source.state, source.history, modes.display); break;
+        case ScreenMode::VersionFromCalculator:
+        case ScreenMode::VersionFromConfiguration:
+            showVersionScreen(source.versionCounts, width);
+            printPressReturn(width);
+            break;
+        default:
+            std::cerr << " Technical error: type \"exit\"\n";
+            printRule(width, '-');
+            break;
+    }
+}
+
+void printRule(const int32_t& count, const char& character)
+{
+    std::cout << std::string(static_cast<std::size_t>(std::max(count, 0)), character) << '\n';
 }

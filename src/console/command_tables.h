@@ -12,8 +12,8 @@ struct CommandWordCode {
     std::string_view offCode;
 };
 
-// The display-mode words and the paging words, taken as a line of their own
-// (one_word_commands.cpp).
+// The display-mode words (display_modes.cpp) and the paging words
+// (one_word_commands.cpp), taken as a line of their own.
 std::vector<CommandWordCode> displayModeWordCodes();
 std::vector<CommandWordCode> pagingWordCodes();
 

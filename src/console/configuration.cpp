@@ -1,5 +1,6 @@
-// Configuration mode and the file "config": the history size, the display
-// width and the display lines, the three settings that outlive a run.
+// Configuration mode and the file "config".
+
+#include "console/configuration.h"
 
 #include <fstream>
 #include <iostream>
@@ -8,8 +9,6 @@
 
 #include "console/command_tables.h"
 #include "console/command_words.h"
-#include "console/console_session.h"
-#include "console/handler_answer.h"
 #include "console/reset_and_digits.h"
 #include "console/setting_bounds.h"
 #include "console/table_rows.h"
@@ -19,39 +18,37 @@
 
 namespace {
 
+constexpr uint64_t defaultHistorySize = 10;
+constexpr uint64_t defaultDisplayLines = 11;
+constexpr int32_t defaultDisplayWidth = 79;
+
 // Stores the value of a digits-only text and answers its bound code; throws
 // StringConverter::Failure when the number does not fit the setting's type.
-std::string storeHistorySize(ConsoleSession& session, const std::string& digits)
+std::string storeHistorySize(const StoredSettings& settings, const std::string& digits)
 {
     const uint64_t size = StringConverter::toSize(digits);
-    session.history().setLimit(size);
+    settings.history.setLimit(size);
     // 0 is kept: it switches undo off.
     return size == 0 ? "S_MIN" : "S_NRM";
 }
 
-std::string storeDisplayWidth(ConsoleSession& session, const std::string& digits)
+std::string storeDisplayWidth(const StoredSettings& settings, const std::string& digits)
 {
     const int32_t width = StringConverter::toInt(digits);
-    session.displaySettings().setWidth(width);
+    settings.display.setWidth(width);
     return boundCode(width, DisplaySettings::minWidth, DisplaySettings::maxWidth);
 }
 
-std::string storeDisplayLines(ConsoleSession& session, const std::string& digits)
+std::string storeDisplayLines(const StoredSettings& settings, const std::string& digits)
 {
     const uint64_t lines = StringConverter::toSize(digits);
-    session.displaySettings().setLines(lines);
+    settings.display.setLines(lines);
     return boundCode(lines, DisplaySettings::minLines, DisplaySettings::maxLines);
 }
 
-std::string historySizeText(const ConsoleSession& session) { return std::to_string(session.history().historySize()); }
-std::string displayWidthText(const ConsoleSession& session)
-{
-    return std::to_string(session.displaySettings().width());
-}
-std::string displayLinesText(const ConsoleSession& session)
-{
-    return std::to_string(session.displaySettings().lines());
-}
+std::string historySizeText(const StoredSettings& settings) { return std::to_string(settings.history.historySize()); }
+std::string displayWidthText(const StoredSettings& settings) { return std::to_string(settings.display.width()); }
+std::string displayLinesText(const StoredSettings& settings) { return std::to_string(settings.display.lines()); }
 
 // One stored setting: its command and prompt in configuration mode, its line
 // in the file and on the error stream.
@@ -61,8 +58,8 @@ struct ConfigSetting {
     int32_t prompt;
     std::string_view fileKey;
     std::string_view printLabel;
-    std::string (*store)(ConsoleSession& session, const std::string& digits);
-    std::string (*valueText)(const ConsoleSession& session);
+    std::string (*store)(const StoredSettings& settings, const std::string& digits);
+    std::string (*valueText)(const StoredSettings& settings);
 };
 
 // In the order of the file.
@@ -71,6 +68,91 @@ constexpr ConfigSetting configSettings[] = {
     {"width", "CF_WIDT", PendingState::DisplayWidth, "widt,", " DISPLAY WIDTH: ", storeDisplayWidth, displayWidthText},
     {"lines", "CF_LINE", PendingState::DisplayLines, "line,", " DISPLAY LINES: ", storeDisplayLines, displayLinesText},
 };
+
+// False for a bad line.
+bool loadConfigLine(const StoredSettings& settings, const std::string& line)
+{
+    if (line.empty()) return false;
+    if (line.front() == '#') return true;
+    const ConfigSetting* setting =
+        findRow(configSettings, [&](const ConfigSetting& row) { return line.starts_with(row.fileKey); });
+    if (setting == nullptr) return false;
+    const std::string digits = line.substr(setting->fileKey.size());
+    if (!isDigitsOnly(digits)) return false;
+    setting->store(settings, digits);
+    return true;
+}
+
+// What configuration mode works on.
+struct ConfigMode {
+    CalculatorState& state;
+    PendingInput& pending;
+    const StoredSettings& settings;
+};
+
+// "load", "save" and "reset": one-word lines only.
+bool handleConfigCommand(const ConfigMode& mode, const std::string& word)
+{
+    if (isLoadWord(word)) {
+        mode.state.writeCodes("CF_LOAD", loadConfigFile(mode.settings) == 0 ? "LOADED" : "LD_ERR");
+    } else if (isSaveWord(word)) {
+        mode.state.writeCodes("CF_SAVE", saveConfigFile(mode.settings) == 0 ? "SAVED" : "SV_ERR");
+    } else if (isResetWord(word)) {
+        mode.state.writeCodes("CF_REST", "CNFM");
+        mode.pending.setState(PendingState::ResetConfirmation);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A setting's command asks for its number; any other word answers the
+// question pending. False when the line stops here.
+bool handleConfigWord(const ConfigMode& mode, const std::string& word)
+{
+    CalculatorState& state = mode.state;
+    PendingInput& pending = mode.pending;
+    const std::string lowerWord = toLowerCopy(word);
+    const ConfigSetting* asked =
+        findRow(configSettings, [&](const ConfigSetting& row) { return row.command == lowerWord; });
+    if (asked != nullptr) {
+        state.writeCodes(std::string(asked->operationCode), "WAIT_INT");
+        pending.setState(asked->prompt);
+        return true;
+    }
+    const int32_t prompt = pending.state();
+    if (prompt == PendingState::None) {
+        state.writeCodes("ERROR", "KW_ERR");
+        return false;
+    }
+    if (prompt == PendingState::ResetConfirmation) {
+        if (answerResetQuestion(state, "CF_REST", word) == HandlerAnswer::ResetConfirmed)
+            applyDefaultSettings(mode.settings);
+        pending.clearState();
+        return false;
+    }
+    const ConfigSetting* answered =
+        findRow(configSettings, [&](const ConfigSetting& row) { return row.prompt == prompt; });
+    if (answered != nullptr)
+        state.writeCodes(std::string(answered->operationCode),
+                         isDigitsOnly(word) ? answered->store(mode.settings, word) : "NOT_NUM");
+    pending.clearState();
+    return true;
+}
+
+// Any other exception goes on to the line processor, which reports it and ends the run.
+void handleConfigTokens(const ConfigMode& mode, const std::vector<std::string>& words)
+{
+    for (const std::string& word : words) {
+        try {
+            if (!handleConfigWord(mode, word)) return;
+        } catch (const StringConverter::Failure&) {
+            // The question stays, so the next word is taken as the number again.
+            mode.state.writeCodes("ERROR", "ERR_IN");
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -81,7 +163,14 @@ std::vector<CommandWordCode> configSettingWordCodes()
     return words;
 }
 
-int32_t ConsoleSession::loadConfig()
+void applyDefaultSettings(const StoredSettings& settings)
+{
+    settings.history.setLimit(defaultHistorySize);
+    settings.display.setLines(defaultDisplayLines);
+    settings.display.setWidth(defaultDisplayWidth);
+}
+
+int32_t loadConfigFile(const StoredSettings& settings)
 {
     std::ifstream file(configFileName);
     if (!file) return 0;
@@ -90,7 +179,7 @@ int32_t ConsoleSession::loadConfig()
         while (std::getline(file, line)) {
             // A file written with CRLF line ends reads like one with LF.
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!loadConfigLine(line)) return 1;
+            if (!loadConfigLine(settings, line)) return 1;
         }
     } catch (const StringConverter::Failure&) {
         return 1;
@@ -98,106 +187,33 @@ int32_t ConsoleSession::loadConfig()
     return 0;
 }
 
-// False for a bad line.
-bool ConsoleSession::loadConfigLine(const std::string& line)
-{
-    if (line.empty()) return false;
-    if (line.front() == '#') return true;
-    const ConfigSetting* setting =
-        findRow(configSettings, [&](const ConfigSetting& row) { return line.starts_with(row.fileKey); });
-    if (setting == nullptr) return false;
-    const std::string digits = line.substr(setting->fileKey.size());
-    if (!isDigitsOnly(digits)) return false;
-    setting->store(*this, digits);
-    return true;
-}
-
-int32_t ConsoleSession::saveConfig() const
+int32_t saveConfigFile(const StoredSettings& settings)
 {
     // A failed save never leaves a truncated "config".
-    const bool failed = writeFileWhole(configFileName, [this](std::ostream& file) {
+    const bool failed = writeFileWhole(configFileName, [&](std::ostream& file) {
         file << "#TARVIK CONFIG\n#DO NOT CHANGE\n";
-        for (const ConfigSetting& setting : configSettings) file << setting.fileKey << setting.valueText(*this) << '\n';
+        for (const ConfigSetting& setting : configSettings)
+            file << setting.fileKey << setting.valueText(settings) << '\n';
         return !file;
     });
     return failed ? 1 : 0;
 }
 
-void ConsoleSession::printConfig() const
+void printConfigSettings(const StoredSettings& settings)
 {
     for (const ConfigSetting& setting : configSettings)
-        std::cerr << setting.printLabel << setting.valueText(*this) << '\n';
+        std::cerr << setting.printLabel << setting.valueText(settings) << '\n';
 }
 
-void ConsoleSession::handleConfigLine(const std::vector<std::string>& words)
+void handleConfigLine(CalculatorState& state, PendingInput& pending, const StoredSettings& settings,
+                      const std::vector<std::string>& words)
 {
     if (words.empty()) {
-        writeCodes("CF_NOP", "NO_ERROR");
+        state.writeCodes("CF_NOP", "NO_ERROR");
         pending.clearState();
         return;
     }
-    if (words.size() == 1 && handleConfigCommand(toLowerCopy(words.front()))) return;
-    handleConfigTokens(words);
-}
-
-// "load", "save" and "reset": one-word lines only.
-bool ConsoleSession::handleConfigCommand(const std::string& word)
-{
-    if (isLoadWord(word)) {
-        writeCodes("CF_LOAD", loadConfig() == 0 ? "LOADED" : "LD_ERR");
-    } else if (isSaveWord(word)) {
-        writeCodes("CF_SAVE", saveConfig() == 0 ? "SAVED" : "SV_ERR");
-    } else if (isResetWord(word)) {
-        writeCodes("CF_REST", "CNFM");
-        pending.setState(PendingState::ResetConfirmation);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// Any other exception goes on to processLine, which reports it and ends the run.
-void ConsoleSession::handleConfigTokens(const std::vector<std::string>& words)
-{
-    for (const std::string& word : words) {
-        try {
-            if (!handleConfigWord(word)) return;
-        } catch (const StringConverter::Failure&) {
-            // The question stays, so the next word is taken as the number again.
-            writeCodes("ERROR", "ERR_IN");
-            return;
-        }
-    }
-}
-
-// A setting's command asks for its number; any other word answers the
-// question pending. False when the line stops here.
-bool ConsoleSession::handleConfigWord(const std::string& word)
-{
-    const std::string lowerWord = toLowerCopy(word);
-    const ConfigSetting* asked =
-        findRow(configSettings, [&](const ConfigSetting& row) { return row.command == lowerWord; });
-    if (asked != nullptr) {
-        writeCodes(std::string(asked->operationCode), "WAIT_INT");
-        pending.setState(asked->prompt);
-        return true;
-    }
-    const int32_t prompt = pending.state();
-    if (prompt == PendingState::None) {
-        writeCodes("ERROR", "KW_ERR");
-        return false;
-    }
-    if (prompt == PendingState::ResetConfirmation) {
-        if (answerResetQuestion(state(), "CF_REST", word) == HandlerAnswer::ResetConfirmed) setDefaultConfig();
-        pending.clearState();
-        return false;
-    }
-    const ConfigSetting* answered =
-        findRow(configSettings, [&](const ConfigSetting& row) { return row.prompt == prompt; });
-    if (answered != nullptr) {
-        state().setOperationCode(std::string(answered->operationCode));
-        state().setErrorCode(isDigitsOnly(word) ? answered->store(*this, word) : "NOT_NUM");
-    }
-    pending.clearState();
-    return true;
+    const ConfigMode mode{state, pending, settings};
+    if (words.size() == 1 && handleConfigCommand(mode, toLowerCopy(words.front()))) return;
+    handleConfigTokens(mode, words);
 }

@@ -2,13 +2,10 @@
 
 #include <string_view>
 
+#include "console/register_commands.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace {
-
-constexpr uint64_t defaultHistorySize = 10;
-constexpr uint64_t defaultDisplayLines = 11;
-constexpr int32_t defaultDisplayWidth = 79;
 
 using OperatorFactory = std::shared_ptr<engine::StackOperator> (*)();
 
@@ -55,19 +52,13 @@ void ConsoleSession::resetState()
 {
     pending.reset();
     undoHistory.reset(state());
-    state().setOperationCode("INIT");
-    state().setErrorCode("NO_ERROR");
+    state().writeCodes("INIT", "NO_ERROR");
     state().setDetail("_");
     display.reset();
     currentScreen = ScreenMode::Calculator;
 }
 
-void ConsoleSession::setDefaultConfig()
-{
-    undoHistory.setLimit(defaultHistorySize);
-    display.setLines(defaultDisplayLines);
-    display.setWidth(defaultDisplayWidth);
-}
+void ConsoleSession::setDefaultConfig() { applyDefaultSettings(storedSettings()); }
 
 void ConsoleSession::registerAngleOperators()
 {
@@ -84,12 +75,6 @@ std::shared_ptr<engine::StackOperator> ConsoleSession::angleOperatorFor(const st
     return entry->second[static_cast<std::size_t>(currentAngleMode)];
 }
 
-void ConsoleSession::writeCodes(const std::string& operationCode, const std::string& errorCode)
-{
-    state().setOperationCode(operationCode);
-    state().setErrorCode(errorCode);
-}
-
 void ConsoleSession::recordLine()
 {
     undoHistory.record(state());
@@ -104,3 +89,20 @@ void ConsoleSession::resetCalculator()
     undoHistory.reset(state());
     display.reset();
 }
+
+void ConsoleSession::redraw()
+{
+    // Each angle word runs one of three operators.
+    const VersionCounts versionCounts{static_cast<uint64_t>(engineeringCalculator.operatorMap().size()) +
+                                          3 * static_cast<uint64_t>(angleOperatorMap.size()),
+                                      registerCommandCount()};
+    try {
+        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, versionCounts});
+    } catch (...) {
+        markFatal();
+    }
+}
+
+int32_t ConsoleSession::loadConfig() { return loadConfigFile(storedSettings()); }
+
+void ConsoleSession::printConfig() { printConfigSettings(storedSettings()); }

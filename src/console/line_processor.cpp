@@ -1,52 +1,18 @@
 // The road of one line: screen modes and mode words, then the chain of word
 // handlers, each answering Handled, Failed or NotMine.
 
-#include <iterator>
 #include <memory>
 #include <optional>
 
 #include "console/command_words.h"
+#include "console/configuration.h"
 #include "console/console_session.h"
 #include "console/fault_report.h"
-#include "console/handler_answer.h"
+#include "console/register_commands.h"
 #include "console/reset_and_digits.h"
-#include "engine/operators/register_operators.h"
+#include "console/unit_conversion.h"
 #include "text/literal_classifier.h"
 #include "text/literal_parser.h"
-
-namespace {
-
-using RegisterOperatorFactory = std::unique_ptr<engine::StackOperator> (*)(const uint64_t& index);
-
-template <typename Operator>
-std::unique_ptr<engine::StackOperator> makeRegisterOperator(const uint64_t& index)
-{
-    return std::make_unique<Operator>(index);
-}
-
-// The register commands, tested in this order.
-struct RegisterCommand {
-    bool (*matches)(const std::string& word);
-    RegisterOperatorFactory make;
-};
-
-constexpr RegisterCommand registerCommands[] = {
-    {isStoreRegisterWord, makeRegisterOperator<engine::RegStoreOperator>},
-    {isLoadRegisterWord, makeRegisterOperator<engine::RegLoadOperator>},
-    {isDeleteRegisterWord, makeRegisterOperator<engine::RegDelOperator>},
-    {isIncrementRegisterWord, makeRegisterOperator<engine::RegIncOperator>},
-    {isDecrementRegisterWord, makeRegisterOperator<engine::RegDecOperator>},
-    {isAddRegisterWord, makeRegisterOperator<engine::RegAddOperator>},
-    {isSubtractRegisterWord, makeRegisterOperator<engine::RegSubOperator>},
-    {isMultiplyRegisterWord, makeRegisterOperator<engine::RegMulOperator>},
-    {isDivideRegisterWord, makeRegisterOperator<engine::RegDivOperator>},
-};
-
-int32_t answerOf(const bool& failed) { return failed ? HandlerAnswer::Failed : HandlerAnswer::Handled; }
-
-}  // namespace
-
-uint64_t ConsoleSession::registerCommandCount() { return static_cast<uint64_t>(std::size(registerCommands)); }
 
 void ConsoleSession::processLine(const std::string& line)
 {
@@ -58,12 +24,12 @@ void ConsoleSession::routeLine(const std::string& line)
     // The register view and the version screens close on any line.
     if (currentScreen == ScreenMode::RegisterView || currentScreen == ScreenMode::VersionFromCalculator) {
         openScreen(ScreenMode::Calculator);
-        writeCodes("H_NOP", "NO_ERROR");
+        state().writeCodes("H_NOP", "NO_ERROR");
         return;
     }
     if (currentScreen == ScreenMode::VersionFromConfiguration) {
         openScreen(ScreenMode::Configuration);
-        writeCodes("CF_NOP", "NO_ERROR");
+        state().writeCodes("CF_NOP", "NO_ERROR");
         return;
     }
     const std::vector<std::string> words = splitWords(line);
@@ -71,7 +37,7 @@ void ConsoleSession::routeLine(const std::string& line)
     if (currentScreen == ScreenMode::Calculator)
         handleCalcLine(line, words);
     else if (currentScreen == ScreenMode::Configuration)
-        handleConfigLine(words);
+        handleConfigLine(state(), pending, storedSettings(), words);
 }
 
 // The exit word and the words that open another screen, alone on a line.
@@ -81,10 +47,10 @@ bool ConsoleSession::switchScreen(const std::string& word)
         statusWord = SessionStatus::ExitRequested;
     } else if (isCalcModeWord(word)) {
         openScreen(ScreenMode::Calculator);
-        writeCodes("H_NOP", "NO_ERROR");
+        state().writeCodes("H_NOP", "NO_ERROR");
     } else if (isConfigWord(word)) {
         openScreen(ScreenMode::Configuration);
-        writeCodes("CF_NOP", "NO_ERROR");
+        state().writeCodes("CF_NOP", "NO_ERROR");
     } else if (isVersionWord(word) && currentScreen == ScreenMode::Configuration) {
         openScreen(ScreenMode::VersionFromConfiguration);
     } else if (isVersionWord(word) && currentScreen == ScreenMode::Calculator) {
@@ -110,7 +76,7 @@ void ConsoleSession::handleCalcLine(const std::string& line, const std::vector<s
         const bool wasPending = pending.state() != PendingState::None;
         pending.clearState();
         if (wasPending) {
-            writeCodes("H_NOP", "NO_ERROR");
+            state().writeCodes("H_NOP", "NO_ERROR");
             return;
         }
         pending.startClock();
@@ -120,7 +86,7 @@ void ConsoleSession::handleCalcLine(const std::string& line, const std::vector<s
     }
     if (words.empty()) {
         pending.clearState();
-        writeCodes("ERROR", "EMP_IN");
+        state().writeCodes("ERROR", "EMP_IN");
         return;
     }
     runTokens(words);
@@ -152,8 +118,8 @@ void ConsoleSession::runTokens(const std::vector<std::string>& words)
 
 bool ConsoleSession::runSingleCommand(const std::string& word)
 {
-    const int32_t answer = refuseWhenOutOfMemory(state(), int32_t{HandlerAnswer::Failed},
-                                                 [&] { return handleSingleCommand(toLowerCopy(word)); });
+    const HandlerAnswer answer =
+        refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] { return handleSingleCommand(toLowerCopy(word)); });
     return answer != HandlerAnswer::NotMine;
 }
 
@@ -176,11 +142,11 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
     // A word that no question took cancels the question.
     pending.clearState();
 
-    int32_t answer = runStackWord(word);
+    HandlerAnswer answer = runStackWord(word);
     const bool isMacro = answer == HandlerAnswer::NotMine;
     if (isMacro) answer = runMacro(lowerWord);
     if (answer == HandlerAnswer::NotMine) {
-        writeCodes("ERROR", "KW_ERR");
+        state().writeCodes("ERROR", "KW_ERR");
         return WordStep::StopLine;
     }
     // A failing macro may have changed the stack before its failing word.
@@ -196,38 +162,45 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
 std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string& word,
                                                                        const std::string& lowerWord, bool& changed)
 {
-    switch (handleConversion(lowerWord)) {
+    switch (handleConversion(state(), pending, display, lowerWord)) {
         case HandlerAnswer::Handled:
             // Recorded once the conversion is complete, not while it asks for units.
             if (pending.state() == PendingState::None) changed = true;
             return WordStep::NextWord;
+        case HandlerAnswer::NotMine: break;
+        // The conversion never answers a reset.
+        case HandlerAnswer::ResetConfirmed:
+        case HandlerAnswer::ResetRequested:
         case HandlerAnswer::Failed: return WordStep::StopLine;
-        default: break;
     }
     switch (handleResetAndDigits(state(), formatter.floatingDisplay(), pending, word)) {
         case HandlerAnswer::Handled:
             // A question goes on to its answer; an answered question ends the line.
             return pending.state() != PendingState::None ? WordStep::NextWord : WordStep::StopLine;
-        case HandlerAnswer::ResetConfirmed: return WordStep::ResetAndEndLine;
         case HandlerAnswer::NotMine: return std::nullopt;
-        default: return WordStep::StopLine;
+        case HandlerAnswer::ResetConfirmed: return WordStep::ResetAndEndLine;
+        // The confirmation of a reset comes on a later line.
+        case HandlerAnswer::ResetRequested:
+        case HandlerAnswer::Failed: return WordStep::StopLine;
     }
+    // Not reached: the switch names every answer.
+    return WordStep::StopLine;
 }
 
-int32_t ConsoleSession::runStackWord(const std::string& word)
+HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
 {
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
-    return refuseWhenOutOfMemory(state(), int32_t{HandlerAnswer::Failed}, [&] {
+    return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
         const std::string lowerWord = toLowerCopy(word);
-        int32_t answer = pushLiteral(binaryWordSize, word, state());
+        HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
         if (answer == HandlerAnswer::NotMine) answer = executeKeyword(lowerWord);
-        if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(lowerWord);
+        if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(state(), lowerWord);
         return answer;
     });
 }
 
-int32_t ConsoleSession::executeKeyword(const std::string& word)
+HandlerAnswer ConsoleSession::executeKeyword(const std::string& word)
 {
     state().setErrorCode("NO_ERROR");
     // One lookup: the operator is held while it runs, as the calculator's execute holds it.
@@ -235,17 +208,5 @@ int32_t ConsoleSession::executeKeyword(const std::string& word)
         return answerOf(invokeOperator(state(), keywordOperator));
     const std::shared_ptr<engine::StackOperator> angleOperator = angleOperatorFor(word);
     if (angleOperator) return answerOf(invokeOperator(state(), angleOperator));
-    return HandlerAnswer::NotMine;
-}
-
-int32_t ConsoleSession::executeRegisterCommand(const std::string& word)
-{
-    const int32_t index = registerIndexOf(word);
-    for (const RegisterCommand& command : registerCommands) {
-        if (!command.matches(word)) continue;
-        // Built for this one word and gone after it.
-        const std::unique_ptr<engine::StackOperator> registerOperator = command.make(static_cast<uint64_t>(index));
-        return answerOf(invokeOperator(state(), registerOperator.get()));
-    }
     return HandlerAnswer::NotMine;
 }

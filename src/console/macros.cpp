@@ -4,12 +4,11 @@
 
 #include "console/command_words.h"
 #include "console/console_session.h"
-#include "console/handler_answer.h"
 
-int32_t ConsoleSession::runMacro(const std::string& word)
+HandlerAnswer ConsoleSession::runMacro(const std::string& word)
 {
     if (!isRunWord(word)) return HandlerAnswer::NotMine;
-    writeCodes("H_MACRO", "NO_ERROR");
+    state().writeCodes("H_MACRO", "NO_ERROR");
     engine::ElementVector& stack = state().stack();
     if (stack.empty()) {
         state().setErrorCode("FEW_ARG");
@@ -31,9 +30,9 @@ int32_t ConsoleSession::runMacro(const std::string& word)
     // A failing word leaves the words before it done.
     for (const std::string& macroWord : words) {
         pending.startClock();
-        const int32_t answer = runStackWord(macroWord);
+        const HandlerAnswer answer = runStackWord(macroWord);
         if (answer == HandlerAnswer::NotMine) {
-            writeCodes("H_MACRO", "KW_ERR");
+            state().writeCodes("H_MACRO", "KW_ERR");
             return HandlerAnswer::Failed;
         }
         pending.stopClock();
@@ -42,6 +41,6 @@ int32_t ConsoleSession::runMacro(const std::string& word)
             return HandlerAnswer::Failed;
         }
     }
-    writeCodes("H_MACRO", "NO_ERROR");
+    state().writeCodes("H_MACRO", "NO_ERROR");
     return HandlerAnswer::Handled;
 }

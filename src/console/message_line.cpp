@@ -2,6 +2,8 @@
 // screens: the last operation's title with a marker of its status kind, and
 // what its status means.
 
+#include "console/message_line.h"
+
 #include <iostream>
 #include <locale>
 #include <optional>
@@ -9,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "console/console_session.h"
 #include "console/message_line.h"
 #include "console/table_rows.h"
 #include "tables/constants.h"
@@ -139,12 +140,10 @@ std::string conversionDetail(const PendingInput& pending, const std::string& err
 }
 
 // The second line of an operation that is no push.
-std::string operationDetail(const ConsoleSession& session, const std::string& operation,
+std::string operationDetail(const PendingInput& pending, const std::string& jsonFileName, const std::string& operation,
                             const std::string& errorCode, const int32_t& kind)
 {
-    const PendingInput& pending = session.pendingInput();
-    if (operation == "H_JSON")
-        return errorCode == "OUT_ERR" ? statusMessage(kind, errorCode) : "out: " + session.jsonFileName();
+    if (operation == "H_JSON") return errorCode == "OUT_ERR" ? statusMessage(kind, errorCode) : "out: " + jsonFileName;
     if (operation == "H_CONV") return conversionDetail(pending, errorCode, kind);
     if (operation == "H_REC")
         return kind == MessageKind::Error ? statusMessage(kind, errorCode)
@@ -164,7 +163,7 @@ std::string elapsedTimeSuffix(const double& seconds)
     return "";
 }
 
-int32_t ConsoleSession::classifyMessage(const std::string& errorCode)
+int32_t classifyMessage(const std::string& errorCode)
 {
     if (errorCode == "NO_ERROR") return MessageKind::Ready;
     for (const StatusTable& table : statusTables)
@@ -172,25 +171,25 @@ int32_t ConsoleSession::classifyMessage(const std::string& errorCode)
     return MessageKind::Unknown;
 }
 
-void ConsoleSession::printMessageLine() const
+void printMessageLine(const CalculatorState& state, const PendingInput& pending, const std::string& jsonFileName)
 {
-    std::optional<MessageLines> lines = pushMessage(state());
+    std::optional<MessageLines> lines = pushMessage(state);
     if (!lines) {
-        const std::string operation = state().operationCode();
-        const std::string errorCode = state().errorCode();
+        const std::string operation = state.operationCode();
+        const std::string errorCode = state.errorCode();
         const int32_t kind = classifyMessage(errorCode);
-        lines = MessageLines{" " + markerOf(kind) + operationTitle(operation) +
-                                 elapsedTimeSuffix(pending.elapsedSeconds()),
-                             " " + operationDetail(*this, operation, errorCode, kind)};
+        lines =
+            MessageLines{" " + markerOf(kind) + operationTitle(operation) + elapsedTimeSuffix(pending.elapsedSeconds()),
+                         " " + operationDetail(pending, jsonFileName, operation, errorCode, kind)};
     }
     std::cout << lines->first << '\n' << lines->second << '\n';
 }
 
-void ConsoleSession::printConfigMessageLine() const
+void printConfigMessageLine(const CalculatorState& state)
 {
-    const std::string errorCode = state().errorCode();
+    const std::string errorCode = state.errorCode();
     const int32_t kind = classifyMessage(errorCode);
-    std::cout << ' ' << markerOf(kind) << operationTitle(state().operationCode()) << '\n'
+    std::cout << ' ' << markerOf(kind) << operationTitle(state.operationCode()) << '\n'
               << ' ' << (kind == MessageKind::Ready ? std::string(configReadyText) : statusMessage(kind, errorCode))
               << '\n';
 }

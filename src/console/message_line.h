@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "console/pending_input.h"
+#include "engine/state/calculator_state.h"
+
 // How the message line presents a status code: by the table that holds it.
 struct MessageKind {
     enum Code : int32_t {
@@ -17,3 +20,15 @@ struct MessageKind {
 // What the message line writes behind an operation's title for the time the
 // word took: seconds from 1 s, milliseconds from 0.1 s, nothing below.
 std::string elapsedTimeSuffix(const double& seconds);
+
+// The MessageKind of a status code.
+int32_t classifyMessage(const std::string& errorCode);
+
+// The two message lines under the calculator screen, on standard output: the
+// title of the last operation with the marker of its status kind and the time
+// it took, then what its status means. The prompt pending and the units of the
+// conversion come from the pending input; a JSON output names its file.
+void printMessageLine(const CalculatorState& state, const PendingInput& pending, const std::string& jsonFileName);
+
+// The two message lines under the configuration screen: no time, no reset question.
+void printConfigMessageLine(const CalculatorState& state);

@@ -1,13 +1,15 @@
-// The screens beside the calculator screen: the register view with the full
-// texts of the visible registers and stack entries, the version screen and the
-// configuration screen.
+// The register view with the full texts of the visible registers and stack
+// entries, the version screen and the configuration screen.
+
+#include "console/other_screens.h"
 
 #include <iostream>
 #include <string>
 #include <string_view>
 
-#include "console/console_session.h"
+#include "console/calculator_screen.h"
 #include "console/fault_report.h"
+#include "console/message_line.h"
 #include "console/stack_view_layout.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"
@@ -27,72 +29,73 @@ void printTitle(const std::string_view& title)
     std::cout << std::string(title.size(), '-') << '\n' << title << '\n' << std::string(title.size(), '=') << '\n';
 }
 
-}  // namespace
-
-void ConsoleSession::showRegistersView()
+// The entries of the register view; false when there was none to show.
+bool printRegisterEntries(const engine::ElementVector& registers, engine::StringEngine& formatter,
+                          const int32_t& angleMode, const StackViewLayout& layout)
 {
-    reportAndRethrow([&] {
-        const StackViewLayout layout(state(), formatter, display);
-        if (layout.registersShown) {
-            printTitle(" REGISTERS VIEW ");
-            if (!printRegisterEntries(layout)) std::cout << " [!] NO DATA TO SHOW IN REGISTERS\n";
-            std::cout << '\n';
-        }
-        printTitle(" STACK VIEW ");
-        if (!printStackEntries(layout)) std::cout << " [!] NO DATA TO SHOW IN STACK\n";
-        std::cout << '\n';
-        writeCodes("H_NOP", "NO_ERROR");
-    });
-}
-
-bool ConsoleSession::printRegisterEntries(const StackViewLayout& layout)
-{
-    const engine::ElementVector& registers = state().registers();
     bool written = false;
     for (uint64_t row = 0; row < layout.registerLines; ++row) {
         const uint64_t index = layout.registerPage + row;
         if (index >= static_cast<uint64_t>(registers.size())) break;
         const engine::ElementPtr& element = registers[static_cast<std::size_t>(index)];
         if (!element) continue;
-        printFullEntry(formatter, currentAngleMode, "R" + registerName(index), element);
+        printFullEntry(formatter, angleMode, "R" + registerName(index), element);
         written = true;
     }
     return written;
 }
 
-bool ConsoleSession::printStackEntries(const StackViewLayout& layout)
+bool printStackEntries(const engine::ElementVector& stack, engine::StringEngine& formatter, const int32_t& angleMode,
+                       const StackViewLayout& layout)
 {
-    const engine::ElementVector& stack = state().stack();
     bool written = false;
     for (uint64_t row = layout.stackLines; row > 0; --row) {
         const uint64_t level = layout.stackPage + row;
         if (level > layout.stackDepth) continue;
-        printFullEntry(formatter, currentAngleMode, stackLevelName(level), stackPeek(stack, level - 1));
+        printFullEntry(formatter, angleMode, stackLevelName(level), stackPeek(stack, level - 1));
         written = true;
     }
     return written;
 }
 
-void ConsoleSession::showVersionScreen()
+}  // namespace
+
+void showRegistersView(CalculatorState& state, engine::StringEngine& formatter, const int32_t& angleMode,
+                       const DisplaySettings& display)
 {
-    // Each angle word runs one of three operators.
-    const uint64_t stackFunctions = static_cast<uint64_t>(engineeringCalculator.operatorMap().size()) +
-                                    3 * static_cast<uint64_t>(angleOperatorMap.size());
+    reportAndRethrow([&] {
+        const StackViewLayout layout(state, formatter, display);
+        if (layout.registersShown) {
+            printTitle(" REGISTERS VIEW ");
+            if (!printRegisterEntries(state.registers(), formatter, angleMode, layout))
+                std::cout << " [!] NO DATA TO SHOW IN REGISTERS\n";
+            std::cout << '\n';
+        }
+        printTitle(" STACK VIEW ");
+        if (!printStackEntries(state.stack(), formatter, angleMode, layout))
+            std::cout << " [!] NO DATA TO SHOW IN STACK\n";
+        std::cout << '\n';
+        state.writeCodes("H_NOP", "NO_ERROR");
+    });
+}
+
+void showVersionScreen(const VersionCounts& counts, const int32_t& width)
+{
     const uint64_t namedValues = static_cast<uint64_t>(constants.size()) + static_cast<uint64_t>(paperSizes.size());
     std::cout << " VERSION DISPLAY\n";
-    printRule(display.width(), '=');
+    printRule(width, '=');
     std::cout << " Version Feb 06, 2019\n";
-    printRule(display.width(), '-');
-    std::cout << "      Stack functions: " << std::to_string(stackFunctions) << '\n'
-              << "   Register functions: " << std::to_string(registerCommandCount()) << '\n'
+    printRule(width, '-');
+    std::cout << "      Stack functions: " << std::to_string(counts.stackFunctions) << '\n'
+              << "   Register functions: " << std::to_string(counts.registerFunctions) << '\n'
               << "   Math/Sci constants: " << std::to_string(namedValues) << '\n'
               << "     Supporting units: " << std::to_string(units().size()) << '\n';
 }
 
-void ConsoleSession::showConfigScreen()
+void showConfigScreen(CalculatorState& state, const UndoHistory& history, const DisplaySettings& display)
 {
     reportAndRethrow([&] {
-        const uint64_t historySize = undoHistory.historySize();
+        const uint64_t historySize = history.historySize();
         const int32_t width = display.width();
         const uint64_t lines = display.lines();
         std::cout << " CONFIGURATION MODE\n";
@@ -106,8 +109,8 @@ void ConsoleSession::showConfigScreen()
                   << "   Save config   (save)\n"
                   << "   Reset config  (reset)\n";
         printRule(width, '-');
-        printConfigMessageLine();
+        printConfigMessageLine(state);
         printRule(width, '-');
-        writeCodes("CF_NOP", "NO_ERROR");
+        state.writeCodes("CF_NOP", "NO_ERROR");
     });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/command_words.h"
-#include "console/handler_answer.h"
 #include "console/setting_bounds.h"
 #include "console/table_rows.h"
 #include "text/literal_classifier.h"
@@ -32,24 +31,18 @@ constexpr DigitCount digitCounts[] = {
      FloatingDisplay::maxEngineeringDigits(), &FloatingDisplay::setEngineeringDigits},
 };
 
-void writeCodes(CalculatorState& state, const std::string& operationCode, const std::string& errorCode)
-{
-    state.setOperationCode(operationCode);
-    state.setErrorCode(errorCode);
-}
-
-int32_t askDigitCount(CalculatorState& state, const FloatingDisplay& floating, PendingInput& pending)
+HandlerAnswer askDigitCount(CalculatorState& state, const FloatingDisplay& floating, PendingInput& pending)
 {
     const DigitCount* count =
         findRow(digitCounts, [&](const DigitCount& row) { return row.floatingMode == floating.mode(); });
     if (count == nullptr) return HandlerAnswer::NotMine;
     pending.setState(count->prompt);
-    writeCodes(state, count->operationCode, "WAIT_INT");
+    state.writeCodes(count->operationCode, "WAIT_INT");
     return HandlerAnswer::Handled;
 }
 
-int32_t answerDigitCount(CalculatorState& state, FloatingDisplay& floating, const DigitCount& count,
-                         const std::string& word)
+HandlerAnswer answerDigitCount(CalculatorState& state, FloatingDisplay& floating, const DigitCount& count,
+                               const std::string& word)
 {
     state.setOperationCode(count.operationCode);
     if (!isDigitsOnly(word)) {
@@ -60,7 +53,7 @@ int32_t answerDigitCount(CalculatorState& state, FloatingDisplay& floating, cons
     try {
         digits = StringConverter::toInt(word);
     } catch (const StringConverter::Failure&) {
-        writeCodes(state, "ERROR", "ERR_IN");
+        state.writeCodes("ERROR", "ERR_IN");
         return HandlerAnswer::Failed;
     }
     state.setErrorCode(boundCode(digits, count.smallest, count.largest));
@@ -70,12 +63,12 @@ int32_t answerDigitCount(CalculatorState& state, FloatingDisplay& floating, cons
 
 }  // namespace
 
-int32_t handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, PendingInput& pending,
-                             const std::string& word)
+HandlerAnswer handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, PendingInput& pending,
+                                   const std::string& word)
 {
     if (isResetWord(word)) {
         pending.setState(PendingState::ResetConfirmation);
-        writeCodes(state, "H_REST", "CNFM");
+        state.writeCodes("H_REST", "CNFM");
         return HandlerAnswer::ResetRequested;
     }
     if (isDigitWord(word)) return askDigitCount(state, floating, pending);
@@ -89,7 +82,7 @@ int32_t handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, 
     return HandlerAnswer::NotMine;
 }
 
-int32_t answerResetQuestion(CalculatorState& state, const std::string& operationCode, const std::string& word)
+HandlerAnswer answerResetQuestion(CalculatorState& state, const std::string& operationCode, const std::string& word)
 {
     state.setOperationCode(operationCode);
     if (isYesWord(word)) {

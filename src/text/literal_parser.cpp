@@ -68,99 +68,93 @@ uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lower
 
 }  // namespace
 
-int32_t pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
+HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
 {
     ElementPtr element;
-    const int32_t answer = parseLiteral(wordSize, element, word, state);
-    if (answer == literalParsed) state.stack().push_back(element);
-    if (answer == literalMalformed) {
-        state.setOperationCode("ERROR");
-        state.setErrorCode("ERR_IN");
-    }
+    const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
+    if (answer == HandlerAnswer::Handled) state.stack().push_back(element);
+    if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
     return answer;
 }
 
-int32_t parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
+                           CalculatorState& state)
 {
-    using Parser = int32_t (*)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
+    using Parser = HandlerAnswer (*)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
     static constexpr std::array<Parser, 4> parsers{parseNumberLiteral, parseBinaryLiteral, parseConstant,
                                                    parseStringLiteral};
     for (const Parser parser : parsers) {
-        const int32_t answer = parser(wordSize, result, word, state);
-        if (answer != notALiteral) return answer;
+        const HandlerAnswer answer = parser(wordSize, result, word, state);
+        if (answer != HandlerAnswer::NotMine) return answer;
     }
-    return notALiteral;
+    return HandlerAnswer::NotMine;
 }
 
-int32_t parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     PrefixId prefix = noPrefix;
     const NumberClass form = classifyNumberWithPrefix(word, prefix);
-    if (form == NumberClass::None) return notALiteral;
+    if (form == NumberClass::None) return HandlerAnswer::NotMine;
     ElementPtr element;
     try {
         element = numberElement(word, form, prefix);
     } catch (const StringConverter::Failure&) {
-        return literalMalformed;
+        return HandlerAnswer::Failed;
     }
     // An imaginary part scaled beyond the finite reals leaves an invalid
     // Complex, which no operation could take: the word is malformed instead.
-    if (element->isInvalid()) return literalMalformed;
+    if (element->isInvalid()) return HandlerAnswer::Failed;
     result = element;
-    state.setOperationCode("PUSH_N");
-    state.setErrorCode(numberClassName(form));
+    state.writeCodes("PUSH_N", numberClassName(form));
     prefixName(state, detailPrefix(word, form, prefix));
-    return literalParsed;
+    return HandlerAnswer::Handled;
 }
 
-int32_t parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
-                           CalculatorState& state)
+HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
+                                 CalculatorState& state)
 {
     const BinaryLiteralClass form = classifyBinaryLiteral(word);
-    if (form == BinaryLiteralClass::None) return notALiteral;
+    if (form == BinaryLiteralClass::None) return HandlerAnswer::NotMine;
     if (form == BinaryLiteralClass::TRUE || form == BinaryLiteralClass::FALSE) {
         result = std::make_shared<engine::Boolean>(form == BinaryLiteralClass::TRUE);
-        state.setOperationCode("PUSH_B");
-        state.setErrorCode("BOL");
-        return literalParsed;
+        state.writeCodes("PUSH_B", "BOL");
+        return HandlerAnswer::Handled;
     }
     try {
         result = binaryWord(wordSize, binaryWordBits(form, toLowerCopy(word)));
     } catch (const StringConverter::Failure&) {
-        return literalMalformed;
+        return HandlerAnswer::Failed;
     }
-    state.setOperationCode("PUSH_B");
-    state.setErrorCode(binaryLiteralClassName(form));
-    return literalParsed;
+    state.writeCodes("PUSH_B", binaryLiteralClassName(form));
+    return HandlerAnswer::Handled;
 }
 
-int32_t parseConstant(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parseConstant(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     const std::string key = toLowerCopy(word);
     if (const auto id = constantIds.find(key); id != constantIds.end()) {
         const auto row = constants.find(id->second);
-        if (row == constants.end()) return notALiteral;
+        if (row == constants.end()) return HandlerAnswer::NotMine;
         result = row->second.first;
         state.setOperationCode("PUSH_C");
         state.setDetail(key);
-        return literalParsed;
+        return HandlerAnswer::Handled;
     }
     const auto paper = paperSizes.find(key);
-    if (paper == paperSizes.end()) return notALiteral;
+    if (paper == paperSizes.end()) return HandlerAnswer::NotMine;
     result = paper->second.first;
     state.setOperationCode("PUSH_E");
     state.setDetail(key);
-    return literalParsed;
+    return HandlerAnswer::Handled;
 }
 
-int32_t parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
-    if (!isQuotedText(word)) return notALiteral;
+    if (!isQuotedText(word)) return HandlerAnswer::NotMine;
     result = std::make_shared<engine::EString>(word.substr(1, word.size() - 2));
-    state.setOperationCode("PUSH_S");
-    state.setErrorCode("STR");
+    state.writeCodes("PUSH_S", "STR");
     state.setDetail("ONE");
-    return literalParsed;
+    return HandlerAnswer::Handled;
 }
 
 ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)

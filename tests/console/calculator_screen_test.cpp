@@ -229,6 +229,44 @@ TEST_F(ScreenTest, TheStatusLinesShowEverySetting)
               (Lines{" VORNIX: !ERROR!!ERROR!!ERROR!(Qword) !ERROR!", " !ERROR!,  Stack: 1,  History: OFF"}));
 }
 
+// Each word changes its setting, and the next drawing shows it; pi-radian
+// shows only inside the Euler form, and the type column not at all.
+TEST_F(ScreenTest, ModeWordsShowOnTheStatusLines)
+{
+    const struct {
+        const char* word;
+        std::string flags;
+        std::string floating;
+    } cases[] = {
+        {"ad", "(AD) (Rad) (Hex) (Dword) ", "Std:  9/15"},
+        {"ff", "(FF) (Rad) (Hex) (Dword) ", "Std:  9/15"},
+        {"deg", "(FF) (Deg) (Hex) (Dword) ", "Std:  9/15"},
+        {"grad", "(FF) (Gra) (Hex) (Dword) ", "Std:  9/15"},
+        {"oct", "(FF) (Gra) (Oct) (Dword) ", "Std:  9/15"},
+        {"udec", "(FF) (Gra) (Udec) (Dword) ", "Std:  9/15"},
+        {"byte", "(FF) (Gra) (Udec) (Byte) ", "Std:  9/15"},
+        {"qword", "(FF) (Gra) (Udec) (Qword) ", "Std:  9/15"},
+        {"reg", "(FF) (Gra) (Udec) (Qword) [Reg] ", "Std:  9/15"},
+        {"prad", "(FF) (Gra) (Udec) (Qword) [Reg] ", "Std:  9/15"},
+        {"eul", "(FF) (Gra) (Udec) (Qword) [Reg] [Eul(Pi)] ", "Std:  9/15"},
+        {"pirad", "(FF) (Gra) (Udec) (Qword) [Reg] [Eul] ", "Std:  9/15"},
+        {"fraction", "(FF) (Gra) (Udec) (Qword) [Reg] [Eul] [i.a/b] ", "Std:  9/15"},
+        {"register", "(FF) (Gra) (Udec) (Qword) [Eul] [i.a/b] ", "Std:  9/15"},
+        {"type", "(FF) (Gra) (Udec) (Qword) [Eul] [i.a/b] ", "Std:  9/15"},
+        {"fix", "(FF) (Gra) (Udec) (Qword) [Eul] [i.a/b] ", "Fix:  9/15"},
+        {"eng", "(FF) (Gra) (Udec) (Qword) [Eul] [i.a/b] ", "Eng:  9/15"},
+        {"euler", "(FF) (Gra) (Udec) (Qword) [i.a/b] ", "Eng:  9/15"},
+        {"frac", "(FF) (Gra) (Udec) (Qword) ", "Eng:  9/15"},
+    };
+    for (const auto& c : cases) {
+        run(c.word);
+        const Lines screen = draw();
+        EXPECT_EQ(Lines(screen.begin() + 3, screen.begin() + 5),
+                  (Lines{" VORNIX: " + c.flags, " " + c.floating + ",  Stack: Empty,  History: Init"}))
+            << c.word;
+    }
+}
+
 TEST_F(ScreenTest, AScreenModeOutsideItsValuesIsATechnicalError)
 {
     session.setScreenMode(5);

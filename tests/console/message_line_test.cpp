@@ -27,7 +27,7 @@ TEST(MessageLine, StatusCodesAreSortedByTheTableThatHoldsThem)
         {"WAIT_INT", MessageKind::Confirmation}, {"INT", MessageKind::Unknown},
         {"no_error", MessageKind::Unknown},   {"", MessageKind::Unknown},
     };
-    for (const auto& c : cases) EXPECT_EQ(ConsoleSession::classifyMessage(c.code), c.kind) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(classifyMessage(c.code), c.kind) << c.code;
 }
 
 TEST(MessageLine, ElapsedTimeInSecondsFromOneSecondAndInMillisecondsFromATenth)
@@ -166,7 +166,7 @@ TEST_F(ScreenTest, TheElapsedTimeFollowsTheTitleButNeverAPush)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     session.pendingInput().stopClock();
     tarvik_test::StreamCapture streams;
-    session.printMessageLine();
+    printMessageLine(session.state(), session.pendingInput(), session.jsonFileName());
     const Lines lines = tarvik_test::linesOf(streams.out());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].starts_with(" ADD Y+X (")) << lines[0];
@@ -175,7 +175,7 @@ TEST_F(ScreenTest, TheElapsedTimeFollowsTheTitleButNeverAPush)
     session.state().setOperationCode("PUSH_N");
     session.state().setErrorCode("INT");
     session.state().setDetail("ONE");
-    session.printMessageLine();
+    printMessageLine(session.state(), session.pendingInput(), session.jsonFileName());
     EXPECT_EQ(tarvik_test::linesOf(streams.out()).at(2), " PUSH Integer");
 }
 

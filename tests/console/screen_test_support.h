@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/message_line.h"
 #include "console/session_test_support.h"
 
 namespace tarvik_test {
@@ -57,14 +58,14 @@ protected:
     {
         StreamCapture streams;
         session.pendingInput().startClock();
-        session.printMessageLine();
+        printMessageLine(session.state(), session.pendingInput(), session.jsonFileName());
         return linesOf(streams.out());
     }
 
     std::vector<std::string> configMessageLines()
     {
         StreamCapture streams;
-        session.printConfigMessageLine();
+        printConfigMessageLine(session.state());
         return linesOf(streams.out());
     }
 

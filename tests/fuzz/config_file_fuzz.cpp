@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     tarvik_fuzz::startSessionInput();
     {
-        std::ofstream file(ConsoleSession::configFileName, std::ios::binary);
+        std::ofstream file(configFileName, std::ios::binary);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     {

@@ -8,22 +8,22 @@
 
 namespace {
 
-bool outcomeKeepsPromises(const int32_t& answer, const CalculatorState& state)
+bool outcomeKeepsPromises(const HandlerAnswer& answer, const CalculatorState& state)
 {
     const bool untouched = state.operationCode().empty() && state.errorCode().empty() && state.detail().empty();
     switch (answer) {
-    case literalParsed:
-        return state.stack().size() == 1 && state.stack().back() != nullptr && !state.stack().back()->isInvalid();
-    case literalMalformed:
-        return state.stack().empty() && state.operationCode() == "ERROR" && state.errorCode() == "ERR_IN";
-    case notALiteral: return state.stack().empty() && untouched;
-    default: return false;
+        case HandlerAnswer::Handled:
+            return state.stack().size() == 1 && state.stack().back() != nullptr && !state.stack().back()->isInvalid();
+        case HandlerAnswer::Failed:
+            return state.stack().empty() && state.operationCode() == "ERROR" && state.errorCode() == "ERR_IN";
+        case HandlerAnswer::NotMine: return state.stack().empty() && untouched;
+        default: return false;
     }
 }
 
 }  // namespace
 
-int32_t fuzzLiteralWord(const uint8_t* data, const uint64_t& size)
+HandlerAnswer fuzzLiteralWord(const uint8_t* data, const uint64_t& size)
 {
     const std::string word = size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
     PrefixId prefix = noPrefix;
@@ -32,8 +32,8 @@ int32_t fuzzLiteralWord(const uint8_t* data, const uint64_t& size)
     const bool quoted = isQuotedText(word);
 
     CalculatorState state;
-    const int32_t answer = pushLiteral(WordSize(), word, state);
+    const HandlerAnswer answer = pushLiteral(WordSize(), word, state);
     const bool recognised = number != NumberClass::None || binary != BinaryLiteralClass::None || quoted;
-    if (!outcomeKeepsPromises(answer, state) || (recognised && answer == notALiteral)) std::abort();
+    if (!outcomeKeepsPromises(answer, state) || (recognised && answer == HandlerAnswer::NotMine)) std::abort();
     return answer;
 }

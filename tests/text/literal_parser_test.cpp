@@ -37,7 +37,7 @@ struct LiteralParser : ::testing::Test {
         state.setDetail("KEPT");
     }
 
-    int32_t push(const std::string& word) { return pushLiteral(wordSize, word, state); }
+    HandlerAnswer push(const std::string& word) { return pushLiteral(wordSize, word, state); }
 };
 
 struct PushCase {
@@ -53,7 +53,7 @@ void expectPushes(LiteralParser& fixture, const std::vector<PushCase>& cases)
     for (const PushCase& c : cases) {
         fixture.fresh();
         engine::processor.clearFlags();
-        ASSERT_EQ(fixture.push(c.word), literalParsed) << c.word;
+        ASSERT_EQ(fixture.push(c.word), HandlerAnswer::Handled) << c.word;
         const CalculatorState& state = fixture.state;
         ASSERT_EQ(state.stack().size(), 2U) << c.word;
         EXPECT_EQ(describe(state.stack().back()), c.element) << c.word;
@@ -169,7 +169,7 @@ TEST_F(LiteralParser, ConstantsAndPaperSizesPushTheTablesOwnElement)
     const ElementPtr pi = constants.at(constantIds.at("pi")).first;
     for (const std::string word : {"PI", "Pi", "pi"}) {
         fresh();
-        ASSERT_EQ(push(word), literalParsed) << word;
+        ASSERT_EQ(push(word), HandlerAnswer::Handled) << word;
         EXPECT_EQ(state.stack().back(), pi) << word;
         EXPECT_EQ(state.operationCode(), "PUSH_C");
         EXPECT_EQ(state.errorCode(), "NO_ERROR");
@@ -178,7 +178,7 @@ TEST_F(LiteralParser, ConstantsAndPaperSizesPushTheTablesOwnElement)
     EXPECT_EQ(describe(pi).rfind("Floating 3.14159", 0), 0U);
 
     fresh();
-    ASSERT_EQ(push("A4.S"), literalParsed);
+    ASSERT_EQ(push("A4.S"), HandlerAnswer::Handled);
     EXPECT_EQ(state.stack().back(), paperSizes.at("a4.s").first);
     EXPECT_EQ(describe(state.stack().back()), "Integer 210");
     EXPECT_EQ(state.operationCode(), "PUSH_E");
@@ -209,7 +209,7 @@ TEST_F(LiteralParser, MalformedLiteralsPushNothingAndKeepTheDetail)
     wordSize.set(WordSize::Byte);
     for (const std::string& word : words) {
         fresh();
-        EXPECT_EQ(push(word), literalMalformed) << word;
+        EXPECT_EQ(push(word), HandlerAnswer::Failed) << word;
         ASSERT_EQ(state.stack().size(), 1U) << word;
         EXPECT_EQ(describe(state.stack().back()), "Integer 99") << word;
         EXPECT_EQ(state.operationCode(), "ERROR") << word;
@@ -222,7 +222,7 @@ TEST_F(LiteralParser, OtherWordsAreLeftUntouched)
 {
     for (const std::string word : {"dup", "ik", "ii", "\"abc", "k", "+", ".", "infk", "tru", "U", "0x", "", "sto A"}) {
         fresh();
-        EXPECT_EQ(push(word), notALiteral) << word;
+        EXPECT_EQ(push(word), HandlerAnswer::NotMine) << word;
         EXPECT_EQ(state.stack().size(), 1U) << word;
         EXPECT_EQ(state.operationCode(), "PREVIOUS") << word;
         EXPECT_EQ(state.errorCode(), "NO_ERROR") << word;
@@ -286,12 +286,13 @@ TEST(LiteralFuzzEntry, AnyBytesKeepTheParsersPromises)
     };
     for (int32_t byte = 0; byte < 256; ++byte) words.emplace_back(1, static_cast<char>(byte));
     for (const std::string& word : words) {
-        const int32_t answer = fuzzLiteralWord(reinterpret_cast<const uint8_t*>(word.data()), word.size());
-        EXPECT_TRUE(answer == literalParsed || answer == literalMalformed || answer == notALiteral);
+        const HandlerAnswer answer = fuzzLiteralWord(reinterpret_cast<const uint8_t*>(word.data()), word.size());
+        EXPECT_TRUE(answer == HandlerAnswer::Handled || answer == HandlerAnswer::Failed ||
+                    answer == HandlerAnswer::NotMine);
     }
-    EXPECT_EQ(fuzzLiteralWord(nullptr, 0), notALiteral);
+    EXPECT_EQ(fuzzLiteralWord(nullptr, 0), HandlerAnswer::NotMine);
     const std::string digits(5000, '9');
-    EXPECT_EQ(fuzzLiteralWord(reinterpret_cast<const uint8_t*>(digits.data()), digits.size()), literalMalformed);
+    EXPECT_EQ(fuzzLiteralWord(reinterpret_cast<const uint8_t*>(digits.data()), digits.size()), HandlerAnswer::Failed);
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ void startOperation(CalculatorState& state, const std::string& operationCode)
 
 void writeOperationCodes(CalculatorState& state, const std::string& operationCode)
 {
-    state.setOperationCode(operationCode);
-    state.setErrorCode("NO_ERROR");
+    state.writeCodes(operationCode, "NO_ERROR");
 }
 
 bool refuse(CalculatorState& state, const char* code)

@@ -23,6 +23,12 @@ public:
     void setOperationCode(const std::string& code) { operation = code; }
     void setErrorCode(const std::string& code) { status = code; }
     void setDetail(const std::string& text) { detailText = text; }
+    // The operation code and the status code of one step, written together.
+    void writeCodes(const std::string& operationCode, const std::string& errorCode)
+    {
+        operation = operationCode;
+        status = errorCode;
+    }
 
     std::string operationCode() const { return operation; }
     std::string errorCode() const { return status; }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/display_settings.h"
+#include "console/undo_history.h"
+#include "engine/state/calculator_state.h"
+#include "text/string_engine.h"
+
+// The screens beside the calculator screen, on standard output.
+
+// The registers and stack entries of the current pages with their whole texts.
+// Leaves the codes "H_NOP" and "NO_ERROR". A fault is shown with a key wait and
+// thrown on.
+void showRegistersView(CalculatorState& state, engine::StringEngine& formatter, const int32_t& angleMode,
+                       const DisplaySettings& display);
+
+// What the version screen counts besides the tables of constants and units.
+struct VersionCounts {
+    uint64_t stackFunctions;
+    uint64_t registerFunctions;
+};
+
+void showVersionScreen(const VersionCounts& counts, const int32_t& width);
+
+// The three stored settings and the commands of configuration mode, then the
+// configuration message lines. Leaves the codes "CF_NOP" and "NO_ERROR". A
+// fault is shown with a key wait and thrown on.
+void showConfigScreen(CalculatorState& state, const UndoHistory& history, const DisplaySettings& display);
