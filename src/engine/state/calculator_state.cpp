@@ -28,7 +28,11 @@ void reserveMore(engine::ElementVector& stack, const uint64_t& n)
 void stackReserve(engine::ElementVector& stack, const uint64_t& depth)
 {
     if (depth > static_cast<uint64_t>(stack.max_size())) throw std::length_error("stack too deep");
-    stack.reserve(static_cast<std::size_t>(depth));
+    const auto wanted = static_cast<std::size_t>(depth);
+    if (wanted <= stack.capacity()) return;
+    // Room for exactly one more entry at each push would move the whole stack at
+    // every push; growing geometrically keeps a run of pushes linear.
+    stack.reserve(std::clamp(stack.capacity() + stack.capacity() / 2, wanted, stack.max_size()));
 }
 
 bool stackDrop(engine::ElementVector& stack, const uint64_t& n)
