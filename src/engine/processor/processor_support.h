@@ -110,6 +110,11 @@ inline ElementPtr setComplex(GeneralProcessor& p, const ElementPtr& real, const 
 // Integer, Floating and Rational: the kind Real.
 inline bool isReal(const ElementPtr& x) { return x->isKind(ElementKind::Real); }
 
+inline bool isIntegerZero(const ElementPtr& x)
+{
+    return x->isType(ElementType::Integer) && as<Integer>(x).getValue() == 0;
+}
+
 // A real element read as a double: an Integer rounded to the nearest double, a
 // Rational by RationalValue::toDouble. The caller has checked isReal.
 double realToDouble(const ElementPtr& x);
