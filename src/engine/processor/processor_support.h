@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -126,19 +125,17 @@ RationalValue exactValue(const ElementPtr& x);
 std::optional<int64_t> int64Power(int64_t base, uint64_t exponent);
 
 // The exact-first rule of the numeric tower. The exact computation, the building
-// of its result included, is tried first; any exception there means the exact
-// value does not fit, so the flag (INT_OF or RAT_OF) is raised and the value
-// computed on doubles becomes the result through makeFloating. Memory running
-// out is no such sign and passes on. The fallback is not guarded: a trapped
-// flag passes out.
+// of its result included, is tried first; where it overflows the 64-bit parts
+// (the checked arithmetic throws OverflowException) the flag (INT_OF or RAT_OF)
+// is raised and the value computed on doubles becomes the result through
+// makeFloating. Every other exception passes on. The fallback is not guarded:
+// a trapped flag passes out.
 template <typename Exact, typename Inexact>
 ElementPtr exactOrFloating(GeneralProcessor& p, int32_t flag, Exact exact, Inexact inexact)
 {
     try {
         return exact();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
+    } catch (const OverflowException&) {
     }
     p.setFlag(flag);
     return makeFloating(p, inexact());

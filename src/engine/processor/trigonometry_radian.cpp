@@ -105,28 +105,34 @@ Ptr complexTangent(GeneralProcessor& p, const Ptr& x)
     return support::setComplex(p, real, imaginary);
 }
 
-// -i ln(iz + sqrt(1 - z^2))
-Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
+// sqrt(1 - z^2) and -i ln w, the steps that the inverse sine and cosine share.
+Ptr rootOfOneMinusSquare(GeneralProcessor& p, const Ptr& z)
 {
     const Ptr s = p.square(z);
     const Ptr t = p.sub(support::makeInteger(1), s);
-    const Ptr r = p.sqrt(t);
-    const Ptr u = p.mul(imaginaryUnit(1), z);
-    const Ptr w = p.add(r, u);
+    return p.sqrt(t);
+}
+
+Ptr minusILog(GeneralProcessor& p, const Ptr& w)
+{
     const Ptr l = p.loge(w);
     return p.mul(imaginaryUnit(-1), l);
+}
+
+// -i ln(iz + sqrt(1 - z^2))
+Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr r = rootOfOneMinusSquare(p, z);
+    const Ptr u = p.mul(imaginaryUnit(1), z);
+    return minusILog(p, p.add(r, u));
 }
 
 // -i ln(z + i sqrt(1 - z^2))
 Ptr complexArccosine(GeneralProcessor& p, const Ptr& z)
 {
-    const Ptr s = p.square(z);
-    const Ptr t = p.sub(support::makeInteger(1), s);
-    const Ptr r = p.sqrt(t);
+    const Ptr r = rootOfOneMinusSquare(p, z);
     const Ptr u = p.mul(imaginaryUnit(1), r);
-    const Ptr w = p.add(z, u);
-    const Ptr l = p.loge(w);
-    return p.mul(imaginaryUnit(-1), l);
+    return minusILog(p, p.add(z, u));
 }
 
 // (i/2) ln((i + z) / (i - z))
