@@ -1,7 +1,6 @@
 #include "tables/units.h"
 
 #include <array>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -251,8 +250,12 @@ bool convertUnit(engine::ElementPtr& result, const engine::ElementPtr& value, co
     const auto to = units().find(toUnit);
     if (to == units().end()) return true;
 
+    if (!value) return true;
+
     // A processor of its own: the flags of the fallbacks stay here, and with a
-    // trap mask of 0 no overflow can make the conversion fail.
+    // trap mask of 0 no overflow can make the conversion fail. What fails is a
+    // value that the arithmetic refuses; any other exception is no failed
+    // conversion and passes on.
     engine::GeneralProcessor local;
     try {
         engine::ElementPtr t = local.sub(value, from->second.offset);
@@ -260,10 +263,7 @@ bool convertUnit(engine::ElementPtr& result, const engine::ElementPtr& value, co
         t = local.mul(t, ratio);
         t = local.add(t, to->second.offset);
         result = t;
-    } catch (const std::bad_alloc&) {
-        // Memory running out is no failed conversion: the caller refuses the word.
-        throw;
-    } catch (...) {
+    } catch (const engine::BadArgument&) {
         return true;
     }
     return false;

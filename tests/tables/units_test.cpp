@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -363,6 +365,20 @@ TEST(ConvertUnit, FailureLeavesTheResultUnchanged)
         EXPECT_TRUE(convertUnit(result, c.value, c.from, c.to)) << c.what;
         EXPECT_EQ(result.get(), sentinel.get()) << c.what;
     }
+}
+
+// An element whose every question is an internal fault.
+class FaultyElement final : public engine::Element {
+public:
+    int32_t type() const override { throw std::logic_error("internal fault"); }
+    ElementPtr clone() const override { return std::make_shared<FaultyElement>(); }
+};
+
+TEST(ConvertUnit, AnInternalFaultIsNoFailedConversion)
+{
+    ElementPtr result;
+    EXPECT_THROW(convertUnit(result, std::make_shared<FaultyElement>(), unitOf("m"), unitOf("km")), std::logic_error);
+    EXPECT_FALSE(result);
 }
 
 }  // namespace

@@ -121,14 +121,13 @@ Ptr divideIntegers(GeneralProcessor& p, int64_t a, int64_t b)
         [&] { return static_cast<double>(a) / static_cast<double>(b); });
 }
 
-bool isIntegerZero(const Ptr& x) { return x->isType(ElementType::Integer) && as<Integer>(x).getValue() == 0; }
-
 // Two real scalars: the highest level of the two decides.
 Ptr tower(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr& b)
 {
     const auto inDoubles = [&] { return op.onDoubles(support::realToDouble(a), support::realToDouble(b)); };
     if (a->isType(ElementType::Floating) || b->isType(ElementType::Floating)) {
-        if (op.integerZeroAbsorbsFloating && (isIntegerZero(a) || isIntegerZero(b))) return support::makeInteger(0);
+        if (op.integerZeroAbsorbsFloating && (support::isIntegerZero(a) || support::isIntegerZero(b)))
+            return support::makeInteger(0);
         return support::makeFloating(p, inDoubles());
     }
     if (a->isType(ElementType::Integer) && b->isType(ElementType::Integer)) {

@@ -72,17 +72,60 @@ ElementPtr mapWithScalar(GeneralProcessor& processor, Operation operation, const
     });
 }
 
-void requireFit(bool fits, const char* context)
-{
-    if (!fits) throw BadArgument("BAD_MSIZ", context);
-}
+// A tuple or a matrix read as a matrix: a row tuple is one row, a column tuple
+// one column.
+class MatrixView {
+public:
+    explicit MatrixView(const ElementPtr& x)
+    {
+        if (isTuple(x)) {
+            tuple = &as<ETuple>(x);
+            orientation = orientationOf(*tuple);
+            rows = orientation == row ? 1 : tuple->getSize();
+            columns = orientation == row ? tuple->getSize() : 1;
+        } else {
+            matrix = &as<Matrix>(x);
+            rows = matrix->getRowCount();
+            columns = matrix->getColumnCount();
+        }
+    }
 
-// The inner dimension of a product that sums over it must agree and, since a
-// sum needs a first term, must not be empty (only element-less collections
-// have an empty one).
-void requireInnerFit(uint64_t left, uint64_t right, const char* context)
+    uint64_t rowCount() const { return rows; }
+    uint64_t columnCount() const { return columns; }
+    bool isTupleOf(int32_t tupleOrientation) const { return tuple != nullptr && orientation == tupleOrientation; }
+
+    ElementPtr element(uint64_t i, uint64_t j) const
+    {
+        if (matrix != nullptr) return matrix->getElement(i, j);
+        return tuple->getElement(orientation == row ? j : i);
+    }
+
+private:
+    const ETuple* tuple = nullptr;
+    const Matrix* matrix = nullptr;
+    int32_t orientation = row;
+    uint64_t rows = 0;
+    uint64_t columns = 0;
+};
+
+// The product of two views whose inner dimensions agree. Element (i, j) is the
+// sum over k of left(i, k) right(k, j), finished before the next element is
+// begun. The result is a row tuple where the left operand is a row tuple, a
+// column tuple where the right operand is a column tuple, and a matrix
+// otherwise.
+ElementPtr matrixProduct(GeneralProcessor& processor, const MatrixView& left, const MatrixView& right)
 {
-    requireFit(left == right && left != 0, context);
+    const auto element = [&](uint64_t i, uint64_t j) {
+        return support::sumOfTerms(processor, left.columnCount(),
+                                   [&](uint64_t k) { return processor.mul(left.element(i, k), right.element(k, j)); });
+    };
+    if (left.isTupleOf(row)) {
+        return support::buildTuple(right.columnCount(), row, [&](uint64_t j) { return element(0, j); });
+    }
+    if (right.isTupleOf(column)) {
+        return support::buildTuple(left.rowCount(), column, [&](uint64_t i) { return element(i, 0); });
+    }
+    return support::buildMatrix(left.rowCount(), right.columnCount(), element);
 }
 
 }  // namespace
@@ -109,81 +152,25 @@ GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(mulSet);
     support::requireReadable(context, a, b);
-    const auto trapped = [&](auto&& steps) { return support::underOverflowTrap<InvalidValue>(*this, context, steps); };
+    const bool collectionA = isTuple(a) || isMatrix(a);
+    const bool collectionB = isTuple(b) || isMatrix(b);
+    if (!collectionA && !collectionB) support::rejectType(context);
+    if (!collectionB) return mapWithScalar(*this, &GeneralProcessor::mul, context, a, b, false);
+    if (!collectionA) return mapWithScalar(*this, &GeneralProcessor::mul, context, b, a, true);
 
-    if (isTuple(a)) {
-        const auto& left = as<ETuple>(a);
-        if (isTuple(b)) {
-            const auto& right = as<ETuple>(b);
-            const int32_t leftOrientation = orientationOf(left);
-            const int32_t rightOrientation = orientationOf(right);
-            if (leftOrientation == rightOrientation) support::rejectType(context);
-            if (leftOrientation == row) return innerProduct(a, b);
-            // Column times row: every pair, without a trap, so an overflow leaves
-            // an infinity in the matrix.
-            return support::buildMatrix(left.getSize(), right.getSize(), [&](uint64_t i, uint64_t j) {
-                return mul(left.getElement(i), right.getElement(j));
-            });
-        }
-        if (isMatrix(b)) {
-            const auto& right = as<Matrix>(b);
-            if (orientationOf(left) == column) {
-                requireFit(right.getRowCount() == 1, context);
-                return trapped([&] {
-                    return support::buildMatrix(left.getSize(), right.getColumnCount(), [&](uint64_t i, uint64_t j) {
-                        return mul(left.getElement(i), right.getElement(0, j));
-                    });
-                });
-            }
-            requireInnerFit(left.getSize(), right.getRowCount(), context);
-            return trapped([&] {
-                return support::buildTuple(right.getColumnCount(), row, [&](uint64_t j) {
-                    return support::sumOfTerms(*this, left.getSize(), [&](uint64_t k) {
-                        return mul(left.getElement(k), right.getElement(k, j));
-                    });
-                });
-            });
-        }
-        return mapWithScalar(*this, &GeneralProcessor::mul, context, a, b, false);
+    const MatrixView left(a);
+    const MatrixView right(b);
+    if (isTuple(a) && isTuple(b)) {
+        if (left.isTupleOf(row) == right.isTupleOf(row)) support::rejectType(context);
+        if (left.isTupleOf(row)) return innerProduct(a, b);
+        // Column times row: every pair, without a trap, so an overflow leaves an
+        // infinity in the matrix.
+        return matrixProduct(*this, left, right);
     }
-
-    if (isMatrix(a)) {
-        const auto& left = as<Matrix>(a);
-        if (isTuple(b)) {
-            const auto& right = as<ETuple>(b);
-            if (orientationOf(right) == column) {
-                requireInnerFit(left.getColumnCount(), right.getSize(), context);
-                return trapped([&] {
-                    return support::buildTuple(left.getRowCount(), column, [&](uint64_t i) {
-                        return support::sumOfTerms(*this, right.getSize(), [&](uint64_t k) {
-                            return mul(left.getElement(i, k), right.getElement(k));
-                        });
-                    });
-                });
-            }
-            requireFit(left.getColumnCount() == 1, context);
-            return trapped([&] {
-                return support::buildMatrix(left.getRowCount(), right.getSize(), [&](uint64_t i, uint64_t j) {
-                    return mul(left.getElement(i, 0), right.getElement(j));
-                });
-            });
-        }
-        if (isMatrix(b)) {
-            const auto& right = as<Matrix>(b);
-            requireInnerFit(left.getColumnCount(), right.getRowCount(), context);
-            return trapped([&] {
-                return support::buildMatrix(left.getRowCount(), right.getColumnCount(), [&](uint64_t i, uint64_t j) {
-                    return support::sumOfTerms(*this, left.getColumnCount(), [&](uint64_t k) {
-                        return mul(left.getElement(i, k), right.getElement(k, j));
-                    });
-                });
-            });
-        }
-        return mapWithScalar(*this, &GeneralProcessor::mul, context, a, b, false);
-    }
-
-    if (isTuple(b) || isMatrix(b)) return mapWithScalar(*this, &GeneralProcessor::mul, context, b, a, true);
-    support::rejectType(context);
+    // A sum needs a first term, so the inner dimension must not be empty (only
+    // element-less collections have an empty one).
+    if (left.columnCount() != right.rowCount() || left.columnCount() == 0) throw BadArgument("BAD_MSIZ", context);
+    return support::underOverflowTrap<InvalidValue>(*this, context, [&] { return matrixProduct(*this, left, right); });
 }
 
 }  // namespace engine

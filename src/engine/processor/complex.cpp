@@ -38,6 +38,36 @@ Ptr squaredModulus(GeneralProcessor& p, const Parts& b)
     return p.addScalar(p.mulScalar(b.re, b.re), imaginarySquare);
 }
 
+enum class Sign { Plus, Minus };
+
+// a + b or a - b, part by part with the scalar form of the sign. A real operand
+// meets the real part alone; the imaginary part of the other operand is copied,
+// or negated where it is subtracted.
+Ptr sumOrDifference(GeneralProcessor& p, const char* context, const Ptr& a, const Ptr& b, Sign sign)
+{
+    const auto combine = [&](const Ptr& x, const Ptr& y) {
+        return sign == Sign::Plus ? p.addScalar(x, y) : p.subScalar(x, y);
+    };
+    switch (pairingOf(context, a, b)) {
+        case Pairing::Both: {
+            const Parts x = partsOf(a);
+            const Parts y = partsOf(b);
+            const Ptr real = combine(x.re, y.re);
+            return support::setComplex(p, real, combine(x.im, y.im));
+        }
+        case Pairing::LeftOnly: {
+            const Parts x = partsOf(a);
+            const Ptr real = combine(x.re, b);
+            return support::setComplex(p, real, x.im->clone());
+        }
+        default: {
+            const Parts y = partsOf(b);
+            const Ptr real = combine(a, y.re);
+            return support::setComplex(p, real, sign == Sign::Plus ? y.im->clone() : p.neg(y.im));
+        }
+    }
+}
+
 }  // namespace
 
 Ptr GeneralProcessor::re(const Ptr& x)
@@ -65,43 +95,12 @@ Ptr GeneralProcessor::conj(const Ptr& x)
 
 Ptr GeneralProcessor::addComplex(const Ptr& a, const Ptr& b)
 {
-    switch (pairingOf(PROCESSOR_CONTEXT(addComplex), a, b)) {
-        case Pairing::Both: {
-            const Parts x = partsOf(a);
-            const Parts y = partsOf(b);
-            const Ptr real = addScalar(x.re, y.re);
-            return support::setComplex(*this, real, addScalar(x.im, y.im));
-        }
-        case Pairing::LeftOnly: {
-            const Parts x = partsOf(a);
-            return support::setComplex(*this, addScalar(x.re, b), x.im->clone());
-        }
-        default: {
-            const Parts y = partsOf(b);
-            return support::setComplex(*this, addScalar(a, y.re), y.im->clone());
-        }
-    }
+    return sumOrDifference(*this, PROCESSOR_CONTEXT(addComplex), a, b, Sign::Plus);
 }
 
 Ptr GeneralProcessor::subComplex(const Ptr& a, const Ptr& b)
 {
-    switch (pairingOf(PROCESSOR_CONTEXT(subComplex), a, b)) {
-        case Pairing::Both: {
-            const Parts x = partsOf(a);
-            const Parts y = partsOf(b);
-            const Ptr real = subScalar(x.re, y.re);
-            return support::setComplex(*this, real, subScalar(x.im, y.im));
-        }
-        case Pairing::LeftOnly: {
-            const Parts x = partsOf(a);
-            return support::setComplex(*this, subScalar(x.re, b), x.im->clone());
-        }
-        default: {
-            const Parts y = partsOf(b);
-            const Ptr real = subScalar(a, y.re);
-            return support::setComplex(*this, real, neg(y.im));
-        }
-    }
+    return sumOrDifference(*this, PROCESSOR_CONTEXT(subComplex), a, b, Sign::Minus);
 }
 
 Ptr GeneralProcessor::mulComplex(const Ptr& a, const Ptr& b)

@@ -3,6 +3,7 @@
 #include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scalar_function.h"
 
 namespace engine {
 
@@ -17,20 +18,6 @@ double librarySinh(double v) { return std::sinh(v); }
 double libraryCosh(double v) { return std::cosh(v); }
 double libraryTanh(double v) { return std::tanh(v); }
 double libraryAsinh(double v) { return std::asinh(v); }
-
-// The real path of the functions defined on all reals; a Complex goes to its formula.
-Ptr realOrComplex(GeneralProcessor& p, const char* context, const Ptr& x, double (*real)(double),
-                  Ptr (*complexForm)(GeneralProcessor&, const Ptr&))
-{
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: return support::makeFloating(p, real(support::realToDouble(x)));
-        case ElementType::Complex: return complexForm(p, x);
-        default: support::rejectType(context);
-    }
-}
 
 using HyperbolicPart = Ptr (GeneralProcessor::*)(const Ptr&);
 
@@ -91,86 +78,90 @@ Ptr complexAtanh(GeneralProcessor& p, const Ptr& z)
     return p.div(p.loge(p.div(numerator, denominator)), two());
 }
 
+// From 1 up; below 1 a real operand continues in complex numbers.
+support::Domain fromOne(GeneralProcessor&, const char*, const Ptr& x)
+{
+    if (support::isReal(x) && !(support::realToDouble(x) >= 1.0)) return support::Domain::Beyond;
+    return support::Domain::Inside;
+}
+
 // Below 1 a real operand has acosh x = i acos x up to -1, with a real part that
 // is exactly zero, and acosh |x| + i pi beyond; the logarithmic formula would
 // leave a rounding residue in the one and lose the small real part near -1 in
 // the other.
-Ptr realAcoshBelowOne(GeneralProcessor& p, double v, const support::UnitDistances& x)
+Ptr realAcoshBelowOne(GeneralProcessor& p, const Ptr& x)
 {
-    if (v >= -1.0)
-        return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, support::arccosine(x)));
-    return support::setComplex(p, support::makeFloating(p, support::acoshOfMagnitude(x)), p.makePi());
+    const support::UnitDistances distances = support::unitDistances(x);
+    if (support::realToDouble(x) >= -1.0)
+        return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, support::arccosine(distances)));
+    return support::setComplex(p, support::makeFloating(p, support::acoshOfMagnitude(distances)), p.makePi());
+}
+
+// Strictly between -1 and 1; -1 and 1 themselves are poles, for a real operand
+// and for a Complex with a zero imaginary part alike.
+support::Domain betweenPoles(GeneralProcessor& p, const char* context, const Ptr& x)
+{
+    if (support::isReal(x)) {
+        const double v = support::realToDouble(x);
+        if (v > -1.0 && v < 1.0) return support::Domain::Inside;
+        if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
+        return support::Domain::Beyond;
+    }
+    if (x->isType(ElementType::Complex)) {
+        const auto& z = as<Complex>(x);
+        if (p.isZero(z.getImaginary()) && support::isUnitMagnitude(z.getReal())) throw InvalidValue("BAD_VAL", context);
+    }
+    return support::Domain::Inside;
 }
 
 // Beyond -1 and 1 the logarithm of (1 + x) / (1 - x) rounds to that of -1 for
 // large |x| and loses the real part; the real part is taken apart.
-Ptr realAtanhBeyondUnit(GeneralProcessor& p, const support::UnitDistances& x)
+Ptr realAtanhBeyondUnit(GeneralProcessor& p, const Ptr& x)
 {
-    return support::setComplex(p, support::makeFloating(p, support::inverseTanhBeyondUnit(x)), p.makeHalfPi());
+    return support::setComplex(p, support::makeFloating(p, support::inverseTanhBeyondUnit(support::unitDistances(x))),
+                               p.makeHalfPi());
 }
+
+using support::accurateValue;
+using support::libraryValue;
+
+constexpr support::ScalarFunction<> hyperbolicSine{PROCESSOR_CONTEXT(sinh), libraryValue<librarySinh>, complexSinh};
+constexpr support::ScalarFunction<> hyperbolicCosine{PROCESSOR_CONTEXT(cosh), libraryValue<libraryCosh>, complexCosh};
+constexpr support::ScalarFunction<> hyperbolicTangent{PROCESSOR_CONTEXT(tanh), libraryValue<libraryTanh>, complexTanh};
+constexpr support::ScalarFunction<> inverseHyperbolicSine{PROCESSOR_CONTEXT(asinh), libraryValue<libraryAsinh>,
+                                                          complexAsinh};
+constexpr support::ScalarFunction<> inverseHyperbolicCosine{
+    PROCESSOR_CONTEXT(acosh), accurateValue<support::acoshOfMagnitude>, complexAcosh, fromOne, realAcoshBelowOne};
+constexpr support::ScalarFunction<> inverseHyperbolicTangent{
+    PROCESSOR_CONTEXT(atanh), accurateValue<support::inverseTanh>, complexAtanh, betweenPoles, realAtanhBeyondUnit};
 
 }  // namespace
 
-GeneralProcessor::Ptr GeneralProcessor::sinh(const Ptr& x)
-{
-    return realOrComplex(*this, PROCESSOR_CONTEXT(sinh), x, librarySinh, complexSinh);
-}
+GeneralProcessor::Ptr GeneralProcessor::sinh(const Ptr& x) { return support::realOrComplex(*this, hyperbolicSine, x); }
 
 GeneralProcessor::Ptr GeneralProcessor::cosh(const Ptr& x)
 {
-    return realOrComplex(*this, PROCESSOR_CONTEXT(cosh), x, libraryCosh, complexCosh);
+    return support::realOrComplex(*this, hyperbolicCosine, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::tanh(const Ptr& x)
 {
-    return realOrComplex(*this, PROCESSOR_CONTEXT(tanh), x, libraryTanh, complexTanh);
+    return support::realOrComplex(*this, hyperbolicTangent, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::asinh(const Ptr& x)
 {
-    return realOrComplex(*this, PROCESSOR_CONTEXT(asinh), x, libraryAsinh, complexAsinh);
+    return support::realOrComplex(*this, inverseHyperbolicSine, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::acosh(const Ptr& x)
 {
-    constexpr const char* context = PROCESSOR_CONTEXT(acosh);
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: {
-            const double v = support::realToDouble(x);
-            const support::UnitDistances distances = support::unitDistances(x);
-            if (v >= 1.0) return support::makeFloating(*this, support::acoshOfMagnitude(distances));
-            return realAcoshBelowOne(*this, v, distances);
-        }
-        case ElementType::Complex: return complexAcosh(*this, x);
-        default: support::rejectType(context);
-    }
+    return support::realOrComplex(*this, inverseHyperbolicCosine, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::atanh(const Ptr& x)
 {
-    constexpr const char* context = PROCESSOR_CONTEXT(atanh);
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: {
-            const double v = support::realToDouble(x);
-            const support::UnitDistances distances = support::unitDistances(x);
-            if (v > -1.0 && v < 1.0) return support::makeFloating(*this, support::inverseTanh(distances));
-            if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
-            return realAtanhBeyondUnit(*this, distances);
-        }
-        case ElementType::Complex: {
-            const auto& z = as<Complex>(x);
-            if (isZero(z.getImaginary()) && support::isUnitMagnitude(z.getReal()))
-                throw InvalidValue("BAD_VAL", context);
-            return complexAtanh(*this, x);
-        }
-        default: support::rejectType(context);
-    }
+    return support::realOrComplex(*this, inverseHyperbolicTangent, x);
 }
 
 }  // namespace engine

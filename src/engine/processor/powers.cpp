@@ -3,6 +3,7 @@
 #include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scalar_function.h"
 
 namespace engine {
 
@@ -150,26 +151,26 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
     support::rejectType(PROCESSOR_CONTEXT(powComplex));
 }
 
-GeneralProcessor::Ptr GeneralProcessor::exp(const Ptr& x)
+namespace {
+
+// e^(a + ib) = (cos b + i sin b) e^a
+GeneralProcessor::Ptr complexExponential(GeneralProcessor& p, const GeneralProcessor::Ptr& x)
 {
-    constexpr const char* context = PROCESSOR_CONTEXT(exp);
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Complex: {
-            const Ptr b = as<Complex>(x).getImaginary();
-            const Ptr sine = sinRadian(b);
-            const Ptr cosine = cosRadian(b);
-            const Ptr unit = support::setComplex(*this, cosine, sine);
-            return mul(unit, exp(as<Complex>(x).getReal()));
-        }
-        case ElementType::Integer:
-            if (as<Integer>(x).getValue() == 0) return support::makeInteger(1);
-            [[fallthrough]];
-        case ElementType::Floating:
-        case ElementType::Rational: return support::makeFloating(*this, std::exp(support::realToDouble(x)));
-        default: support::rejectType(context);
-    }
+    const auto& z = as<Complex>(x);
+    const GeneralProcessor::Ptr sine = p.sinRadian(z.getImaginary());
+    const GeneralProcessor::Ptr cosine = p.cosRadian(z.getImaginary());
+    const GeneralProcessor::Ptr unit = support::setComplex(p, cosine, sine);
+    return p.mul(unit, p.exp(z.getReal()));
 }
+
+double libraryExp(double v) { return std::exp(v); }
+
+constexpr support::ScalarFunction<> exponential{PROCESSOR_CONTEXT(exp), support::libraryValueExactAtZero<libraryExp, 1>,
+                                                complexExponential};
+
+}  // namespace
+
+GeneralProcessor::Ptr GeneralProcessor::exp(const Ptr& x) { return support::realOrComplex(*this, exponential, x); }
 
 GeneralProcessor::Ptr GeneralProcessor::binaryPower(const Ptr& x) { return pow(support::makeInteger(2), x); }
 
@@ -198,34 +199,34 @@ constexpr LogarithmBase decimalBase{
 constexpr LogarithmBase binaryBase{
     PROCESSOR_CONTEXT(log2), binaryLog, 2.0, {0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56}};
 
-// The logarithm protocol shared by loge, log10 and log2: zero has none, a
-// negative real continues in complex numbers, Integer 1 gives an exact 0.
-ElementPtr logarithm(GeneralProcessor& processor, const ElementPtr& x, const LogarithmBase& base)
+// Zero has no logarithm; a negative real continues in complex numbers.
+support::Domain positiveOrComplex(GeneralProcessor& p, const char* context, const ElementPtr& x, const LogarithmBase&)
 {
-    support::requireOperands(base.context, x);
-    const auto complexLogarithm = [&]() {
-        const ElementPtr realPart = processor.loge(processor.abs(x));
-        const ElementPtr natural = support::setComplex(processor, realPart, processor.argRadian(x));
-        if (base.baseValue == 0.0) return natural;
-        return processor.div(natural, std::make_shared<Floating>(std::log(base.baseValue)));
-    };
-    try {
-        if (processor.isZero(x)) throw InvalidValue("BAD_VAL", base.context);
-        if (processor.isNegative(x)) throw BadScalar("CPX_OFF", base.context);
-        switch (x->type()) {
-            case ElementType::Complex: return complexLogarithm();
-            case ElementType::Integer:
-                if (as<Integer>(x).getValue() == 1) return support::makeInteger(0);
-                [[fallthrough]];
-            case ElementType::Floating:
-            case ElementType::Rational:
-                return support::makeFloating(
-                    processor, support::logarithm(support::unitDistances(x), base.real, base.reciprocalOfLogBase));
-            default: support::rejectType(base.context);
-        }
-    } catch (const BadScalar&) {
-        return complexLogarithm();
-    }
+    if (p.isZero(x)) throw InvalidValue("BAD_VAL", context);
+    return p.isNegative(x) ? support::Domain::Beyond : support::Domain::Inside;
+}
+
+// Integer 1 gives an exact 0.
+ElementPtr realLogarithm(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)
+{
+    if (x->isType(ElementType::Integer) && as<Integer>(x).getValue() == 1) return support::makeInteger(0);
+    return support::makeFloating(p, support::logarithm(support::unitDistances(x), base.real, base.reciprocalOfLogBase));
+}
+
+// ln |z| + i arg z, divided by the natural logarithm of the base.
+ElementPtr complexLogarithm(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)
+{
+    const ElementPtr realPart = p.loge(p.abs(x));
+    const ElementPtr natural = support::setComplex(p, realPart, p.argRadian(x));
+    if (base.baseValue == 0.0) return natural;
+    return p.div(natural, std::make_shared<Floating>(std::log(base.baseValue)));
+}
+
+ElementPtr logarithm(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)
+{
+    const support::ScalarFunction<LogarithmBase> function{base.context, realLogarithm, complexLogarithm,
+                                                          positiveOrComplex};
+    return support::realOrComplex(p, function, x, base);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <utility>
 
@@ -100,6 +99,11 @@ inline ElementPtr setComplex(GeneralProcessor& p, const ElementPtr& real, const 
 // Integer, Floating and Rational: the kind Real.
 inline bool isReal(const ElementPtr& x) { return x->isKind(ElementKind::Real); }
 
+inline bool isIntegerZero(const ElementPtr& x)
+{
+    return x->isType(ElementType::Integer) && as<Integer>(x).getValue() == 0;
+}
+
 // A real element read as a double: an Integer rounded to the nearest double, a
 // Rational by RationalValue::toDouble. The caller has checked isReal.
 double realToDouble(const ElementPtr& x);
@@ -111,19 +115,17 @@ RationalValue exactValue(const ElementPtr& x);
 std::optional<int64_t> int64Power(int64_t base, uint64_t exponent);
 
 // The exact-first rule of the numeric tower. The exact computation, the building
-// of its result included, is tried first; any exception there means the exact
-// value does not fit, so the flag (INT_OF or RAT_OF) is raised and the value
-// computed on doubles becomes the result through makeFloating. Memory running
-// out is no such sign and passes on. The fallback is not guarded: a trapped
-// flag passes out.
+// of its result included, is tried first; where it overflows the 64-bit parts
+// (the checked arithmetic throws OverflowException) the flag (INT_OF or RAT_OF)
+// is raised and the value computed on doubles becomes the result through
+// makeFloating. Every other exception passes on. The fallback is not guarded:
+// a trapped flag passes out.
 template <typename Exact, typename Inexact>
 ElementPtr exactOrFloating(GeneralProcessor& p, int32_t flag, Exact exact, Inexact inexact)
 {
     try {
         return exact();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
+    } catch (const OverflowException&) {
     }
     p.setFlag(flag);
     return makeFloating(p, inexact());

@@ -6,6 +6,7 @@
 #include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scalar_function.h"
 
 namespace engine {
 
@@ -83,59 +84,79 @@ double rationalRoot(const RationalValue& value, int64_t index)
                                   support::quotientOf(1, index));
 }
 
-}  // namespace
+using Ptr = GeneralProcessor::Ptr;
 
-GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
+// A negative real radicand has the principal complex root, for odd and even
+// indices alike: the real negative root is never chosen.
+support::Domain positiveOrComplex(GeneralProcessor& p, const char*, const Ptr& x, const Ptr&)
 {
-    constexpr const char* context = PROCESSOR_CONTEXT(nthRoot);
-    support::requireOperands(context, x, n);
-    if (!n->isType(ElementType::Integer)) support::rejectType(context);
-    const int64_t index = as<Integer>(n).getValue();
-    if (index == 0) throw BadArgument("DIV_ZERO", context);
-    if (isZero(x)) {
-        if (index < 0) throw InvalidValue("ZPOWN", context);
-        return x->clone();
-    }
-    if (support::isReal(x) && isNegative(x)) {
-        const Ptr radicand = std::make_shared<Complex>(x, support::makeInteger(0));
-        return powComplex(radicand, inv(n));
-    }
-    if (x->isType(ElementType::Complex)) {
-        const Ptr angle = div(argRadian(x), n);
-        const Ptr modulus = nthRoot(abs(x), n);
-        const Ptr real = mul(modulus, cosRadian(angle));
-        const Ptr imaginary = mul(modulus, sinRadian(angle));
-        return support::setComplex(*this, real, imaginary);
-    }
-    if (!support::isReal(x)) support::rejectType(context);
+    return support::isReal(x) && p.isNegative(x) ? support::Domain::Beyond : support::Domain::Inside;
+}
 
+Ptr principalRootOfNegative(GeneralProcessor& p, const Ptr& x, const Ptr& n)
+{
+    const Ptr radicand = std::make_shared<Complex>(x, support::makeInteger(0));
+    return p.powComplex(radicand, p.inv(n));
+}
+
+// The root of the modulus at the argument divided by the index.
+Ptr complexRoot(GeneralProcessor& p, const Ptr& x, const Ptr& n)
+{
+    const Ptr angle = p.div(p.argRadian(x), n);
+    const Ptr modulus = p.nthRoot(p.abs(x), n);
+    const Ptr real = p.mul(modulus, p.cosRadian(angle));
+    const Ptr imaginary = p.mul(modulus, p.sinRadian(angle));
+    return support::setComplex(p, real, imaginary);
+}
+
+// The root of a positive real radicand, exact where it can be; a negative index
+// inverts the root of its magnitude.
+Ptr realRoot(GeneralProcessor& p, const Ptr& x, const Ptr& n)
+{
+    const int64_t index = as<Integer>(n).getValue();
     // The most negative index has no 64-bit magnitude: its root is taken on
     // doubles, inverted by the negative exponent itself.
     if (isInt64Min(index)) {
-        return support::makeFloating(*this, std::pow(support::realToDouble(x), 1.0 / static_cast<double>(index)));
+        return support::makeFloating(p, std::pow(support::realToDouble(x), 1.0 / static_cast<double>(index)));
     }
     const int64_t magnitude = index < 0 ? -index : index;
     Ptr root;
     switch (x->type()) {
         case ElementType::Integer:
-            root = integerRoot(*this, as<Integer>(x).getValue(), static_cast<uint64_t>(magnitude));
+            root = integerRoot(p, as<Integer>(x).getValue(), static_cast<uint64_t>(magnitude));
             break;
         case ElementType::Floating:
-            root = support::makeFloating(*this,
-                                         positiveRoot(as<Floating>(x).getValue(), static_cast<uint64_t>(magnitude)));
+            root = support::makeFloating(p, positiveRoot(as<Floating>(x).getValue(), static_cast<uint64_t>(magnitude)));
             break;
         default: {
             const RationalValue value = as<Rational>(x).getValue();
             const Ptr m = support::makeInteger(magnitude);
-            const Ptr denominatorRoot = nthRoot(support::makeInteger(value.getDenominator()), m);
-            const Ptr numeratorRoot = nthRoot(support::makeInteger(value.getNumerator()), m);
+            const Ptr denominatorRoot = p.nthRoot(support::makeInteger(value.getDenominator()), m);
+            const Ptr numeratorRoot = p.nthRoot(support::makeInteger(value.getNumerator()), m);
             root = keepsQuotientOfRoots(value, numeratorRoot, denominatorRoot)
-                       ? div(numeratorRoot, denominatorRoot)
-                       : support::makeFloating(*this, rationalRoot(value, magnitude));
+                       ? p.div(numeratorRoot, denominatorRoot)
+                       : support::makeFloating(p, rationalRoot(value, magnitude));
             break;
         }
     }
-    return index < 0 ? inv(root) : root;
+    return index < 0 ? p.inv(root) : root;
+}
+
+}  // namespace
+
+GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
+{
+    constexpr const char* context = PROCESSOR_CONTEXT(nthRoot);
+    static constexpr support::ScalarFunction<Ptr> root{context, realRoot, complexRoot, positiveOrComplex,
+                                                       principalRootOfNegative};
+    support::requireOperands(context, x, n);
+    if (!n->isType(ElementType::Integer)) support::rejectType(context);
+    if (as<Integer>(n).getValue() == 0) throw BadArgument("DIV_ZERO", context);
+    if (isZero(x)) {
+        if (isNegative(n)) throw InvalidValue("ZPOWN", context);
+        return x->clone();
+    }
+    return support::realOrComplex(*this, root, x, n);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::sqrt(const Ptr& x)

@@ -4,12 +4,14 @@
 #include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scalar_function.h"
 
 namespace engine {
 
 namespace {
 
 using Ptr = GeneralProcessor::Ptr;
+using support::Domain;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -19,8 +21,6 @@ Ptr imaginaryUnit(int64_t sign)
     return std::make_shared<Complex>(support::makeInteger(0), support::makeInteger(sign));
 }
 
-bool isExactZero(const Ptr& x) { return x->isType(ElementType::Integer) && as<Integer>(x).getValue() == 0; }
-
 // From 2^52 on, neighbouring doubles lie further apart than a full turn.
 template <typename Failure>
 void guardRange(GeneralProcessor& processor, const char* context, const Ptr& x)
@@ -28,84 +28,10 @@ void guardRange(GeneralProcessor& processor, const char* context, const Ptr& x)
     if (!processor.isInEpsilonInverse(x)) throw Failure("TOO_LRGE", context);
 }
 
-// -i ln(iz + sqrt(1 - z^2))
-Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
+Domain reducibleAngle(GeneralProcessor& p, const char* context, const Ptr& x)
 {
-    const Ptr s = p.square(z);
-    const Ptr t = p.sub(support::makeInteger(1), s);
-    const Ptr r = p.sqrt(t);
-    const Ptr u = p.mul(imaginaryUnit(1), z);
-    const Ptr w = p.add(r, u);
-    const Ptr l = p.loge(w);
-    return p.mul(imaginaryUnit(-1), l);
-}
-
-// -i ln(z + i sqrt(1 - z^2))
-Ptr complexArccosine(GeneralProcessor& p, const Ptr& z)
-{
-    const Ptr s = p.square(z);
-    const Ptr t = p.sub(support::makeInteger(1), s);
-    const Ptr r = p.sqrt(t);
-    const Ptr u = p.mul(imaginaryUnit(1), r);
-    const Ptr w = p.add(z, u);
-    const Ptr l = p.loge(w);
-    return p.mul(imaginaryUnit(-1), l);
-}
-
-// Beyond [-1, 1] a real operand has the principal values
-// asin x = sign(x) (pi/2 - i acosh |x|) and acos x = pi/2 - asin x. Taken through
-// acosh they avoid the logarithmic formula, whose x - sqrt(x^2 - 1) cancels.
-Ptr realArcsineBeyondUnit(GeneralProcessor& p, double v, const support::UnitDistances& x)
-{
-    const Ptr a = support::makeFloating(p, support::acoshOfMagnitude(x));
-    if (v > 0) return support::setComplex(p, p.makeHalfPi(), p.neg(a));
-    return support::setComplex(p, p.neg(p.makeHalfPi()), a);
-}
-
-Ptr realArccosineBeyondUnit(GeneralProcessor& p, double v, const support::UnitDistances& x)
-{
-    const Ptr a = support::makeFloating(p, support::acoshOfMagnitude(x));
-    if (v > 0) return support::setComplex(p, support::makeInteger(0), a);
-    return support::setComplex(p, p.makePi(), p.neg(a));
-}
-
-// One inverse circular function: its real path, its complex formula and its
-// values for real operands beyond [-1, 1].
-struct InverseCircular {
-    const char* context;
-    double (*real)(const support::UnitDistances&);
-    Ptr (*complexForm)(GeneralProcessor&, const Ptr&);
-    Ptr (*beyondUnit)(GeneralProcessor&, double, const support::UnitDistances&);
-};
-
-// The shared protocol of the inverse sine and cosine. Within [-1, 1] they stay
-// real; outside they continue in complex numbers.
-Ptr inverseCircular(GeneralProcessor& p, const InverseCircular& function, const Ptr& x)
-{
-    support::requireOperands(function.context, x);
-    switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: {
-            const double v = support::realToDouble(x);
-            const support::UnitDistances distances = support::unitDistances(x);
-            if (v >= -1.0 && v <= 1.0) return support::makeFloating(p, function.real(distances));
-            return function.beyondUnit(p, v, distances);
-        }
-        case ElementType::Complex: return function.complexForm(p, x);
-        default: support::rejectType(function.context);
-    }
-}
-
-double librarySin(double v) { return std::sin(v); }
-double libraryCos(double v) { return std::cos(v); }
-
-// The real path of sine and cosine, guarded; an exact 0 has an exact value.
-Ptr realCircular(GeneralProcessor& p, const char* context, const Ptr& x, double (*real)(double), int64_t atZero)
-{
-    guardRange<BadArgument>(p, context, x);
-    if (isExactZero(x)) return support::makeInteger(atZero);
-    return support::makeFloating(p, real(support::realToDouble(x)));
+    if (support::isReal(x)) guardRange<BadArgument>(p, context, x);
+    return Domain::Inside;
 }
 
 // A Floating or Rational angle within 10 eps of an odd multiple of pi/2. Near
@@ -114,129 +40,178 @@ Ptr realCircular(GeneralProcessor& p, const char* context, const Ptr& x, double 
 // up to the range guard, where a multiple of pi/2 formed in doubles would drift.
 bool isTangentPole(double v) { return std::fabs(std::cos(v)) < 10 * DBL_EPSILON; }
 
+// The tangent's angle must be reducible too, and a Floating or Rational one
+// must not lie at a pole; an Integer angle never does.
+Domain awayFromTangentPoles(GeneralProcessor& p, const char* context, const Ptr& x)
+{
+    if (!support::isReal(x)) return Domain::Inside;
+    guardRange<InvalidValue>(p, context, x);
+    if (x->isType(ElementType::Integer) || !isTangentPole(support::realToDouble(x))) return Domain::Inside;
+    if (x->isType(ElementType::Floating)) throw InvalidValue("BAD_VAL", context);
+    throw BadArgument("BAD_VAL", context);
+}
+
+// Within [-1, 1] the inverse sine and cosine stay real; outside they continue
+// in complex numbers.
+Domain withinUnit(GeneralProcessor&, const char*, const Ptr& x)
+{
+    if (!support::isReal(x)) return Domain::Inside;
+    const double v = support::realToDouble(x);
+    return v >= -1.0 && v <= 1.0 ? Domain::Inside : Domain::Beyond;
+}
+
+// The arctangent has its poles at i and -i.
+Domain awayFromImaginaryUnits(GeneralProcessor& p, const char* context, const Ptr& x)
+{
+    if (!x->isType(ElementType::Complex)) return Domain::Inside;
+    const auto& z = as<Complex>(x);
+    if (p.isZero(z.getReal()) && support::isUnitMagnitude(z.getImaginary())) throw InvalidValue("BAD_VAL", context);
+    return Domain::Inside;
+}
+
+// sin(a + ib) = sin a cosh b + i cos a sinh b
+Ptr complexSine(GeneralProcessor& p, const Ptr& x)
+{
+    const auto& z = as<Complex>(x);
+    const Ptr coshB = p.cosh(z.getImaginary());
+    const Ptr real = p.mulScalar(p.sinRadian(z.getReal()), coshB);
+    const Ptr sinhB = p.sinh(z.getImaginary());
+    const Ptr imaginary = p.mulScalar(p.cosRadian(z.getReal()), sinhB);
+    return support::setComplex(p, real, imaginary);
+}
+
+// cos(a + ib) = cos a cosh b - i sin a sinh b
+Ptr complexCosine(GeneralProcessor& p, const Ptr& x)
+{
+    const auto& z = as<Complex>(x);
+    const Ptr coshB = p.cosh(z.getImaginary());
+    const Ptr real = p.mulScalar(p.cosRadian(z.getReal()), coshB);
+    const Ptr sinhB = p.sinh(z.getImaginary());
+    const Ptr imaginary = p.neg(p.mulScalar(p.sinRadian(z.getReal()), sinhB));
+    return support::setComplex(p, real, imaginary);
+}
+
+// tan z = (sin 2a + i sinh 2b) / (2 (cos^2 a + sinh^2 b))
+Ptr complexTangent(GeneralProcessor& p, const Ptr& x)
+{
+    const auto& z = as<Complex>(x);
+    const Ptr c = p.cosRadian(z.getReal());
+    const Ptr s = p.sinh(z.getImaginary());
+    const Ptr s2 = p.mul(s, s);
+    const Ptr c2 = p.mul(c, c);
+    const Ptr d = p.mulScalar(support::makeInteger(2), p.add(c2, s2));
+    const Ptr real = p.div(p.sinRadian(p.mul(support::makeInteger(2), z.getReal())), d);
+    const Ptr imaginary = p.div(p.sinh(p.mul(support::makeInteger(2), z.getImaginary())), d);
+    return support::setComplex(p, real, imaginary);
+}
+
+// sqrt(1 - z^2) and -i ln w, the steps that the inverse sine and cosine share.
+Ptr rootOfOneMinusSquare(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr s = p.square(z);
+    const Ptr t = p.sub(support::makeInteger(1), s);
+    return p.sqrt(t);
+}
+
+Ptr minusILog(GeneralProcessor& p, const Ptr& w)
+{
+    const Ptr l = p.loge(w);
+    return p.mul(imaginaryUnit(-1), l);
+}
+
+// -i ln(iz + sqrt(1 - z^2))
+Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr r = rootOfOneMinusSquare(p, z);
+    const Ptr u = p.mul(imaginaryUnit(1), z);
+    return minusILog(p, p.add(r, u));
+}
+
+// -i ln(z + i sqrt(1 - z^2))
+Ptr complexArccosine(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr r = rootOfOneMinusSquare(p, z);
+    const Ptr u = p.mul(imaginaryUnit(1), r);
+    return minusILog(p, p.add(z, u));
+}
+
+// (i/2) ln((i + z) / (i - z))
+Ptr complexArctangent(GeneralProcessor& p, const Ptr& z)
+{
+    const Ptr d = p.sub(imaginaryUnit(1), z);
+    const Ptr n = p.add(imaginaryUnit(1), z);
+    const Ptr w = p.div(n, d);
+    const Ptr l = p.loge(w);
+    const Ptr h = p.div(imaginaryUnit(1), support::makeInteger(2));
+    return p.mul(l, h);
+}
+
+// Beyond [-1, 1] a real operand has the principal values
+// asin x = sign(x) (pi/2 - i acosh |x|) and acos x = pi/2 - asin x. Taken through
+// acosh they avoid the logarithmic formula, whose x - sqrt(x^2 - 1) cancels.
+Ptr realArcsineBeyondUnit(GeneralProcessor& p, const Ptr& x)
+{
+    const Ptr a = support::makeFloating(p, support::acoshOfMagnitude(support::unitDistances(x)));
+    if (support::realToDouble(x) > 0) return support::setComplex(p, p.makeHalfPi(), p.neg(a));
+    return support::setComplex(p, p.neg(p.makeHalfPi()), a);
+}
+
+Ptr realArccosineBeyondUnit(GeneralProcessor& p, const Ptr& x)
+{
+    const Ptr a = support::makeFloating(p, support::acoshOfMagnitude(support::unitDistances(x)));
+    if (support::realToDouble(x) > 0) return support::setComplex(p, support::makeInteger(0), a);
+    return support::setComplex(p, p.makePi(), p.neg(a));
+}
+
+Ptr arctangentAtInfinity(GeneralProcessor& p, const Ptr& x)
+{
+    const int32_t sign = as<EInfinity>(x).getSign();
+    if (sign == 0) return support::makeError(p, "IND");
+    return std::make_shared<Floating>(sign > 0 ? kPi / 2.0 : -kPi / 2.0);
+}
+
+double librarySin(double v) { return std::sin(v); }
+double libraryCos(double v) { return std::cos(v); }
+double libraryTan(double v) { return std::tan(v); }
+double libraryAtan(double v) { return std::atan(v); }
+
+using support::accurateValue;
+using support::libraryValueExactAtZero;
+
+constexpr support::ScalarFunction<> sine{PROCESSOR_CONTEXT(sinRadian), libraryValueExactAtZero<librarySin, 0>,
+                                         complexSine, reducibleAngle};
+constexpr support::ScalarFunction<> cosine{PROCESSOR_CONTEXT(cosRadian), libraryValueExactAtZero<libraryCos, 1>,
+                                           complexCosine, reducibleAngle};
+constexpr support::ScalarFunction<> tangent{PROCESSOR_CONTEXT(tanRadian), libraryValueExactAtZero<libraryTan, 0>,
+                                            complexTangent, awayFromTangentPoles};
+constexpr support::ScalarFunction<> arcsine{PROCESSOR_CONTEXT(asinRadian), accurateValue<support::arcsine>,
+                                            complexArcsine, withinUnit, realArcsineBeyondUnit};
+constexpr support::ScalarFunction<> arccosine{PROCESSOR_CONTEXT(acosRadian), accurateValue<support::arccosine>,
+                                              complexArccosine, withinUnit, realArccosineBeyondUnit};
+constexpr support::ScalarFunction<> arctangent{.context = PROCESSOR_CONTEXT(atanRadian),
+                                               .real = libraryValueExactAtZero<libraryAtan, 0>,
+                                               .complexForm = complexArctangent,
+                                               .domain = awayFromImaginaryUnits,
+                                               .atInfinity = arctangentAtInfinity};
+
 Ptr halfTurnInRadians(GeneralProcessor& p) { return p.makePi(); }
 Ptr quarterTurnInRadians(GeneralProcessor& p) { return p.makeHalfPi(); }
 
 }  // namespace
 
-GeneralProcessor::Ptr GeneralProcessor::sinRadian(const Ptr& x)
-{
-    constexpr const char* context = PROCESSOR_CONTEXT(sinRadian);
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: return realCircular(*this, context, x, librarySin, 0);
-        case ElementType::Complex: {
-            const auto& z = as<Complex>(x);
-            const Ptr coshB = cosh(z.getImaginary());
-            const Ptr real = mulScalar(sinRadian(z.getReal()), coshB);
-            const Ptr sinhB = sinh(z.getImaginary());
-            const Ptr imaginary = mulScalar(cosRadian(z.getReal()), sinhB);
-            return support::setComplex(*this, real, imaginary);
-        }
-        default: support::rejectType(context);
-    }
-}
+GeneralProcessor::Ptr GeneralProcessor::sinRadian(const Ptr& x) { return support::realOrComplex(*this, sine, x); }
 
-GeneralProcessor::Ptr GeneralProcessor::cosRadian(const Ptr& x)
-{
-    constexpr const char* context = PROCESSOR_CONTEXT(cosRadian);
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational: return realCircular(*this, context, x, libraryCos, 1);
-        case ElementType::Complex: {
-            const auto& z = as<Complex>(x);
-            const Ptr coshB = cosh(z.getImaginary());
-            const Ptr real = mulScalar(cosRadian(z.getReal()), coshB);
-            const Ptr sinhB = sinh(z.getImaginary());
-            const Ptr imaginary = neg(mulScalar(sinRadian(z.getReal()), sinhB));
-            return support::setComplex(*this, real, imaginary);
-        }
-        default: support::rejectType(context);
-    }
-}
+GeneralProcessor::Ptr GeneralProcessor::cosRadian(const Ptr& x) { return support::realOrComplex(*this, cosine, x); }
 
-GeneralProcessor::Ptr GeneralProcessor::tanRadian(const Ptr& x)
-{
-    constexpr const char* context = PROCESSOR_CONTEXT(tanRadian);
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::Integer:
-            guardRange<InvalidValue>(*this, context, x);
-            if (isExactZero(x)) return support::makeInteger(0);
-            return support::makeFloating(*this, std::tan(support::realToDouble(x)));
-        case ElementType::Floating:
-        case ElementType::Rational: {
-            guardRange<InvalidValue>(*this, context, x);
-            const double v = support::realToDouble(x);
-            if (isTangentPole(v)) {
-                if (x->isType(ElementType::Floating)) throw InvalidValue("BAD_VAL", context);
-                throw BadArgument("BAD_VAL", context);
-            }
-            return support::makeFloating(*this, std::tan(v));
-        }
-        case ElementType::Complex: {
-            // tan z = (sin 2a + i sinh 2b) / (2 (cos^2 a + sinh^2 b))
-            const auto& z = as<Complex>(x);
-            const Ptr c = cosRadian(z.getReal());
-            const Ptr s = sinh(z.getImaginary());
-            const Ptr s2 = mul(s, s);
-            const Ptr c2 = mul(c, c);
-            const Ptr d = mulScalar(support::makeInteger(2), add(c2, s2));
-            const Ptr real = div(sinRadian(mul(support::makeInteger(2), z.getReal())), d);
-            const Ptr imaginary = div(sinh(mul(support::makeInteger(2), z.getImaginary())), d);
-            return support::setComplex(*this, real, imaginary);
-        }
-        default: support::rejectType(context);
-    }
-}
+GeneralProcessor::Ptr GeneralProcessor::tanRadian(const Ptr& x) { return support::realOrComplex(*this, tangent, x); }
 
-GeneralProcessor::Ptr GeneralProcessor::asinRadian(const Ptr& x)
-{
-    static constexpr InverseCircular arcsine{PROCESSOR_CONTEXT(asinRadian), support::arcsine, complexArcsine,
-                                             realArcsineBeyondUnit};
-    return inverseCircular(*this, arcsine, x);
-}
+GeneralProcessor::Ptr GeneralProcessor::asinRadian(const Ptr& x) { return support::realOrComplex(*this, arcsine, x); }
 
-GeneralProcessor::Ptr GeneralProcessor::acosRadian(const Ptr& x)
-{
-    static constexpr InverseCircular arccosine{PROCESSOR_CONTEXT(acosRadian), support::arccosine, complexArccosine,
-                                               realArccosineBeyondUnit};
-    return inverseCircular(*this, arccosine, x);
-}
+GeneralProcessor::Ptr GeneralProcessor::acosRadian(const Ptr& x) { return support::realOrComplex(*this, arccosine, x); }
 
 GeneralProcessor::Ptr GeneralProcessor::atanRadian(const Ptr& x)
 {
-    constexpr const char* context = PROCESSOR_CONTEXT(atanRadian);
-    support::requireOperands(context, x);
-    switch (x->type()) {
-        case ElementType::EInfinity: {
-            const int32_t sign = as<EInfinity>(x).getSign();
-            if (sign == 0) return support::makeError(*this, "IND");
-            return std::make_shared<Floating>(sign > 0 ? kPi / 2.0 : -kPi / 2.0);
-        }
-        case ElementType::Integer:
-        case ElementType::Floating:
-        case ElementType::Rational:
-            if (isExactZero(x)) return support::makeInteger(0);
-            return support::makeFloating(*this, std::atan(support::realToDouble(x)));
-        case ElementType::Complex: {
-            const auto& z = as<Complex>(x);
-            if (isZero(z.getReal()) && support::isUnitMagnitude(z.getImaginary()))
-                throw InvalidValue("BAD_VAL", context);
-            // (i/2) ln((i + z) / (i - z))
-            const Ptr p = sub(imaginaryUnit(1), x);
-            const Ptr q = add(imaginaryUnit(1), x);
-            const Ptr w = div(q, p);
-            const Ptr l = loge(w);
-            const Ptr h = div(imaginaryUnit(1), support::makeInteger(2));
-            return mul(l, h);
-        }
-        default: support::rejectType(context);
-    }
+    return support::realOrComplex(*this, arctangent, x);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::argRadian(const Ptr& x)

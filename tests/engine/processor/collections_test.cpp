@@ -125,6 +125,14 @@ TEST_F(Collections, ShapesThatDoNotFit)
         [&] {
             p.mul(row(integers({1, 2, 3})), twoByThree);
         },
+        // A sum over an empty inner dimension has no first term.
+        [&] { p.mul(row({}), matrix({})); },
+        [&] {
+            p.mul(matrix({{}, {}}), matrix({}));
+        },
+        [&] {
+            p.mul(matrix({{}, {}}), column({}));
+        },
     };
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_TRUE(throwsExactly<engine::BadArgument>(cases[i], "BAD_MSIZ", context)) << "case " << i;

@@ -103,6 +103,38 @@ TEST(ComplexArithmetic, ACopyOfTheUntouchedPartIsMade)
     EXPECT_NE(engine::as<engine::Complex>(sum).getImaginary(), imaginary);
 }
 
+// A sum and a difference work part by part with IEEE signed zeros; a real
+// operand leaves the other operand's imaginary part copied, or negated where
+// that operand is subtracted.
+TEST(ComplexArithmetic, SumsAndDifferencesKeepTheSignsOfZeros)
+{
+    const auto add = &GeneralProcessor::add;
+    const auto sub = &GeneralProcessor::sub;
+    const std::vector<ComplexCase> cases{
+        {"(-0-0i)+(-0-0i)", add, complex(floating(-0.0), floating(-0.0)), complex(floating(-0.0), floating(-0.0)),
+         "Complex(Floating -0, Floating -0)"},
+        {"(0+0i)+(-0-0i)", add, complex(floating(0.0), floating(0.0)), complex(floating(-0.0), floating(-0.0)),
+         "Complex(Floating 0, Floating 0)"},
+        {"(-0-0i)-(0+0i)", sub, complex(floating(-0.0), floating(-0.0)), complex(floating(0.0), floating(0.0)),
+         "Complex(Floating -0, Floating -0)"},
+        {"(0+0i)-(0+0i)", sub, complex(floating(0.0), floating(0.0)), complex(floating(0.0), floating(0.0)),
+         "Complex(Floating 0, Floating 0)"},
+        {"(-0-0i)-(-0-0i)", sub, complex(floating(-0.0), floating(-0.0)), complex(floating(-0.0), floating(-0.0)),
+         "Complex(Floating 0, Floating 0)"},
+        {"(1-0i)+2", add, complex(floating(1.0), floating(-0.0)), integer(2), "Complex(Floating 3, Floating -0)"},
+        {"2+(1-0i)", add, integer(2), complex(floating(1.0), floating(-0.0)), "Complex(Floating 3, Floating -0)"},
+        {"(1-0i)-2", sub, complex(floating(1.0), floating(-0.0)), integer(2), "Complex(Floating -1, Floating -0)"},
+        {"2-(1-0i)", sub, integer(2), complex(floating(1.0), floating(-0.0)), "Complex(Floating 1, Floating 0)"},
+        {"2-(1+0i)", sub, integer(2), complex(floating(1.0), floating(0.0)), "Complex(Floating 1, Floating -0)"},
+        {"-0-(0+0i)", sub, floating(-0.0), complex(floating(0.0), floating(0.0)), "Complex(Floating -0, Floating -0)"},
+    };
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        EXPECT_EQ(describe((p.*c.operation)(c.a, c.b)), c.expected) << c.name;
+        EXPECT_EQ(p.getFlags(), 0) << c.name;
+    }
+}
+
 TEST(ComplexDivision, ZerosAreTestedFirst)
 {
     GeneralProcessor p;
