@@ -39,7 +39,7 @@ struct CatalogueRow {
     OperatorFactory makeOperator;
     ClassKeywords keywords;
 
-    constexpr bool startsAFamily() const { return makeOperator == nullptr; }
+    constexpr bool startsAFamily() const { return !familyName.empty(); }
 
     constexpr std::size_t keywordCount() const
     {
