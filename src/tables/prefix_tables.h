@@ -24,7 +24,7 @@ struct PrefixDefinition {
 
 // In the order of the prefix numbers, without 10.
 inline constexpr std::array<PrefixDefinition, 28> prefixDefinitions{{
-#define PREFIX_ROW(Name, CodeStem, symbol, factorText, factor) {symbol, #Name, #CodeStem, factorText, factor},
+#define PREFIX_ROW(Name, CodeStem, symbol, word, factorText, factor) {symbol, #Name, #CodeStem, factorText, factor},
 #include "tables/prefix_definitions.def"
 #undef PREFIX_ROW
 }};

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "console/session_test_support.h"
+#include "engine/calculator/keyword_table.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST_F(SessionTest, StartsReadyWithOneSnapshotAndTheDefaults)
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(prompt(), PendingState::None);
     EXPECT_EQ(session.jsonFileName(), "");
-    EXPECT_EQ(session.calculator().operatorMap().size(), 315u);
+    EXPECT_EQ(session.calculator().operatorMap().size(), engine::keywordTable.size());
 }
 
 TEST_F(SessionTest, ResetStateKeepsTheCalculatorButStartsTheHistoryAfresh)

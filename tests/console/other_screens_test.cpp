@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/screen_test_support.h"
+#include "engine/calculator/keyword_table.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ TEST_F(ScreenTest, AFaultInTheRegisterViewIsShownAndStopsTheProgram)
     expectDrawingStops({"X: !ERROR!:", "Unexpected type!", "From: engine::StringEngine::elementToString"});
 }
 
+// The keywords of the table and, three to each of the eleven angle words, the angle classes.
+std::string stackFunctionCount() { return std::to_string(engine::keywordTable.size() + 3 * 11); }
+
 TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)
 {
     const Lines expected = joined(joined(screenHead(), {
@@ -84,7 +88,7 @@ TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)
                                                            rule('='),
                                                            " Version Feb 06, 2019",
                                                            rule('-'),
-                                                           "      Stack functions: 348",
+                                                           "      Stack functions: " + stackFunctionCount(),
                                                            "   Register functions: 9",
                                                            "   Math/Sci constants: 108",
                                                            "     Supporting units: 172",

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/session_test_support.h"
+#include "engine/calculator/keyword_table.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_F(ResetAndDigits, ConfirmedResetEmptiesTheCalculatorButKeepsTheConsoleLayou
     expectCodes("H_REST", "DONE");
     EXPECT_TRUE(session.state().stack().empty());
     EXPECT_EQ(describeRegister(0), "null");
-    EXPECT_EQ(session.calculator().operatorMap().size(), 315u);
+    EXPECT_EQ(session.calculator().operatorMap().size(), engine::keywordTable.size());
     EXPECT_EQ(storedSteps(), 0u);
     EXPECT_EQ(session.history().historySize(), 10u);
     EXPECT_EQ(session.angleMode(), AngleMode::Radian);

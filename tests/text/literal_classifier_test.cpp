@@ -140,7 +140,7 @@ TEST(LiteralClassifier, NoTableKeyOrKeywordReadsAsANumberOrBinaryWord)
     for (const engine::KeywordEntry& entry : engine::keywordTable) words.emplace_back(entry.keyword);
     for (const auto& [key, id] : constantIds) words.push_back(key);
     for (const auto& [key, row] : paperSizes) words.push_back(key);
-    EXPECT_GE(words.size(), 315U + 68U + 48U);
+    EXPECT_GE(words.size(), engine::keywordTable.size() + 68U + 48U);
     for (const std::string& word : words) {
         PrefixId prefix = none;
         EXPECT_EQ(classifyNumberWithPrefix(word, prefix), NumberClass::None) << word;

@@ -20,7 +20,8 @@ struct KeywordFamily {
     std::span<const KeywordEntry> entries;
 };
 
-// Every keyword of the calculator, in the order the families are registered.
+// Every keyword of the calculator, made from the rows of the operator
+// catalogue in their order: family by family, each class's keywords together.
 extern const std::span<const KeywordEntry> keywordTable;
 
 // The same keywords, family by family.

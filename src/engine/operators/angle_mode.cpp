@@ -1,7 +1,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/operators/operator_rows.h"
+#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/stack_operator.h"
+#include "engine/processor/general_processor.h"
 
 namespace engine {
 
@@ -71,19 +73,19 @@ bool buildFromPolar(const GeneralOperator& stackOperator, CalculatorState& state
 
 }  // namespace
 
-#define ANGLE_DIFFERENCE_OPERATOR(Class, code, angle) \
+#define ANGLE_DIFFERENCE_OPERATOR(Class, keywords, code, angle) \
     bool Class::operate(CalculatorState& state) { return subtractFromAngle(*this, state, code, angle); }
-#define MODULUS_ARGUMENT_OPERATOR(Class, code, argument)                                     \
+#define MODULUS_ARGUMENT_OPERATOR(Class, keywords, code, argument)                           \
     bool Class::operate(CalculatorState& state)                                              \
     {                                                                                        \
         return splitIntoModulusAndArgument(*this, state, code, &GeneralProcessor::argument); \
     }
-#define POLAR_BUILDER_OPERATOR(Class, code, cosine, sine)                                              \
+#define POLAR_BUILDER_OPERATOR(Class, keywords, code, cosine, sine)                                    \
     bool Class::operate(CalculatorState& state)                                                        \
     {                                                                                                  \
         return buildFromPolar(*this, state, code, &GeneralProcessor::cosine, &GeneralProcessor::sine); \
     }
 
-#include "engine/operators/angle_mode.def"
+#include "engine/operators/operator_catalogue.def"
 
 }  // namespace engine

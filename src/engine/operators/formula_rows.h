@@ -1,9 +1,9 @@
 #pragma once
 
-// Turns a row of a formula family's list into the class's operate body. A row
-// names the class, its argument count, its operation code, the test every
-// operand must pass and the formula, a function of the operands built from
-// processor operations.
+// Turns a formula row of the catalogue into the class's operate body. Besides
+// the class and its keywords, a row names its argument count, its operation
+// code, the test every operand must pass and the formula, a function of the
+// operands built from processor operations.
 
 #include <cstdint>
 #include <string>
@@ -37,5 +37,5 @@ bool applyFormula(const GeneralOperator& stackOperator, CalculatorState& state, 
 
 }  // namespace engine
 
-#define FORMULA_OPERATOR(Class, count, code, operandTest, formula) \
+#define FORMULA_OPERATOR(Class, keywords, count, code, operandTest, formula) \
     bool Class::operate(CalculatorState& state) { return applyFormula(*this, state, code, operandTest, formula); }

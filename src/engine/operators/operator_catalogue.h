@@ -10,22 +10,22 @@
 
 namespace engine {
 
-#define GENERAL_OPERATOR(Class, count)                            \
+#define GENERAL_OPERATOR(Class, keywords, count)                  \
     class Class final : public GeneralOperator {                  \
     public:                                                       \
         bool operate(CalculatorState& state) override;            \
         uint64_t argumentCount() const override { return count; } \
     };
-#define PREFIX_OPERATOR(Class)                         \
+#define PREFIX_OPERATOR(Class, keywords)               \
     class Class final : public PrefixOperator {        \
     public:                                            \
         bool operate(CalculatorState& state) override; \
     };
-#define RANDOM_OPERATOR(Class)                         \
+#define RANDOM_OPERATOR(Class, keywords)               \
     class Class final : public RandomOperator {        \
     public:                                            \
         bool operate(CalculatorState& state) override; \
     };
-#include "engine/operators/operator_catalogue.def"
+#include "engine/operators/operator_classes.def"
 
 }  // namespace engine

@@ -1,4 +1,6 @@
-#include "engine/operators/operator_rows.h"
+#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/stack_operator.h"
+#include "engine/processor/general_processor.h"
 #include "tables/prefix_tables.h"
 
 namespace engine {
@@ -18,16 +20,11 @@ bool scaleByPrefix(const GeneralOperator& stackOperator, CalculatorState& state,
 
 }  // namespace
 
-#define PREFIX_ROW(Name, CodeStem, symbol, factorText, factor)                                \
-    bool Name##Operator::operate(CalculatorState& state)                                      \
-    {                                                                                         \
-        return scaleByPrefix(*this, state, "OP_" #CodeStem, &GeneralProcessor::mul, symbol);  \
-    }                                                                                         \
-    bool To##Name##Operator::operate(CalculatorState& state)                                  \
-    {                                                                                         \
-        return scaleByPrefix(*this, state, "OP_T" #CodeStem, &GeneralProcessor::div, symbol); \
+#define PREFIX_SCALING_OPERATOR(Class, keywords, code, operation, symbol)               \
+    bool Class::operate(CalculatorState& state)                                         \
+    {                                                                                   \
+        return scaleByPrefix(*this, state, code, &GeneralProcessor::operation, symbol); \
     }
-#include "tables/prefix_definitions.def"
-#undef PREFIX_ROW
+#include "engine/operators/operator_catalogue.def"
 
 }  // namespace engine

@@ -1,4 +1,8 @@
-#include "engine/operators/operator_rows.h"
+#include <cstdint>
+
+#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/stack_operator.h"
+#include "engine/processor/general_processor.h"
 
 namespace engine {
 
@@ -24,12 +28,12 @@ bool shiftByCount(const GeneralOperator& stackOperator, CalculatorState& state, 
 
 }  // namespace
 
-#define COUNTED_SHIFT_OPERATOR(Class, code, operation)                         \
+#define COUNTED_SHIFT_OPERATOR(Class, keywords, code, operation)               \
     bool Class::operate(CalculatorState& state)                                \
     {                                                                          \
         return shiftByCount(*this, state, code, &GeneralProcessor::operation); \
     }
 
-#include "engine/operators/shift_rotate.def"
+#include "engine/operators/operator_catalogue.def"
 
 }  // namespace engine

@@ -118,19 +118,17 @@ void emptyRegisters(CalculatorState& state)
 
 }  // namespace
 
-#define FIXED_STACK_OPERATOR(Class, count, code, utility, ...)          \
-    bool Class::operate(CalculatorState& state)                         \
-    {                                                                   \
-        return rearrange(*this, state, code, [](ElementVector& stack) { \
-            utility(stack, __VA_ARGS__);                                \
-            return static_cast<const char*>(nullptr);                   \
-        });                                                             \
+#define FIXED_STACK_OPERATOR(Class, keywords, count, code, utility, ...) \
+    bool Class::operate(CalculatorState& state)                          \
+    {                                                                    \
+        return rearrange(*this, state, code, [](ElementVector& stack) {  \
+            utility(stack, __VA_ARGS__);                                 \
+            return static_cast<const char*>(nullptr);                    \
+        });                                                              \
     }
-#define COUNTED_STACK_OPERATOR(Class, count, code, check, move) \
+#define COUNTED_STACK_OPERATOR(Class, keywords, count, code, check, move) \
     bool Class::operate(CalculatorState& state) { return rearrangeByCount(*this, state, code, check, move); }
-#include "engine/operators/stack_manipulation.def"
-#undef FIXED_STACK_OPERATOR
-#undef COUNTED_STACK_OPERATOR
+#include "engine/operators/operator_catalogue.def"
 
 bool StackDepthOperator::operate(CalculatorState& state)
 {

@@ -102,13 +102,12 @@ Outcome foldBlock(const ElementVector& stack, const Fold& fold, const Block& blo
 
 }  // namespace
 
-#define FOLD_OPERATOR(Class, code, fold, block)                                                     \
+#define FOLD_OPERATOR(Class, keywords, code, fold, block)                                           \
     bool Class::operate(CalculatorState& state)                                                     \
     {                                                                                               \
         return calculate(*this, state, code,                                                        \
                          [](const ElementVector& stack) { return foldBlock(stack, fold, block); }); \
     }
-#include "engine/operators/stack_statistics.def"
-#undef FOLD_OPERATOR
+#include "engine/operators/operator_catalogue.def"
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/operators/operator_rows.h"
+#include "engine/operators/operator_catalogue.h"
+#include "engine/operators/stack_operator.h"
+#include "engine/processor/general_processor.h"
 
 namespace engine {
 
@@ -20,12 +22,12 @@ bool convertTime(const GeneralOperator& stackOperator, CalculatorState& state, c
 
 }  // namespace
 
-#define TIME_UNIT_OPERATOR(Class, code, operation, factor)                                     \
+#define TIME_UNIT_OPERATOR(Class, keywords, code, operation, factor)                           \
     bool Class::operate(CalculatorState& state)                                                \
     {                                                                                          \
         return convertTime(*this, state, code, &GeneralProcessor::operation, INT64_C(factor)); \
     }
 
-#include "engine/operators/time_units.def"
+#include "engine/operators/operator_catalogue.def"
 
 }  // namespace engine

@@ -12,310 +12,23 @@
 #include <vector>
 
 #include "engine/calculator/engineering_calculator.h"
-#include "engine/state/random_engine.h"
-#include "engine/operators/operator_catalogue.h"
+#include "engine/calculator/keyword_table.h"
+#include "engine/operators/catalogue_rows.h"
 #include "engine/processor/general_processor.h"
+#include "engine/state/random_engine.h"
 
 namespace {
 
 using engine::EngineeringCalculator;
 
-struct ClassKeywords {
-    const char* className;
-    std::vector<std::string> keywords;
-};
-
-// Every operator class with the keywords that name it.
-const std::vector<ClassKeywords> expectedKeywords = {
-    {"ToDmsOperator", {"todms"}},
-    {"DmsToOperator", {"dmsto"}},
-    {"RadianToDegreeOperator", {"rtod"}},
-    {"RadianToGradeOperator", {"rtog"}},
-    {"DegreeToRadianOperator", {"dtor"}},
-    {"DegreeToGradeOperator", {"dtog"}},
-    {"GradeToRadianOperator", {"gtor"}},
-    {"GradeToDegreeOperator", {"gtod"}},
-    {"ComplementaryAngleRadian", {"cangr"}},
-    {"ComplementaryAngleDegree", {"cangd"}},
-    {"ComplementaryAngleGrade", {"cangg"}},
-    {"SupplementaryAngleRadian", {"sangr"}},
-    {"SupplementaryAngleDegree", {"sangd"}},
-    {"SupplementaryAngleGrade", {"sangg"}},
-    {"AddOperator", {"add", "+"}},
-    {"SubOperator", {"sub", "-"}},
-    {"MulOperator", {"mul", "*"}},
-    {"DivOperator", {"div", "/"}},
-    {"ModOperator", {"mod", "%"}},
-    {"QremOperator", {"qm"}},
-    {"NotOperator", {"not", "~"}},
-    {"OrOperator", {"or", "|"}},
-    {"AndOperator", {"and", "&"}},
-    {"XorOperator", {"xor"}},
-    {"NorOperator", {"nor"}},
-    {"NandOperator", {"nand"}},
-    {"ShiftLeftOperator", {"shl", "<<"}},
-    {"ShiftRightOperator", {"shr", ">>"}},
-    {"ShiftArithmeticRightOperator", {"sar", ">>>"}},
-    {"ShiftLeftCountOperator", {"shlc"}},
-    {"ShiftRightCountOperator", {"shrc"}},
-    {"ShiftArithmeticRightCountOperator", {"sarc"}},
-    {"ShiftByteLeftOperator", {"sbl"}},
-    {"ShiftByteRightOperator", {"sbr"}},
-    {"ShiftNibbleLeftOperator", {"snl"}},
-    {"ShiftNibbleRightOperator", {"snr"}},
-    {"RotateLeftOperator", {"rol"}},
-    {"RotateRightOperator", {"ror"}},
-    {"ToIntegerOperator", {"toint"}},
-    {"ToFloatingOperator", {"toflt"}},
-    {"ToRationalOperator", {"torat"}},
-    {"ToBooleanOperator", {"tobool"}},
-    {"ToByteOperator", {"tobyte"}},
-    {"ToWordOperator", {"toword"}},
-    {"ToDwordOperator", {"todword"}},
-    {"ToQwordOperator", {"toqword"}},
-    {"ToSWordOperator", {"tosword"}},
-    {"ToSDwordOperator", {"tosdword"}},
-    {"ToSQwordOperator", {"tosqword"}},
-    {"AllClearOperator", {"ac"}},
-    {"StackClearOperator", {"clear", "clr"}},
-    {"RegisterClearOperator", {"regclear", "rclr"}},
-    {"MakeComplexReImOperator", {"mkc", "mkcmp"}},
-    {"MakeComplexPolRadianOperator", {"mker"}},
-    {"MakeComplexPolDegreeOperator", {"mked"}},
-    {"MakeComplexPolGradeOperator", {"mkeg"}},
-    {"ReOperator", {"re"}},
-    {"ImOperator", {"im"}},
-    {"ConjOperator", {"conj"}},
-    {"ArgRadianOperator", {"argr"}},
-    {"ArgDegreeOperator", {"argd"}},
-    {"ArgGradeOperator", {"argg"}},
-    {"RealImagOperator", {"reim"}},
-    {"MagArgRadianOperator", {"magar"}},
-    {"MagArgDegreeOperator", {"magad"}},
-    {"MagArgGradeOperator", {"magag"}},
-    {"RadixOperator", {"radix"}},
-    {"EpsilonOperator", {"epsilon"}},
-    {"TpixOperator", {"tpix"}},
-    {"DtpiOperator", {"dtpi"}},
-    {"ParallelOperator", {"para"}},
-    {"TodbOperator", {"todb"}},
-    {"DbtoOperator", {"dbto"}},
-    {"ToEqmOperator", {"toeqm"}},
-    {"EqmToOperator", {"eqmto"}},
-    {"NegateOperator", {"neg", "pm"}},
-    {"InvertOperator", {"inv"}},
-    {"AbsoluteOperator", {"abs"}},
-    {"FloorOperator", {"flr", "floor"}},
-    {"CeilingOperator", {"ceil"}},
-    {"RoundOperator", {"round", "rnd"}},
-    {"SquareOperator", {"sq"}},
-    {"SquareRootOperator", {"sqrt"}},
-    {"CubicRootOperator", {"cbrt"}},
-    {"HypotOperator", {"hypot"}},
-    {"RatioOperator", {"ratio"}},
-    {"PercentOperator", {"perc", "pc"}},
-    {"DeltaPercentOperator", {"dperc", "dp"}},
-    {"IncludeTaxOperator", {"intax"}},
-    {"ExcludeTaxOperator", {"extax"}},
-    {"DiscomfortIndexOperator", {"discom"}},
-    {"BmiOperator", {"bmi"}},
-    {"SinhOperator", {"sinh"}},
-    {"CoshOperator", {"cosh"}},
-    {"TanhOperator", {"tanh"}},
-    {"AsinhOperator", {"asinh"}},
-    {"AcoshOperator", {"acosh"}},
-    {"AtanhOperator", {"atanh"}},
-    {"IncrementOperator", {"inc", "++"}},
-    {"DecrementOperator", {"dec", "--"}},
-    {"FactorialOperator", {"fact", "!"}},
-    {"GcdOperator", {"gcd"}},
-    {"LcmOperator", {"lcm"}},
-    {"PermutationOperator", {"perm"}},
-    {"CombinationOperator", {"comb"}},
-    {"MakeMatrixOperator", {"mkmat"}},
-    {"MakeUnitMatrixOperator", {"mkumat"}},
-    {"GetElementFromMatrixOperator", {"mget"}},
-    {"GetRowFromMatrixOperator", {"mgetr"}},
-    {"GetColumnFromMatrixOperator", {"mgetc"}},
-    {"TransposeOperator", {"trans"}},
-    {"HermitianTransposeOperator", {"htrans", "hconj"}},
-    {"DeterminantOperator", {"det"}},
-    {"TraceOperator", {"trace"}},
-    {"PowerOperator", {"^", "**", "pow"}},
-    {"NthRootOperator", {"nrt"}},
-    {"LogBaseOperator", {"logb"}},
-    {"ExponentOperator", {"exp"}},
-    {"Pow10Operator", {"tpow"}},
-    {"BinaryPowerOperator", {"bpow"}},
-    {"NaturalLogarithmOperator", {"ln"}},
-    {"CommonLogarithmOperator", {"log"}},
-    {"BinaryLogarithmOperator", {"lb"}},
-    {"YoctoOperator", {"yocto"}},
-    {"ZeptoOperator", {"zepto"}},
-    {"AttoOperator", {"atto"}},
-    {"FemtoOperator", {"femto"}},
-    {"PicoOperator", {"pico"}},
-    {"NanoOperator", {"nano"}},
-    {"MicroOperator", {"micro"}},
-    {"MilliOperator", {"milli"}},
-    {"CentiOperator", {"centi"}},
-    {"DeciOperator", {"deci"}},
-    {"DecaOperator", {"deca"}},
-    {"HectoOperator", {"hecto"}},
-    {"KiloOperator", {"kilo"}},
-    {"MegaOperator", {"mega"}},
-    {"GigaOperator", {"giga"}},
-    {"TeraOperator", {"tera"}},
-    {"PetaOperator", {"peta"}},
-    {"ExaOperator", {"exa"}},
-    {"ZettaOperator", {"zetta"}},
-    {"YottaOperator", {"yotta"}},
-    {"KibiOperator", {"kibi"}},
-    {"MebiOperator", {"mebi"}},
-    {"GibiOperator", {"gibi"}},
-    {"TebiOperator", {"tebi"}},
-    {"PebiOperator", {"pebi"}},
-    {"ExbiOperator", {"exbi"}},
-    {"ZebiOperator", {"zebi"}},
-    {"YobiOperator", {"yobi"}},
-    {"ToYoctoOperator", {"toyocto"}},
-    {"ToZeptoOperator", {"tozepto"}},
-    {"ToAttoOperator", {"toatto"}},
-    {"ToFemtoOperator", {"tofemto"}},
-    {"ToPicoOperator", {"topico"}},
-    {"ToNanoOperator", {"tonano"}},
-    {"ToMicroOperator", {"tomicro"}},
-    {"ToMilliOperator", {"tomilli"}},
-    {"ToCentiOperator", {"tocenti"}},
-    {"ToDeciOperator", {"todeci"}},
-    {"ToDecaOperator", {"todeca"}},
-    {"ToHectoOperator", {"tohecto"}},
-    {"ToKiloOperator", {"tokilo"}},
-    {"ToMegaOperator", {"tomega"}},
-    {"ToGigaOperator", {"togiga"}},
-    {"ToTeraOperator", {"totera"}},
-    {"ToPetaOperator", {"topeta"}},
-    {"ToExaOperator", {"toexa"}},
-    {"ToZettaOperator", {"tozetta"}},
-    {"ToYottaOperator", {"toyotta"}},
-    {"ToKibiOperator", {"tokibi"}},
-    {"ToMebiOperator", {"tomebi"}},
-    {"ToGibiOperator", {"togibi"}},
-    {"ToTebiOperator", {"totebi"}},
-    {"ToPebiOperator", {"topebi"}},
-    {"ToExbiOperator", {"toexbi"}},
-    {"ToZebiOperator", {"tozebi"}},
-    {"ToYobiOperator", {"toyobi"}},
-    {"RandomIntegerOperator", {"rand"}},
-    {"RandomFloatingOperator", {"frand"}},
-    {"DupOperator", {"dup"}},
-    {"SwapOperator", {"swap", "$"}},
-    {"OverOperator", {"over", "o"}},
-    {"DropOperator", {"drop", "\\"}},
-    {"RotOperator", {"rot"}},
-    {"UnrotOperator", {"unrot"}},
-    {"RollOperator", {"roll"}},
-    {"RolldOperator", {"rolld"}},
-    {"PickOperator", {"pick"}},
-    {"UnpickOperator", {"unpick"}},
-    {"StackDepthOperator", {"depth"}},
-    {"Dup2Operator", {"dup2", "xy", "yx"}},
-    {"DupnOperator", {"dupn"}},
-    {"Drop2Operator", {"drop2", "\\\\"}},
-    {"Drop3Operator", {"drop3", "\\\\\\"}},
-    {"DropnOperator", {"dropn"}},
-    {"DupDupOperator", {"dupdup", "dd"}},
-    {"NipOperator", {"nip"}},
-    {"NipnOperator", {"nipn"}},
-    {"NdupnOperator", {"ndupn"}},
-    {"BetaOperator", {"beta"}},
-    {"GammaOperator", {"gamma"}},
-    {"LnGammaOperator", {"lngamma"}},
-    {"ErrorFunctionOperator", {"erf"}},
-    {"ComplementaryErrorFunctionOperator", {"erfc"}},
-    {"SumOperator", {"sum"}},
-    {"ProdOperator", {"prod"}},
-    {"ArithmeticAverageOperator", {"avr"}},
-    {"GeometricAverageOperator", {"gavr"}},
-    {"HarmonicAverageOperator", {"havr"}},
-    {"SumWDOperator", {"sumw"}},
-    {"ProdWDOperator", {"prodw"}},
-    {"ArithmeticAverageWDOperator", {"avrw"}},
-    {"GeometricAverageWDOperator", {"gavrw"}},
-    {"HarmonicAverageWDOperator", {"havrw"}},
-    {"PartialSumOperator", {"psum"}},
-    {"PartialProdOperator", {"pprod"}},
-    {"PartialArithmeticAverageOperator", {"pavr"}},
-    {"PartialGeometricAverageOperator", {"pgavr"}},
-    {"PartialHarmonicAverageOperator", {"phavr"}},
-    {"PartialSumWDOperator", {"psumw"}},
-    {"PartialProdWDOperator", {"pprodw"}},
-    {"PartialArithmeticAverageWDOperator", {"pavrw"}},
-    {"PartialGeometricAverageWDOperator", {"pgavrw"}},
-    {"PartialHarmonicAverageWDOperator", {"phavrw"}},
-    {"AllAndOperator", {"alland"}},
-    {"AllOrOperator", {"allor"}},
-    {"AllXorOperator", {"allxor"}},
-    {"SecToMinOperator", {"stom"}},
-    {"SecToHourOperator", {"stoh"}},
-    {"SecToDayOperator", {"stod"}},
-    {"SecToWeekOperator", {"stow"}},
-    {"MinToSecOperator", {"mtos"}},
-    {"MinToHourOperator", {"mtoh"}},
-    {"MinToDayOperator", {"mtod"}},
-    {"MinToWeekOperator", {"mtow"}},
-    {"HourToSecOperator", {"htos"}},
-    {"HourToMinOperator", {"htom"}},
-    {"HourToDayOperator", {"htod"}},
-    {"HourToWeekOperator", {"htow"}},
-    {"DayToSecOperator", {"dtos"}},
-    {"DayToMinOperator", {"dtom"}},
-    {"DayToHourOperator", {"dtoh"}},
-    {"DayToWeekOperator", {"dtow"}},
-    {"WeekToSecOperator", {"wtos"}},
-    {"WeekToMinOperator", {"wtom"}},
-    {"WeekToHourOperator", {"wtoh"}},
-    {"WeekToDayOperator", {"wtod"}},
-    {"SinRadianOperator", {"sinr"}},
-    {"CosRadianOperator", {"cosr"}},
-    {"TanRadianOperator", {"tanr"}},
-    {"AsinRadianOperator", {"asinr"}},
-    {"AcosRadianOperator", {"acosr"}},
-    {"AtanRadianOperator", {"atanr"}},
-    {"SinDegreeOperator", {"sind"}},
-    {"CosDegreeOperator", {"cosd"}},
-    {"TanDegreeOperator", {"tand"}},
-    {"AsinDegreeOperator", {"asind"}},
-    {"AcosDegreeOperator", {"acosd"}},
-    {"AtanDegreeOperator", {"atand"}},
-    {"SinGradeOperator", {"sing"}},
-    {"CosGradeOperator", {"cosg"}},
-    {"TanGradeOperator", {"tang"}},
-    {"AsinGradeOperator", {"asing"}},
-    {"AcosGradeOperator", {"acosg"}},
-    {"AtanGradeOperator", {"atang"}},
-    {"MakeRowTupleOperator", {"mrtup"}},
-    {"MakeColumnTupleOperator", {"mctup"}},
-    {"MakeRowUnitTupleOperator", {"mrutup"}},
-    {"MakeColumnUnitTupleOperator", {"mcutup"}},
-    {"GetFromTupleOperator", {"tget"}},
-    {"InnerProductOperator", {"inner", "dot"}},
-    {"OuterProductOperator", {"outer", "cross"}},
-    {"EuclidNormOperator", {"norm"}},
-    {"EuclidNormSqOperator", {"nsq"}},
-    {"LpNormOperator", {"pnorm"}},
-    {"MaxNormOperator", {"maxnorm"}},
-    {"CraveOperator", {"cut", "crave"}},
-};
-
+// The class of every operator object, by the catalogue's rows.
 const std::map<std::type_index, std::string>& classNames()
 {
-    static const std::map<std::type_index, std::string> names = {
-#define GENERAL_OPERATOR(Class, count) {typeid(engine::Class), #Class},
-#define PREFIX_OPERATOR(Class) {typeid(engine::Class), #Class},
-#define RANDOM_OPERATOR(Class) {typeid(engine::Class), #Class},
-#include "engine/operators/operator_catalogue.def"
-    };
+    static const std::map<std::type_index, std::string> names = [] {
+        std::map<std::type_index, std::string> all;
+        for (const tarvik_test::CatalogueClass& row : tarvik_test::catalogueClasses()) all.emplace(row.type, row.name);
+        return all;
+    }();
     return names;
 }
 
@@ -359,14 +72,12 @@ TEST(EngineeringCalculator, StartsWithEmptyStackAndTwentySixEmptyRegisters)
     EXPECT_EQ(calculator.state().detail(), "");
 }
 
-TEST(EngineeringCalculator, EveryKeywordNamesItsClass)
+TEST(EngineeringCalculator, EveryKeywordOfTheCatalogueNamesItsClass)
 {
     EngineeringCalculator calculator;
     std::map<std::string, std::string> expected;
-    for (const ClassKeywords& entry : expectedKeywords)
-        for (const std::string& keyword : entry.keywords)
-            EXPECT_TRUE(expected.emplace(keyword, entry.className).second);
-    EXPECT_EQ(expected.size(), 315u);
+    for (const tarvik_test::CatalogueClass& row : tarvik_test::catalogueClasses())
+        for (const std::string& keyword : row.keywords) expected.emplace(keyword, row.name);
 
     std::map<std::string, std::string> actual;
     for (const auto& [keyword, stackOperator] : calculator.operatorMap())
@@ -384,8 +95,10 @@ TEST(EngineeringCalculator, TableCoversEveryClassWithOneObjectPerKeyword)
         objects.insert(stackOperator.get());
         EXPECT_EQ(stackOperator.use_count(), 1) << keyword;
     }
-    EXPECT_EQ(classes.size(), 279u);
-    EXPECT_EQ(objects.size(), 315u);
+    std::set<std::string> catalogue;
+    for (const tarvik_test::CatalogueClass& row : tarvik_test::catalogueClasses()) catalogue.insert(row.name);
+    EXPECT_EQ(classes, catalogue);
+    EXPECT_EQ(objects.size(), engine::keywordTable.size());
 
     const auto& map = calculator.operatorMap();
     EXPECT_NE(map.at("add"), map.at("+"));
@@ -419,9 +132,6 @@ TEST(EngineeringCalculator, KeywordsAreLowerCaseWordsOfAFewKinds)
     EXPECT_EQ(withDigits, (std::set<std::string>{"dup2", "drop2", "drop3"}));
     EXPECT_EQ(oneLetter, (std::set<std::string>{"o"}));
 
-    std::map<int, int> classesByKeywordCount;
-    for (const auto& [name, count] : keywordsPerClass) ++classesByKeywordCount[count];
-    EXPECT_EQ(classesByKeywordCount, (std::map<int, int>{{1, 245}, {2, 32}, {3, 2}}));
     EXPECT_EQ(keywordsPerClass["PowerOperator"], 3);
     EXPECT_EQ(keywordsPerClass["Dup2Operator"], 3);
 }
@@ -534,7 +244,7 @@ TEST(EngineeringCalculator, ReinitialisingResetsStackRegistersAndTableButKeepsTh
     EXPECT_EQ(state.operationCode(), "H_REST");
     EXPECT_EQ(state.errorCode(), "DONE");
     EXPECT_EQ(state.detail(), "_");
-    EXPECT_EQ(calculator.operatorMap().size(), 315u);
+    EXPECT_EQ(calculator.operatorMap().size(), engine::keywordTable.size());
     EXPECT_FALSE(calculator.hasOperator("extra"));
     EXPECT_TRUE(oldAdd.expired());
     EXPECT_EQ(classOf(calculator.operatorMap().at("add")), "AddOperator");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/calculator/engineering_calculator.h"
+#include "engine/calculator/keyword_table.h"
 #include "engine/operators/operator_test_support.h"
 #include "support/allocation_failure.h"
 #include "support/element_builders.h"
@@ -48,7 +49,7 @@ std::vector<ElementVector> candidateStacks()
 TEST(EveryKeyword, CalculatesWithACodeThatHasATitle)
 {
     engine::EngineeringCalculator calculator;
-    ASSERT_EQ(calculator.operatorMap().size(), 315u);
+    ASSERT_EQ(calculator.operatorMap().size(), engine::keywordTable.size());
     for (const auto& [keyword, stackOperator] : calculator.operatorMap()) {
         SCOPED_TRACE(keyword);
         bool succeededOnce = false;

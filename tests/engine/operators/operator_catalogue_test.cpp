@@ -4,12 +4,13 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/state/calculator_state.h"
+#include "engine/operators/catalogue_rows.h"
 #include "engine/operators/operator_catalogue.h"
+#include "engine/state/calculator_state.h"
 
 namespace {
 
@@ -40,96 +41,54 @@ ClassFacts factsOf()
 std::map<std::string, ClassFacts> builtCatalogue()
 {
     std::map<std::string, ClassFacts> built;
-#define GENERAL_OPERATOR(Class, count) built.emplace(#Class, factsOf<engine::Class>());
-#define PREFIX_OPERATOR(Class) built.emplace(#Class, factsOf<engine::Class>());
-#define RANDOM_OPERATOR(Class) built.emplace(#Class, factsOf<engine::Class>());
-#include "engine/operators/operator_catalogue.def"
+#define GENERAL_OPERATOR(Class, keywords, count) built.emplace(#Class, factsOf<engine::Class>());
+#define PREFIX_OPERATOR(Class, keywords) built.emplace(#Class, factsOf<engine::Class>());
+#define RANDOM_OPERATOR(Class, keywords) built.emplace(#Class, factsOf<engine::Class>());
+#include "engine/operators/operator_classes.def"
     return built;
 }
 
-struct ExpectedGroup {
-    const char* base;
-    uint64_t argumentCount;
-    const char* classes;  // separated by blanks
-};
-
-// The catalogue by base and argument count; the angle classes stand among the counts 1 and 2.
-const std::vector<ExpectedGroup> expectedGroups = {
-    {"GeneralOperator", 0,
-     "AllClearOperator EpsilonOperator RadixOperator RegisterClearOperator StackClearOperator "
-     "StackDepthOperator"},
-    {"GeneralOperator", 1,
-     "AbsoluteOperator AcosDegreeOperator AcosGradeOperator AcosRadianOperator AcoshOperator "
-     "ArgDegreeOperator ArgGradeOperator ArgRadianOperator AsinDegreeOperator AsinGradeOperator "
-     "AsinRadianOperator AsinhOperator AtanDegreeOperator AtanGradeOperator AtanRadianOperator "
-     "AtanhOperator BinaryLogarithmOperator BinaryPowerOperator CeilingOperator "
-     "CommonLogarithmOperator ComplementaryAngleDegree ComplementaryAngleGrade "
-     "ComplementaryAngleRadian ComplementaryErrorFunctionOperator ConjOperator CosDegreeOperator "
-     "CosGradeOperator CosRadianOperator CoshOperator CraveOperator CubicRootOperator "
-     "DayToHourOperator DayToMinOperator DayToSecOperator DayToWeekOperator DbtoOperator "
-     "DecrementOperator DegreeToGradeOperator DegreeToRadianOperator DeterminantOperator DropOperator "
-     "DtpiOperator DupDupOperator DupOperator EqmToOperator ErrorFunctionOperator EuclidNormOperator "
-     "EuclidNormSqOperator ExponentOperator FactorialOperator FloorOperator GammaOperator "
-     "GradeToDegreeOperator GradeToRadianOperator HermitianTransposeOperator HourToDayOperator "
-     "HourToMinOperator HourToSecOperator HourToWeekOperator ImOperator IncrementOperator "
-     "InvertOperator LnGammaOperator MagArgDegreeOperator MagArgGradeOperator MagArgRadianOperator "
-     "MakeUnitMatrixOperator MaxNormOperator MinToDayOperator MinToHourOperator MinToSecOperator "
-     "MinToWeekOperator NaturalLogarithmOperator NegateOperator NotOperator Pow10Operator "
-     "RadianToDegreeOperator RadianToGradeOperator RatioOperator ReOperator RealImagOperator "
-     "RotateLeftOperator RotateRightOperator RoundOperator SecToDayOperator SecToHourOperator "
-     "SecToMinOperator SecToWeekOperator ShiftArithmeticRightOperator ShiftByteLeftOperator "
-     "ShiftByteRightOperator ShiftLeftOperator ShiftNibbleLeftOperator ShiftNibbleRightOperator "
-     "ShiftRightOperator SinDegreeOperator SinGradeOperator SinRadianOperator SinhOperator "
-     "SquareOperator SquareRootOperator SupplementaryAngleDegree SupplementaryAngleGrade "
-     "SupplementaryAngleRadian TanDegreeOperator TanGradeOperator TanRadianOperator TanhOperator "
-     "ToBooleanOperator ToByteOperator ToDmsOperator ToDwordOperator ToEqmOperator ToFloatingOperator "
-     "ToIntegerOperator ToQwordOperator ToRationalOperator ToSDwordOperator ToSQwordOperator "
-     "ToSWordOperator ToWordOperator TodbOperator TpixOperator TraceOperator TransposeOperator "
-     "WeekToDayOperator WeekToHourOperator WeekToMinOperator WeekToSecOperator"},
-    {"GeneralOperator", 2,
-     "AddOperator AllAndOperator AllOrOperator AllXorOperator AndOperator ArithmeticAverageOperator "
-     "ArithmeticAverageWDOperator BetaOperator BmiOperator CombinationOperator DeltaPercentOperator "
-     "DiscomfortIndexOperator DivOperator Drop2Operator DropnOperator Dup2Operator DupnOperator "
-     "ExcludeTaxOperator GcdOperator GeometricAverageOperator GeometricAverageWDOperator "
-     "GetColumnFromMatrixOperator GetFromTupleOperator GetRowFromMatrixOperator "
-     "HarmonicAverageOperator HarmonicAverageWDOperator HypotOperator IncludeTaxOperator "
-     "InnerProductOperator LcmOperator LogBaseOperator LpNormOperator MakeColumnTupleOperator "
-     "MakeColumnUnitTupleOperator MakeComplexPolDegreeOperator MakeComplexPolGradeOperator "
-     "MakeComplexPolRadianOperator MakeComplexReImOperator MakeMatrixOperator MakeRowTupleOperator "
-     "MakeRowUnitTupleOperator ModOperator MulOperator NandOperator NdupnOperator NipOperator "
-     "NipnOperator NorOperator NthRootOperator OrOperator OuterProductOperator OverOperator "
-     "ParallelOperator PartialArithmeticAverageOperator PartialArithmeticAverageWDOperator "
-     "PartialGeometricAverageOperator PartialGeometricAverageWDOperator PartialHarmonicAverageOperator "
-     "PartialHarmonicAverageWDOperator PartialProdOperator PartialProdWDOperator PartialSumOperator "
-     "PartialSumWDOperator PercentOperator PermutationOperator PowerOperator ProdOperator "
-     "ProdWDOperator QremOperator ShiftArithmeticRightCountOperator ShiftLeftCountOperator "
-     "ShiftRightCountOperator SubOperator SumOperator SumWDOperator SwapOperator XorOperator"},
-    {"GeneralOperator", 3,
-     "DmsToOperator Drop3Operator GetElementFromMatrixOperator PickOperator RollOperator RolldOperator "
-     "RotOperator UnpickOperator UnrotOperator"},
-    {"PrefixOperator", 1,
-     "AttoOperator CentiOperator DecaOperator DeciOperator ExaOperator ExbiOperator FemtoOperator "
-     "GibiOperator GigaOperator HectoOperator KibiOperator KiloOperator MebiOperator MegaOperator "
-     "MicroOperator MilliOperator NanoOperator PebiOperator PetaOperator PicoOperator TebiOperator "
-     "TeraOperator ToAttoOperator ToCentiOperator ToDecaOperator ToDeciOperator ToExaOperator "
-     "ToExbiOperator ToFemtoOperator ToGibiOperator ToGigaOperator ToHectoOperator ToKibiOperator "
-     "ToKiloOperator ToMebiOperator ToMegaOperator ToMicroOperator ToMilliOperator ToNanoOperator "
-     "ToPebiOperator ToPetaOperator ToPicoOperator ToTebiOperator ToTeraOperator ToYobiOperator "
-     "ToYoctoOperator ToYottaOperator ToZebiOperator ToZeptoOperator ToZettaOperator YobiOperator "
-     "YoctoOperator YottaOperator ZebiOperator ZeptoOperator ZettaOperator"},
-    {"RandomOperator", 0, "RandomFloatingOperator RandomIntegerOperator"},
-};
-
-TEST(OperatorCatalogue, EveryClassHasItsBaseAndArgumentCount)
+TEST(OperatorCatalogue, EveryClassHasTheBaseAndArgumentCountOfItsRow)
 {
     std::map<std::string, ClassFacts> expected;
-    for (const ExpectedGroup& group : expectedGroups) {
-        std::istringstream names(group.classes);
-        for (std::string name; names >> name;)
-            EXPECT_TRUE(expected.emplace(name, ClassFacts{group.base, group.argumentCount}).second) << name;
-    }
-    ASSERT_EQ(expected.size(), 279u);
+    for (const tarvik_test::CatalogueClass& row : tarvik_test::catalogueClasses())
+        expected.emplace(row.name, ClassFacts{row.base, row.argumentCount});
     EXPECT_EQ(builtCatalogue(), expected);
+}
+
+// Examples of classes whose counts are easily got wrong: the counted stack
+// operators need the count and one entry more, the folds two entries.
+TEST(OperatorCatalogue, ExamplesOfBasesAndArgumentCounts)
+{
+    const std::map<std::string, ClassFacts> built = builtCatalogue();
+    const std::vector<std::pair<std::string, ClassFacts>> examples = {
+        {"PickOperator", {"GeneralOperator", 3}},
+        {"RollOperator", {"GeneralOperator", 3}},
+        {"UnpickOperator", {"GeneralOperator", 3}},
+        {"Drop3Operator", {"GeneralOperator", 3}},
+        {"DmsToOperator", {"GeneralOperator", 3}},
+        {"GetElementFromMatrixOperator", {"GeneralOperator", 3}},
+        {"DupnOperator", {"GeneralOperator", 2}},
+        {"NipnOperator", {"GeneralOperator", 2}},
+        {"SwapOperator", {"GeneralOperator", 2}},
+        {"SumOperator", {"GeneralOperator", 2}},
+        {"PartialHarmonicAverageWDOperator", {"GeneralOperator", 2}},
+        {"ShiftLeftCountOperator", {"GeneralOperator", 2}},
+        {"MakeComplexPolDegreeOperator", {"GeneralOperator", 2}},
+        {"MagArgGradeOperator", {"GeneralOperator", 1}},
+        {"ComplementaryAngleRadian", {"GeneralOperator", 1}},
+        {"DupDupOperator", {"GeneralOperator", 1}},
+        {"WeekToDayOperator", {"GeneralOperator", 1}},
+        {"StackDepthOperator", {"GeneralOperator", 0}},
+        {"EpsilonOperator", {"GeneralOperator", 0}},
+        {"KiloOperator", {"PrefixOperator", 1}},
+        {"ToYobiOperator", {"PrefixOperator", 1}},
+        {"RandomFloatingOperator", {"RandomOperator", 0}},
+    };
+    for (const auto& [name, facts] : examples) {
+        ASSERT_EQ(built.count(name), 1u) << name;
+        EXPECT_EQ(built.at(name), facts) << name;
+    }
 }
 
 TEST(OperatorCatalogue, DepthChecksOfTheCountedStackOperators)

@@ -1,8 +1,10 @@
 #pragma once
 
 // Every unary and binary operation of the processor, for the tests and the
-// fuzz target that run all of them.
+// fuzz target that run all of them: those that the catalogue's processor rows
+// call, read from the rows, and the others, listed here.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,159 +35,83 @@ struct BinaryOperation {
     std::string rightContext() const { return contextOf(rightRejectedBy ? rightRejectedBy : name); }
 };
 
-#define UNARY(name, ...) \
-    UnaryOperation { #name, &engine::GeneralProcessor::name __VA_OPT__(, ) __VA_ARGS__ }
-#define BINARY(name, ...) \
-    BinaryOperation { #name, &engine::GeneralProcessor::name __VA_OPT__(, ) __VA_ARGS__ }
+// What a composite rejects through: the operation it calls first on its
+// operand, or on its left and its right operand.
+struct Rejections {
+    const char* left;
+    const char* right;
+};
 
-inline const std::vector<UnaryOperation>& unaryOperations()
+inline Rejections rejectionsOf(const std::string& name)
 {
-    static const std::vector<UnaryOperation> operations = {
-        UNARY(neg),
-        UNARY(inv),
-        UNARY(abs),
-        UNARY(inc),
-        UNARY(dec),
-        UNARY(fact),
-        UNARY(square, "mul"),
-        UNARY(floor),
-        UNARY(ceil),
-        UNARY(round),
-        UNARY(sqrt),
-        UNARY(cbrt),
-        UNARY(re),
-        UNARY(im),
-        UNARY(conj),
-        UNARY(exp),
-        UNARY(binaryPower, "pow"),
-        UNARY(powerOfTen, "pow"),
-        UNARY(loge),
-        UNARY(log10),
-        UNARY(log2),
-        UNARY(sinRadian),
-        UNARY(cosRadian),
-        UNARY(tanRadian),
-        UNARY(asinRadian),
-        UNARY(acosRadian),
-        UNARY(atanRadian),
-        UNARY(argRadian),
-        UNARY(sinh),
-        UNARY(cosh),
-        UNARY(tanh),
-        UNARY(asinh),
-        UNARY(acosh),
-        UNARY(atanh),
-        UNARY(radianToDegree),
-        UNARY(radianToGrade),
-        UNARY(degreeToRadian),
-        UNARY(gradeToRadian),
-        UNARY(degreeToGrade),
-        UNARY(gradeToDegree),
-        UNARY(sinDegree),
-        UNARY(cosDegree),
-        UNARY(tanDegree),
-        UNARY(asinDegree),
-        UNARY(acosDegree),
-        UNARY(atanDegree),
-        UNARY(argDegree),
-        UNARY(sinGrade),
-        UNARY(cosGrade),
-        UNARY(tanGrade),
-        UNARY(asinGrade),
-        UNARY(acosGrade),
-        UNARY(atanGrade),
-        UNARY(argGrade),
-        UNARY(bitwiseNot),
-        UNARY(shiftLeft),
-        UNARY(shiftRight),
-        UNARY(shiftArithmeticRight),
-        UNARY(shiftByteLeft),
-        UNARY(shiftByteRight),
-        UNARY(shiftNibbleLeft),
-        UNARY(shiftNibbleRight),
-        UNARY(rotateLeft),
-        UNARY(rotateRight),
-        UNARY(toInteger),
-        UNARY(toFloating),
-        UNARY(toRational),
-        UNARY(toBoolean),
-        UNARY(toByte),
-        UNARY(toWord),
-        UNARY(toDword),
-        UNARY(toQword),
-        UNARY(toSWord),
-        UNARY(toSDword),
-        UNARY(toSQword),
-        UNARY(norm),
-        UNARY(normSq),
-        UNARY(maxNorm),
-        UNARY(transpose),
-        UNARY(hermitianTranspose),
-        UNARY(trace),
-        UNARY(determinant),
-        UNARY(invMatrix),
-        UNARY(trueGamma),
-        UNARY(lnGamma),
-        UNARY(erf),
-        UNARY(erfc),
-    };
-    return operations;
-}
-
-inline const std::vector<BinaryOperation>& binaryOperations()
-{
-    static const std::vector<BinaryOperation> operations = {
-        BINARY(add),
-        BINARY(sub),
-        BINARY(mul),
-        BINARY(div),
-        BINARY(addScalar),
-        BINARY(subScalar),
-        BINARY(mulScalar),
-        BINARY(divScalar),
-        BINARY(mod),
-        BINARY(quot),
-        BINARY(addInfinity),
-        BINARY(subInfinity),
-        BINARY(mulInfinity),
-        BINARY(divInfinity),
-        BINARY(powInfinity),
-        BINARY(gcd),
-        BINARY(lcm),
-        BINARY(perm),
+    static const std::map<std::string, Rejections> composites = {
+        {"square", {"mul", nullptr}},
+        {"binaryPower", {"pow", nullptr}},
+        {"powerOfTen", {"pow", nullptr}},
         // combination(n, k) takes the factorial of k before the permutations of n.
-        BINARY(combination, "perm", "fact"),
-        BINARY(nthPow),
-        BINARY(nthRoot),
-        BINARY(hypot),
-        BINARY(addComplex),
-        BINARY(subComplex),
-        BINARY(mulComplex),
-        BINARY(divComplex),
-        BINARY(pow),
-        BINARY(powScalar),
-        BINARY(powComplex),
-        BINARY(addBinary),
-        BINARY(subBinary),
-        BINARY(mulBinary),
-        BINARY(divBinary),
-        BINARY(bitwiseOr),
-        BINARY(bitwiseAnd),
-        BINARY(bitwiseXor),
-        BINARY(bitwiseNor),
-        BINARY(bitwiseNand),
-        BINARY(innerProduct),
-        BINARY(outerProduct),
-        BINARY(lpNorm),
-        BINARY(addSet),
-        BINARY(subSet),
-        BINARY(mulSet),
-        BINARY(divSet),
+        {"combination", {"perm", "fact"}},
     };
-    return operations;
+    const auto found = composites.find(name);
+    return found == composites.end() ? Rejections{nullptr, nullptr} : found->second;
 }
 
-#undef UNARY
-#undef BINARY
+struct ProcessorOperations {
+    std::vector<UnaryOperation> unary;
+    std::vector<BinaryOperation> binary;
+
+    void add(const char* name, Unary operation) { unary.push_back({name, operation, rejectionsOf(name).left}); }
+    void add(const char* name, Binary operation)
+    {
+        const Rejections rejections = rejectionsOf(name);
+        binary.push_back({name, operation, rejections.left, rejections.right});
+    }
+};
+
+#define OPERATION(name) operations.add(#name, &engine::GeneralProcessor::name);
+
+// The operations that the catalogue's processor rows call, then the others.
+inline const ProcessorOperations& processorOperations()
+{
+    static const ProcessorOperations all = [] {
+        ProcessorOperations operations;
+#define PROCESSOR_OPERATOR(Class, keywords, count, code, operation) OPERATION(operation)
+#include "engine/operators/operator_catalogue.def"
+        OPERATION(invMatrix)
+        OPERATION(addScalar)
+        OPERATION(subScalar)
+        OPERATION(mulScalar)
+        OPERATION(divScalar)
+        OPERATION(quot)
+        OPERATION(addInfinity)
+        OPERATION(subInfinity)
+        OPERATION(mulInfinity)
+        OPERATION(divInfinity)
+        OPERATION(powInfinity)
+        OPERATION(nthPow)
+        OPERATION(nthRoot)
+        OPERATION(addComplex)
+        OPERATION(subComplex)
+        OPERATION(mulComplex)
+        OPERATION(divComplex)
+        OPERATION(powScalar)
+        OPERATION(powComplex)
+        OPERATION(addBinary)
+        OPERATION(subBinary)
+        OPERATION(mulBinary)
+        OPERATION(divBinary)
+        OPERATION(addSet)
+        OPERATION(subSet)
+        OPERATION(mulSet)
+        OPERATION(divSet)
+        return operations;
+    }();
+    return all;
+}
+
+#undef OPERATION
+
+inline const std::vector<UnaryOperation>& unaryOperations() { return processorOperations().unary; }
+
+inline const std::vector<BinaryOperation>& binaryOperations() { return processorOperations().binary; }
 
 }  // namespace tarvik_test

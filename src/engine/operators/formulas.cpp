@@ -1,3 +1,7 @@
+// The formulas of the catalogue's formula rows: the applied formulas of
+// engineering and commerce, and mathematical functions composed of several
+// processor operations.
+
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -130,8 +134,38 @@ Outcome numeratorAndDenominator(GeneralProcessor&, const FormulaOperands& in)
     return ElementVector{integer(value.getNumerator()), integer(value.getDenominator())};
 }
 
+// Mathematical functions composed of several processor operations.
+
+// B(Y, X) = Gamma(Y) Gamma(X) / Gamma(Y + X); exact for small Integers.
+Outcome beta(GeneralProcessor& p, const FormulaOperands& in)
+{
+    const ElementPtr gammaOfSum = p.trueGamma(p.add(in.y, in.x));
+    const ElementPtr gammaOfX = p.trueGamma(in.x);
+    const ElementPtr gammaOfY = p.trueGamma(in.y);
+    return p.div(p.mul(gammaOfY, gammaOfX), gammaOfSum);
+}
+
+// The logarithm of X to the base Y, as ln X / ln Y.
+Outcome logarithmToBase(GeneralProcessor& p, const FormulaOperands& in)
+{
+    const ElementPtr logOfBase = p.loge(in.y);
+    const ElementPtr logOfX = p.loge(in.x);
+    return p.div(logOfX, logOfBase);
+}
+
+// The X-th root of Y as Y to the power 1 / X, exact where the power is.
+Outcome nthRoot(GeneralProcessor& p, const FormulaOperands& in) { return p.pow(in.y, p.inv(in.x)); }
+
+// The quotient of Y by X truncated toward zero, then the remainder with the sign of Y.
+Outcome quotientAndRemainder(GeneralProcessor& p, const FormulaOperands& in)
+{
+    ElementPtr quotient = p.quot(in.y, in.x);
+    ElementPtr remainder = p.mod(in.y, in.x);
+    return ElementVector{std::move(quotient), std::move(remainder)};
+}
+
 }  // namespace
 
-#include "engine/operators/applied_formulas.def"
+#include "engine/operators/operator_catalogue.def"
 
 }  // namespace engine
