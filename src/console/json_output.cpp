@@ -75,9 +75,9 @@ std::string jsonStringContent(const std::string& text)
 std::string jsonFileNameFor(const std::tm& localTime)
 {
     std::ostringstream name;
-    name << std::setfill('0') << "tarvik_" << std::setw(4) << int64_t{localTime.tm_year} + 1900 << '_'
-         << std::setw(2) << localTime.tm_mon + 1 << std::setw(2) << localTime.tm_mday << '_' << std::setw(2)
-         << localTime.tm_hour << std::setw(2) << localTime.tm_min << std::setw(2) << localTime.tm_sec << ".json";
+    name << std::setfill('0') << "tarvik_" << std::setw(4) << int64_t{localTime.tm_year} + 1900 << '_' << std::setw(2)
+         << localTime.tm_mon + 1 << std::setw(2) << localTime.tm_mday << '_' << std::setw(2) << localTime.tm_hour
+         << std::setw(2) << localTime.tm_min << std::setw(2) << localTime.tm_sec << ".json";
     return name.str();
 }
 
@@ -115,8 +115,8 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
     return !out;
 }
 
-int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings,
-                           const int32_t& angleMode, const std::string& fileName)
+int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                           const std::string& fileName)
 {
     const bool failed =
         writeFileWhole(fileName, [&](std::ostream& file) { return writeStateJson(state, settings, angleMode, file); });

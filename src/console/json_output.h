@@ -31,5 +31,5 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
 // Writes the document to the file, replacing one of that name whole or not
 // at all: 0, or 1 when the file cannot be created or written, which leaves
 // an earlier file of that name as it was.
-int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings,
-                           const int32_t& angleMode, const std::string& fileName);
+int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                           const std::string& fileName);

@@ -21,7 +21,8 @@ namespace {
 void printFullEntry(engine::StringEngine& formatter, const int32_t& angleMode, const std::string& label,
                     const engine::ElementPtr& element)
 {
-    std::cout << label << ": " << longTypeName(element) << ":\n" << formatter.elementToString(angleMode, element) << '\n';
+    std::cout << label << ": " << longTypeName(element) << ":\n"
+              << formatter.elementToString(angleMode, element) << '\n';
 }
 
 void printTitle(const std::string_view& title)

@@ -14,8 +14,7 @@
 // typeWidth + 3, then valueWidth: one character less than the screen width.
 struct StackViewLayout {
     StackViewLayout() = default;
-    StackViewLayout(const CalculatorState& state, const engine::StringEngine& formatter,
-                    const DisplaySettings& display)
+    StackViewLayout(const CalculatorState& state, const engine::StringEngine& formatter, const DisplaySettings& display)
     {
         compute(state, formatter, display);
     }

@@ -87,9 +87,12 @@ bool isUnsignedDecimal(const std::string_view& text)
     Size points = 0;
     Size digits = 0;
     for (const char c : text) {
-        if (c == '.') ++points;
-        else if (isDigit(c)) ++digits;
-        else return false;
+        if (c == '.')
+            ++points;
+        else if (isDigit(c))
+            ++digits;
+        else
+            return false;
     }
     return points == 1 && digits >= 1;
 }
@@ -101,8 +104,9 @@ bool isUnsignedExponent(const std::string_view& text)
     const Size e = text.find_first_of("Ee");
     if (e == std::string_view::npos) return false;
     const std::string_view mantissa = text.substr(0, e);
-    const bool mantissaFits = mantissa.find('.') == std::string_view::npos ? !mantissa.empty() && allOf(mantissa, isDigit)
-                                                                            : isUnsignedDecimal(mantissa);
+    const bool mantissaFits = mantissa.find('.') == std::string_view::npos
+                                  ? !mantissa.empty() && allOf(mantissa, isDigit)
+                                  : isUnsignedDecimal(mantissa);
     return mantissaFits && isSignedDigits(text.substr(e + 1));
 }
 
@@ -264,6 +268,8 @@ void removePrefixSuffix(std::string& text, const NumberClass& form, const Prefix
 void removeImaginaryUnit(std::string& text)
 {
     if (text.size() <= 1 || (text.size() == 2 && literal_text::isSign(text[0]))) return;
-    if (hasFrontUnit(text)) text.erase(signLength(text), 1);
-    else if (isImaginaryUnit(text.back())) text.pop_back();
+    if (hasFrontUnit(text))
+        text.erase(signLength(text), 1);
+    else if (isImaginaryUnit(text.back()))
+        text.pop_back();
 }

@@ -48,10 +48,10 @@ PrefixId detailPrefix(const std::string& word, const NumberClass& form, const Pr
 ElementPtr binaryWord(const WordSize& wordSize, const uint64_t& bits)
 {
     switch (wordSize.get()) {
-    case WordSize::Byte: return std::make_shared<engine::Binary8>(static_cast<uint8_t>(bits));
-    case WordSize::Word: return std::make_shared<engine::Binary16>(static_cast<uint16_t>(bits));
-    case WordSize::Qword: return std::make_shared<engine::Binary64>(bits);
-    case WordSize::Dword: break;
+        case WordSize::Byte: return std::make_shared<engine::Binary8>(static_cast<uint8_t>(bits));
+        case WordSize::Word: return std::make_shared<engine::Binary16>(static_cast<uint16_t>(bits));
+        case WordSize::Qword: return std::make_shared<engine::Binary64>(bits);
+        case WordSize::Dword: break;
     }
     return std::make_shared<engine::Binary32>(static_cast<uint32_t>(bits));
 }
@@ -59,10 +59,10 @@ ElementPtr binaryWord(const WordSize& wordSize, const uint64_t& bits)
 uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lowered)
 {
     switch (form) {
-    case BinaryLiteralClass::UDEC: return StringConverter::uDecimalToUInt64(lowered);
-    case BinaryLiteralClass::HEX: return StringConverter::hexToUInt64(lowered);
-    case BinaryLiteralClass::BIN: return StringConverter::binaryToUInt64(lowered);
-    default: return StringConverter::octalToUInt64(lowered);
+        case BinaryLiteralClass::UDEC: return StringConverter::uDecimalToUInt64(lowered);
+        case BinaryLiteralClass::HEX: return StringConverter::hexToUInt64(lowered);
+        case BinaryLiteralClass::BIN: return StringConverter::binaryToUInt64(lowered);
+        default: return StringConverter::octalToUInt64(lowered);
     }
 }
 

@@ -92,9 +92,12 @@ T streamConvert(const std::string& text)
 int32_t digitValue(const char& c, const uint32_t& base)
 {
     int32_t value = -1;
-    if (c >= '0' && c <= '9') value = c - '0';
-    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
     return value < static_cast<int32_t>(base) ? value : -1;
 }
 

@@ -15,18 +15,12 @@ struct TypeNames {
 };
 
 constexpr TypeNames namesByType[] = {
-    {ElementType::Error, "Error", "Err"},
-    {ElementType::EString, "String", "Str"},
-    {ElementType::EInfinity, "Infinity", "Inf"},
-    {ElementType::Complex, "Complex", "Cplx"},
-    {ElementType::Integer, "Integer", "Int"},
-    {ElementType::Floating, "Floating", "Flt"},
-    {ElementType::Rational, "Rational", "Rat"},
-    {ElementType::Boolean, "Boolean", "T/F"},
-    {ElementType::Binary8, "Byte", "Byte"},
-    {ElementType::Binary16, "Word", "Word"},
-    {ElementType::Binary32, "Dword", "Dwrd"},
-    {ElementType::Binary64, "Qword", "Qwrd"},
+    {ElementType::Error, "Error", "Err"},        {ElementType::EString, "String", "Str"},
+    {ElementType::EInfinity, "Infinity", "Inf"}, {ElementType::Complex, "Complex", "Cplx"},
+    {ElementType::Integer, "Integer", "Int"},    {ElementType::Floating, "Floating", "Flt"},
+    {ElementType::Rational, "Rational", "Rat"},  {ElementType::Boolean, "Boolean", "T/F"},
+    {ElementType::Binary8, "Byte", "Byte"},      {ElementType::Binary16, "Word", "Word"},
+    {ElementType::Binary32, "Dword", "Dwrd"},    {ElementType::Binary64, "Qword", "Qwrd"},
     {ElementType::Matrix, "Matrix", "Mat"},
 };
 

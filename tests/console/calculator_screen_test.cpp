@@ -14,15 +14,18 @@ namespace {
 
 using tarvik_test::joined;
 using tarvik_test::rule;
-using tarvik_test::ScreenTest;
 using tarvik_test::screenHead;
+using tarvik_test::ScreenTest;
 using tarvik_test::spaces;
 using Lines = std::vector<std::string>;
 
 // A row without an element, with the long type column.
 const std::string noValue = spaces(10) + " :";
 
-std::string marker(const char& mark) { return "  " + std::string(1, mark) + "  ......" + spaces(58) + "......  " + mark; }
+std::string marker(const char& mark)
+{
+    return "  " + std::string(1, mark) + "  ......" + spaces(58) + "......  " + mark;
+}
 
 // The rows between the column header and the message line.
 Lines rowsOf(const Lines& screen) { return Lines(screen.begin() + 7, screen.end() - 3); }
@@ -99,13 +102,13 @@ TEST_F(ScreenTest, MarkersShowWhereStackLevelsAreHidden)
     display.setRegistersShown(true);
     const std::string registerRows[] = {" RA: " + noValue, " RB: " + noValue};
 
-    EXPECT_EQ(rowsOf(draw()), (Lines{registerRows[0], registerRows[1], marker('^'),
-                                     "  Y: Integer    : " + spaces(59) + "4",
-                                     "  X: Integer    : " + spaces(59) + "5", rule('-')}));
+    EXPECT_EQ(rowsOf(draw()),
+              (Lines{registerRows[0], registerRows[1], marker('^'), "  Y: Integer    : " + spaces(59) + "4",
+                     "  X: Integer    : " + spaces(59) + "5", rule('-')}));
     ASSERT_FALSE(display.nextStackPage(5, 26));
-    EXPECT_EQ(rowsOf(draw()), (Lines{registerRows[0], registerRows[1], marker('^'),
-                                     "  4: Integer    : " + spaces(59) + "2",
-                                     "  Z: Integer    : " + spaces(59) + "3", marker('v')}));
+    EXPECT_EQ(rowsOf(draw()),
+              (Lines{registerRows[0], registerRows[1], marker('^'), "  4: Integer    : " + spaces(59) + "2",
+                     "  Z: Integer    : " + spaces(59) + "3", marker('v')}));
     ASSERT_FALSE(display.nextStackPage(5, 26));
     EXPECT_EQ(rowsOf(draw()), (Lines{registerRows[0], registerRows[1], rule('_'), "  -: " + noValue,
                                      "  5: Integer    : " + spaces(59) + "1", marker('v')}));
@@ -142,14 +145,14 @@ TEST_F(ScreenTest, TheTypeColumnFollowsTheTypeDisplay)
     session.stringEngine().setTypeDisplay(TypeDisplay::Off);
     Lines screen = draw();
     EXPECT_EQ(screen.at(6), "  #  " + spaces(68) + "VALUE");
-    EXPECT_EQ(rowsOf(screen), (Lines{" RA: " + spaces(72) + "5", " RB: ", rule('_'), "  Y: ",
-                                     "  X: " + spaces(72) + "3", rule('-')}));
+    EXPECT_EQ(rowsOf(screen),
+              (Lines{" RA: " + spaces(72) + "5", " RB: ", rule('_'), "  Y: ", "  X: " + spaces(72) + "3", rule('-')}));
 
     session.stringEngine().setTypeDisplay(TypeDisplay::Short);
     screen = draw();
     EXPECT_EQ(screen.at(6), "  #  TYPE  : " + spaces(60) + "VALUE");
-    EXPECT_EQ(rowsOf(screen), (Lines{" RA: Int   : " + spaces(64) + "5", " RB:       :", rule('_'), "  Y:       :",
-                                     "  X: Int   : " + spaces(64) + "3", rule('-')}));
+    EXPECT_EQ(rowsOf(screen), (Lines{" RA: Int   : " + spaces(64) + "5", " RB:       :", rule('_'),
+                                     "  Y:       :", "  X: Int   : " + spaces(64) + "3", rule('-')}));
 }
 
 TEST_F(ScreenTest, AThousandEntriesWidenTheLabelColumn)

@@ -20,12 +20,12 @@ TEST(MessageLine, StatusCodesAreSortedByTheTableThatHoldsThem)
         const char* code;
         int32_t kind;
     } cases[] = {
-        {"NO_ERROR", MessageKind::Ready},     {"FEW_ARG", MessageKind::Error},
-        {"KW_ERR", MessageKind::Error},       {"CNV_ERR", MessageKind::Error},
-        {"ERR_CALC", MessageKind::Notice},    {"INT_OF", MessageKind::Notice},
-        {"CNFM", MessageKind::Confirmation},  {"UNIT", MessageKind::Confirmation},
+        {"NO_ERROR", MessageKind::Ready},        {"FEW_ARG", MessageKind::Error},
+        {"KW_ERR", MessageKind::Error},          {"CNV_ERR", MessageKind::Error},
+        {"ERR_CALC", MessageKind::Notice},       {"INT_OF", MessageKind::Notice},
+        {"CNFM", MessageKind::Confirmation},     {"UNIT", MessageKind::Confirmation},
         {"WAIT_INT", MessageKind::Confirmation}, {"INT", MessageKind::Unknown},
-        {"no_error", MessageKind::Unknown},   {"", MessageKind::Unknown},
+        {"no_error", MessageKind::Unknown},      {"", MessageKind::Unknown},
     };
     for (const auto& c : cases) EXPECT_EQ(classifyMessage(c.code), c.kind) << c.code;
 }
@@ -36,9 +36,14 @@ TEST(MessageLine, ElapsedTimeInSecondsFromOneSecondAndInMillisecondsFromATenth)
         double seconds;
         const char* suffix;
     } cases[] = {
-        {2.5, " (2.5 sec)"},         {1.0, " (1 sec)"},        {123.456789, " (123.457 sec)"},
-        {0.25, " (250 msec)"},       {0.1, " (100 msec)"},     {0.9999, " (999.9 msec)"},
-        {0.05, ""},                  {0.0, ""},
+        {2.5, " (2.5 sec)"},
+        {1.0, " (1 sec)"},
+        {123.456789, " (123.457 sec)"},
+        {0.25, " (250 msec)"},
+        {0.1, " (100 msec)"},
+        {0.9999, " (999.9 msec)"},
+        {0.05, ""},
+        {0.0, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(elapsedTimeSuffix(c.seconds), c.suffix) << c.seconds;
 }

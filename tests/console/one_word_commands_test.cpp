@@ -121,14 +121,14 @@ TEST_F(OneWordCommands, ModeWordsSetTheirSettingWithTheirCode)
         const std::function<int32_t()>& setting;
         int32_t value;
     } cases[] = {
-        {"ad", "M_AD", rational, 0},     {"fd", "M_FD", rational, 1},        {"ff", "M_FF", rational, 2},
-        {"deg", "M_ADEG", angle, 0},     {"rad", "M_ARAD", angle, 1},        {"gra", "M_AGRA", angle, 2},
-        {"rad", "M_ARAD", angle, 1},     {"grad", "M_AGRA", angle, 2},       {"std", "M_FSTD", floatingMode, 0},
+        {"ad", "M_AD", rational, 0},        {"fd", "M_FD", rational, 1},        {"ff", "M_FF", rational, 2},
+        {"deg", "M_ADEG", angle, 0},        {"rad", "M_ARAD", angle, 1},        {"gra", "M_AGRA", angle, 2},
+        {"rad", "M_ARAD", angle, 1},        {"grad", "M_AGRA", angle, 2},       {"std", "M_FSTD", floatingMode, 0},
         {"fix", "M_FFIX", floatingMode, 1}, {"sci", "M_FSCI", floatingMode, 2}, {"eng", "M_FENG", floatingMode, 3},
-        {"bin", "M_BIN", radix, 0},      {"oct", "M_OCT", radix, 1},         {"sdec", "M_DEC", radix, 2},
-        {"udec", "M_UDEC", radix, 3},    {"hex", "M_HEX", radix, 4},         {"byte", "M_BYT", wordSize, 0},
-        {"word", "M_WRD", wordSize, 1},  {"dword", "M_DWD", wordSize, 2},    {"qword", "M_QWD", wordSize, 3},
-        {"Hex", "M_HEX", radix, 4},      {"DEG", "M_ADEG", angle, 0},        {"deg", "M_ADEG", angle, 0},
+        {"bin", "M_BIN", radix, 0},         {"oct", "M_OCT", radix, 1},         {"sdec", "M_DEC", radix, 2},
+        {"udec", "M_UDEC", radix, 3},       {"hex", "M_HEX", radix, 4},         {"byte", "M_BYT", wordSize, 0},
+        {"word", "M_WRD", wordSize, 1},     {"dword", "M_DWD", wordSize, 2},    {"qword", "M_QWD", wordSize, 3},
+        {"Hex", "M_HEX", radix, 4},         {"DEG", "M_ADEG", angle, 0},        {"deg", "M_ADEG", angle, 0},
     };
     run("1");
     for (const auto& c : cases) {
@@ -210,18 +210,29 @@ TEST_F(OneWordCommands, PagingWordsMoveUntilTheEnd)
     // 11 lines with the registers hidden: a stack page is 11 entries. The 26
     // registers page by 5, shown or not.
     const PagingStep steps[] = {
-        {"p", "SP_PRV", "S_FST", 0, 0},          {"n", "SP_NXT", "NO_ERROR", 11, 0},
-        {"NEXT", "SP_NXT", "S_FNL", 11, 0},      {"prev", "SP_PRV", "NO_ERROR", 0, 0},
-        {"next", "SP_NXT", "NO_ERROR", 11, 0},   {"first", "SP_FST", "NO_ERROR", 0, 0},
-        {"fst", "SP_FST", "NO_ERROR", 0, 0},     {"rp", "RP_PRV", "R_FST", 0, 0},
-        {"rn", "RP_NXT", "NO_ERROR", 0, 5},      {"rn", "RP_NXT", "NO_ERROR", 0, 10},
-        {"rn", "RP_NXT", "NO_ERROR", 0, 15},     {"rn", "RP_NXT", "NO_ERROR", 0, 20},
-        {"regnext", "RP_NXT", "NO_ERROR", 0, 25}, {"regnext", "RP_NXT", "R_FNL", 0, 25},
-        {"regprev", "RP_PRV", "NO_ERROR", 0, 20}, {"regfirst", "RP_FST", "NO_ERROR", 0, 0},
-        {"rf", "RP_FST", "NO_ERROR", 0, 0},      {"reg", "M_RON", "NO_ERROR", 0, 0},
+        {"p", "SP_PRV", "S_FST", 0, 0},
+        {"n", "SP_NXT", "NO_ERROR", 11, 0},
+        {"NEXT", "SP_NXT", "S_FNL", 11, 0},
+        {"prev", "SP_PRV", "NO_ERROR", 0, 0},
+        {"next", "SP_NXT", "NO_ERROR", 11, 0},
+        {"first", "SP_FST", "NO_ERROR", 0, 0},
+        {"fst", "SP_FST", "NO_ERROR", 0, 0},
+        {"rp", "RP_PRV", "R_FST", 0, 0},
+        {"rn", "RP_NXT", "NO_ERROR", 0, 5},
+        {"rn", "RP_NXT", "NO_ERROR", 0, 10},
+        {"rn", "RP_NXT", "NO_ERROR", 0, 15},
+        {"rn", "RP_NXT", "NO_ERROR", 0, 20},
+        {"regnext", "RP_NXT", "NO_ERROR", 0, 25},
+        {"regnext", "RP_NXT", "R_FNL", 0, 25},
+        {"regprev", "RP_PRV", "NO_ERROR", 0, 20},
+        {"regfirst", "RP_FST", "NO_ERROR", 0, 0},
+        {"rf", "RP_FST", "NO_ERROR", 0, 0},
+        {"reg", "M_RON", "NO_ERROR", 0, 0},
         // With the register rows shown a stack page is 11 - 5 = 6 entries.
-        {"n", "SP_NXT", "NO_ERROR", 6, 0},       {"n", "SP_NXT", "NO_ERROR", 12, 0},
-        {"n", "SP_NXT", "NO_ERROR", 18, 0},      {"n", "SP_NXT", "S_FNL", 18, 0},
+        {"n", "SP_NXT", "NO_ERROR", 6, 0},
+        {"n", "SP_NXT", "NO_ERROR", 12, 0},
+        {"n", "SP_NXT", "NO_ERROR", 18, 0},
+        {"n", "SP_NXT", "S_FNL", 18, 0},
     };
     for (const PagingStep& step : steps) {
         run(step.word);

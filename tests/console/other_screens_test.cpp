@@ -13,8 +13,8 @@ namespace {
 
 using tarvik_test::joined;
 using tarvik_test::rule;
-using tarvik_test::ScreenTest;
 using tarvik_test::screenHead;
+using tarvik_test::ScreenTest;
 using Lines = std::vector<std::string>;
 
 const Lines registersTitle = {"----------------", " REGISTERS VIEW ", "================"};
@@ -29,8 +29,8 @@ TEST_F(ScreenTest, TheRegisterViewListsTheStackWindowInFull)
     run("7 1.5");
     run("v");
     ASSERT_EQ(session.screenMode(), ScreenMode::RegisterView);
-    EXPECT_EQ(draw(), registerView(joined(
-                          stackTitle, {"Z: Integer:", "1", "Y: Integer:", "7", "X: Floating:", "1.5", ""})));
+    EXPECT_EQ(draw(),
+              registerView(joined(stackTitle, {"Z: Integer:", "1", "Y: Integer:", "7", "X: Floating:", "1.5", ""})));
     // The codes of the last command are shown once.
     expectCodes("H_NOP", "NO_ERROR");
 }
@@ -83,16 +83,17 @@ std::string stackFunctionCount() { return std::to_string(engine::keywordTable.si
 
 TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)
 {
-    const Lines expected = joined(joined(screenHead(), {
-                                                           " VERSION DISPLAY",
-                                                           rule('='),
-                                                           " Version Feb 06, 2019",
-                                                           rule('-'),
-                                                           "      Stack functions: " + stackFunctionCount(),
-                                                           "   Register functions: 9",
-                                                           "   Math/Sci constants: 108",
-                                                           "     Supporting units: 172",
-                                                       }),
+    const Lines expected = joined(joined(screenHead(),
+                                         {
+                                             " VERSION DISPLAY",
+                                             rule('='),
+                                             " Version Feb 06, 2019",
+                                             rule('-'),
+                                             "      Stack functions: " + stackFunctionCount(),
+                                             "   Register functions: 9",
+                                             "   Math/Sci constants: 108",
+                                             "     Supporting units: 172",
+                                         }),
                                   pressReturn);
     run("ver");
     ASSERT_EQ(session.screenMode(), ScreenMode::VersionFromCalculator);
@@ -111,19 +112,20 @@ TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)
 
 Lines configScreen(const std::string& historySize, const Lines& message)
 {
-    return joined(joined(screenHead(), {
-                                           " CONFIGURATION MODE",
-                                           rule('='),
-                                           " Interface",
-                                           "   History size   (hist): " + historySize,
-                                           "   Display width (width): 79",
-                                           "   Display lines (lines): 11",
-                                           " Management",
-                                           "   Load config   (load)",
-                                           "   Save config   (save)",
-                                           "   Reset config  (reset)",
-                                           rule('-'),
-                                       }),
+    return joined(joined(screenHead(),
+                         {
+                             " CONFIGURATION MODE",
+                             rule('='),
+                             " Interface",
+                             "   History size   (hist): " + historySize,
+                             "   Display width (width): 79",
+                             "   Display lines (lines): 11",
+                             " Management",
+                             "   Load config   (load)",
+                             "   Save config   (save)",
+                             "   Reset config  (reset)",
+                             rule('-'),
+                         }),
                   joined(message, {rule('-')}));
 }
 

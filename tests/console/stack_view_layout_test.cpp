@@ -20,10 +20,10 @@ struct WidthCase {
 TEST(StackViewLayout, ColumnWidthsLeaveARowOneCharacterNarrowerThanTheScreen)
 {
     const WidthCase cases[] = {
-        {TypeDisplay::Long, 79, 0, 3, 10, 60},     {TypeDisplay::Long, 79, 999, 3, 10, 60},
-        {TypeDisplay::Long, 79, 1000, 4, 10, 59},  {TypeDisplay::Off, 79, 5, 3, 0, 73},
-        {TypeDisplay::Short, 79, 5, 3, 5, 65},     {TypeDisplay::Long, 60, 12345, 5, 10, 39},
-        {TypeDisplay::Long, 1000, 0, 3, 10, 981},  {TypeDisplay::Short, 1000, 100000, 6, 5, 983},
+        {TypeDisplay::Long, 79, 0, 3, 10, 60},    {TypeDisplay::Long, 79, 999, 3, 10, 60},
+        {TypeDisplay::Long, 79, 1000, 4, 10, 59}, {TypeDisplay::Off, 79, 5, 3, 0, 73},
+        {TypeDisplay::Short, 79, 5, 3, 5, 65},    {TypeDisplay::Long, 60, 12345, 5, 10, 39},
+        {TypeDisplay::Long, 1000, 0, 3, 10, 981}, {TypeDisplay::Short, 1000, 100000, 6, 5, 983},
     };
     for (const WidthCase& c : cases) {
         CalculatorState state;

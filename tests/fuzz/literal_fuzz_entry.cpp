@@ -25,7 +25,8 @@ bool outcomeKeepsPromises(const HandlerAnswer& answer, const CalculatorState& st
 
 HandlerAnswer fuzzLiteralWord(const uint8_t* data, const uint64_t& size)
 {
-    const std::string word = size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+    const std::string word =
+        size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
     PrefixId prefix = noPrefix;
     const NumberClass number = classifyNumberWithPrefix(word, prefix);
     const BinaryLiteralClass binary = classifyBinaryLiteral(word);

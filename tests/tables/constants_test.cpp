@@ -1,6 +1,6 @@
+#include "tables/constants.h"
 #include "support/element_builders.h"
 #include "support/element_description.h"
-#include "tables/constants.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
 
 namespace {
 

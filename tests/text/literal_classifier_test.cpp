@@ -75,32 +75,19 @@ TEST(LiteralClassifier, RealNumbersAndTheirSuffixes)
 TEST(LiteralClassifier, ImaginaryNumbers)
 {
     expectNumberCases({
-        {"5KI", NumberClass::IINT, kilo},
-        {"5kI", NumberClass::IINT, kilo},
-        {"5MI", NumberClass::IINT, mega},
-        {"5mI", NumberClass::IINT, milli},
-        {"i", NumberClass::IINT, none},
-        {"I", NumberClass::IINT, none},
-        {"+i", NumberClass::IINT, none},
-        {"-I", NumberClass::IINT, none},
-        {"i5", NumberClass::IINT, none},
-        {"5i", NumberClass::IINT, none},
-        {"-5i", NumberClass::IINT, none},
-        {"i5k", NumberClass::IINT, kilo},
-        {"i5Ki", NumberClass::IINT, kibi},
-        {"5Kii", NumberClass::IINT, kibi},
-        {"-ik", NumberClass::IINT, kilo},
-        {"+ik", NumberClass::IINT, kilo},
-        {"i.5", NumberClass::IDEC, none},
-        {".5i", NumberClass::IDEC, none},
-        {"2.5mI", NumberClass::IDEC, milli},
-        {"1e3i", NumberClass::IEXP, none},
-        {"i1e3", NumberClass::IEXP, none},
-        {"0.5e3I", NumberClass::IEXP, none},
-        {"1e300YI", NumberClass::IEXP, yotta},
-        {"inf", NumberClass::INF, none},
-        {"Infinity", NumberClass::INF, none},
-        {"-INF", NumberClass::INF, none},
+        {"5KI", NumberClass::IINT, kilo},      {"5kI", NumberClass::IINT, kilo},
+        {"5MI", NumberClass::IINT, mega},      {"5mI", NumberClass::IINT, milli},
+        {"i", NumberClass::IINT, none},        {"I", NumberClass::IINT, none},
+        {"+i", NumberClass::IINT, none},       {"-I", NumberClass::IINT, none},
+        {"i5", NumberClass::IINT, none},       {"5i", NumberClass::IINT, none},
+        {"-5i", NumberClass::IINT, none},      {"i5k", NumberClass::IINT, kilo},
+        {"i5Ki", NumberClass::IINT, kibi},     {"5Kii", NumberClass::IINT, kibi},
+        {"-ik", NumberClass::IINT, kilo},      {"+ik", NumberClass::IINT, kilo},
+        {"i.5", NumberClass::IDEC, none},      {".5i", NumberClass::IDEC, none},
+        {"2.5mI", NumberClass::IDEC, milli},   {"1e3i", NumberClass::IEXP, none},
+        {"i1e3", NumberClass::IEXP, none},     {"0.5e3I", NumberClass::IEXP, none},
+        {"1e300YI", NumberClass::IEXP, yotta}, {"inf", NumberClass::INF, none},
+        {"Infinity", NumberClass::INF, none},  {"-INF", NumberClass::INF, none},
         {"+infinity", NumberClass::INF, none},
     });
 }
@@ -157,13 +144,19 @@ TEST(LiteralClassifier, RemovingSuffixAndUnitLeavesTheNumber)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"3k", NumberClass::INT, kilo, "3"},         {"5da", NumberClass::INT, deca, "5"},
-        {"1e5e", NumberClass::EXP, exa, "1e5"},      {"i5ki", NumberClass::IINT, kibi, "5"},
-        {"5kii", NumberClass::IINT, kibi, "5"},      {"-5mi", NumberClass::IINT, milli, "-5"},
-        {"+i2.5k", NumberClass::IDEC, kilo, "+2.5"}, {"-ik", NumberClass::IINT, kilo, "-i"},
-        {"5i", NumberClass::IINT, none, "5"},        {"42", NumberClass::INT, none, "42"},
+        {"3k", NumberClass::INT, kilo, "3"},
+        {"5da", NumberClass::INT, deca, "5"},
+        {"1e5e", NumberClass::EXP, exa, "1e5"},
+        {"i5ki", NumberClass::IINT, kibi, "5"},
+        {"5kii", NumberClass::IINT, kibi, "5"},
+        {"-5mi", NumberClass::IINT, milli, "-5"},
+        {"+i2.5k", NumberClass::IDEC, kilo, "+2.5"},
+        {"-ik", NumberClass::IINT, kilo, "-i"},
+        {"5i", NumberClass::IINT, none, "5"},
+        {"42", NumberClass::INT, none, "42"},
         // A suffix longer than the text leaves it alone.
-        {"k", NumberClass::INT, deca, "k"},          {"", NumberClass::IINT, kibi, ""},
+        {"k", NumberClass::INT, deca, "k"},
+        {"", NumberClass::IINT, kibi, ""},
     };
     for (const Case& c : cases) {
         std::string text = c.text;

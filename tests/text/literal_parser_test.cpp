@@ -68,100 +68,100 @@ void expectPushes(LiteralParser& fixture, const std::vector<PushCase>& cases)
 TEST_F(LiteralParser, RealNumbersAreScaledByTheirPrefix)
 {
     expectPushes(*this, {
-        {"42", "Integer 42", "PUSH_N", "INT", "ONE"},
-        {"-0", "Integer 0", "PUSH_N", "INT", "ONE"},
-        {"007", "Integer 7", "PUSH_N", "INT", "ONE"},
-        {"9223372036854775807", "Integer 9223372036854775807", "PUSH_N", "INT", "ONE"},
-        {"-9223372036854775808", "Integer -9223372036854775808", "PUSH_N", "INT", "ONE"},
-        {"3k", "Integer 3000", "PUSH_N", "INT", "KILO"},
-        {"3K", "Integer 3000", "PUSH_N", "INT", "KILO"},
-        {"1.5k", "Floating 1500", "PUSH_N", "DEC", "KILO"},
-        {"3m", "Rational 3/1000", "PUSH_N", "INT", "MILLI"},
-        {"1000m", "Integer 1", "PUSH_N", "INT", "MILLI"},
-        {"2Ki", "Integer 2048", "PUSH_N", "INT", "KIBI"},
-        {"2pi", "Integer 2251799813685248", "PUSH_N", "INT", "PEBI"},
-        {"5mi", "Integer 5242880", "PUSH_N", "INT", "MEBI"},
-        {"5h", "Integer 500", "PUSH_N", "INT", "HECTO"},
-        {"5d", "Rational 1/2", "PUSH_N", "INT", "DECI"},
-        {"5da", "Integer 50", "PUSH_N", "INT", "DECA"},
-        {"7a", "Rational 7/1000000000000000000", "PUSH_N", "INT", "ATTO"},
-        {"2E", "Integer 2000000000000000000", "PUSH_N", "INT", "EXA"},
-        {"1E5", "Floating 100000", "PUSH_N", "EXP", "ONE"},
-        {"1E5k", "Floating 100000000", "PUSH_N", "EXP", "KILO"},
-        {"-2.5e-3k", "Floating -2.5", "PUSH_N", "EXP", "KILO"},
-        {".5", "Floating 0.5", "PUSH_N", "DEC", "ONE"},
-        // Beyond the Integer range the product falls back to Floating, unreported.
-        {"10E", "Floating 1e+19", "PUSH_N", "INT", "EXA"},
-        // A real that scales to an infinity is still a value.
-        {"1e300Y", "EInfinity +1", "PUSH_N", "EXP", "YOTTA"},
-        {"1e308ki", "EInfinity +1", "PUSH_N", "EXP", "KIBI"},
-        {"-1e300Y", "EInfinity -1", "PUSH_N", "EXP", "YOTTA"},
-        {"inf", "EInfinity +1", "PUSH_N", "INF", "ONE"},
-        {"+Infinity", "EInfinity +1", "PUSH_N", "INF", "ONE"},
-        {"-INF", "EInfinity -1", "PUSH_N", "INF", "ONE"},
-    });
+                            {"42", "Integer 42", "PUSH_N", "INT", "ONE"},
+                            {"-0", "Integer 0", "PUSH_N", "INT", "ONE"},
+                            {"007", "Integer 7", "PUSH_N", "INT", "ONE"},
+                            {"9223372036854775807", "Integer 9223372036854775807", "PUSH_N", "INT", "ONE"},
+                            {"-9223372036854775808", "Integer -9223372036854775808", "PUSH_N", "INT", "ONE"},
+                            {"3k", "Integer 3000", "PUSH_N", "INT", "KILO"},
+                            {"3K", "Integer 3000", "PUSH_N", "INT", "KILO"},
+                            {"1.5k", "Floating 1500", "PUSH_N", "DEC", "KILO"},
+                            {"3m", "Rational 3/1000", "PUSH_N", "INT", "MILLI"},
+                            {"1000m", "Integer 1", "PUSH_N", "INT", "MILLI"},
+                            {"2Ki", "Integer 2048", "PUSH_N", "INT", "KIBI"},
+                            {"2pi", "Integer 2251799813685248", "PUSH_N", "INT", "PEBI"},
+                            {"5mi", "Integer 5242880", "PUSH_N", "INT", "MEBI"},
+                            {"5h", "Integer 500", "PUSH_N", "INT", "HECTO"},
+                            {"5d", "Rational 1/2", "PUSH_N", "INT", "DECI"},
+                            {"5da", "Integer 50", "PUSH_N", "INT", "DECA"},
+                            {"7a", "Rational 7/1000000000000000000", "PUSH_N", "INT", "ATTO"},
+                            {"2E", "Integer 2000000000000000000", "PUSH_N", "INT", "EXA"},
+                            {"1E5", "Floating 100000", "PUSH_N", "EXP", "ONE"},
+                            {"1E5k", "Floating 100000000", "PUSH_N", "EXP", "KILO"},
+                            {"-2.5e-3k", "Floating -2.5", "PUSH_N", "EXP", "KILO"},
+                            {".5", "Floating 0.5", "PUSH_N", "DEC", "ONE"},
+                            // Beyond the Integer range the product falls back to Floating, unreported.
+                            {"10E", "Floating 1e+19", "PUSH_N", "INT", "EXA"},
+                            // A real that scales to an infinity is still a value.
+                            {"1e300Y", "EInfinity +1", "PUSH_N", "EXP", "YOTTA"},
+                            {"1e308ki", "EInfinity +1", "PUSH_N", "EXP", "KIBI"},
+                            {"-1e300Y", "EInfinity -1", "PUSH_N", "EXP", "YOTTA"},
+                            {"inf", "EInfinity +1", "PUSH_N", "INF", "ONE"},
+                            {"+Infinity", "EInfinity +1", "PUSH_N", "INF", "ONE"},
+                            {"-INF", "EInfinity -1", "PUSH_N", "INF", "ONE"},
+                        });
 }
 
 TEST_F(LiteralParser, ImaginaryNumbersHaveAnIntegerZeroRealPart)
 {
     expectPushes(*this, {
-        {"i", "Complex(Integer 0, Integer 1)", "PUSH_N", "IINT", "ONE"},
-        {"+I", "Complex(Integer 0, Integer 1)", "PUSH_N", "IINT", "ONE"},
-        {"-i", "Complex(Integer 0, Integer -1)", "PUSH_N", "IINT", "ONE"},
-        {"5i", "Complex(Integer 0, Integer 5)", "PUSH_N", "IINT", "ONE"},
-        {"-i5", "Complex(Integer 0, Integer -5)", "PUSH_N", "IINT", "ONE"},
-        {"2.5i", "Complex(Integer 0, Floating 2.5)", "PUSH_N", "IDEC", "ONE"},
-        {"5MI", "Complex(Integer 0, Integer 5000000)", "PUSH_N", "IINT", "MEGA"},
-        {"5mI", "Complex(Integer 0, Rational 1/200)", "PUSH_N", "IINT", "MILLI"},
-        {"i5Ki", "Complex(Integer 0, Integer 5120)", "PUSH_N", "IINT", "KIBI"},
-        {"5Kii", "Complex(Integer 0, Integer 5120)", "PUSH_N", "IINT", "KIBI"},
-        {"i.5k", "Complex(Integer 0, Floating 500)", "PUSH_N", "IDEC", "KILO"},
-        {"1e3i", "Complex(Integer 0, Floating 1000)", "PUSH_N", "IEXP", "ONE"},
-        {"-0.5e3I", "Complex(Integer 0, Floating -500)", "PUSH_N", "IEXP", "ONE"},
-    });
+                            {"i", "Complex(Integer 0, Integer 1)", "PUSH_N", "IINT", "ONE"},
+                            {"+I", "Complex(Integer 0, Integer 1)", "PUSH_N", "IINT", "ONE"},
+                            {"-i", "Complex(Integer 0, Integer -1)", "PUSH_N", "IINT", "ONE"},
+                            {"5i", "Complex(Integer 0, Integer 5)", "PUSH_N", "IINT", "ONE"},
+                            {"-i5", "Complex(Integer 0, Integer -5)", "PUSH_N", "IINT", "ONE"},
+                            {"2.5i", "Complex(Integer 0, Floating 2.5)", "PUSH_N", "IDEC", "ONE"},
+                            {"5MI", "Complex(Integer 0, Integer 5000000)", "PUSH_N", "IINT", "MEGA"},
+                            {"5mI", "Complex(Integer 0, Rational 1/200)", "PUSH_N", "IINT", "MILLI"},
+                            {"i5Ki", "Complex(Integer 0, Integer 5120)", "PUSH_N", "IINT", "KIBI"},
+                            {"5Kii", "Complex(Integer 0, Integer 5120)", "PUSH_N", "IINT", "KIBI"},
+                            {"i.5k", "Complex(Integer 0, Floating 500)", "PUSH_N", "IDEC", "KILO"},
+                            {"1e3i", "Complex(Integer 0, Floating 1000)", "PUSH_N", "IEXP", "ONE"},
+                            {"-0.5e3I", "Complex(Integer 0, Floating -500)", "PUSH_N", "IEXP", "ONE"},
+                        });
 }
 
 TEST_F(LiteralParser, BooleansKeepTheDetail)
 {
     expectPushes(*this, {
-        {"t", "Boolean true", "PUSH_B", "BOL", "KEPT"},
-        {"TRUE", "Boolean true", "PUSH_B", "BOL", "KEPT"},
-        {"true", "Boolean true", "PUSH_B", "BOL", "KEPT"},
-        {"F", "Boolean false", "PUSH_B", "BOL", "KEPT"},
-        {"false", "Boolean false", "PUSH_B", "BOL", "KEPT"},
-    });
+                            {"t", "Boolean true", "PUSH_B", "BOL", "KEPT"},
+                            {"TRUE", "Boolean true", "PUSH_B", "BOL", "KEPT"},
+                            {"true", "Boolean true", "PUSH_B", "BOL", "KEPT"},
+                            {"F", "Boolean false", "PUSH_B", "BOL", "KEPT"},
+                            {"false", "Boolean false", "PUSH_B", "BOL", "KEPT"},
+                        });
 }
 
 TEST_F(LiteralParser, BinaryWordsKeepTheLowBitsOfTheWordSize)
 {
     wordSize.set(WordSize::Byte);
     expectPushes(*this, {
-        {"0xFF", "Binary8 255", "PUSH_B", "HEX", "KEPT"},
-        {"0x1FF", "Binary8 255", "PUSH_B", "HEX", "KEPT"},
-        {"U300", "Binary8 44", "PUSH_B", "UDEC", "KEPT"},
-    });
+                            {"0xFF", "Binary8 255", "PUSH_B", "HEX", "KEPT"},
+                            {"0x1FF", "Binary8 255", "PUSH_B", "HEX", "KEPT"},
+                            {"U300", "Binary8 44", "PUSH_B", "UDEC", "KEPT"},
+                        });
     wordSize.set(WordSize::Word);
     expectPushes(*this, {{"0b" + std::string(17, '1'), "Binary16 65535", "PUSH_B", "BIN", "KEPT"}});
     wordSize.reset();
     expectPushes(*this, {
-        {"0XfFfFfFfFfF", "Binary32 4294967295", "PUSH_B", "HEX", "KEPT"},
-        {"0o17", "Binary32 15", "PUSH_B", "OCT", "KEPT"},
-    });
+                            {"0XfFfFfFfFfF", "Binary32 4294967295", "PUSH_B", "HEX", "KEPT"},
+                            {"0o17", "Binary32 15", "PUSH_B", "OCT", "KEPT"},
+                        });
     wordSize.set(WordSize::Qword);
     expectPushes(*this, {
-        {"0x1FF", "Binary64 511", "PUSH_B", "HEX", "KEPT"},
-        {"u18446744073709551615", "Binary64 18446744073709551615", "PUSH_B", "UDEC", "KEPT"},
-        {"0o1777777777777777777777", "Binary64 18446744073709551615", "PUSH_B", "OCT", "KEPT"},
-    });
+                            {"0x1FF", "Binary64 511", "PUSH_B", "HEX", "KEPT"},
+                            {"u18446744073709551615", "Binary64 18446744073709551615", "PUSH_B", "UDEC", "KEPT"},
+                            {"0o1777777777777777777777", "Binary64 18446744073709551615", "PUSH_B", "OCT", "KEPT"},
+                        });
 }
 
 TEST_F(LiteralParser, QuotedWordsPushTheirInnerText)
 {
     expectPushes(*this, {
-        {"\"abc def\"", "EString abc def", "PUSH_S", "STR", "ONE"},
-        {"\"\"", "EString ", "PUSH_S", "STR", "ONE"},
-        {"\"42\"", "EString 42", "PUSH_S", "STR", "ONE"},
-    });
+                            {"\"abc def\"", "EString abc def", "PUSH_S", "STR", "ONE"},
+                            {"\"\"", "EString ", "PUSH_S", "STR", "ONE"},
+                            {"\"42\"", "EString 42", "PUSH_S", "STR", "ONE"},
+                        });
 }
 
 TEST_F(LiteralParser, ConstantsAndPaperSizesPushTheTablesOwnElement)
@@ -245,9 +245,9 @@ TEST(LiteralParserPrefix, FactorsFollowTheProductsPromotion)
 TEST(LiteralParserPrefix, NamesForEveryPrefixNumber)
 {
     const std::vector<std::string> names = {
-        "YOCTO", "ZEPTO", "ATTO", "FEMTO", "PICO", "NANO",  "MICRO", "MILLI", "CENTI", "DECI",
-        "ONE",   "DECA",  "HECTO", "KILO", "MEGA", "GIGA",  "TERA",  "PETA",  "EXA",   "ZETTA",
-        "YOTTA", "KIBI",  "MEBI", "GIBI",  "TEBI", "PEBI",  "EXBI",  "ZEBI",  "YOBI",
+        "YOCTO", "ZEPTO", "ATTO",  "FEMTO", "PICO", "NANO", "MICRO", "MILLI", "CENTI", "DECI",
+        "ONE",   "DECA",  "HECTO", "KILO",  "MEGA", "GIGA", "TERA",  "PETA",  "EXA",   "ZETTA",
+        "YOTTA", "KIBI",  "MEBI",  "GIBI",  "TEBI", "PEBI", "EXBI",  "ZEBI",  "YOBI",
     };
     CalculatorState state;
     for (PrefixId prefix = 0; prefix < static_cast<PrefixId>(names.size()); ++prefix) {

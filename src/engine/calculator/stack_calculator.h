@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/state/calculator_state.h"
 #include "engine/operators/stack_operator.h"
+#include "engine/state/calculator_state.h"
 
 namespace engine {
 

@@ -201,10 +201,7 @@ bool RationalValue::isInteger() const
     return numerator % denominator == 0;
 }
 
-double RationalValue::toDouble() const
-{
-    return static_cast<double>(numerator) / static_cast<double>(denominator);
-}
+double RationalValue::toDouble() const { return static_cast<double>(numerator) / static_cast<double>(denominator); }
 
 RationalValue RationalValue::fromDouble(const double& x)
 {
@@ -228,21 +225,15 @@ RationalValue RationalValue::fromDouble(const double& x)
     return negative ? q.negate() : q;
 }
 
-#define TARVIK_RATIONAL_OPERATOR(op)                                          \
-    RationalValue operator op(const RationalValue& a, const RationalValue& b) \
-    {                                                                         \
-        RationalValue result = a;                                             \
-        result op## = b;                                                      \
-        return result;                                                        \
-    }                                                                         \
-    RationalValue operator op(const RationalValue& a, const int64_t& b)       \
-    {                                                                         \
-        return a op RationalValue(b, 1);                                      \
-    }                                                                         \
-    RationalValue operator op(const int64_t& a, const RationalValue& b)       \
-    {                                                                         \
-        return RationalValue(a, 1) op b;                                      \
-    }
+#define TARVIK_RATIONAL_OPERATOR(op)                                                                         \
+    RationalValue operator op(const RationalValue& a, const RationalValue& b)                                \
+    {                                                                                                        \
+        RationalValue result = a;                                                                            \
+        result op## = b;                                                                                     \
+        return result;                                                                                       \
+    }                                                                                                        \
+    RationalValue operator op(const RationalValue& a, const int64_t& b) { return a op RationalValue(b, 1); } \
+    RationalValue operator op(const int64_t& a, const RationalValue& b) { return RationalValue(a, 1) op b; }
 
 TARVIK_RATIONAL_OPERATOR(+)
 TARVIK_RATIONAL_OPERATOR(-)

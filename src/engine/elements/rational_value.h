@@ -40,8 +40,9 @@ void continuedFractionTerms(std::vector<int64_t>& terms, const double& x);
 class RationalValue {
 public:
     RationalValue() = default;
-    RationalValue(const int64_t& numerator, const int64_t& denominator)
-        : numerator(numerator), denominator(denominator) {}
+    RationalValue(const int64_t& numerator, const int64_t& denominator) : numerator(numerator), denominator(denominator)
+    {
+    }
 
     int64_t getNumerator() const { return numerator; }
     int64_t getDenominator() const { return denominator; }

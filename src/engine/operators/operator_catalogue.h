@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/state/calculator_state.h"
 #include "engine/operators/stack_operator.h"
+#include "engine/state/calculator_state.h"
 
 namespace engine {
 

@@ -22,8 +22,7 @@ std::optional<uint64_t> logicalBits(const ElementPtr& x)
 ElementPtr toBinaryWord(const char* context, const ElementPtr& x, int width, bool signExtend)
 {
     support::requireOperands(context, x);
-    if (x->isType(ElementType::Integer))
-        return makeBinaryWord(width, static_cast<uint64_t>(as<Integer>(x).getValue()));
+    if (x->isType(ElementType::Integer)) return makeBinaryWord(width, static_cast<uint64_t>(as<Integer>(x).getValue()));
     if (x->isType(ElementType::Boolean)) return makeBinaryWord(width, as<Boolean>(x).getValue() ? 1 : 0);
     const auto word = readBinaryWord(x);
     if (!word) support::rejectType(context);

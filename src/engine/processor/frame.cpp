@@ -106,18 +106,18 @@ bool GeneralProcessor::isZero(const Ptr& x)
 {
     support::requireOperands(PROCESSOR_CONTEXT(isZero), x);
     switch (x->type()) {
-    case ElementType::Complex: {
-        const auto& z = as<Complex>(x);
-        return isZero(z.getReal()) && isZero(z.getImaginary());
-    }
-    case ElementType::Integer: return as<Integer>(x).getValue() == 0;
-    case ElementType::Floating: return as<Floating>(x).getValue() == 0.0;
-    case ElementType::Rational: return as<Rational>(x).getValue().getNumerator() == 0;
-    case ElementType::Binary8:
-    case ElementType::Binary16:
-    case ElementType::Binary32:
-    case ElementType::Binary64: return readBinaryWord(x)->bits == 0;
-    default: return false;
+        case ElementType::Complex: {
+            const auto& z = as<Complex>(x);
+            return isZero(z.getReal()) && isZero(z.getImaginary());
+        }
+        case ElementType::Integer: return as<Integer>(x).getValue() == 0;
+        case ElementType::Floating: return as<Floating>(x).getValue() == 0.0;
+        case ElementType::Rational: return as<Rational>(x).getValue().getNumerator() == 0;
+        case ElementType::Binary8:
+        case ElementType::Binary16:
+        case ElementType::Binary32:
+        case ElementType::Binary64: return readBinaryWord(x)->bits == 0;
+        default: return false;
     }
 }
 
@@ -146,11 +146,11 @@ namespace {
 Sign realSign(const ElementPtr& x)
 {
     switch (x->type()) {
-    case ElementType::Integer: return signOf(as<Integer>(x).getValue());
-    case ElementType::Floating: return signOf(as<Floating>(x).getValue());
-    case ElementType::Rational: return signOf(as<Rational>(x).getValue().getNumerator());
-    case ElementType::EInfinity: return signOf(as<EInfinity>(x).getSign());
-    default: return Sign::None;
+        case ElementType::Integer: return signOf(as<Integer>(x).getValue());
+        case ElementType::Floating: return signOf(as<Floating>(x).getValue());
+        case ElementType::Rational: return signOf(as<Rational>(x).getValue().getNumerator());
+        case ElementType::EInfinity: return signOf(as<EInfinity>(x).getSign());
+        default: return Sign::None;
     }
 }
 
@@ -179,10 +179,10 @@ bool GeneralProcessor::isInEpsilonInverse(const Ptr& x)
         return false;
     }
     switch (a->type()) {
-    case ElementType::Integer: return static_cast<double>(as<Integer>(a).getValue()) < bound;
-    case ElementType::Floating: return as<Floating>(a).getValue() < bound;
-    case ElementType::Rational: return as<Rational>(a).getValue().toDouble() < bound;
-    default: return false;
+        case ElementType::Integer: return static_cast<double>(as<Integer>(a).getValue()) < bound;
+        case ElementType::Floating: return as<Floating>(a).getValue() < bound;
+        case ElementType::Rational: return as<Rational>(a).getValue().toDouble() < bound;
+        default: return false;
     }
 }
 

@@ -115,8 +115,8 @@ Ptr basicForm(GeneralProcessor& p, const InfinityOperation& op, const Ptr& a, co
 
 // Base +inf, -inf or unsigned inf raised to the power of an infinity.
 constexpr InfinityTable infinityToInfinity{{{PlusInfinity, NotANumber, UnsignedInfinity},
-                                        {NotANumber, NotANumber, NotANumber},
-                                        {UnsignedInfinity, UnsignedInfinity, UnsignedInfinity}}};
+                                            {NotANumber, NotANumber, NotANumber},
+                                            {UnsignedInfinity, UnsignedInfinity, UnsignedInfinity}}};
 
 Outcome infinityToReal(GeneralProcessor& p, int sign, const Ptr& exponent)
 {

@@ -106,8 +106,9 @@ using Form = GeneralProcessor::Ptr (GeneralProcessor::*)(const GeneralProcessor:
 // r e^(i theta) to the power c + id, by the polar form:
 // modulus r^c e^(-d theta), angle c theta + d ln r. The complex base multiplies
 // and adds its real parts with the scalar forms, a real base with the generic ones.
-GeneralProcessor::Ptr polarPower(GeneralProcessor& p, const GeneralProcessor::Ptr& r, const GeneralProcessor::Ptr& theta,
-                                 const Complex& exponent, Form multiply, Form addition)
+GeneralProcessor::Ptr polarPower(GeneralProcessor& p, const GeneralProcessor::Ptr& r,
+                                 const GeneralProcessor::Ptr& theta, const Complex& exponent, Form multiply,
+                                 Form addition)
 {
     const GeneralProcessor::Ptr c = exponent.getReal();
     const GeneralProcessor::Ptr d = exponent.getImaginary();

@@ -80,8 +80,8 @@ inline double unitInTheLastPlace(double v)
 inline ::testing::AssertionResult withinUnits(const ElementPtr& part, double reference, double units)
 {
     const double actual = partValue(part);
-    const bool close = reference == 0.0 ? actual == 0.0
-                                        : std::fabs(actual - reference) <= units * unitInTheLastPlace(reference);
+    const bool close =
+        reference == 0.0 ? actual == 0.0 : std::fabs(actual - reference) <= units * unitInTheLastPlace(reference);
     if (close) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << describe(part) << " is more than " << units
                                          << " units in the last place from " << doubleText(reference);

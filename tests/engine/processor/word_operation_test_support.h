@@ -16,7 +16,7 @@
 namespace tarvik_test {
 
 using WordOperation = engine::ElementPtr (engine::GeneralProcessor::*)(const engine::ElementPtr&,
-                                                                      const engine::ElementPtr&);
+                                                                       const engine::ElementPtr&);
 
 struct NamedOperation {
     const char* name;
