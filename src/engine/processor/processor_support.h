@@ -152,15 +152,16 @@ ElementPtr underOverflowTrap(GeneralProcessor& p, const char* context, Loop loop
 }
 
 // The sum of term(0) + term(1) + ... + term(count - 1), formed left to right with
-// the running sum as the left operand of add; each term is computed just before
-// it is added. count is at least 1.
-template <typename Term>
-ElementPtr sumOfTerms(GeneralProcessor& processor, uint64_t count, Term&& term)
+// the running sum as the left operand of add (of the processor, or of another
+// arithmetic with its add); each term is computed just before it is added.
+// count is at least 1.
+template <typename Arithmetic, typename Term>
+auto sumOfTerms(Arithmetic& arithmetic, uint64_t count, Term&& term)
 {
-    ElementPtr sum = term(uint64_t{0});
+    auto sum = term(uint64_t{0});
     for (uint64_t k = 1; k < count; ++k) {
-        const ElementPtr next = term(k);
-        sum = processor.add(sum, next);
+        const auto next = term(k);
+        sum = arithmetic.add(sum, next);
     }
     return sum;
 }
