@@ -26,25 +26,28 @@ bool PlainArithmetic::canStandIn(const GeneralProcessor& processor)
 
 PlainNumber PlainArithmetic::entry(const ElementPtr& x)
 {
-    if (!support::isReal(x)) throw NeedsElements{};
-    // A Rational element is in lowest terms; one with the denominator 1 or a
-    // negative one would come out of a step in another form.
-    const PlainNumber number = PlainNumber::of(x);
-    if (!isRationalInLowestTerms(number) || !isFiniteNumber(number)) throw NeedsElements{};
-    return number;
+    switch (x->type()) {
+        case ElementType::Integer: return PlainNumber::ofInteger(as<Integer>(x).getValue());
+        case ElementType::Rational: {
+            // A Rational element is in lowest terms; one with the denominator 1
+            // or a negative one would come out of a step in another form.
+            const RationalValue value = as<Rational>(x).getValue();
+            if (value.getDenominator() < 2) throw NeedsElements{};
+            return PlainNumber::ofRational(value);
+        }
+        case ElementType::Floating: {
+            const double value = as<Floating>(x).getValue();
+            if (!std::isfinite(value)) throw NeedsElements{};
+            return PlainNumber::ofFloating(value);
+        }
+        default: throw NeedsElements{};
+    }
 }
 
 PlainNumber PlainArithmetic::neg(const PlainNumber& x)
 {
     if (x.getLevel() != PlainNumber::Level::Integer || isInt64Min(x.getInteger())) throw NeedsElements{};
     return PlainNumber::ofInteger(-x.getInteger());
-}
-
-PlainNumber PlainArithmetic::div(const PlainNumber& a, const PlainNumber& b)
-{
-    if (b.isZero()) throw NeedsElements{};
-    if (a.isZero()) return a;
-    return accept(towerQuotient(a, b));
 }
 
 void PlainArithmetic::raiseFlags()

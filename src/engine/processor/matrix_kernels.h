@@ -9,6 +9,7 @@
 // kernels hand anything else back to the element kernels before they have
 // raised a flag.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -82,11 +83,45 @@ public:
     bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
     Value neg(const Value& x);
-    Value add(const Value& a, const Value& b) { return accept(towerSum(a, b)); }
-    Value sub(const Value& a, const Value& b) { return accept(towerDifference(a, b)); }
-    Value mul(const Value& a, const Value& b) { return accept(towerProduct(a, b)); }
-    // As divScalar: a zero dividend is the result itself.
-    Value div(const Value& a, const Value& b);
+    // Two Integers whose result fits, or two Floatings, take the short way to
+    // the result the tower gives them; every other pair takes the tower.
+    Value add(const Value& a, const Value& b)
+    {
+        int64_t sum = 0;
+        if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.getInteger(), b.getInteger(), &sum))
+            return PlainNumber::ofInteger(sum);
+        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() + b.getFloating());
+        return accept(towerSum(a, b));
+    }
+    Value sub(const Value& a, const Value& b)
+    {
+        int64_t difference = 0;
+        if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.getInteger(), b.getInteger(), &difference))
+            return PlainNumber::ofInteger(difference);
+        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() - b.getFloating());
+        return accept(towerDifference(a, b));
+    }
+    Value mul(const Value& a, const Value& b)
+    {
+        int64_t product = 0;
+        if (a.isInteger() && b.isInteger() && !__builtin_mul_overflow(a.getInteger(), b.getInteger(), &product))
+            return PlainNumber::ofInteger(product);
+        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() * b.getFloating());
+        return accept(towerProduct(a, b));
+    }
+    // As divScalar: a zero divisor leaves plain numbers, a zero dividend is
+    // the result itself. So is every dividend over the Integer 1: an Integer,
+    // a Rational in lowest terms and a finite double divided by 1 keep their
+    // value exactly and raise nothing.
+    Value div(const Value& a, const Value& b)
+    {
+        if (b.isZero()) throw NeedsElements{};
+        if (a.isZero() || (b.isInteger() && b.getInteger() == 1)) return a;
+        if (a.isInteger() && b.isInteger() && b.getInteger() != -1 && a.getInteger() % b.getInteger() == 0)
+            return PlainNumber::ofInteger(a.getInteger() / b.getInteger());
+        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() / b.getFloating());
+        return accept(towerQuotient(a, b));
+    }
 
     // Raises the flags held back; a kernel that ends, by a result or by an
     // exception, raises them.
@@ -94,6 +129,11 @@ public:
 
 private:
     Value accept(const TowerResult& step);
+    Value acceptDouble(double x)
+    {
+        if (!std::isfinite(x)) leavePlainNumbers(PlainNumber::ofFloating(x));
+        return PlainNumber::ofFloating(x);
+    }
     [[noreturn]] void leavePlainNumbers(const Value& x);
 
     GeneralProcessor& processor;
@@ -183,8 +223,10 @@ Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> w, const char
 {
     const size_t n = w.size();
     Rows<Value> r(n);
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
+        r[i].reserve(n);
         for (size_t c = 0; c < n; ++c) r[i].push_back(Arithmetic::integer(i == c ? 1 : 0));
+    }
     for (size_t i = 0; i < n; ++i) {
         if (!exchangeForPivot(arithmetic, w, &r, i)) throw InvalidValue("DET_ZERO", context);
         const Value pivot = w[i][i];

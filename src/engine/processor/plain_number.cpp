@@ -6,24 +6,10 @@
 
 namespace engine {
 
-PlainNumber PlainNumber::ofInteger(int64_t value)
-{
-    PlainNumber x(Level::Integer);
-    x.value.integer = value;
-    return x;
-}
-
 PlainNumber PlainNumber::ofRational(const RationalValue& value)
 {
     PlainNumber x(Level::Rational);
     x.value.fraction = {value.getNumerator(), value.getDenominator()};
-    return x;
-}
-
-PlainNumber PlainNumber::ofFloating(double value)
-{
-    PlainNumber x(Level::Floating);
-    x.value.floating = value;
     return x;
 }
 
@@ -49,15 +35,6 @@ RationalValue PlainNumber::exactValue() const
 {
     if (level == Level::Integer) return RationalValue(value.integer, 1);
     return RationalValue(value.fraction.numerator, value.fraction.denominator);
-}
-
-bool PlainNumber::isZero() const
-{
-    switch (level) {
-        case Level::Integer: return value.integer == 0;
-        case Level::Rational: return value.fraction.numerator == 0;
-        default: return value.floating == 0.0;
-    }
 }
 
 namespace {

@@ -19,9 +19,19 @@ class PlainNumber {
 public:
     enum class Level : uint8_t { Integer, Rational, Floating };
 
-    static PlainNumber ofInteger(int64_t value);
+    static PlainNumber ofInteger(int64_t value)
+    {
+        PlainNumber x(Level::Integer);
+        x.value.integer = value;
+        return x;
+    }
     static PlainNumber ofRational(const RationalValue& value);
-    static PlainNumber ofFloating(double value);
+    static PlainNumber ofFloating(double value)
+    {
+        PlainNumber x(Level::Floating);
+        x.value.floating = value;
+        return x;
+    }
     // The value of an Integer, Rational or Floating element; the caller has
     // checked that it is one of these.
     static PlainNumber of(const ElementPtr& real);
@@ -36,8 +46,17 @@ public:
     // An Integer as n/1, or a Rational; not for a Floating.
     RationalValue exactValue() const;
     // As GeneralProcessor::isZero: the value 0 (a Floating of either sign).
-    bool isZero() const;
+    bool isZero() const
+    {
+        switch (level) {
+            case Level::Integer: return value.integer == 0;
+            case Level::Rational: return value.fraction.numerator == 0;
+            default: return value.floating == 0.0;
+        }
+    }
     bool isIntegerZero() const { return level == Level::Integer && value.integer == 0; }
+    bool isInteger() const { return level == Level::Integer; }
+    bool isFloating() const { return level == Level::Floating; }
 
 private:
     struct Fraction {

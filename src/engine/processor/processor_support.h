@@ -188,7 +188,7 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
         for (uint64_t j = 0; j < columnCount; ++j) row.push_back(element(i, j));
         rows.push_back(std::move(row));
     }
-    return std::make_shared<Matrix>(rows);
+    return std::make_shared<Matrix>(std::move(rows));
 }
 
 // A real number whose double value is 1 or -1: where the arctangent and the
