@@ -37,6 +37,9 @@ public:
     // Never: a zero product may change an element of another type (a Complex, an
     // infinity, a binary word) that it is subtracted from.
     static bool skipsRowOperation(const Value&) { return false; }
+    // Never: an element divided by 1 is not always itself (an Error, for one,
+    // becomes another and raises ERR_CALC).
+    static bool keepsEveryDividend(const Value&) { return false; }
 
     bool isZero(const Value& x) { return processor.isZero(x); }
     Value neg(const Value& x) { return processor.neg(x); }
@@ -79,6 +82,9 @@ public:
     // Floating, -0.0 included, as they are, with no flag. A Floating zero
     // multiplier does change the row (an Integer minus 0.0 is a Floating).
     static bool skipsRowOperation(const Value& multiplier) { return multiplier.isIntegerZero(); }
+    // The Integer 1 as divisor: an Integer, a Rational in lowest terms and a
+    // finite double divided by 1 keep their value exactly and raise nothing.
+    static bool keepsEveryDividend(const Value& divisor) { return divisor.isInteger() && divisor.getInteger() == 1; }
 
     bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
@@ -110,13 +116,11 @@ public:
         return accept(towerProduct(a, b));
     }
     // As divScalar: a zero divisor leaves plain numbers, a zero dividend is
-    // the result itself. So is every dividend over the Integer 1: an Integer,
-    // a Rational in lowest terms and a finite double divided by 1 keep their
-    // value exactly and raise nothing.
+    // the result itself.
     Value div(const Value& a, const Value& b)
     {
         if (b.isZero()) throw NeedsElements{};
-        if (a.isZero() || (b.isInteger() && b.getInteger() == 1)) return a;
+        if (a.isZero() || keepsEveryDividend(b)) return a;
         if (a.isInteger() && b.isInteger() && b.getInteger() != -1 && a.getInteger() % b.getInteger() == 0)
             return PlainNumber::ofInteger(a.getInteger() / b.getInteger());
         if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() / b.getFloating());
@@ -230,9 +234,11 @@ Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> w, const char
     for (size_t i = 0; i < n; ++i) {
         if (!exchangeForPivot(arithmetic, w, &r, i)) throw InvalidValue("DET_ZERO", context);
         const Value pivot = w[i][i];
-        for (size_t c = 0; c < n; ++c) {
-            w[i][c] = arithmetic.div(w[i][c], pivot);
-            r[i][c] = arithmetic.div(r[i][c], pivot);
+        if (!Arithmetic::keepsEveryDividend(pivot)) {
+            for (size_t c = 0; c < n; ++c) {
+                w[i][c] = arithmetic.div(w[i][c], pivot);
+                r[i][c] = arithmetic.div(r[i][c], pivot);
+            }
         }
         for (size_t q = 0; q < n; ++q) {
             if (q == i) continue;
