@@ -223,8 +223,11 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w)
 // Gauss-Jordan elimination of order 4 and more: the rows of w become the
 // identity while the same steps turn the identity into the inverse.
 template <typename Arithmetic, typename Value = typename Arithmetic::Value>
-Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> w, const char* context)
+Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, const char* context)
 {
+    // A local, not the parameter, so that its memory is free again when the
+    // caller builds the result from the inverse.
+    Rows<Value> w = std::move(matrix);
     const size_t n = w.size();
     Rows<Value> r(n);
     for (size_t i = 0; i < n; ++i) {
