@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -89,31 +90,24 @@ public:
     bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
     Value neg(const Value& x);
-    // Two Integers whose result fits, or two Floatings, take the short way to
-    // the result the tower gives them; every other pair takes the tower.
     Value add(const Value& a, const Value& b)
     {
-        int64_t sum = 0;
-        if (a.isInteger() && b.isInteger() && !__builtin_add_overflow(a.getInteger(), b.getInteger(), &sum))
-            return PlainNumber::ofInteger(sum);
-        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() + b.getFloating());
-        return accept(towerSum(a, b));
+        const auto onIntegers = [](int64_t x, int64_t y, int64_t* sum) { return __builtin_add_overflow(x, y, sum); };
+        return step(a, b, onIntegers, std::plus<>(), towerSum);
     }
     Value sub(const Value& a, const Value& b)
     {
-        int64_t difference = 0;
-        if (a.isInteger() && b.isInteger() && !__builtin_sub_overflow(a.getInteger(), b.getInteger(), &difference))
-            return PlainNumber::ofInteger(difference);
-        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() - b.getFloating());
-        return accept(towerDifference(a, b));
+        const auto onIntegers = [](int64_t x, int64_t y, int64_t* difference) {
+            return __builtin_sub_overflow(x, y, difference);
+        };
+        return step(a, b, onIntegers, std::minus<>(), towerDifference);
     }
     Value mul(const Value& a, const Value& b)
     {
-        int64_t product = 0;
-        if (a.isInteger() && b.isInteger() && !__builtin_mul_overflow(a.getInteger(), b.getInteger(), &product))
-            return PlainNumber::ofInteger(product);
-        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() * b.getFloating());
-        return accept(towerProduct(a, b));
+        const auto onIntegers = [](int64_t x, int64_t y, int64_t* product) {
+            return __builtin_mul_overflow(x, y, product);
+        };
+        return step(a, b, onIntegers, std::multiplies<>(), towerProduct);
     }
     // As divScalar: a zero divisor leaves plain numbers, a zero dividend is
     // the result itself.
@@ -132,6 +126,19 @@ public:
     void raiseFlags();
 
 private:
+    // Two Integers whose result fits (onIntegers gives whether it overflows),
+    // or two Floatings, take the short way to the result the tower gives them;
+    // every other pair takes the tower.
+    template <typename IntegerStep, typename DoubleStep>
+    Value step(const Value& a, const Value& b, IntegerStep onIntegers, DoubleStep onDoubles,
+               TowerResult (*onTower)(const PlainNumber&, const PlainNumber&))
+    {
+        int64_t result = 0;
+        if (a.isInteger() && b.isInteger() && !onIntegers(a.getInteger(), b.getInteger(), &result))
+            return PlainNumber::ofInteger(result);
+        if (a.isFloating() && b.isFloating()) return acceptDouble(onDoubles(a.getFloating(), b.getFloating()));
+        return accept(onTower(a, b));
+    }
     Value accept(const TowerResult& step);
     Value acceptDouble(double x)
     {
