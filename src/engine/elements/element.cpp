@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -63,7 +64,9 @@ ElementPtr ETuple::clone() const
 
 ElementPtr ETuple::getElement(const uint64_t& index) const { return checkedAt(elements, index); }
 
-Matrix::Matrix(const std::vector<Row>& rows)
+Matrix::Matrix(const std::vector<Row>& rows) : Matrix(std::vector<Row>(rows)) {}
+
+Matrix::Matrix(std::vector<Row>&& rows)
 {
     if (rows.empty()) return;
     const size_t columns = rows.front().size();
@@ -71,9 +74,9 @@ Matrix::Matrix(const std::vector<Row>& rows)
         if (row.size() != columns) return;
         if (std::any_of(row.begin(), row.end(), [](const ElementPtr& e) { return !e; })) return;
     }
-    this->rows = rows;
     rowCount = rows.size();
     columnCount = columns;
+    this->rows = std::move(rows);
 }
 
 ElementPtr Matrix::clone() const

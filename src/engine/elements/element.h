@@ -209,6 +209,7 @@ public:
     using Row = ElementVector;
 
     explicit Matrix(const std::vector<Row>& rows);
+    explicit Matrix(std::vector<Row>&& rows);
     int32_t type() const override { return ElementType::Matrix; }
     ElementPtr clone() const override;
     bool isInvalid() const override { return rowCount == 0 || columnCount == 0; }

@@ -115,7 +115,7 @@ ElementPtr matrixOf(const ElementVector& tuples)
                 rows[static_cast<std::size_t>(i)].push_back(as<ETuple>(tuple).getElement(i));
         }
     }
-    return std::make_shared<Matrix>(rows);
+    return std::make_shared<Matrix>(std::move(rows));
 }
 
 ElementPtr unitMatrix(const int64_t& size)
@@ -125,7 +125,7 @@ ElementPtr unitMatrix(const int64_t& size)
         for (int64_t column = 0; column < size; ++column)
             rows[static_cast<std::size_t>(row)].push_back(std::make_shared<Integer>(row == column ? 1 : 0));
     }
-    return std::make_shared<Matrix>(rows);
+    return std::make_shared<Matrix>(std::move(rows));
 }
 
 // A tuple's elements, or a matrix's rows as row tuples, the first deepest.

@@ -1,26 +1,16 @@
 #include <utility>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
 
 namespace support {
 
-double realToDouble(const ElementPtr& x)
-{
-    switch (x->type()) {
-        case ElementType::Integer: return static_cast<double>(as<Integer>(x).getValue());
-        case ElementType::Rational: return as<Rational>(x).getValue().toDouble();
-        default: return as<Floating>(x).getValue();
-    }
-}
+double realToDouble(const ElementPtr& x) { return PlainNumber::of(x).toDouble(); }
 
-RationalValue exactValue(const ElementPtr& x)
-{
-    if (x->isType(ElementType::Integer)) return RationalValue(as<Integer>(x).getValue(), 1);
-    return as<Rational>(x).getValue();
-}
+RationalValue exactValue(const ElementPtr& x) { return PlainNumber::of(x).exactValue(); }
 
 }  // namespace support
 
@@ -40,10 +30,7 @@ struct BasicOperation {
     Form complexForm;
     Form binaryForm;
     bool invalidValuePassesOut;
-    bool integerZeroAbsorbsFloating;                        // Integer 0 times any Floating is Integer 0
-    int64_t (*onIntegers)(const int64_t&, const int64_t&);  // checked; null for division
-    RationalValue (*onRationals)(const RationalValue&, const RationalValue&);
-    double (*onDoubles)(double, double);
+    TowerResult (*onReals)(const PlainNumber&, const PlainNumber&);
 };
 
 constexpr BasicOperation addition{
@@ -55,10 +42,7 @@ constexpr BasicOperation addition{
     &GeneralProcessor::addComplex,
     &GeneralProcessor::addBinary,
     false,
-    false,
-    checkedAdd,
-    [](const RationalValue& a, const RationalValue& b) { return a + b; },
-    [](double a, double b) { return a + b; },
+    towerSum,
 };
 
 constexpr BasicOperation subtraction{
@@ -70,10 +54,7 @@ constexpr BasicOperation subtraction{
     &GeneralProcessor::subComplex,
     &GeneralProcessor::subBinary,
     false,
-    false,
-    checkedSub,
-    [](const RationalValue& a, const RationalValue& b) { return a - b; },
-    [](double a, double b) { return a - b; },
+    towerDifference,
 };
 
 constexpr BasicOperation multiplication{
@@ -85,10 +66,7 @@ constexpr BasicOperation multiplication{
     &GeneralProcessor::mulComplex,
     &GeneralProcessor::mulBinary,
     true,
-    true,
-    checkedMul,
-    [](const RationalValue& a, const RationalValue& b) { return a * b; },
-    [](double a, double b) { return a * b; },
+    towerProduct,
 };
 
 constexpr BasicOperation division{
@@ -100,47 +78,15 @@ constexpr BasicOperation division{
     &GeneralProcessor::divComplex,
     &GeneralProcessor::divBinary,
     true,
-    false,
-    nullptr,
-    [](const RationalValue& a, const RationalValue& b) { return a / b; },
-    [](double a, double b) { return a / b; },
+    towerQuotient,
 };
-
-// Integer / Integer: exact, as a fraction where the quotient is not whole.
-Ptr divideIntegers(GeneralProcessor& p, int64_t a, int64_t b)
-{
-    if (divOverflows(a, b)) {
-        p.setFlag(INT_OF);
-        return support::makeFloating(p, static_cast<double>(a) / static_cast<double>(b));
-    }
-    if (a % b == 0) return support::makeInteger(a / b);
-    // A dividend of -2^63 over a positive divisor that does not divide it has no
-    // Rational form; it degrades like every other Rational overflow.
-    return support::exactOrFloating(
-        p, RAT_OF, [&] { return support::makeFraction(p, a, b); },
-        [&] { return static_cast<double>(a) / static_cast<double>(b); });
-}
 
 // Two real scalars: the highest level of the two decides.
 Ptr tower(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr& b)
 {
-    const auto inDoubles = [&] { return op.onDoubles(support::realToDouble(a), support::realToDouble(b)); };
-    if (a->isType(ElementType::Floating) || b->isType(ElementType::Floating)) {
-        if (op.integerZeroAbsorbsFloating && (support::isIntegerZero(a) || support::isIntegerZero(b)))
-            return support::makeInteger(0);
-        return support::makeFloating(p, inDoubles());
-    }
-    if (a->isType(ElementType::Integer) && b->isType(ElementType::Integer)) {
-        const int64_t x = as<Integer>(a).getValue();
-        const int64_t y = as<Integer>(b).getValue();
-        if (!op.onIntegers) return divideIntegers(p, x, y);
-        return support::exactOrFloating(
-            p, INT_OF, [&] { return support::makeInteger(op.onIntegers(x, y)); }, inDoubles);
-    }
-    return support::exactOrFloating(
-        p, RAT_OF,
-        [&] { return support::makeRational(p, op.onRationals(support::exactValue(a), support::exactValue(b))); },
-        inDoubles);
+    const TowerResult result = op.onReals(PlainNumber::of(a), PlainNumber::of(b));
+    if (result.overflowFlag != 0) p.setFlag(result.overflowFlag);
+    return elementOf(p, result.value);
 }
 
 Ptr scalarForm(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr& b)

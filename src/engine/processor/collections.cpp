@@ -1,4 +1,9 @@
+#include <optional>
+#include <utility>
+
 #include "engine/processor/general_processor.h"
+#include "engine/processor/matrix_kernels.h"
+#include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
@@ -108,27 +113,67 @@ private:
     uint64_t columns = 0;
 };
 
-// The product of two views whose inner dimensions agree. Element (i, j) is the
-// sum over k of left(i, k) right(k, j), finished before the next element is
-// begun. The result is a row tuple where the left operand is a row tuple, a
-// column tuple where the right operand is a column tuple, and a matrix
-// otherwise.
-ElementPtr matrixProduct(GeneralProcessor& processor, const MatrixView& left, const MatrixView& right)
+// The product of two views whose inner dimensions agree, of the entries that
+// entry(i, j) gives in the order of the result's elements. The result is a row
+// tuple where the left operand is a row tuple, a column tuple where the right
+// operand is a column tuple, and a matrix otherwise.
+template <typename Entry>
+ElementPtr shapedProduct(const MatrixView& left, const MatrixView& right, Entry&& entry)
 {
-    const auto element = [&](uint64_t i, uint64_t j) {
-        return support::sumOfTerms(processor, left.columnCount(),
-                                   [&](uint64_t k) { return processor.mul(left.element(i, k), right.element(k, j)); });
-    };
     if (left.isTupleOf(row)) {
-        return support::buildTuple(right.columnCount(), row, [&](uint64_t j) { return element(0, j); });
+        return support::buildTuple(right.columnCount(), row, [&](uint64_t j) { return entry(0, j); });
     }
     if (right.isTupleOf(column)) {
-        return support::buildTuple(left.rowCount(), column, [&](uint64_t i) { return element(i, 0); });
+        return support::buildTuple(left.rowCount(), column, [&](uint64_t i) { return entry(i, 0); });
     }
-    return support::buildMatrix(left.rowCount(), right.columnCount(), element);
+    return support::buildMatrix(left.rowCount(), right.columnCount(), entry);
+}
+
+ElementPtr matrixProduct(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b)
+{
+    std::optional<ElementPtr> plain = kernels::productOnPlainNumbers(processor, a, b);
+    return plain ? std::move(*plain) : kernels::productOnElements(processor, a, b);
 }
 
 }  // namespace
+
+// Element (i, j) is the sum over k of left(i, k) right(k, j), finished before the
+// next element is begun.
+ElementPtr kernels::productOnElements(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b)
+{
+    const MatrixView left(a);
+    const MatrixView right(b);
+    ElementArithmetic arithmetic(processor);
+    return shapedProduct(left, right, [&](uint64_t i, uint64_t j) {
+        return productEntry(
+            arithmetic, left.columnCount(), [&](uint64_t k) { return left.element(i, k); },
+            [&](uint64_t k) { return right.element(k, j); });
+    });
+}
+
+std::optional<ElementPtr> kernels::productOnPlainNumbers(GeneralProcessor& processor, const ElementPtr& a,
+                                                         const ElementPtr& b)
+{
+    const MatrixView left(a);
+    const MatrixView right(b);
+    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
+        const Rows<PlainNumber> leftRows =
+            plainRows(left.rowCount(), left.columnCount(), [&](uint64_t i, uint64_t k) { return left.element(i, k); });
+        const Rows<PlainNumber> rightColumns = plainRows(right.columnCount(), right.rowCount(),
+                                                         [&](uint64_t j, uint64_t k) { return right.element(k, j); });
+        Rows<PlainNumber> entries(leftRows.size());
+        for (size_t i = 0; i < leftRows.size(); ++i) {
+            for (size_t j = 0; j < rightColumns.size(); ++j) {
+                entries[i].push_back(productEntry(
+                    arithmetic, left.columnCount(), [&](uint64_t k) { return leftRows[i][static_cast<size_t>(k)]; },
+                    [&](uint64_t k) { return rightColumns[j][static_cast<size_t>(k)]; }));
+            }
+        }
+        return shapedProduct(left, right, [&](uint64_t i, uint64_t j) {
+            return elementOf(processor, entries[static_cast<size_t>(i)][static_cast<size_t>(j)]);
+        });
+    });
+}
 
 GeneralProcessor::Ptr GeneralProcessor::addSet(const Ptr& a, const Ptr& b)
 {
@@ -165,12 +210,12 @@ GeneralProcessor::Ptr GeneralProcessor::mulSet(const Ptr& a, const Ptr& b)
         if (left.isTupleOf(row)) return innerProduct(a, b);
         // Column times row: every pair, without a trap, so an overflow leaves an
         // infinity in the matrix.
-        return matrixProduct(*this, left, right);
+        return matrixProduct(*this, a, b);
     }
     // A sum needs a first term, so the inner dimension must not be empty (only
     // element-less collections have an empty one).
     if (left.columnCount() != right.rowCount() || left.columnCount() == 0) throw BadArgument("BAD_MSIZ", context);
-    return support::underOverflowTrap<InvalidValue>(*this, context, [&] { return matrixProduct(*this, left, right); });
+    return support::underOverflowTrap<InvalidValue>(*this, context, [&] { return matrixProduct(*this, a, b); });
 }
 
 }  // namespace engine

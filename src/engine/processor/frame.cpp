@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
@@ -48,22 +49,7 @@ void GeneralProcessor::makeRational(Ptr& result, const RationalValue& value)
 
 void GeneralProcessor::makeFraction(Ptr& result, const int64_t& numerator, const int64_t& denominator)
 {
-    int64_t n = numerator;
-    int64_t d = denominator;
-    if (d < 0) {
-        if (isInt64Min(n) || isInt64Min(d)) {
-            result = std::make_shared<Floating>(static_cast<double>(n) / static_cast<double>(d));
-            return;
-        }
-        n = -n;
-        d = -d;
-    }
-    if (d == 0)
-        makeError(result, "NAN");
-    else if (d == 1)
-        result = std::make_shared<Integer>(n);
-    else
-        result = std::make_shared<Rational>(n, d);
+    result = elementOf(*this, plainFraction(numerator, denominator));
 }
 
 void GeneralProcessor::makeInfinity(Ptr& result, const int32_t& sign) { result = std::make_shared<EInfinity>(sign); }

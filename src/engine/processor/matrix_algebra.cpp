@@ -2,6 +2,8 @@
 #include <utility>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/matrix_kernels.h"
+#include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
@@ -49,71 +51,20 @@ Rows rowsOf(const Matrix& matrix)
     return rows;
 }
 
-// Makes w[k][k] a pivot that is not zero. A zero entry there is exchanged with
-// every later row whose entry in column k is not zero, one after the other, and
-// the same rows of the companion (when given) with it. Gives the number of
-// exchanges, or nothing when column k holds only zeros from row k down.
-std::optional<size_t> exchangeForPivot(GeneralProcessor& processor, Rows& w, Rows* companion, size_t k)
+kernels::Rows<PlainNumber> plainRowsOf(const Matrix& matrix)
 {
-    if (!processor.isZero(w[k][k])) return 0;
-    size_t exchanges = 0;
-    for (size_t l = k + 1; l < w.size(); ++l) {
-        if (processor.isZero(w[l][k])) continue;
-        std::swap(w[l], w[k]);
-        if (companion) std::swap((*companion)[l], (*companion)[k]);
-        ++exchanges;
-    }
-    if (exchanges == 0) return std::nullopt;
-    return exchanges;
+    return kernels::plainRows(
+        matrix.getRowCount(), matrix.getColumnCount(),
+        [&matrix](uint64_t i, uint64_t j) -> const ElementPtr& { return matrix.getRow(i)[static_cast<size_t>(j)]; });
 }
 
-// The determinant of order 4 and more by elimination without magnitude
-// pivoting; a column without a pivot ends it with a zero on the diagonal.
-ElementPtr eliminationDeterminant(GeneralProcessor& processor, const Matrix& matrix)
+ElementPtr matrixOf(GeneralProcessor& processor, const kernels::Rows<PlainNumber>& plain)
 {
-    Rows w = rowsOf(matrix);
-    const size_t n = w.size();
-    ElementPtr sign = support::makeInteger(1);
-    for (size_t k = 0; k < n; ++k) {
-        const auto exchanges = exchangeForPivot(processor, w, nullptr, k);
-        if (!exchanges) break;
-        for (size_t e = 0; e < *exchanges; ++e) sign = processor.neg(sign);
-        for (size_t q = k + 1; q < n; ++q) {
-            const ElementPtr factor = processor.div(w[q][k], w[k][k]);
-            for (size_t c = 0; c < n; ++c) w[q][c] = processor.sub(w[q][c], processor.mul(w[k][c], factor));
-        }
-    }
-    ElementPtr product = sign;
-    for (size_t i = 0; i < n; ++i) product = processor.mul(product, w[i][i]);
-    return product;
-}
-
-// Gauss-Jordan elimination of order 4 and more: the rows of w become the
-// identity while the same steps turn the identity into the inverse.
-ElementPtr gaussJordanInverse(GeneralProcessor& processor, const Matrix& matrix, const char* context)
-{
-    Rows w = rowsOf(matrix);
-    const size_t n = w.size();
-    Rows r(n);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t c = 0; c < n; ++c) r[i].push_back(support::makeInteger(i == c ? 1 : 0));
-    for (size_t i = 0; i < n; ++i) {
-        if (!exchangeForPivot(processor, w, &r, i)) throw InvalidValue("DET_ZERO", context);
-        const ElementPtr pivot = w[i][i];
-        for (size_t c = 0; c < n; ++c) {
-            w[i][c] = processor.div(w[i][c], pivot);
-            r[i][c] = processor.div(r[i][c], pivot);
-        }
-        for (size_t q = 0; q < n; ++q) {
-            if (q == i) continue;
-            const ElementPtr factor = w[q][i];
-            for (size_t c = 0; c < n; ++c) {
-                w[q][c] = processor.sub(w[q][c], processor.mul(w[i][c], factor));
-                r[q][c] = processor.sub(r[q][c], processor.mul(r[i][c], factor));
-            }
-        }
-    }
-    return std::make_shared<Matrix>(r);
+    const ElementPtr zero = support::makeInteger(0);
+    return support::buildMatrix(plain.size(), plain.size(), [&](uint64_t i, uint64_t j) {
+        const PlainNumber& x = plain[static_cast<size_t>(i)][static_cast<size_t>(j)];
+        return x.isIntegerZero() ? zero : elementOf(processor, x);
+    });
 }
 
 struct Position {
@@ -134,6 +85,33 @@ constexpr CofactorProducts inverseOfOrderThree[3][3] = {
 };
 
 }  // namespace
+
+std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix)
+{
+    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
+        return elementOf(processor, eliminationDeterminant(arithmetic, plainRowsOf(matrix)));
+    });
+}
+
+ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Matrix& matrix)
+{
+    ElementArithmetic arithmetic(processor);
+    return eliminationDeterminant(arithmetic, rowsOf(matrix));
+}
+
+std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
+                                                         const char* context)
+{
+    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
+        return matrixOf(processor, gaussJordanInverse(arithmetic, plainRowsOf(matrix), context));
+    });
+}
+
+ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context)
+{
+    ElementArithmetic arithmetic(processor);
+    return std::make_shared<Matrix>(gaussJordanInverse(arithmetic, rowsOf(matrix), context));
+}
 
 GeneralProcessor::Ptr GeneralProcessor::transpose(const Ptr& x)
 {
@@ -184,7 +162,8 @@ GeneralProcessor::Ptr GeneralProcessor::determinant(const Ptr& x)
             return sub(result, term(2, {1, 1}, {2, 0}));
         }
         default: {
-            Ptr result = eliminationDeterminant(*this, matrix);
+            std::optional<Ptr> plain = kernels::determinantOnPlainNumbers(*this, matrix);
+            Ptr result = plain ? std::move(*plain) : kernels::determinantOnElements(*this, matrix);
             if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
             return result;
         }
@@ -202,8 +181,10 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
         return std::make_shared<Matrix>(Rows{{inv(a(0, 0))}});
     }
     if (n >= 4)
-        return support::underOverflowTrap<InvalidValue>(*this, context,
-                                                        [&] { return gaussJordanInverse(*this, matrix, context); });
+        return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
+            std::optional<Ptr> plain = kernels::inverseOnPlainNumbers(*this, matrix, context);
+            return plain ? std::move(*plain) : kernels::inverseOnElements(*this, matrix, context);
+        });
 
     // Orders 2 and 3: the determinant is formed before the trap is set.
     const Ptr det = determinant(x);

@@ -152,15 +152,16 @@ ElementPtr underOverflowTrap(GeneralProcessor& p, const char* context, Loop loop
 }
 
 // The sum of term(0) + term(1) + ... + term(count - 1), formed left to right with
-// the running sum as the left operand of add; each term is computed just before
-// it is added. count is at least 1.
-template <typename Term>
-ElementPtr sumOfTerms(GeneralProcessor& processor, uint64_t count, Term&& term)
+// the running sum as the left operand of add (of the processor, or of another
+// arithmetic with its add); each term is computed just before it is added.
+// count is at least 1.
+template <typename Arithmetic, typename Term>
+auto sumOfTerms(Arithmetic& arithmetic, uint64_t count, Term&& term)
 {
-    ElementPtr sum = term(uint64_t{0});
+    auto sum = term(uint64_t{0});
     for (uint64_t k = 1; k < count; ++k) {
-        const ElementPtr next = term(k);
-        sum = processor.add(sum, next);
+        const auto next = term(k);
+        sum = arithmetic.add(sum, next);
     }
     return sum;
 }
@@ -187,7 +188,7 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
         for (uint64_t j = 0; j < columnCount; ++j) row.push_back(element(i, j));
         rows.push_back(std::move(row));
     }
-    return std::make_shared<Matrix>(rows);
+    return std::make_shared<Matrix>(std::move(rows));
 }
 
 // A real number whose double value is 1 or -1: where the arctangent and the

@@ -1,0 +1,79 @@
+#include "engine/processor/matrix_kernels.h"
+
+#include <cmath>
+
+namespace engine::kernels {
+
+namespace {
+
+bool isRationalInLowestTerms(const PlainNumber& x)
+{
+    return x.getLevel() != PlainNumber::Level::Rational || x.exactValue().getDenominator() >= 2;
+}
+
+bool isFiniteNumber(const PlainNumber& x)
+{
+    return x.getLevel() != PlainNumber::Level::Floating || std::isfinite(x.getFloating());
+}
+
+}  // namespace
+
+bool PlainArithmetic::canStandIn(const GeneralProcessor& processor)
+{
+    const int32_t trapMask = processor.getTrapMask();
+    return (trapMask & ~FLT_OF) == 0 && (processor.getFlags() & trapMask) == 0;
+}
+
+PlainNumber PlainArithmetic::entry(const ElementPtr& x)
+{
+    switch (x->type()) {
+        case ElementType::Integer: return PlainNumber::ofInteger(as<Integer>(x).getValue());
+        case ElementType::Rational: {
+            // A Rational element is in lowest terms; one with the denominator 1
+            // or a negative one would come out of a step in another form.
+            const RationalValue value = as<Rational>(x).getValue();
+            if (value.getDenominator() < 2) throw NeedsElements{};
+            return PlainNumber::ofRational(value);
+        }
+        case ElementType::Floating: {
+            const double value = as<Floating>(x).getValue();
+            if (!std::isfinite(value)) throw NeedsElements{};
+            return PlainNumber::ofFloating(value);
+        }
+        default: throw NeedsElements{};
+    }
+}
+
+PlainNumber PlainArithmetic::neg(const PlainNumber& x)
+{
+    if (x.getLevel() != PlainNumber::Level::Integer || isInt64Min(x.getInteger())) throw NeedsElements{};
+    return PlainNumber::ofInteger(-x.getInteger());
+}
+
+void PlainArithmetic::raiseFlags()
+{
+    const int32_t flags = heldFlags;
+    heldFlags = 0;
+    if (flags != 0) processor.setFlag(flags);
+}
+
+PlainNumber PlainArithmetic::accept(const TowerResult& step)
+{
+    heldFlags |= step.overflowFlag;
+    if (!isFiniteNumber(step.value) || !isRationalInLowestTerms(step.value)) leavePlainNumbers(step.value);
+    return step.value;
+}
+
+void PlainArithmetic::leavePlainNumbers(const PlainNumber& x)
+{
+    if (x.getLevel() == PlainNumber::Level::Floating && std::isinf(x.getFloating()) &&
+        (processor.getTrapMask() & FLT_OF) != 0) {
+        // The element path raises the flags up to this step, then FLT_OF for
+        // the infinity, which the trap turns into its exception.
+        raiseFlags();
+        support::makeFloating(processor, x.getFloating());
+    }
+    throw NeedsElements{};
+}
+
+}  // namespace engine::kernels

@@ -1,0 +1,285 @@
+#pragma once
+
+// The loops of the determinant and the inverse by elimination and of the matrix
+// product, written once for two arithmetics: the elements, every step a
+// generic operation of the processor, and plain numbers, every step the same
+// operation of the tower without an element. Both run the same steps in the
+// same order, so where every entry and every value on the way is a plain
+// number the two give the same values and raise the same flags; the plain
+// kernels hand anything else back to the element kernels before they have
+// raised a flag.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/processor/general_processor.h"
+#include "engine/processor/plain_number.h"
+#include "engine/processor/processor_support.h"
+
+namespace engine::kernels {
+
+template <typename Value>
+using Rows = std::vector<std::vector<Value>>;
+
+// Every step a generic operation of the processor.
+class ElementArithmetic {
+public:
+    using Value = ElementPtr;
+
+    explicit ElementArithmetic(GeneralProcessor& processor) : processor(processor) {}
+
+    static Value integer(int64_t value) { return support::makeInteger(value); }
+    // Never: a zero product may change an element of another type (a Complex, an
+    // infinity, a binary word) that it is subtracted from.
+    static bool skipsRowOperation(const Value&) { return false; }
+    // Never: an element divided by 1 is not always itself (an Error, for one,
+    // becomes another and raises ERR_CALC).
+    static bool keepsEveryDividend(const Value&) { return false; }
+
+    bool isZero(const Value& x) { return processor.isZero(x); }
+    Value neg(const Value& x) { return processor.neg(x); }
+    Value add(const Value& a, const Value& b) { return processor.add(a, b); }
+    Value sub(const Value& a, const Value& b) { return processor.sub(a, b); }
+    Value mul(const Value& a, const Value& b) { return processor.mul(a, b); }
+    Value div(const Value& a, const Value& b) { return processor.div(a, b); }
+
+private:
+    GeneralProcessor& processor;
+};
+
+// Every step the tower on plain numbers, its flags held back until the kernel
+// is done. The numbers it carries are Integers, Rationals in lowest terms with
+// a denominator of at least 2 and finite Floatings; a step that leaves them
+// throws NeedsElements, except an overflow to infinity under a trap on FLT_OF,
+// where the element path would end too: that raises the flags and FLT_OF, and
+// the trap throws.
+class PlainArithmetic {
+public:
+    using Value = PlainNumber;
+
+    // The kernel cannot go on with plain numbers; nothing has been raised.
+    struct NeedsElements {};
+
+    explicit PlainArithmetic(GeneralProcessor& processor) : processor(processor) {}
+
+    // Whether holding the flags back changes nothing: no flag but FLT_OF is
+    // trapped, and no trapped flag is raised already (the element path would
+    // throw at its first flag).
+    static bool canStandIn(const GeneralProcessor& processor);
+    // The plain number of an entry that the kernels carry; NeedsElements for
+    // any other entry.
+    static Value entry(const ElementPtr& x);
+
+    static Value integer(int64_t value) { return PlainNumber::ofInteger(value); }
+    // A row operation whose multiplier is the Integer 0 changes nothing: every
+    // product with it is the Integer 0, and subtracting the Integer 0 leaves an
+    // Integer, a Rational in lowest terms with a positive denominator and every
+    // Floating, -0.0 included, as they are, with no flag. A Floating zero
+    // multiplier does change the row (an Integer minus 0.0 is a Floating).
+    static bool skipsRowOperation(const Value& multiplier) { return multiplier.isIntegerZero(); }
+    // The Integer 1 as divisor: an Integer, a Rational in lowest terms and a
+    // finite double divided by 1 keep their value exactly and raise nothing.
+    static bool keepsEveryDividend(const Value& divisor) { return divisor.isInteger() && divisor.getInteger() == 1; }
+
+    bool isZero(const Value& x) { return x.isZero(); }
+    // Only the sign of the determinant, the Integer 1 or -1, is negated.
+    Value neg(const Value& x);
+    Value add(const Value& a, const Value& b)
+    {
+        const auto onIntegers = [](int64_t x, int64_t y, int64_t* sum) { return __builtin_add_overflow(x, y, sum); };
+        return step(a, b, onIntegers, std::plus<>(), towerSum);
+    }
+    Value sub(const Value& a, const Value& b)
+    {
+        const auto onIntegers = [](int64_t x, int64_t y, int64_t* difference) {
+            return __builtin_sub_overflow(x, y, difference);
+        };
+        return step(a, b, onIntegers, std::minus<>(), towerDifference);
+    }
+    Value mul(const Value& a, const Value& b)
+    {
+        const auto onIntegers = [](int64_t x, int64_t y, int64_t* product) {
+            return __builtin_mul_overflow(x, y, product);
+        };
+        return step(a, b, onIntegers, std::multiplies<>(), towerProduct);
+    }
+    // As divScalar: a zero divisor leaves plain numbers, a zero dividend is
+    // the result itself.
+    Value div(const Value& a, const Value& b)
+    {
+        if (b.isZero()) throw NeedsElements{};
+        if (a.isZero() || keepsEveryDividend(b)) return a;
+        if (a.isInteger() && b.isInteger() && b.getInteger() != -1 && a.getInteger() % b.getInteger() == 0)
+            return PlainNumber::ofInteger(a.getInteger() / b.getInteger());
+        if (a.isFloating() && b.isFloating()) return acceptDouble(a.getFloating() / b.getFloating());
+        return accept(towerQuotient(a, b));
+    }
+
+    // Raises the flags held back; a kernel that ends, by a result or by an
+    // exception, raises them.
+    void raiseFlags();
+
+private:
+    // Two Integers whose result fits (onIntegers gives whether it overflows),
+    // or two Floatings, take the short way to the result the tower gives them;
+    // every other pair takes the tower.
+    template <typename IntegerStep, typename DoubleStep>
+    Value step(const Value& a, const Value& b, IntegerStep onIntegers, DoubleStep onDoubles,
+               TowerResult (*onTower)(const PlainNumber&, const PlainNumber&))
+    {
+        int64_t result = 0;
+        if (a.isInteger() && b.isInteger() && !onIntegers(a.getInteger(), b.getInteger(), &result))
+            return PlainNumber::ofInteger(result);
+        if (a.isFloating() && b.isFloating()) return acceptDouble(onDoubles(a.getFloating(), b.getFloating()));
+        return accept(onTower(a, b));
+    }
+    Value accept(const TowerResult& step);
+    Value acceptDouble(double x)
+    {
+        if (!std::isfinite(x)) leavePlainNumbers(PlainNumber::ofFloating(x));
+        return PlainNumber::ofFloating(x);
+    }
+    [[noreturn]] void leavePlainNumbers(const Value& x);
+
+    GeneralProcessor& processor;
+    int32_t heldFlags = 0;
+};
+
+// The rows of a grid of entries as plain numbers; NeedsElements if an entry is
+// not one the kernels carry.
+template <typename Entry>
+Rows<PlainNumber> plainRows(uint64_t rowCount, uint64_t columnCount, Entry&& entry)
+{
+    Rows<PlainNumber> rows(static_cast<size_t>(rowCount));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].reserve(static_cast<size_t>(columnCount));
+        for (uint64_t j = 0; j < columnCount; ++j) rows[i].push_back(PlainArithmetic::entry(entry(i, j)));
+    }
+    return rows;
+}
+
+// The result of kernel(arithmetic) on plain numbers with its flags raised, or
+// nothing, with nothing raised, where plain numbers cannot stand in for the
+// elements. A kernel that throws raises the flags it held first.
+template <typename Kernel>
+auto onPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
+    -> std::optional<decltype(kernel(std::declval<PlainArithmetic&>()))>
+{
+    if (!PlainArithmetic::canStandIn(processor)) return std::nullopt;
+    PlainArithmetic arithmetic(processor);
+    try {
+        auto result = kernel(arithmetic);
+        arithmetic.raiseFlags();
+        return result;
+    } catch (const PlainArithmetic::NeedsElements&) {
+        return std::nullopt;
+    } catch (...) {
+        arithmetic.raiseFlags();
+        throw;
+    }
+}
+
+// Makes w[k][k] a pivot that is not zero. A zero entry there is exchanged with
+// every later row whose entry in column k is not zero, one after the other, and
+// the same rows of the companion (when given) with it. Gives the number of
+// exchanges, or nothing when column k holds only zeros from row k down.
+template <typename Arithmetic, typename Value>
+std::optional<size_t> exchangeForPivot(Arithmetic& arithmetic, Rows<Value>& w,
+                                       std::type_identity_t<Rows<Value>>* companion, size_t k)
+{
+    if (!arithmetic.isZero(w[k][k])) return 0;
+    size_t exchanges = 0;
+    for (size_t l = k + 1; l < w.size(); ++l) {
+        if (arithmetic.isZero(w[l][k])) continue;
+        std::swap(w[l], w[k]);
+        if (companion) std::swap((*companion)[l], (*companion)[k]);
+        ++exchanges;
+    }
+    if (exchanges == 0) return std::nullopt;
+    return exchanges;
+}
+
+// The determinant of order 4 and more by elimination without magnitude
+// pivoting; a column without a pivot ends it with a zero on the diagonal.
+template <typename Arithmetic, typename Value = typename Arithmetic::Value>
+Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w)
+{
+    const size_t n = w.size();
+    Value sign = Arithmetic::integer(1);
+    for (size_t k = 0; k < n; ++k) {
+        const auto exchanges = exchangeForPivot(arithmetic, w, nullptr, k);
+        if (!exchanges) break;
+        for (size_t e = 0; e < *exchanges; ++e) sign = arithmetic.neg(sign);
+        for (size_t q = k + 1; q < n; ++q) {
+            const Value factor = arithmetic.div(w[q][k], w[k][k]);
+            if (Arithmetic::skipsRowOperation(factor)) continue;
+            for (size_t c = 0; c < n; ++c) w[q][c] = arithmetic.sub(w[q][c], arithmetic.mul(w[k][c], factor));
+        }
+    }
+    Value product = sign;
+    for (size_t i = 0; i < n; ++i) product = arithmetic.mul(product, w[i][i]);
+    return product;
+}
+
+// Gauss-Jordan elimination of order 4 and more: the rows of w become the
+// identity while the same steps turn the identity into the inverse.
+template <typename Arithmetic, typename Value = typename Arithmetic::Value>
+Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, const char* context)
+{
+    // A local, not the parameter, so that its memory is free again when the
+    // caller builds the result from the inverse.
+    Rows<Value> w = std::move(matrix);
+    const size_t n = w.size();
+    Rows<Value> r(n);
+    for (size_t i = 0; i < n; ++i) {
+        r[i].reserve(n);
+        for (size_t c = 0; c < n; ++c) r[i].push_back(Arithmetic::integer(i == c ? 1 : 0));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!exchangeForPivot(arithmetic, w, &r, i)) throw InvalidValue("DET_ZERO", context);
+        const Value pivot = w[i][i];
+        if (!Arithmetic::keepsEveryDividend(pivot)) {
+            for (size_t c = 0; c < n; ++c) {
+                w[i][c] = arithmetic.div(w[i][c], pivot);
+                r[i][c] = arithmetic.div(r[i][c], pivot);
+            }
+        }
+        for (size_t q = 0; q < n; ++q) {
+            if (q == i) continue;
+            const Value factor = w[q][i];
+            if (Arithmetic::skipsRowOperation(factor)) continue;
+            for (size_t c = 0; c < n; ++c) {
+                w[q][c] = arithmetic.sub(w[q][c], arithmetic.mul(w[i][c], factor));
+                r[q][c] = arithmetic.sub(r[q][c], arithmetic.mul(r[i][c], factor));
+            }
+        }
+    }
+    return r;
+}
+
+// Entry (i, j) of a product: the sum over k of left(k) right(k), where left
+// reads row i of the left operand and right column j of the right one.
+template <typename Arithmetic, typename Left, typename Right>
+auto productEntry(Arithmetic& arithmetic, uint64_t innerCount, Left&& left, Right&& right)
+{
+    return support::sumOfTerms(arithmetic, innerCount, [&](uint64_t k) { return arithmetic.mul(left(k), right(k)); });
+}
+
+// The kernels of the matrix operations on a square matrix of order 4 and more
+// (matrix_algebra.cpp) and of the product of a tuple or matrix with a tuple or
+// matrix whose inner dimensions agree (collections.cpp), each on plain numbers
+// (nothing where they cannot stand in) and on elements.
+std::optional<ElementPtr> determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix);
+ElementPtr determinantOnElements(GeneralProcessor& processor, const Matrix& matrix);
+std::optional<ElementPtr> inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix, const char* context);
+ElementPtr inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context);
+std::optional<ElementPtr> productOnPlainNumbers(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b);
+ElementPtr productOnElements(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b);
+
+}  // namespace engine::kernels

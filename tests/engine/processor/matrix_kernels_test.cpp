@@ -1,0 +1,280 @@
+// The plain-number kernels of the determinant, the inverse and the matrix
+// product against the element kernels, over many random matrices: wherever the
+// plain kernel answers, its result, its flags and its exception are the
+// element kernel's.
+
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/processor/matrix_kernels.h"
+#include "engine/processor/processor_support.h"
+#include "engine/processor/processor_test_support.h"
+
+namespace tarvik_test {
+namespace {
+
+using engine::ElementVector;
+using engine::GeneralProcessor;
+using Rng = std::mt19937_64;
+
+// What a kernel left behind: its result or exception, and the flag word.
+struct Outcome {
+    std::string result;
+    int32_t flags = 0;
+    bool operator==(const Outcome&) const = default;
+};
+
+// The plain kernel handed the work back to the elements.
+struct Declined {};
+
+enum class Guard { None, OverflowTrap };
+
+Outcome outcomeOf(GeneralProcessor& p, Guard guard, const std::function<ElementPtr()>& kernel)
+{
+    Outcome outcome;
+    try {
+        const ElementPtr result = guard == Guard::None
+                                      ? kernel()
+                                      : engine::support::underOverflowTrap<engine::InvalidValue>(p, "test", kernel);
+        outcome.result = describe(result);
+    } catch (const Declined&) {
+        outcome.result = "declined";
+    } catch (const engine::TarvikException& e) {
+        outcome.result = std::string(typeid(e).name()) + " " + e.what();
+    } catch (const std::exception& e) {
+        outcome.result = std::string(typeid(e).name()) + " " + e.what();
+    }
+    outcome.flags = p.getFlags();
+    return outcome;
+}
+
+// Entries to draw from: the Integers, Rationals and Floatings at and around the
+// edges of their ranges, and entries the plain kernels do not carry.
+const ElementVector& smallIntegers()
+{
+    static const ElementVector entries = {integer(0), integer(0),  integer(0), integer(1),  integer(-1),
+                                          integer(2), integer(-3), integer(5), integer(-7), integer(9)};
+    return entries;
+}
+
+const ElementVector& integerEdges()
+{
+    static const ElementVector entries = {integer(0),
+                                          integer(0),
+                                          integer(1),
+                                          integer(-1),
+                                          integer(2),
+                                          integer(kInt64Max),
+                                          integer(kInt64Min),
+                                          integer(kInt64Max - 1),
+                                          integer(kInt64Min + 1),
+                                          integer(3037000499),
+                                          integer(-3037000500),
+                                          integer(INT64_C(1) << 32),
+                                          integer(INT64_C(1) << 62),
+                                          integer(-(INT64_C(1) << 62) + 1),
+                                          integer(INT64_C(4611686018427387903))};
+    return entries;
+}
+
+const ElementVector& rationals()
+{
+    static const ElementVector entries = {
+        integer(0),
+        integer(1),
+        integer(-2),
+        rational(1, 2),
+        rational(-1, 3),
+        rational(5, 7),
+        rational(kInt64Max, 2),
+        rational(-kInt64Max, 3),
+        rational(1, kInt64Max),
+        rational(-7, INT64_C(1) << 40),
+        rational(INT64_C(3037000499), 3037000500),
+        rational(INT64_C(1) << 40, 3),
+        integer(kInt64Max),
+        integer(kInt64Min),
+    };
+    return entries;
+}
+
+const ElementVector& tameFloatings()
+{
+    static const ElementVector entries = {floating(0.0), floating(-0.0), floating(1.5), floating(-2.25), floating(0.1),
+                                          floating(3.0), floating(-7.0), integer(0),    integer(1),      integer(-2)};
+    return entries;
+}
+
+const ElementVector& floatingEdges()
+{
+    static const ElementVector entries = {floating(0.0),    floating(-0.0),    floating(1.5),     floating(1e300),
+                                          floating(-1e300), floating(1e-300),  floating(5e-324),  floating(1e154),
+                                          floating(-1e154), floating(0.1),     floating(1.0 / 3), integer(0),
+                                          integer(1),       integer(kInt64Max)};
+    return entries;
+}
+
+// Entries the plain kernels leave to the elements; one may stand among reals.
+const ElementVector& unusual()
+{
+    static const ElementVector entries = {infinity(1), infinity(-1),  complex(1, 2), complex(integer(0), floating(0.5)),
+                                          binary8(3),  boolean(true), error("NAN")};
+    return entries;
+}
+
+struct Palette {
+    const char* name;
+    std::vector<const ElementVector*> pools;
+    bool alwaysPlain;  // entries and every value on the way stay plain numbers
+};
+
+const std::vector<Palette>& palettes()
+{
+    static const std::vector<Palette> all = {
+        {"small Integers", {&smallIntegers()}, true},
+        {"Integer edges", {&integerEdges(), &smallIntegers()}, false},
+        {"Rationals", {&rationals(), &smallIntegers()}, false},
+        {"tame Floatings", {&tameFloatings()}, true},
+        {"Floating edges", {&floatingEdges(), &tameFloatings()}, false},
+        {"every real", {&smallIntegers(), &integerEdges(), &rationals(), &floatingEdges()}, false},
+        {"an unusual entry", {&smallIntegers(), &smallIntegers(), &smallIntegers(), &unusual()}, false},
+    };
+    return all;
+}
+
+ElementPtr draw(Rng& rng, const Palette& palette)
+{
+    const ElementVector& pool = *palette.pools[std::uniform_int_distribution<size_t>(0, palette.pools.size() - 1)(rng)];
+    return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)];
+}
+
+std::vector<ElementVector> randomRows(Rng& rng, const Palette& palette, size_t rowCount, size_t columnCount)
+{
+    std::vector<ElementVector> rows(rowCount);
+    for (ElementVector& row : rows)
+        for (size_t j = 0; j < columnCount; ++j) row.push_back(draw(rng, palette));
+    return rows;
+}
+
+// The flag words a kernel may start from: a trapped flag raised before the
+// loop makes the element path throw at its first flag.
+int32_t randomStartingFlags(Rng& rng)
+{
+    static const int32_t words[] = {0, 0, 0, engine::INT_OF, engine::RAT_OF | engine::ERR_CALC, engine::FLT_OF};
+    return words[std::uniform_int_distribution<size_t>(0, std::size(words) - 1)(rng)];
+}
+
+// Runs one kernel both ways from the same flag word and compares them.
+// Returns whether the plain kernel declined.
+bool expectSameOutcome(const std::string& what, int32_t startingFlags, Guard guard,
+                       const std::function<std::optional<ElementPtr>(GeneralProcessor&)>& plain,
+                       const std::function<ElementPtr(GeneralProcessor&)>& elements)
+{
+    GeneralProcessor onPlain;
+    GeneralProcessor onElements;
+    if (startingFlags != 0) {
+        onPlain.setFlag(startingFlags);
+        onElements.setFlag(startingFlags);
+    }
+    const Outcome plainOutcome = outcomeOf(onPlain, guard, [&] {
+        std::optional<ElementPtr> result = plain(onPlain);
+        if (!result) throw Declined{};
+        return *result;
+    });
+    if (plainOutcome.result == "declined") {
+        EXPECT_EQ(plainOutcome.flags, startingFlags) << "a declining kernel raised a flag: " << what;
+        EXPECT_EQ(onPlain.getTrapMask(), 0) << what;
+        return true;
+    }
+    const Outcome elementOutcome = outcomeOf(onElements, guard, [&] { return elements(onElements); });
+    EXPECT_EQ(plainOutcome, elementOutcome)
+        << what << "\nplain:    " << plainOutcome.result << " flags " << plainOutcome.flags
+        << "\nelements: " << elementOutcome.result << " flags " << elementOutcome.flags;
+    return false;
+}
+
+constexpr int kMatricesPerPalette = 400;
+
+TEST(MatrixKernels, DeterminantAndInverseAgreeWithTheElements)
+{
+    Rng rng(2028);
+    for (const Palette& palette : palettes()) {
+        int declined = 0;
+        for (int m = 0; m < kMatricesPerPalette; ++m) {
+            const size_t order = std::uniform_int_distribution<size_t>(4, 6)(rng);
+            const ElementPtr a = matrix(randomRows(rng, palette, order, order));
+            const auto& square = engine::as<engine::Matrix>(a);
+            const std::string what = std::string(palette.name) + ": " + describe(a);
+            const int32_t flags = randomStartingFlags(rng);
+            const bool startsPlain = (flags & engine::FLT_OF) == 0;
+            declined += expectSameOutcome(
+                "det " + what, flags, Guard::None,
+                [&](GeneralProcessor& p) { return engine::kernels::determinantOnPlainNumbers(p, square); },
+                [&](GeneralProcessor& p) { return engine::kernels::determinantOnElements(p, square); });
+            const bool inverseDeclined = expectSameOutcome(
+                "inv " + what, flags, Guard::OverflowTrap,
+                [&](GeneralProcessor& p) { return engine::kernels::inverseOnPlainNumbers(p, square, "inv"); },
+                [&](GeneralProcessor& p) { return engine::kernels::inverseOnElements(p, square, "inv"); });
+            if (palette.alwaysPlain && startsPlain) {
+                EXPECT_FALSE(inverseDeclined) << "inv " << what;
+            }
+        }
+        if (palette.alwaysPlain) {
+            EXPECT_EQ(declined, 0) << palette.name;
+        }
+    }
+}
+
+// A product operand of the given shape: a row or column tuple, or a matrix.
+enum class Shape { Row, Column, Matrix };
+
+ElementPtr operand(Rng& rng, const Palette& palette, Shape shape, size_t rowCount, size_t columnCount)
+{
+    const std::vector<ElementVector> rows = randomRows(rng, palette, rowCount, columnCount);
+    if (shape == Shape::Row) return row(rows.front());
+    if (shape == Shape::Matrix) return matrix(rows);
+    ElementVector entries;
+    for (const ElementVector& r : rows) entries.push_back(r.front());
+    return column(entries);
+}
+
+TEST(MatrixKernels, ProductsAgreeWithTheElements)
+{
+    struct ProductShape {
+        Shape left;
+        Shape right;
+        Guard guard;  // a column times a row runs without the trap
+    };
+    const ProductShape shapes[] = {{Shape::Matrix, Shape::Matrix, Guard::OverflowTrap},
+                                   {Shape::Row, Shape::Matrix, Guard::OverflowTrap},
+                                   {Shape::Matrix, Shape::Column, Guard::OverflowTrap},
+                                   {Shape::Column, Shape::Row, Guard::None}};
+    Rng rng(28);
+    for (const Palette& palette : palettes()) {
+        int declined = 0;
+        for (int m = 0; m < kMatricesPerPalette; ++m) {
+            const ProductShape& shape = shapes[std::uniform_int_distribution<size_t>(0, std::size(shapes) - 1)(rng)];
+            const auto size = [&] { return std::uniform_int_distribution<size_t>(1, 5)(rng); };
+            const size_t inner = shape.left == Shape::Column ? 1 : size();
+            const size_t rowCount = shape.left == Shape::Row ? 1 : size();
+            const size_t columnCount = shape.right == Shape::Column ? 1 : size();
+            const ElementPtr a = operand(rng, palette, shape.left, rowCount, inner);
+            const ElementPtr b = operand(rng, palette, shape.right, inner, columnCount);
+            const int32_t flags = randomStartingFlags(rng) & ~engine::FLT_OF;
+            declined += expectSameOutcome(
+                std::string(palette.name) + ": " + describe(a) + " times " + describe(b), flags, shape.guard,
+                [&](GeneralProcessor& p) { return engine::kernels::productOnPlainNumbers(p, a, b); },
+                [&](GeneralProcessor& p) { return engine::kernels::productOnElements(p, a, b); });
+        }
+        if (palette.alwaysPlain) {
+            EXPECT_EQ(declined, 0) << palette.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvik_test
