@@ -27,7 +27,7 @@ bool RegisterOperator::updateRegister(CalculatorState& state, const std::string&
 bool RegisterOperator::combineRegisterWithX(CalculatorState& state, const std::string& operationCode,
                                             BinaryOperation operation) const
 {
-    return calculate(*this, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, operationCode, [&](const ElementStack& stack) -> Outcome {
         ElementPtr& target = selectedRegister(state);
         if (!target) return Outcome::refused("REG_ND");
         target = (GeneralProcessor::instance().*operation)(target, stackPeek(stack, 0));
@@ -37,7 +37,7 @@ bool RegisterOperator::combineRegisterWithX(CalculatorState& state, const std::s
 
 bool RegStoreOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "R_STO", [&](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "R_STO", [&](const ElementStack& stack) -> Outcome {
         selectedRegister(state) = stackPeek(stack, 0);
         return Outcome();
     });
