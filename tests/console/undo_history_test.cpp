@@ -158,7 +158,8 @@ TEST(UndoHistory, LargestSizeDropsNothing)
 // registers of that line, element for element.
 TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
 {
-    constexpr uint64_t depth = 3 * SharedElementBlocks::blockSize + 5;
+    // A group and then some: edits cross the boundaries of blocks and of groups.
+    constexpr uint64_t depth = SharedElementBlocks::groupSpan + 3 * SharedElementBlocks::blockSize + 5;
     CalculatorState state = stateWithRegisters();
     for (uint64_t i = 0; i < depth; ++i) state.stack().push_back(integer(static_cast<int64_t>(i)));
 
@@ -257,8 +258,8 @@ TEST(UndoHistory, ASnapshotMemoryCannotHoldEmptiesTheHistoryAndKeepsTheState)
     lines.state.stack().resize(100000, integer(3));
     const ElementVector deep = lines.state.stack();
     {
-        // Blocks of 256 entries go through; the snapshot's list of about 400 blocks does not.
-        const tarvik_test::LargeAllocationsFail failing(300 * sizeof(ElementPtr));
+        // The snapshot fails after a hundred of its blocks have been made.
+        const tarvik_test::NthAllocationFails failing(100);
         lines.history.record(lines.state);
     }
     EXPECT_EQ(lines.history.storedSteps(), 0u);
