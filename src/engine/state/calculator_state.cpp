@@ -170,7 +170,12 @@ bool stackSwap(ElementStack& stack, const uint64_t& i, const uint64_t& j)
     return onOpenTop(stack, std::max(i, j) + 1, stackSwap, i, j);
 }
 
-bool stackUnpick(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n + 1, stackUnpick, n); }
+bool stackUnpick(ElementStack& stack, const uint64_t& n)
+{
+    // The top cannot take its own place: refused before anything is opened.
+    if (n == 0) return true;
+    return onOpenTop(stack, n + 1, stackUnpick, n);
+}
 
 void stackReplace(ElementStack& stack, const uint64_t& n, engine::ElementPtr element)
 {
