@@ -8,7 +8,7 @@ std::shared_ptr<const SharedElementBlocks> SharedElementBlocks::extend(const Sha
 {
     const std::size_t count = kept + added.size();
     const std::size_t firstNewBlock = kept / blockSize;
-    const std::size_t wholeGroupsKept = firstNewBlock / blockSize;
+    const std::size_t wholeGroupsKept = firstNewBlock / groupSize;
     auto extended = std::make_shared<SharedElementBlocks>();
     extended->groups.reserve((count + groupSpan - 1) / groupSpan);
     if (wholeGroupsKept > 0)
@@ -28,7 +28,7 @@ std::shared_ptr<const SharedElementBlocks::Group> SharedElementBlocks::makeGroup
 {
     const std::size_t count = kept + added.size();
     auto group = std::make_shared<Group>();
-    for (std::size_t slot = 0; slot < blockSize && (firstBlock + slot) * blockSize < count; ++slot) {
+    for (std::size_t slot = 0; slot < groupSize && (firstBlock + slot) * blockSize < count; ++slot) {
         const std::size_t index = firstBlock + slot;
         (*group)[slot] =
             index < firstNewBlock ? earlier->blockAt(index) : copyBlock(earlier, kept, added, index * blockSize);

@@ -8,16 +8,17 @@
 #include "engine/elements/element.h"
 
 // An unchangeable sequence of element pointers kept in blocks of blockSize
-// entries, the blocks in groups of blockSize blocks (the last block and group
+// entries, the blocks in groups of groupSize blocks (the last block and group
 // may be part-filled). A sequence made from an earlier one shares every whole
 // block and group it keeps of it, so a deep stack that changes only near its
 // top costs a few new blocks per copy, whatever its depth, instead of a
 // reference-count update per entry.
 class SharedElementBlocks {
 public:
-    static constexpr std::size_t blockSize = 64;
+    static constexpr std::size_t blockSize = 128;
+    static constexpr std::size_t groupSize = 32;
     // The entries a group holds.
-    static constexpr std::size_t groupSpan = blockSize * blockSize;
+    static constexpr std::size_t groupSpan = groupSize * blockSize;
 
     // The first `kept` entries of earlier (which may be null when kept is 0),
     // then the entries of added. The whole blocks and groups kept are shared;
@@ -34,11 +35,11 @@ public:
 
 private:
     using Block = std::array<engine::ElementPtr, blockSize>;
-    using Group = std::array<std::shared_ptr<const Block>, blockSize>;
+    using Group = std::array<std::shared_ptr<const Block>, groupSize>;
 
     const std::shared_ptr<const Block>& blockAt(const std::size_t& index) const
     {
-        return (*groups[index / blockSize])[index % blockSize];
+        return (*groups[index / groupSize])[index % groupSize];
     }
 
     // A new group holding the blocks from `firstBlock` on of the sequence that
