@@ -39,7 +39,9 @@ public:
     // since the last snapshot or restore. When memory cannot hold it, it
     // throws and the stack and registers stay as they were.
     StateSnapshot snapshot();
-    // Puts a snapshot's stack and registers in place of the state's.
+    // Puts a snapshot's stack and registers in place of the state's. The stack
+    // is taken back whole; only the registers are copied, and when memory
+    // cannot hold them it throws and the state stays as it was.
     void restore(const StateSnapshot& snapshot);
 
     void setOperationCode(const std::string& code) { operation = code; }
