@@ -136,7 +136,7 @@ void printRegisterRows(const engine::ElementVector& registers, const DisplayMode
     }
 }
 
-void printStackRows(const engine::ElementVector& stack, const DisplayModes& modes, const StackViewLayout& layout)
+void printStackRows(const ElementStack& stack, const DisplayModes& modes, const StackViewLayout& layout)
 {
     // The highest level first, so that X stands at the foot.
     for (uint64_t row = layout.stackLines; row > 0; --row) {

@@ -103,7 +103,7 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
     writeLine(out, "  ],");
     writeLine(out, R"(  "stack": [)");
     // The list ends at the first entry that holds no element.
-    const engine::ElementVector& stack = state.stack();
+    const ElementStack& stack = state.stack();
     for (std::size_t index = 0; index < stack.size() && stack[index]; ++index) {
         std::string line = entryLine(out, formatter, angleMode, stack[index]);
         if (index + 1 < stack.size() && stack[index + 1]) line += ',';

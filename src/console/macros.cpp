@@ -9,7 +9,7 @@ HandlerAnswer ConsoleSession::runMacro(const std::string& word)
 {
     if (!isRunWord(word)) return HandlerAnswer::NotMine;
     state().writeCodes("H_MACRO", "NO_ERROR");
-    engine::ElementVector& stack = state().stack();
+    ElementStack& stack = state().stack();
     if (stack.empty()) {
         state().setErrorCode("FEW_ARG");
         return HandlerAnswer::Failed;

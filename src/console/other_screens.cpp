@@ -46,7 +46,7 @@ bool printRegisterEntries(const engine::ElementVector& registers, engine::String
     return written;
 }
 
-bool printStackEntries(const engine::ElementVector& stack, engine::StringEngine& formatter, const int32_t& angleMode,
+bool printStackEntries(const ElementStack& stack, engine::StringEngine& formatter, const int32_t& angleMode,
                        const StackViewLayout& layout)
 {
     bool written = false;

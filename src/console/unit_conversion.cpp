@@ -15,7 +15,7 @@ uint32_t unitIdOf(const std::string& word)
 // Writes "FEW_ARG" or "BAD_TYPE" unless X is an Integer, Floating or Rational.
 bool hasRealOnTop(CalculatorState& state)
 {
-    const engine::ElementVector& stack = state.stack();
+    const ElementStack& stack = state.stack();
     if (stack.empty()) {
         state.setErrorCode("FEW_ARG");
         return false;
@@ -35,7 +35,7 @@ HandlerAnswer convertTop(CalculatorState& state, const uint32_t& fromUnit, const
         state.setErrorCode("CNV_ERR");
         return HandlerAnswer::Failed;
     }
-    state.stack().back() = result;
+    stackReplace(state.stack(), 0, result);
     return HandlerAnswer::Handled;
 }
 

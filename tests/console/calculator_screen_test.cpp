@@ -157,7 +157,7 @@ TEST_F(ScreenTest, TheTypeColumnFollowsTheTypeDisplay)
 
 TEST_F(ScreenTest, AThousandEntriesWidenTheLabelColumn)
 {
-    engine::ElementVector& stack = session.state().stack();
+    ElementStack& stack = session.state().stack();
     for (int64_t value = 1; value <= 1000; ++value) stack.push_back(tarvik_test::integer(value));
     const Lines screen = draw();
     EXPECT_EQ(screen.at(4), " Std:  9/15,  Stack: 1000,  History: Init");

@@ -287,25 +287,20 @@ TEST_F(OneWordCommands, JsonOfAnElementWithoutTextIsAnInternalFailure)
     EXPECT_NE(capture.out().find("Unexpected type!"), std::string::npos);
 }
 
-TEST_F(OneWordCommands, UndoThatMemoryCannotHoldChangesNothing)
+// Undo takes the snapshot's blocks back whole: it needs no memory for a copy
+// of the stack, so it works where memory could not hold even one block.
+TEST_F(OneWordCommands, UndoNeedsNoCopyOfTheStack)
 {
     setFullStack(engine::ElementVector(1000, tarvik_test::integer(4)));
     run("1");
     run("drop");
-    const engine::ElementVector before = session.state().stack();
     {
-        // Undo needs a copy of the 1001 entries before the drop.
-        const tarvik_test::LargeAllocationsFail failing(1001 * sizeof(engine::ElementPtr));
+        const tarvik_test::LargeAllocationsFail failing(SharedElementBlocks::blockSize * sizeof(engine::ElementPtr));
         run("undo");
     }
-    expectCodes("HS_UNDO", "TOO_LRGE");
-    EXPECT_TRUE(session.state().stack() == before);
-    EXPECT_EQ(session.history().cursor(), 0u);
-    EXPECT_EQ(session.status(), 0);
-
-    run("undo");
     expectCodes("HS_UNDO", "NO_ERROR");
     EXPECT_EQ(stack().size(), 1001u);
+    EXPECT_EQ(session.history().cursor(), 1u);
 }
 
 }  // namespace

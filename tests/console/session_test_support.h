@@ -183,7 +183,7 @@ protected:
     // that one more entry needs a larger vector.
     void setFullStack(const engine::ElementVector& entries)
     {
-        engine::ElementVector(entries).swap(session.state().stack());
+        session.state().stack() = engine::ElementVector(entries);
         ASSERT_EQ(session.state().stack().capacity(), entries.size());
     }
 

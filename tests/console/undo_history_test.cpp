@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "console/session_test_support.h"
@@ -157,7 +158,8 @@ TEST(UndoHistory, LargestSizeDropsNothing)
 // registers of that line, element for element.
 TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
 {
-    constexpr uint64_t depth = 3 * SharedElementBlocks::blockSize + 5;
+    // A group and then some: edits cross the boundaries of blocks and of groups.
+    constexpr uint64_t depth = SharedElementBlocks::groupSpan + 3 * SharedElementBlocks::blockSize + 5;
     CalculatorState state = stateWithRegisters();
     for (uint64_t i = 0; i < depth; ++i) state.stack().push_back(integer(static_cast<int64_t>(i)));
 
@@ -169,16 +171,27 @@ TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
     std::mt19937_64 choice(7);
     for (int64_t line = 0; line < 300; ++line) {
         // The stack never gets below 3 blocks: at most one entry goes per line.
-        ElementVector& stack = state.stack();
-        const auto anywhere = [&](const uint64_t& bound) {
-            return stack.begin() + static_cast<std::ptrdiff_t>(choice() % bound);
+        ElementStack& stack = state.stack();
+        // The open entries from a position chosen below the bound up, and where it lies in them.
+        const auto openAnywhere = [&](const uint64_t& bound) -> std::pair<ElementVector&, std::ptrdiff_t> {
+            const uint64_t position = choice() % bound;
+            ElementVector& open = stack.openFrom(position);
+            return {open, static_cast<std::ptrdiff_t>(position - stack.changedFrom())};
         };
         switch (choice() % 6) {
             case 0: stack.push_back(integer(line)); break;
             case 1: stack.pop_back(); break;
-            case 2: stack.front() = integer(line); break;
-            case 3: stack.insert(anywhere(stack.size() + 1), integer(line)); break;
-            case 4: stack.erase(anywhere(stack.size())); break;
+            case 2: stackReplace(stack, stack.size() - 1, integer(line)); break;
+            case 3: {
+                const auto [open, offset] = openAnywhere(stack.size() + 1);
+                open.insert(open.begin() + offset, integer(line));
+                break;
+            }
+            case 4: {
+                const auto [open, offset] = openAnywhere(stack.size());
+                open.erase(open.begin() + offset);
+                break;
+            }
             default: state.registers()[line % registerCount] = stack.back(); break;
         }
         history.record(state);
@@ -200,8 +213,8 @@ TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
 }
 
 // Lines that change only the top share the rest of the stack with the snapshot
-// before them: a deep element is held once by the state and once by all
-// snapshots together, not once per snapshot.
+// before them: a deep element is held once, by a block that the state and all
+// snapshots share, not once per snapshot.
 TEST(UndoHistory, LinesChangingTheTopShareTheDeeperStack)
 {
     CalculatorState state = stateWithRegisters();
@@ -212,10 +225,10 @@ TEST(UndoHistory, LinesChangingTheTopShareTheDeeperStack)
     history.reset(state);
     history.setLimit(100);
     for (int64_t line = 0; line < 100; ++line) {
-        state.stack().back() = integer(line);
+        stackReplace(state.stack(), 0, integer(line));
         history.record(state);
     }
-    EXPECT_EQ(bottom.use_count(), 3);  // the test, the state, one shared block
+    EXPECT_EQ(bottom.use_count(), 2);  // the test, one shared block
 }
 
 // An entry replaced by another owner of the same element (an aliasing pointer)
@@ -229,7 +242,7 @@ TEST(UndoHistory, AnotherOwnerOfTheSameElementRestoresIt)
     history.reset(state);
     const auto owner = std::make_shared<int64_t>(0);
     const ElementPtr sameElement(owner, state.stack()[3].get());
-    state.stack()[3] = sameElement;
+    stackReplace(state.stack(), state.stack().size() - 4, sameElement);
     history.record(state);
     const CalculatorState recorded = state;
 
@@ -245,8 +258,8 @@ TEST(UndoHistory, ASnapshotMemoryCannotHoldEmptiesTheHistoryAndKeepsTheState)
     lines.state.stack().resize(100000, integer(3));
     const ElementVector deep = lines.state.stack();
     {
-        // Blocks of 256 entries go through; the snapshot's list of about 400 blocks does not.
-        const tarvik_test::LargeAllocationsFail failing(300 * sizeof(ElementPtr));
+        // The snapshot fails after a hundred of its blocks have been made.
+        const tarvik_test::NthAllocationFails failing(100);
         lines.history.record(lines.state);
     }
     EXPECT_EQ(lines.history.storedSteps(), 0u);

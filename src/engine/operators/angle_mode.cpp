@@ -27,7 +27,7 @@ using AngleConstant = ElementPtr (*)();
 bool subtractFromAngle(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                        AngleConstant angle)
 {
-    return calculate(stackOperator, state, operationCode, [angle](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [angle](const ElementStack& stack) -> Outcome {
         return GeneralProcessor::instance().sub(angle(), stackPeek(stack, 0));
     });
 }
@@ -37,7 +37,7 @@ bool subtractFromAngle(const GeneralOperator& stackOperator, CalculatorState& st
 bool splitIntoModulusAndArgument(const GeneralOperator& stackOperator, CalculatorState& state,
                                  const std::string& operationCode, UnaryOperation argument)
 {
-    return calculate(stackOperator, state, operationCode, [argument](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [argument](const ElementStack& stack) -> Outcome {
         const ElementPtr x = stackPeek(stack, 0);
         if (!x->isType(ElementType::Complex)) return Outcome::refused("BAD_TYPE");
         GeneralProcessor& processor = GeneralProcessor::instance();
@@ -53,7 +53,7 @@ bool splitIntoModulusAndArgument(const GeneralOperator& stackOperator, Calculato
 bool buildFromPolar(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                     UnaryOperation cosine, UnaryOperation sine)
 {
-    return calculate(stackOperator, state, operationCode, [cosine, sine](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [cosine, sine](const ElementStack& stack) -> Outcome {
         const ElementPtr modulus = stackPeek(stack, 1);
         const ElementPtr angle = stackPeek(stack, 0);
         if (!modulus->isKind(ElementKind::Real) || !angle->isKind(ElementKind::Real)) {

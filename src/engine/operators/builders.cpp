@@ -45,7 +45,7 @@ ElementPtr tupleOf(const ElementVector& elements, const int32_t& orientation)
 
 // The gathering operators take a count X of at least 1 and as many entries
 // below it. Answers the code of the failed check, or nullptr with the count.
-const char* readGatheringCount(const ElementVector& stack, uint64_t& count)
+const char* readGatheringCount(const ElementStack& stack, uint64_t& count)
 {
     const std::optional<int64_t> value = integerOperand(stackPeek(stack, 0));
     if (!value) return "BAD_TYPE";
@@ -55,13 +55,13 @@ const char* readGatheringCount(const ElementVector& stack, uint64_t& count)
 }
 
 // The count entries below X, the deepest first: in the order they were pushed.
-ElementVector entriesBelowX(const ElementVector& stack, const uint64_t& count)
+ElementVector entriesBelowX(const ElementStack& stack, const uint64_t& count)
 {
     const auto end = stack.end() - 1;
     return ElementVector(end - static_cast<std::ptrdiff_t>(count), end);
 }
 
-Outcome gatherTuple(const ElementVector& stack, const int32_t& orientation)
+Outcome gatherTuple(const ElementStack& stack, const int32_t& orientation)
 {
     uint64_t count = 0;
     if (const char* refusal = readGatheringCount(stack, count)) return Outcome::refused(refusal);
@@ -73,7 +73,7 @@ Outcome gatherTuple(const ElementVector& stack, const int32_t& orientation)
 }
 
 // Y = size, X = position of the 1.
-Outcome unitTuple(const ElementVector& stack, const int32_t& orientation)
+Outcome unitTuple(const ElementStack& stack, const int32_t& orientation)
 {
     const std::optional<int64_t> size = integerOperand(stackPeek(stack, 1));
     const std::optional<int64_t> position = integerOperand(stackPeek(stack, 0));
@@ -142,7 +142,7 @@ ElementVector partsOf(const ElementPtr& collection)
 
 // Y = matrix, X = a row or column number.
 template <typename Read>
-Outcome readFromMatrix(const ElementVector& stack, Read&& read)
+Outcome readFromMatrix(const ElementStack& stack, Read&& read)
 {
     const ElementPtr matrix = stackPeek(stack, 1);
     const std::optional<int64_t> position = integerOperand(stackPeek(stack, 0));
@@ -155,30 +155,30 @@ Outcome readFromMatrix(const ElementVector& stack, Read&& read)
 bool MakeRowTupleOperator::operate(CalculatorState& state)
 {
     return calculate(*this, state, "OP_MRT",
-                     [](const ElementVector& stack) { return gatherTuple(stack, rowOrientation); });
+                     [](const ElementStack& stack) { return gatherTuple(stack, rowOrientation); });
 }
 
 bool MakeColumnTupleOperator::operate(CalculatorState& state)
 {
     return calculate(*this, state, "OP_MCT",
-                     [](const ElementVector& stack) { return gatherTuple(stack, columnOrientation); });
+                     [](const ElementStack& stack) { return gatherTuple(stack, columnOrientation); });
 }
 
 bool MakeRowUnitTupleOperator::operate(CalculatorState& state)
 {
     return calculate(*this, state, "OP_MRUT",
-                     [](const ElementVector& stack) { return unitTuple(stack, rowOrientation); });
+                     [](const ElementStack& stack) { return unitTuple(stack, rowOrientation); });
 }
 
 bool MakeColumnUnitTupleOperator::operate(CalculatorState& state)
 {
     return calculate(*this, state, "OP_MCUT",
-                     [](const ElementVector& stack) { return unitTuple(stack, columnOrientation); });
+                     [](const ElementStack& stack) { return unitTuple(stack, columnOrientation); });
 }
 
 bool MakeMatrixOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_MMAT", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_MMAT", [](const ElementStack& stack) -> Outcome {
         uint64_t count = 0;
         if (const char* refusal = readGatheringCount(stack, count)) return Outcome::refused(refusal);
         const ElementVector tuples = entriesBelowX(stack, count);
@@ -189,7 +189,7 @@ bool MakeMatrixOperator::operate(CalculatorState& state)
 
 bool MakeUnitMatrixOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_UMAT", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_UMAT", [](const ElementStack& stack) -> Outcome {
         const std::optional<int64_t> size = integerOperand(stackPeek(stack, 0));
         if (!size) return Outcome::refused("BAD_TYPE");
         if (*size < 1) return Outcome::refused("BAD_VAL");
@@ -200,7 +200,7 @@ bool MakeUnitMatrixOperator::operate(CalculatorState& state)
 
 bool MakeComplexReImOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_MCMP", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_MCMP", [](const ElementStack& stack) -> Outcome {
         const ElementPtr real = stackPeek(stack, 1);
         const ElementPtr imaginary = stackPeek(stack, 0);
         if (!real->isKind(ElementKind::Real) || !imaginary->isKind(ElementKind::Real))
@@ -213,7 +213,7 @@ bool MakeComplexReImOperator::operate(CalculatorState& state)
 
 bool RealImagOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_REIM", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_REIM", [](const ElementStack& stack) -> Outcome {
         const ElementPtr x = stackPeek(stack, 0);
         if (!x->isType(ElementType::Complex)) return Outcome::refused("BAD_TYPE");
         GeneralProcessor& processor = GeneralProcessor::instance();
@@ -224,7 +224,7 @@ bool RealImagOperator::operate(CalculatorState& state)
 
 bool CraveOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_CRAV", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_CRAV", [](const ElementStack& stack) -> Outcome {
         const ElementPtr x = stackPeek(stack, 0);
         if (!x->isType(ElementType::ETuple) && !x->isType(ElementType::Matrix)) return Outcome::refused("BAD_TYPE");
         return partsOf(x);
@@ -233,7 +233,7 @@ bool CraveOperator::operate(CalculatorState& state)
 
 bool GetFromTupleOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_TGET", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_TGET", [](const ElementStack& stack) -> Outcome {
         const ElementPtr tuple = stackPeek(stack, 1);
         const std::optional<int64_t> position = integerOperand(stackPeek(stack, 0));
         if (!tuple->isType(ElementType::ETuple) || !position) return Outcome::refused("BAD_TYPE");
@@ -244,7 +244,7 @@ bool GetFromTupleOperator::operate(CalculatorState& state)
 
 bool GetElementFromMatrixOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_MGET", [](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "OP_MGET", [](const ElementStack& stack) -> Outcome {
         const ElementPtr matrix = stackPeek(stack, 2);
         const std::optional<int64_t> row = integerOperand(stackPeek(stack, 1));
         const std::optional<int64_t> column = integerOperand(stackPeek(stack, 0));
@@ -258,7 +258,7 @@ bool GetElementFromMatrixOperator::operate(CalculatorState& state)
 
 bool GetRowFromMatrixOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_MGETR", [](const ElementVector& stack) {
+    return calculate(*this, state, "OP_MGETR", [](const ElementStack& stack) {
         return readFromMatrix(stack, [](const Matrix& matrix, const int64_t& row) -> Outcome {
             if (!isPositionIn(row, matrix.getRowCount())) return Outcome::refused("BAD_RNG");
             return tupleOf(matrix.getRow(indexOf(row)), rowOrientation);
@@ -268,7 +268,7 @@ bool GetRowFromMatrixOperator::operate(CalculatorState& state)
 
 bool GetColumnFromMatrixOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "OP_MGETC", [](const ElementVector& stack) {
+    return calculate(*this, state, "OP_MGETC", [](const ElementStack& stack) {
         return readFromMatrix(stack, [](const Matrix& matrix, const int64_t& column) -> Outcome {
             if (!isPositionIn(column, matrix.getColumnCount())) return Outcome::refused("BAD_RNG");
             ElementVector elements;

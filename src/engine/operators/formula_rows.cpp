@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 
-FormulaOperands readOperands(const ElementVector& stack, const uint64_t& count)
+FormulaOperands readOperands(const ElementStack& stack, const uint64_t& count)
 {
     FormulaOperands operands{stackPeek(stack, 0), nullptr, nullptr};
     if (count >= 2) operands.y = stackPeek(stack, 1);
@@ -26,7 +26,7 @@ bool applyFormula(const GeneralOperator& stackOperator, CalculatorState& state, 
                   OperandTest operandTest, Formula formula)
 {
     const uint64_t count = stackOperator.argumentCount();
-    return calculate(stackOperator, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [&](const ElementStack& stack) -> Outcome {
         const FormulaOperands operands = readOperands(stack, count);
         if (!allPass(operands, operandTest)) return Outcome::refused("BAD_TYPE");
         return formula(GeneralProcessor::instance(), operands);

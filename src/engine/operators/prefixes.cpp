@@ -12,7 +12,7 @@ namespace {
 bool scaleByPrefix(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                    BinaryOperation operation, const char* symbol)
 {
-    return calculate(stackOperator, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [&](const ElementStack& stack) -> Outcome {
         // Every symbol stands in the table: a missing one is an internal fault and passes.
         return (GeneralProcessor::instance().*operation)(stackPeek(stack, 0), prefixValues.at(symbol));
     });

@@ -15,7 +15,7 @@ ElementPtr& RegisterOperator::selectedRegister(CalculatorState& state) const
 bool RegisterOperator::updateRegister(CalculatorState& state, const std::string& operationCode,
                                       UnaryOperation operation) const
 {
-    return calculate(*this, state, operationCode, [&](const ElementVector&) -> Outcome {
+    return calculate(*this, state, operationCode, [&](const ElementStack&) -> Outcome {
         ElementPtr& target = selectedRegister(state);
         if (!target) return Outcome::refused("REG_ND");
         // The register takes the result only once the call has returned.
@@ -27,7 +27,7 @@ bool RegisterOperator::updateRegister(CalculatorState& state, const std::string&
 bool RegisterOperator::combineRegisterWithX(CalculatorState& state, const std::string& operationCode,
                                             BinaryOperation operation) const
 {
-    return calculate(*this, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, operationCode, [&](const ElementStack& stack) -> Outcome {
         ElementPtr& target = selectedRegister(state);
         if (!target) return Outcome::refused("REG_ND");
         target = (GeneralProcessor::instance().*operation)(target, stackPeek(stack, 0));
@@ -37,7 +37,7 @@ bool RegisterOperator::combineRegisterWithX(CalculatorState& state, const std::s
 
 bool RegStoreOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "R_STO", [&](const ElementVector& stack) -> Outcome {
+    return calculate(*this, state, "R_STO", [&](const ElementStack& stack) -> Outcome {
         selectedRegister(state) = stackPeek(stack, 0);
         return Outcome();
     });
@@ -45,7 +45,7 @@ bool RegStoreOperator::operate(CalculatorState& state)
 
 bool RegLoadOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "R_LD", [&](const ElementVector&) -> Outcome {
+    return calculate(*this, state, "R_LD", [&](const ElementStack&) -> Outcome {
         ElementPtr value = selectedRegister(state);
         if (!value) return Outcome::refused("REG_ND");
         return value;
@@ -54,7 +54,7 @@ bool RegLoadOperator::operate(CalculatorState& state)
 
 bool RegDelOperator::operate(CalculatorState& state)
 {
-    return calculate(*this, state, "R_DEL", [&](const ElementVector&) -> Outcome {
+    return calculate(*this, state, "R_DEL", [&](const ElementStack&) -> Outcome {
         ElementPtr& target = selectedRegister(state);
         if (!target) return Outcome::refused("REG_ND");
         target.reset();

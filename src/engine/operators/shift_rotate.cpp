@@ -16,7 +16,7 @@ constexpr uint64_t largestShiftCount = 63;
 bool shiftByCount(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                   UnaryOperation shiftOneBit)
 {
-    return calculate(stackOperator, state, operationCode, [shiftOneBit](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [shiftOneBit](const ElementStack& stack) -> Outcome {
         uint64_t count = 0;
         if (GeneralOperator::toCount(count, stackPeek(stack, 0))) return Outcome::refused("NOT_PINT");
         if (count > largestShiftCount) return Outcome::refused("TOO_LRGE");

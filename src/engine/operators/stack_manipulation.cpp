@@ -22,14 +22,14 @@ bool rearrange(const GeneralOperator& stackOperator, CalculatorState& state, con
 }
 
 // What a count X must satisfy before its move; nullptr when it does.
-using CountCheck = const char* (*)(const ElementVector& stack, const uint64_t& count);
+using CountCheck = const char* (*)(const ElementStack& stack, const uint64_t& count);
 // The move itself, the count still on top.
-using CountedMove = void (*)(ElementVector& stack, const uint64_t& count);
+using CountedMove = void (*)(ElementStack& stack, const uint64_t& count);
 
 bool rearrangeByCount(const GeneralOperator& stackOperator, CalculatorState& state, const char* operationCode,
                       CountCheck check, CountedMove move)
 {
-    return rearrange(stackOperator, state, operationCode, [check, move](ElementVector& stack) -> const char* {
+    return rearrange(stackOperator, state, operationCode, [check, move](ElementStack& stack) -> const char* {
         uint64_t count = 0;
         if (const char* refusal = readCount(stack, count)) return refusal;
         if (const char* refusal = check(stack, count)) return refusal;
@@ -38,13 +38,13 @@ bool rearrangeByCount(const GeneralOperator& stackOperator, CalculatorState& sta
     });
 }
 
-const char* fitsBelowCount(const ElementVector& stack, const uint64_t& count)
+const char* fitsBelowCount(const ElementStack& stack, const uint64_t& count)
 {
     return count > entriesBelowCount(stack) ? "BAD_CNT" : nullptr;
 }
 
 // Unpick reaches one entry deeper than its count.
-const char* leavesOneMoreBelowCount(const ElementVector& stack, const uint64_t& count)
+const char* leavesOneMoreBelowCount(const ElementStack& stack, const uint64_t& count)
 {
     return count >= entriesBelowCount(stack) ? "BAD_CNT" : nullptr;
 }
@@ -56,51 +56,63 @@ constexpr uint64_t deepestDuplication = uint64_t{1} << 24;
 
 // Both leave depth - 1 + count entries: "dupn" pops its count and pushes count
 // entries, "ndupn" pushes count - 1 copies and its count back.
-const char* keepsTheStackWithinLimit(const ElementVector& stack, const uint64_t& count)
+const char* keepsTheStackWithinLimit(const ElementStack& stack, const uint64_t& count)
 {
     const uint64_t depth = static_cast<uint64_t>(stack.size());
     return depth > deepestDuplication || count - 1 > deepestDuplication - depth ? "TOO_LRGE" : nullptr;
 }
 
-const char* fitsBelowCountWithinLimit(const ElementVector& stack, const uint64_t& count)
+const char* fitsBelowCountWithinLimit(const ElementStack& stack, const uint64_t& count)
 {
     if (const char* refusal = fitsBelowCount(stack, count)) return refusal;
     return keepsTheStackWithinLimit(stack, count);
 }
 
-void dropCountAndBlock(ElementVector& stack, const uint64_t& count) { stackDrop(stack, count + 1); }
+void dropCountAndBlock(ElementStack& stack, const uint64_t& count) { stackDrop(stack, count + 1); }
 
-void duplicateBlock(ElementVector& stack, const uint64_t& count)
+// Each move below opens the entries it reads or changes and makes room for what
+// it pushes before it pops the count, so that nothing can fail after the pop.
+
+void duplicateBlock(ElementStack& stack, const uint64_t& count)
 {
-    stackReserve(stack, static_cast<uint64_t>(stack.size()) - 1 + count);
+    const uint64_t belowCount = static_cast<uint64_t>(stack.size()) - 1;
+    stack.prepareChange(belowCount - count, belowCount + count);
     stackDrop(stack, 1);
     stackDuplicateBlock(stack, count);
 }
 
 // Y stands count times on the stack, with the count element back on top.
-void repeatEntryBelowCount(ElementVector& stack, const uint64_t& count)
+void repeatEntryBelowCount(ElementStack& stack, const uint64_t& count)
 {
-    stackReserve(stack, static_cast<uint64_t>(stack.size()) + count - 1);
+    const uint64_t belowCount = static_cast<uint64_t>(stack.size()) - 1;
+    stack.prepareChange(belowCount - 1, belowCount + count);
     const ElementPtr countElement = stack.back();
     stackDrop(stack, 1);
     stackDuplicateTop(stack, count - 1);
     stack.push_back(countElement);
 }
 
-using StackUtility = bool (*)(ElementVector& stack, const uint64_t& n);
+using StackUtility = bool (*)(ElementStack& stack, const uint64_t& n);
 
 // Pops the count, then applies the utility to the count-th entry below it,
 // counted from 1.
 template <StackUtility utility>
-void atCountedEntry(ElementVector& stack, const uint64_t& count)
+void atCountedEntry(ElementStack& stack, const uint64_t& count)
 {
+    const uint64_t depth = static_cast<uint64_t>(stack.size());
+    stack.prepareChange(depth - 1 - count, depth);
     stackDrop(stack, 1);
     utility(stack, count - 1);
 }
 
+// The count-th entry below the count takes its place on top; only the top changes.
+void pickCountedEntry(ElementStack& stack, const uint64_t& count) { stackReplace(stack, 0, stackPeek(stack, count)); }
+
 // The top entry replaces the one count places below it.
-void unpickCountedEntry(ElementVector& stack, const uint64_t& count)
+void unpickCountedEntry(ElementStack& stack, const uint64_t& count)
 {
+    const uint64_t depth = static_cast<uint64_t>(stack.size());
+    stack.prepareChange(depth - 2 - count, depth);
     stackDrop(stack, 1);
     stackUnpick(stack, count);
 }
@@ -121,7 +133,7 @@ void emptyRegisters(CalculatorState& state)
 #define FIXED_STACK_OPERATOR(Class, keywords, count, code, utility, ...) \
     bool Class::operate(CalculatorState& state)                          \
     {                                                                    \
-        return rearrange(*this, state, code, [](ElementVector& stack) {  \
+        return rearrange(*this, state, code, [](ElementStack& stack) {   \
             utility(stack, __VA_ARGS__);                                 \
             return static_cast<const char*>(nullptr);                    \
         });                                                              \

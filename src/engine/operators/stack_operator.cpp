@@ -78,29 +78,29 @@ const char* overflowOrErrorRefusal()
     return processor.hasFlag(ERR_CALC) ? "ERR_CALC" : nullptr;
 }
 
-void replaceTop(ElementVector& stack, const uint64_t& popCount, ElementVector results)
+void replaceTop(ElementStack& stack, const uint64_t& popCount, ElementVector results)
 {
     const uint64_t depth = static_cast<uint64_t>(stack.size());
     if (popCount > depth) throw std::logic_error("a calculation pops more than the stack holds");
-    stackReserve(stack, depth - popCount + static_cast<uint64_t>(results.size()));
+    stack.prepareChange(depth - popCount, depth - popCount + static_cast<uint64_t>(results.size()));
     stackDrop(stack, popCount);
     // Within the reserved room: these pushes cannot throw.
     for (ElementPtr& result : results) stack.push_back(std::move(result));
 }
 
-const char* readCount(const ElementVector& stack, uint64_t& count)
+const char* readCount(const ElementStack& stack, uint64_t& count)
 {
     if (GeneralOperator::toCount(count, stackPeek(stack, 0))) return "NOT_PINT";
     if (count == 0) return "BAD_VAL";
     return nullptr;
 }
 
-uint64_t entriesBelowCount(const ElementVector& stack) { return static_cast<uint64_t>(stack.size()) - 1; }
+uint64_t entriesBelowCount(const ElementStack& stack) { return static_cast<uint64_t>(stack.size()) - 1; }
 
 bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                    UnaryOperation operation)
 {
-    return calculate(stackOperator, state, operationCode, [operation](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [operation](const ElementStack& stack) -> Outcome {
         return (GeneralProcessor::instance().*operation)(stackPeek(stack, 0));
     });
 }
@@ -108,7 +108,7 @@ bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state,
 bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                    BinaryOperation operation)
 {
-    return calculate(stackOperator, state, operationCode, [operation](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [operation](const ElementStack& stack) -> Outcome {
         return (GeneralProcessor::instance().*operation)(stackPeek(stack, 1), stackPeek(stack, 0));
     });
 }

@@ -104,15 +104,15 @@ const char* overflowOrErrorRefusal();
 // Pops popCount entries and pushes the results, the last on top. Room for the
 // final stack is made before the first pop, so that not even a failed
 // allocation can leave the operands popped and the results missing.
-void replaceTop(ElementVector& stack, const uint64_t& popCount, ElementVector results);
+void replaceTop(ElementStack& stack, const uint64_t& popCount, ElementVector results);
 
 // Reads the count operand X of a counted operator. Answers the code of the
 // failed check, "NOT_PINT" for an operand that is no count and "BAD_VAL" for a
 // count of 0, or nullptr with the count written.
-const char* readCount(const ElementVector& stack, uint64_t& count);
+const char* readCount(const ElementStack& stack, uint64_t& count);
 
 // The number of entries below X.
-uint64_t entriesBelowCount(const ElementVector& stack);
+uint64_t entriesBelowCount(const ElementStack& stack);
 
 using UnaryOperation = ElementPtr (GeneralProcessor::*)(const ElementPtr&);
 using BinaryOperation = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);

@@ -75,7 +75,7 @@ bool finalStepChecked(const Mean& mean, const Block& block)
 
 // Every entry is read once, in place; the stack changes only when the outcome
 // is committed.
-Outcome foldBlock(const ElementVector& stack, const Fold& fold, const Block& block)
+Outcome foldBlock(const ElementStack& stack, const Fold& fold, const Block& block)
 {
     const uint64_t depth = static_cast<uint64_t>(stack.size());
     uint64_t top = 0;  // the depth of the block's top entry
@@ -102,11 +102,10 @@ Outcome foldBlock(const ElementVector& stack, const Fold& fold, const Block& blo
 
 }  // namespace
 
-#define FOLD_OPERATOR(Class, keywords, code, fold, block)                                           \
-    bool Class::operate(CalculatorState& state)                                                     \
-    {                                                                                               \
-        return calculate(*this, state, code,                                                        \
-                         [](const ElementVector& stack) { return foldBlock(stack, fold, block); }); \
+#define FOLD_OPERATOR(Class, keywords, code, fold, block)                                                              \
+    bool Class::operate(CalculatorState& state)                                                                        \
+    {                                                                                                                  \
+        return calculate(*this, state, code, [](const ElementStack& stack) { return foldBlock(stack, fold, block); }); \
     }
 #include "engine/operators/operator_catalogue.def"
 

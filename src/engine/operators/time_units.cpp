@@ -13,7 +13,7 @@ namespace {
 bool convertTime(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,
                  BinaryOperation operation, const int64_t& factor)
 {
-    return calculate(stackOperator, state, operationCode, [&](const ElementVector& stack) -> Outcome {
+    return calculate(stackOperator, state, operationCode, [&](const ElementStack& stack) -> Outcome {
         const ElementPtr x = stackPeek(stack, 0);
         if (!x->isKind(ElementKind::Real)) return Outcome::refused("BAD_TYPE");
         return (GeneralProcessor::instance().*operation)(x, std::make_shared<Integer>(factor));

@@ -2,23 +2,47 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "engine/elements/element.h"
+#include "engine/state/element_stack.h"
 
 // The registers A to Z once the keyword table has been initialised.
 inline constexpr std::size_t registerCount = 26;
 
+// What an undo snapshot holds of a state: its stack frozen and its registers,
+// both shared and never changed.
+struct StateSnapshot {
+    std::shared_ptr<const SharedElementBlocks> stack;
+    std::shared_ptr<const engine::ElementVector> registers;
+};
+
 // The record every operation works on: the value stack (top at the back), the
 // registers (an empty pointer is an empty register) and three code strings.
-// Copies share the elements, which are immutable.
+// Copies share the elements, which are immutable. It knows what changed since
+// its last snapshot, so that the next one copies only that.
 class CalculatorState {
 public:
-    engine::ElementVector& stack() { return stackEntries; }
-    const engine::ElementVector& stack() const { return stackEntries; }
-    engine::ElementVector& registers() { return registerEntries; }
+    ElementStack& stack() { return stackEntries; }
+    const ElementStack& stack() const { return stackEntries; }
+    // Access for a change: the registers count as changed until the next snapshot.
+    engine::ElementVector& registers()
+    {
+        recordedRegisters.reset();
+        return registerEntries;
+    }
     const engine::ElementVector& registers() const { return registerEntries; }
+
+    // The stack and the registers as they are now, sharing what is unchanged
+    // since the last snapshot or restore. When memory cannot hold it, it
+    // throws and the stack and registers stay as they were.
+    StateSnapshot snapshot();
+    // Puts a snapshot's stack and registers in place of the state's. The stack
+    // is taken back whole; only the registers are copied, and when memory
+    // cannot hold them it throws and the state stays as it was.
+    void restore(const StateSnapshot& snapshot);
 
     void setOperationCode(const std::string& code) { operation = code; }
     void setErrorCode(const std::string& code) { status = code; }
@@ -35,8 +59,10 @@ public:
     std::string detail() const { return detailText; }
 
 private:
-    engine::ElementVector stackEntries;
+    ElementStack stackEntries;
     engine::ElementVector registerEntries;
+    // The registers of the last snapshot or restore; null once they changed since.
+    std::shared_ptr<const engine::ElementVector> recordedRegisters;
     std::string operation;
     std::string status;
     std::string detailText;
@@ -60,43 +86,60 @@ Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work
 
 // Stack utilities; n counts from the top (0 = X). Those answering bool answer
 // true when they refuse, and then leave the stack unchanged. They write no codes.
+// Each works on the state's stack, opening no more of it than it changes, and
+// on a plain vector of entries.
 
-// Makes room for a stack of the given depth, so that pushes up to it cannot
+// Makes room for a vector of the given depth, so that pushes up to it cannot
 // fail; a depth beyond what the vector can hold throws before anything changes.
+// (The stack makes room with ElementStack::prepareChange.)
 void stackReserve(engine::ElementVector& stack, const uint64_t& depth);
 
 // Removes the top n entries; refuses when the depth is below n.
 bool stackDrop(engine::ElementVector& stack, const uint64_t& n);
+bool stackDrop(ElementStack& stack, const uint64_t& n);
 
 // The entry n places below the top. Checks nothing: the caller has made sure
 // that n is below the depth.
 engine::ElementPtr stackPeek(const engine::ElementVector& stack, const uint64_t& n);
+engine::ElementPtr stackPeek(const ElementStack& stack, const uint64_t& n);
 
 // Pushes the top entry n more times; refuses on an empty stack.
 bool stackDuplicateTop(engine::ElementVector& stack, const uint64_t& n);
+bool stackDuplicateTop(ElementStack& stack, const uint64_t& n);
 
 // Pushes the top n entries again in their order; refuses when n exceeds the depth.
 bool stackDuplicateBlock(engine::ElementVector& stack, const uint64_t& n);
+bool stackDuplicateBlock(ElementStack& stack, const uint64_t& n);
 
 // Removes the entry n places below the top; refuses when n is not below the depth.
 bool stackRemoveAt(engine::ElementVector& stack, const uint64_t& n);
+bool stackRemoveAt(ElementStack& stack, const uint64_t& n);
 
 // Pushes a further pointer to the entry n places below the top; refuses when n
 // is not below the depth.
 bool stackPick(engine::ElementVector& stack, const uint64_t& n);
+bool stackPick(ElementStack& stack, const uint64_t& n);
 
 // Moves the entry n places below the top up to the top; the entries above it
 // each move one place down. Refuses when n is not below the depth.
 bool stackRoll(engine::ElementVector& stack, const uint64_t& n);
+bool stackRoll(ElementStack& stack, const uint64_t& n);
 
 // Moves the top entry down to n places below the top; the entries it passes
 // each move one place up. Refuses when n is not below the depth.
 bool stackRolld(engine::ElementVector& stack, const uint64_t& n);
+bool stackRolld(ElementStack& stack, const uint64_t& n);
 
 // Exchanges the entries i and j places below the top; refuses when either is
 // not below the depth.
 bool stackSwap(engine::ElementVector& stack, const uint64_t& i, const uint64_t& j);
+bool stackSwap(ElementStack& stack, const uint64_t& i, const uint64_t& j);
 
 // Puts the top entry in place of the one n places below it, then pops the top.
 // Refuses when n is 0 or not below the depth.
 bool stackUnpick(engine::ElementVector& stack, const uint64_t& n);
+bool stackUnpick(ElementStack& stack, const uint64_t& n);
+
+// Puts element in place of the entry n places below the top. Checks nothing:
+// the caller has made sure that n is below the depth.
+void stackReplace(ElementStack& stack, const uint64_t& n, engine::ElementPtr element);

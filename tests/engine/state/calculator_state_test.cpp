@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/state/calculator_state.h"
@@ -135,6 +138,74 @@ TEST(StackUtilities, RefuseOrRearrangeSharingTheElements)
         ElementVector stack = original;
         EXPECT_EQ(c.utility(stack, c.n), c.refused);
         expectArrangement(stack, original, c.after);
+    }
+}
+
+using StateStackUtility = bool (*)(ElementStack&, const uint64_t&);
+
+// The utility of the state's stack that does what a utility of a vector does.
+StateStackUtility onStateStack(const Utility& utility)
+{
+    const std::pair<Utility, StateStackUtility> pairs[] = {
+        {stackDrop, stackDrop},
+        {stackDuplicateTop, stackDuplicateTop},
+        {stackDuplicateBlock, stackDuplicateBlock},
+        {stackRemoveAt, stackRemoveAt},
+        {stackPick, stackPick},
+        {stackRoll, stackRoll},
+        {stackRolld, stackRolld},
+        {stackUnpick, stackUnpick},
+    };
+    for (const auto& [onVector, onStack] : pairs)
+        if (onVector == utility) return onStack;
+    throw std::logic_error("a utility without its twin on the state's stack");
+}
+
+// The first position at which two stacks differ.
+std::size_t firstDifference(const ElementVector& before, const ElementVector& after)
+{
+    const auto size = std::min(before.size(), after.size());
+    return static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(size), after.begin()).first -
+        before.begin());
+}
+
+// On the state's stack, frozen by a snapshot first, each utility does what it
+// does on a vector, leaves the snapshot as it was, and marks as changed every
+// position it changed: the mark lies no higher than the first changed entry.
+// On a deep stack it opens nothing below the entries its count reaches.
+TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
+{
+    const ElementVector deepPart = numberedStack(3 * static_cast<int>(SharedElementBlocks::blockSize));
+    for (const UtilityCase& c : utilityCases) {
+        SCOPED_TRACE(c.what);
+        const ElementVector original = numberedStack(c.depth);
+        ElementStack stack;
+        stack = original;
+        const auto snapshot = stack.freeze();
+        EXPECT_EQ(onStateStack(c.utility)(stack, c.n), c.refused);
+        const ElementVector after = stack.toVector();
+        expectArrangement(after, original, c.after);
+        EXPECT_LE(stack.changedFrom(), firstDifference(original, after));
+        if (c.refused) {
+            EXPECT_EQ(stack.changedFrom(), original.size());
+        }
+        ElementStack restored;
+        restored.restore(snapshot);
+        EXPECT_EQ(restored, original);
+        EXPECT_EQ(stack.freeze()->size(), after.size());
+        EXPECT_EQ(stack, after);
+        if (c.refused) continue;
+
+        ElementVector deep = deepPart;
+        deep.insert(deep.end(), original.begin(), original.end());
+        stack = deep;
+        stack.freeze();
+        onStateStack(c.utility)(stack, c.n);
+        EXPECT_GE(stack.changedFrom(), deepPart.size());
+        EXPECT_TRUE(std::equal(deepPart.begin(), deepPart.end(), stack.begin()));
+        expectArrangement(ElementVector(stack.begin() + static_cast<std::ptrdiff_t>(deepPart.size()), stack.end()),
+                          original, c.after);
     }
 }
 

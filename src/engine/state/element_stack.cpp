@@ -1,0 +1,94 @@
+#include "engine/state/element_stack.h"
+
+#include <algorithm>
+
+#include "engine/state/calculator_state.h"
+
+ElementStack& ElementStack::operator=(engine::ElementVector entries)
+{
+    open = std::move(entries);
+    frozen.reset();
+    frozenCount = 0;
+    return *this;
+}
+
+engine::ElementVector ElementStack::toVector() const { return engine::ElementVector(begin(), end()); }
+
+void ElementStack::push_back(engine::ElementPtr element)
+{
+    prepareChange(size(), static_cast<uint64_t>(size()) + 1);
+    open.push_back(std::move(element));
+}
+
+void ElementStack::resize(const std::size_t& depth, const engine::ElementPtr& value)
+{
+    if (depth <= size()) return truncate(depth);
+    prepareChange(size(), depth);
+    open.resize(depth - frozenCount, value);
+}
+
+void ElementStack::truncate(const std::size_t& depth)
+{
+    if (depth >= frozenCount) {
+        open.resize(depth - frozenCount);
+        return;
+    }
+    // The frozen entries below the new depth stay where they are.
+    open.clear();
+    frozenCount = depth;
+}
+
+void ElementStack::prepareChange(const uint64_t& from, const uint64_t& depth)
+{
+    const std::size_t openedFrom = static_cast<std::size_t>(std::min<uint64_t>(from, frozenCount));
+    const uint64_t wanted = std::max<uint64_t>(depth, size()) - openedFrom;
+    if (openedFrom == frozenCount) {
+        stackReserve(open, wanted);
+        return;
+    }
+    engine::ElementVector reopened;
+    stackReserve(reopened, wanted);
+    for (std::size_t position = openedFrom; position < frozenCount; ++position) reopened.push_back((*frozen)[position]);
+    std::move(open.begin(), open.end(), std::back_inserter(reopened));
+    open.swap(reopened);
+    frozenCount = openedFrom;
+}
+
+engine::ElementVector& ElementStack::openFrom(const uint64_t& from)
+{
+    prepareChange(from, size());
+    return open;
+}
+
+std::shared_ptr<const SharedElementBlocks> ElementStack::freeze()
+{
+    if (frozen && open.empty() && frozenCount == frozen->size()) return frozen;
+    frozen = SharedElementBlocks::extend(frozen.get(), frozenCount, open);
+    frozenCount = frozen->size();
+    releaseOpen();
+    return frozen;
+}
+
+void ElementStack::restore(std::shared_ptr<const SharedElementBlocks> blocks)
+{
+    frozen = std::move(blocks);
+    frozenCount = frozen->size();
+    releaseOpen();
+}
+
+void ElementStack::releaseOpen()
+{
+    open.clear();
+    // Room for the changes of a usual line is kept; the room a long line took is not.
+    if (open.capacity() > SharedElementBlocks::blockSize) engine::ElementVector().swap(open);
+}
+
+bool operator==(const ElementStack& left, const ElementStack& right)
+{
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
+}
+
+bool operator==(const ElementStack& left, const engine::ElementVector& right)
+{
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
+}

@@ -1,0 +1,49 @@
+#include "engine/state/shared_element_blocks.h"
+
+#include <algorithm>
+
+std::shared_ptr<const SharedElementBlocks> SharedElementBlocks::extend(const SharedElementBlocks* earlier,
+                                                                       const std::size_t& kept,
+                                                                       const engine::ElementVector& added)
+{
+    const std::size_t count = kept + added.size();
+    const std::size_t firstNewBlock = kept / blockSize;
+    const std::size_t wholeGroupsKept = firstNewBlock / groupSize;
+    auto extended = std::make_shared<SharedElementBlocks>();
+    extended->groups.reserve((count + groupSpan - 1) / groupSpan);
+    if (wholeGroupsKept > 0)
+        extended->groups.assign(earlier->groups.begin(),
+                                earlier->groups.begin() + static_cast<std::ptrdiff_t>(wholeGroupsKept));
+    extended->elementCount = count;
+    for (std::size_t begin = wholeGroupsKept * groupSpan; begin < count; begin += groupSpan)
+        extended->groups.push_back(makeGroup(earlier, kept, added, begin / blockSize, firstNewBlock));
+    return extended;
+}
+
+std::shared_ptr<const SharedElementBlocks::Group> SharedElementBlocks::makeGroup(const SharedElementBlocks* earlier,
+                                                                                 const std::size_t& kept,
+                                                                                 const engine::ElementVector& added,
+                                                                                 const std::size_t& firstBlock,
+                                                                                 const std::size_t& firstNewBlock)
+{
+    const std::size_t count = kept + added.size();
+    auto group = std::make_shared<Group>();
+    for (std::size_t slot = 0; slot < groupSize && (firstBlock + slot) * blockSize < count; ++slot) {
+        const std::size_t index = firstBlock + slot;
+        (*group)[slot] =
+            index < firstNewBlock ? earlier->blockAt(index) : copyBlock(earlier, kept, added, index * blockSize);
+    }
+    return group;
+}
+
+std::shared_ptr<const SharedElementBlocks::Block> SharedElementBlocks::copyBlock(const SharedElementBlocks* earlier,
+                                                                                 const std::size_t& kept,
+                                                                                 const engine::ElementVector& added,
+                                                                                 const std::size_t& begin)
+{
+    const std::size_t end = std::min(kept + added.size(), begin + blockSize);
+    auto block = std::make_shared<Block>();
+    for (std::size_t position = begin; position < end; ++position)
+        (*block)[position - begin] = position < kept ? (*earlier)[position] : added[position - kept];
+    return block;
+}
