@@ -14,7 +14,7 @@ using engine::ElementPtr;
 
 ElementPtr imaginary(const ElementPtr& imaginaryPart)
 {
-    return std::make_shared<engine::Complex>(std::make_shared<engine::Integer>(0), imaginaryPart);
+    return engine::makeElement<engine::Complex>(engine::makeElement<engine::Integer>(0), imaginaryPart);
 }
 
 // "i", "+i", "-i": the unit alone, never scaled.
@@ -24,15 +24,16 @@ bool isBareUnit(const std::string& lowered) { return lowered == "i" || lowered =
 // digits do not fit.
 ElementPtr numberElement(const std::string& word, const NumberClass& form, const PrefixId& prefix)
 {
-    if (form == NumberClass::INF) return std::make_shared<engine::EInfinity>(word.front() == '-' ? -1 : 1);
+    if (form == NumberClass::INF) return engine::makeElement<engine::EInfinity>(word.front() == '-' ? -1 : 1);
     std::string text = toLowerCopy(word);
     if (form == NumberClass::IINT && isBareUnit(text))
-        return imaginary(std::make_shared<engine::Integer>(text == "-i" ? -1 : 1));
+        return imaginary(engine::makeElement<engine::Integer>(text == "-i" ? -1 : 1));
     removePrefixSuffix(text, form, prefix);
     if (isImaginaryClass(form)) removeImaginaryUnit(text);
     const bool integral = form == NumberClass::INT || form == NumberClass::IINT;
-    const ElementPtr value = integral ? ElementPtr(std::make_shared<engine::Integer>(StringConverter::toInt64(text)))
-                                      : ElementPtr(std::make_shared<engine::Floating>(StringConverter::toDouble(text)));
+    const ElementPtr value = integral
+                                 ? ElementPtr(engine::makeElement<engine::Integer>(StringConverter::toInt64(text)))
+                                 : ElementPtr(engine::makeElement<engine::Floating>(StringConverter::toDouble(text)));
     // Without a prefix the factor is one, and times one gives the same Integer or Floating.
     const ElementPtr scaled = prefix == noPrefix ? value : applyPrefix(value, prefix);
     return isImaginaryClass(form) ? imaginary(scaled) : scaled;
@@ -48,12 +49,12 @@ PrefixId detailPrefix(const std::string& word, const NumberClass& form, const Pr
 ElementPtr binaryWord(const WordSize& wordSize, const uint64_t& bits)
 {
     switch (wordSize.get()) {
-        case WordSize::Byte: return std::make_shared<engine::Binary8>(static_cast<uint8_t>(bits));
-        case WordSize::Word: return std::make_shared<engine::Binary16>(static_cast<uint16_t>(bits));
-        case WordSize::Qword: return std::make_shared<engine::Binary64>(bits);
+        case WordSize::Byte: return engine::makeElement<engine::Binary8>(static_cast<uint8_t>(bits));
+        case WordSize::Word: return engine::makeElement<engine::Binary16>(static_cast<uint16_t>(bits));
+        case WordSize::Qword: return engine::makeElement<engine::Binary64>(bits);
         case WordSize::Dword: break;
     }
-    return std::make_shared<engine::Binary32>(static_cast<uint32_t>(bits));
+    return engine::makeElement<engine::Binary32>(static_cast<uint32_t>(bits));
 }
 
 uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lowered)
@@ -116,7 +117,7 @@ HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, c
     const BinaryLiteralClass form = classifyBinaryLiteral(word);
     if (form == BinaryLiteralClass::None) return HandlerAnswer::NotMine;
     if (form == BinaryLiteralClass::TRUE || form == BinaryLiteralClass::FALSE) {
-        result = std::make_shared<engine::Boolean>(form == BinaryLiteralClass::TRUE);
+        result = engine::makeElement<engine::Boolean>(form == BinaryLiteralClass::TRUE);
         state.writeCodes("PUSH_B", "BOL");
         return HandlerAnswer::Handled;
     }
@@ -151,7 +152,7 @@ HandlerAnswer parseConstant(const WordSize&, ElementPtr& result, const std::stri
 HandlerAnswer parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     if (!isQuotedText(word)) return HandlerAnswer::NotMine;
-    result = std::make_shared<engine::EString>(word.substr(1, word.size() - 2));
+    result = engine::makeElement<engine::EString>(word.substr(1, word.size() - 2));
     state.writeCodes("PUSH_S", "STR");
     state.setDetail("ONE");
     return HandlerAnswer::Handled;
@@ -161,7 +162,7 @@ ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)
 {
     const PrefixDefinition* definition = prefixDefinitionOf(prefix);
     const ElementPtr factor =
-        definition == nullptr ? std::make_shared<engine::Integer>(1) : prefixValues.at(definition->symbol);
+        definition == nullptr ? engine::makeElement<engine::Integer>(1) : prefixValues.at(definition->symbol);
     engine::GeneralProcessor localProcessor;
     return localProcessor.mul(value, factor);
 }
