@@ -154,6 +154,8 @@ private:
     // A literal, a keyword or angle word, or a register command: the words a
     // macro may hold. A word that runs out of memory is refused with "TOO_LRGE".
     HandlerAnswer runStackWord(const std::string& word);
+    // The same with the word in lower case, which the caller has made already.
+    HandlerAnswer runStackWord(const std::string& word, const std::string& lowerWord);
     // Clears the status code, so that a register command run after it starts clean.
     HandlerAnswer executeKeyword(const std::string& word);
 

@@ -142,7 +142,7 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
     // A word that no question took cancels the question.
     pending.clearState();
 
-    HandlerAnswer answer = runStackWord(word);
+    HandlerAnswer answer = runStackWord(word, lowerWord);
     const bool isMacro = answer == HandlerAnswer::NotMine;
     if (isMacro) answer = runMacro(lowerWord);
     if (answer == HandlerAnswer::NotMine) {
@@ -189,10 +189,14 @@ std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std
 
 HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
 {
+    return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] { return runStackWord(word, toLowerCopy(word)); });
+}
+
+HandlerAnswer ConsoleSession::runStackWord(const std::string& word, const std::string& lowerWord)
+{
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
     return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
-        const std::string lowerWord = toLowerCopy(word);
         HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
         if (answer == HandlerAnswer::NotMine) answer = executeKeyword(lowerWord);
         if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(state(), lowerWord);

@@ -1,7 +1,11 @@
 #include "text/literal_parser.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "engine/processor/general_processor.h"
 #include "tables/constants.h"
@@ -67,13 +71,73 @@ uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lower
     }
 }
 
+// The names of constants and paper sizes are told apart by length up to this
+// many bytes; longer names share the last length bit.
+constexpr std::size_t longestDistinctLength = 63;
+
+uint64_t lengthBit(const std::size_t& length) { return uint64_t{1} << std::min(length, longestDistinctLength); }
+
+// What the first byte of a word leaves possible: most keywords begin with a
+// byte that no number, binary word or string begins with, and no name has
+// their first byte and length, so they skip the parsers that would look at
+// them in vain. Each set holds at least every byte its parser can accept.
+struct WordStarts {
+    std::array<bool, 256> number{};
+    std::array<bool, 256> binary{};
+    std::array<bool, 256> string{};
+    // Per first byte, the length bits of the constant and paper-size names it can begin.
+    std::array<uint64_t, 256> names{};
+
+    WordStarts()
+    {
+        // A sign, a digit, a point, or the imaginary unit standing first (also of "inf").
+        mark(number, "+-.0123456789iI");
+        // True and false in full or by letter, u before decimal digits, 0 before a base letter.
+        mark(binary, "tTfFuU0");
+        mark(string, "\"");
+        for (const auto& entry : constantIds) addName(entry.first);
+        for (const auto& entry : paperSizes) addName(entry.first);
+    }
+
+    static void mark(std::array<bool, 256>& bytes, const std::string_view& first)
+    {
+        for (const char c : first) bytes[static_cast<unsigned char>(c)] = true;
+    }
+
+    // The names are looked up in lower case, so either case of a letter may begin one.
+    void addName(const std::string& name)
+    {
+        if (name.empty()) return;
+        const char c = name.front();
+        names[static_cast<unsigned char>(c)] |= lengthBit(name.size());
+        if (c >= 'a' && c <= 'z') names[static_cast<unsigned char>(c - 'a' + 'A')] |= lengthBit(name.size());
+    }
+};
+
+const WordStarts& wordStarts()
+{
+    static const WordStarts starts;
+    return starts;
+}
+
+unsigned char firstByte(const std::string& word) { return static_cast<unsigned char>(word.front()); }
+
+// The empty word is offered to every parser, as any word was before these tests.
+bool mayBeNumber(const std::string& word) { return word.empty() || wordStarts().number[firstByte(word)]; }
+bool mayBeBinary(const std::string& word) { return word.empty() || wordStarts().binary[firstByte(word)]; }
+bool mayBeString(const std::string& word) { return word.empty() || wordStarts().string[firstByte(word)]; }
+bool mayBeName(const std::string& word)
+{
+    return word.empty() || (wordStarts().names[firstByte(word)] & lengthBit(word.size())) != 0;
+}
+
 }  // namespace
 
 HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
 {
     ElementPtr element;
     const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
-    if (answer == HandlerAnswer::Handled) state.stack().push_back(element);
+    if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
     if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
     return answer;
 }
@@ -81,11 +145,19 @@ HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, Cal
 HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
                            CalculatorState& state)
 {
-    using Parser = HandlerAnswer (*)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
-    static constexpr std::array<Parser, 4> parsers{parseNumberLiteral, parseBinaryLiteral, parseConstant,
-                                                   parseStringLiteral};
-    for (const Parser parser : parsers) {
-        const HandlerAnswer answer = parser(wordSize, result, word, state);
+    struct Form {
+        HandlerAnswer (*parse)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
+        bool (*mayBe)(const std::string&);
+    };
+    static constexpr std::array<Form, 4> forms{{
+        {parseNumberLiteral, mayBeNumber},
+        {parseBinaryLiteral, mayBeBinary},
+        {parseConstant, mayBeName},
+        {parseStringLiteral, mayBeString},
+    }};
+    for (const Form& form : forms) {
+        if (!form.mayBe(word)) continue;
+        const HandlerAnswer answer = form.parse(wordSize, result, word, state);
         if (answer != HandlerAnswer::NotMine) return answer;
     }
     return HandlerAnswer::NotMine;
@@ -94,7 +166,8 @@ HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const s
 HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     PrefixId prefix = noPrefix;
-    const NumberClass form = classifyNumberWithPrefix(word, prefix);
+    // Plain digits, the commonest number, are an integer without a suffix.
+    const NumberClass form = isDigitsOnly(word) ? NumberClass::INT : classifyNumberWithPrefix(word, prefix);
     if (form == NumberClass::None) return HandlerAnswer::NotMine;
     ElementPtr element;
     try {
@@ -105,7 +178,7 @@ HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std:
     // An imaginary part scaled beyond the finite reals leaves an invalid
     // Complex, which no operation could take: the word is malformed instead.
     if (element->isInvalid()) return HandlerAnswer::Failed;
-    result = element;
+    result = std::move(element);
     state.writeCodes("PUSH_N", numberClassName(form));
     prefixName(state, detailPrefix(word, form, prefix));
     return HandlerAnswer::Handled;

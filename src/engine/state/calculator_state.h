@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "engine/elements/element.h"
 
@@ -20,14 +21,14 @@ public:
     engine::ElementVector& registers() { return registerEntries; }
     const engine::ElementVector& registers() const { return registerEntries; }
 
-    void setOperationCode(const std::string& code) { operation = code; }
-    void setErrorCode(const std::string& code) { status = code; }
-    void setDetail(const std::string& text) { detailText = text; }
+    void setOperationCode(const std::string_view& code) { overwrite(operation, code); }
+    void setErrorCode(const std::string_view& code) { overwrite(status, code); }
+    void setDetail(const std::string_view& text) { overwrite(detailText, text); }
     // The operation code and the status code of one step, written together.
-    void writeCodes(const std::string& operationCode, const std::string& errorCode)
+    void writeCodes(const std::string_view& operationCode, const std::string_view& errorCode)
     {
-        operation = operationCode;
-        status = errorCode;
+        overwrite(operation, operationCode);
+        overwrite(status, errorCode);
     }
 
     std::string operationCode() const { return operation; }
@@ -35,6 +36,13 @@ public:
     std::string detail() const { return detailText; }
 
 private:
+    // Every word writes codes, mostly those that stand there already: compared
+    // first, copied only when they differ.
+    static void overwrite(std::string& field, const std::string_view& text)
+    {
+        if (field != text) field.assign(text);
+    }
+
     engine::ElementVector stackEntries;
     engine::ElementVector registerEntries;
     std::string operation;
