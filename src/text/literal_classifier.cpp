@@ -154,6 +154,24 @@ ImaginaryParts imaginaryParts(const std::string& text, PrefixId& prefix)
     return parts;
 }
 
+// Digits with at most one point, the commonest numbers: they end in no
+// suffix and hold no sign, unit or exponent, so no other form need be tried.
+NumberClass plainNumberForm(const std::string_view& text)
+{
+    Size points = 0;
+    Size digits = 0;
+    for (const char c : text) {
+        if (c == '.')
+            ++points;
+        else if (isDigit(c))
+            ++digits;
+        else
+            return NumberClass::None;
+    }
+    if (digits == 0 || points > 1) return NumberClass::None;
+    return points == 0 ? NumberClass::INT : NumberClass::DEC;
+}
+
 bool isRealNumberClass(const NumberClass& form)
 {
     return form == NumberClass::INT || form == NumberClass::DEC || form == NumberClass::EXP;
@@ -193,6 +211,7 @@ NumberClass classifyNumberWithPrefix(const std::string& text, PrefixId& prefix)
         {isImaginaryExponentTextWithPrefix, NumberClass::IEXP},
     }};
     prefix = noPrefix;
+    if (const NumberClass plain = plainNumberForm(text); plain != NumberClass::None) return plain;
     if (isInfinityText(text)) return NumberClass::INF;
     for (const Form& candidate : prefixedForms)
         if (candidate.accepts(text, prefix)) return candidate.form;

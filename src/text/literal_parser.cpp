@@ -24,20 +24,28 @@ ElementPtr imaginary(const ElementPtr& imaginaryPart)
 // "i", "+i", "-i": the unit alone, never scaled.
 bool isBareUnit(const std::string& lowered) { return lowered == "i" || lowered == "+i" || lowered == "-i"; }
 
+// The Integer or Floating the text reads as; throws StringConverter::Failure
+// when the digits do not fit.
+ElementPtr realElement(const std::string& text, const bool& integral)
+{
+    if (integral) return engine::makeElement<engine::Integer>(StringConverter::toInt64(text));
+    return engine::makeElement<engine::Floating>(StringConverter::toDouble(text));
+}
+
 // The element of a classified number; throws StringConverter::Failure when the
 // digits do not fit.
 ElementPtr numberElement(const std::string& word, const NumberClass& form, const PrefixId& prefix)
 {
     if (form == NumberClass::INF) return engine::makeElement<engine::EInfinity>(word.front() == '-' ? -1 : 1);
+    // A sign, digits and a point need neither lower case nor a suffix removed.
+    if (prefix == noPrefix && (form == NumberClass::INT || form == NumberClass::DEC))
+        return realElement(word, form == NumberClass::INT);
     std::string text = toLowerCopy(word);
     if (form == NumberClass::IINT && isBareUnit(text))
         return imaginary(engine::makeElement<engine::Integer>(text == "-i" ? -1 : 1));
     removePrefixSuffix(text, form, prefix);
     if (isImaginaryClass(form)) removeImaginaryUnit(text);
-    const bool integral = form == NumberClass::INT || form == NumberClass::IINT;
-    const ElementPtr value = integral
-                                 ? ElementPtr(engine::makeElement<engine::Integer>(StringConverter::toInt64(text)))
-                                 : ElementPtr(engine::makeElement<engine::Floating>(StringConverter::toDouble(text)));
+    const ElementPtr value = realElement(text, form == NumberClass::INT || form == NumberClass::IINT);
     // Without a prefix the factor is one, and times one gives the same Integer or Floating.
     const ElementPtr scaled = prefix == noPrefix ? value : applyPrefix(value, prefix);
     return isImaginaryClass(form) ? imaginary(scaled) : scaled;
@@ -166,8 +174,7 @@ HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const s
 HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     PrefixId prefix = noPrefix;
-    // Plain digits, the commonest number, are an integer without a suffix.
-    const NumberClass form = isDigitsOnly(word) ? NumberClass::INT : classifyNumberWithPrefix(word, prefix);
+    const NumberClass form = classifyNumberWithPrefix(word, prefix);
     if (form == NumberClass::None) return HandlerAnswer::NotMine;
     ElementPtr element;
     try {

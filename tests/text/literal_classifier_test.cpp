@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/calculator/keyword_table.h"
@@ -104,6 +105,43 @@ TEST(LiteralClassifier, MalformedNumbersAreNoNumber)
         {"-.", NumberClass::None, none},   {"1e5e5", NumberClass::None, none}, {"i5i", NumberClass::None, none},
         {"5 ", NumberClass::None, none},   {"５", NumberClass::None, none},    {"5\xb2", NumberClass::None, none},
     });
+}
+
+// Each form tried in turn, infinity first, with no shortcut: what the
+// classifier must answer for any word.
+NumberClass firstAcceptingForm(const std::string& word, PrefixId& prefix)
+{
+    const std::vector<std::pair<bool (*)(const std::string&, PrefixId&), NumberClass>> forms{
+        {isIntegerTextWithPrefix, NumberClass::INT},           {isDecimalTextWithPrefix, NumberClass::DEC},
+        {isExponentTextWithPrefix, NumberClass::EXP},          {isImaginaryIntegerTextWithPrefix, NumberClass::IINT},
+        {isImaginaryDecimalTextWithPrefix, NumberClass::IDEC}, {isImaginaryExponentTextWithPrefix, NumberClass::IEXP},
+    };
+    prefix = none;
+    if (isInfinityText(word)) return NumberClass::INF;
+    for (const auto& [accepts, form] : forms)
+        if (accepts(word, prefix)) return form;
+    return NumberClass::None;
+}
+
+TEST(LiteralClassifier, PlainNumbersClassifyAsEveryFormInTurn)
+{
+    const std::string alphabet = "05.+-eEiKk";
+    std::vector<std::string> words{""};
+    for (std::size_t begin = 0, length = 1; length <= 4; ++length) {
+        const std::size_t end = words.size();
+        for (std::size_t i = begin; i < end; ++i)
+            for (const char c : alphabet) words.push_back(words[i] + c);
+        begin = end;
+    }
+    for (const std::string& word : words) {
+        PrefixId prefix = -1;
+        PrefixId expectedPrefix = -1;
+        const NumberClass expected = firstAcceptingForm(word, expectedPrefix);
+        ASSERT_EQ(classifyNumberWithPrefix(word, prefix), expected) << word;
+        if (expected != NumberClass::None && expected != NumberClass::INF) {
+            EXPECT_EQ(prefix, expectedPrefix) << word;
+        }
+    }
 }
 
 TEST(LiteralClassifier, TypedBinaryForms)
