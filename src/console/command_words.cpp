@@ -16,9 +16,9 @@ bool isSeparator(const char& c)
 
 bool isOneOf(const std::string& word, const std::span<const std::string_view> accepted)
 {
-    return std::any_of(accepted.begin(), accepted.end(), [&](const std::string_view& candidate) {
-        return literal_text::equalsIgnoringCase(word, candidate);
-    });
+    for (const std::string_view& candidate : accepted)
+        if (literal_text::equalsIgnoringCase(word, candidate)) return true;
+    return false;
 }
 
 // Compared in place: each of the nine register tests runs on every word that
@@ -32,28 +32,26 @@ bool isRegisterForm(const std::string& word, const std::span<const std::string_v
     });
 }
 
-// Calls takeWord(start, length) for each word of the line in turn.
+// Calls takeWord(start, length) for each word of the line in turn. A word
+// that begins with a quote runs to the next quote, separators and all (or to
+// the end of the line); any other word runs to the next separator.
 template <typename TakeWord>
 void forEachWord(const std::string& line, TakeWord&& takeWord)
 {
-    enum class Inside { Nothing, PlainWord, QuotedWord };
-    Inside inside = Inside::Nothing;
-    std::string::size_type start = 0;
-    for (std::string::size_type i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inside == Inside::Nothing) {
-            if (isSeparator(c)) continue;
-            inside = c == '"' ? Inside::QuotedWord : Inside::PlainWord;
-            start = i;
-        } else if (inside == Inside::PlainWord && isSeparator(c)) {
-            takeWord(start, i - start);
-            inside = Inside::Nothing;
-        } else if (inside == Inside::QuotedWord && c == '"') {
-            takeWord(start, i + 1 - start);
-            inside = Inside::Nothing;
+    const std::string::size_type size = line.size();
+    std::string::size_type i = 0;
+    while (true) {
+        while (i < size && isSeparator(line[i])) ++i;
+        if (i == size) return;
+        const std::string::size_type start = i;
+        if (line[i] == '"') {
+            const std::string::size_type close = line.find('"', i + 1);
+            i = close == std::string::npos ? size : close + 1;
+        } else {
+            while (i < size && !isSeparator(line[i])) ++i;
         }
+        takeWord(start, i - start);
     }
-    if (inside != Inside::Nothing) takeWord(start, line.size() - start);
 }
 
 }  // namespace
