@@ -162,6 +162,8 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
 std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string& word,
                                                                        const std::string& lowerWord, bool& changed)
 {
+    // With no question pending, only a word that asks one is taken here.
+    if (pending.state() == PendingState::None && !mayStartQuestion(word)) return std::nullopt;
     switch (handleConversion(state(), pending, display, lowerWord)) {
         case HandlerAnswer::Handled:
             // Recorded once the conversion is complete, not while it asks for units.

@@ -91,6 +91,8 @@ uint64_t lengthBit(const std::size_t& length) { return uint64_t{1} << std::min(l
 // them in vain. Each set holds at least every byte its parser can accept.
 struct WordStarts {
     std::array<bool, 256> number{};
+    // A number of one byte (a lone sign or point is none).
+    std::array<bool, 256> numberAlone{};
     std::array<bool, 256> binary{};
     std::array<bool, 256> string{};
     // Per first byte, the length bits of the constant and paper-size names it can begin.
@@ -100,6 +102,7 @@ struct WordStarts {
     {
         // A sign, a digit, a point, or the imaginary unit standing first (also of "inf").
         mark(number, "+-.0123456789iI");
+        mark(numberAlone, "0123456789iI");
         // True and false in full or by letter, u before decimal digits, 0 before a base letter.
         mark(binary, "tTfFuU0");
         mark(string, "\"");
@@ -131,7 +134,11 @@ const WordStarts& wordStarts()
 unsigned char firstByte(const std::string& word) { return static_cast<unsigned char>(word.front()); }
 
 // The empty word is offered to every parser, as any word was before these tests.
-bool mayBeNumber(const std::string& word) { return word.empty() || wordStarts().number[firstByte(word)]; }
+bool mayBeNumber(const std::string& word)
+{
+    if (word.empty()) return true;
+    return (word.size() == 1 ? wordStarts().numberAlone : wordStarts().number)[firstByte(word)];
+}
 bool mayBeBinary(const std::string& word) { return word.empty() || wordStarts().binary[firstByte(word)]; }
 bool mayBeString(const std::string& word) { return word.empty() || wordStarts().string[firstByte(word)]; }
 bool mayBeName(const std::string& word)

@@ -255,7 +255,10 @@ std::vector<std::string> wordsReachingEveryForm()
             for (const char c : alphabet) words.push_back(words[i] + c);
         begin = end;
     }
-    for (int32_t byte = 0; byte < 256; ++byte) words.push_back(std::string(1, static_cast<char>(byte)) + "5");
+    for (int32_t byte = 0; byte < 256; ++byte) {
+        words.emplace_back(1, static_cast<char>(byte));
+        words.push_back(std::string(1, static_cast<char>(byte)) + "5");
+    }
     std::vector<std::string> names;
     for (const auto& entry : constantIds) names.push_back(entry.first);
     for (const auto& entry : paperSizes) names.push_back(entry.first);
