@@ -150,12 +150,10 @@ private:
     // A word that runs out of memory is refused with "TOO_LRGE" and stops the line.
     WordStep runWord(const std::string& word, const bool& timed, bool& changed);
     WordStep dispatchWord(const std::string& word, const bool& timed, bool& changed);
-    std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
+    std::optional<WordStep> offerToPrompts(const std::string& word, bool& changed);
     // A literal, a keyword or angle word, or a register command: the words a
     // macro may hold. A word that runs out of memory is refused with "TOO_LRGE".
     HandlerAnswer runStackWord(const std::string& word);
-    // The same with the word in lower case, which the caller has made already.
-    HandlerAnswer runStackWord(const std::string& word, const std::string& lowerWord);
     // Clears the status code, so that a register command run after it starts clean.
     HandlerAnswer executeKeyword(const std::string& word);
 
