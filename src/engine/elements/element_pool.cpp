@@ -75,24 +75,39 @@ void addChunk(SizeClass& sizeClass, const std::size_t& bytesPerBlock)
     markUnusable(sizeClass.uncut, static_cast<std::size_t>(sizeClass.uncutEnd - sizeClass.uncut));
 }
 
+void* cutBlock(SizeClass& sizeClass, const std::size_t& size)
+{
+    void* const block = sizeClass.uncut;
+    sizeClass.uncut += size;
+    markUsable(block, size);
+    return block;
+}
+
+// A fresh block, or one cut from a new chunk: kept out of line, so that the
+// common path saves no registers.
+[[gnu::noinline]] void* allocateRarely(const std::size_t& index)
+{
+    const std::size_t size = blockBytes(index);
+    if (freshBlockScopes > 0) return ::operator new(size);
+    SizeClass& sizeClass = sizeClasses[index];
+    addChunk(sizeClass, size);
+    return cutBlock(sizeClass, size);
+}
+
 }  // namespace
 
 void* allocate(const std::size_t& bytes)
 {
     const std::size_t index = classIndex(bytes);
-    const std::size_t size = blockBytes(index);
-    if (freshBlockScopes > 0) return ::operator new(size);
     SizeClass& sizeClass = sizeClasses[index];
+    if (freshBlockScopes > 0) return allocateRarely(index);
     if (FreeBlock* const block = sizeClass.freeBlocks) {
-        markUsable(block, size);
+        markUsable(block, blockBytes(index));
         sizeClass.freeBlocks = block->next;
         return block;
     }
-    if (sizeClass.uncut == sizeClass.uncutEnd) addChunk(sizeClass, size);
-    void* const block = sizeClass.uncut;
-    sizeClass.uncut += size;
-    markUsable(block, size);
-    return block;
+    if (sizeClass.uncut == sizeClass.uncutEnd) return allocateRarely(index);
+    return cutBlock(sizeClass, blockBytes(index));
 }
 
 void deallocate(void* block, const std::size_t& bytes) noexcept
