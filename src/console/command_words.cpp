@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -9,10 +10,13 @@
 
 namespace {
 
+// Space and tab to carriage return (0x09 to 0x0D), one bit each.
+constexpr uint64_t separatorBits = (uint64_t{1} << 0x20) | (uint64_t{0x1F} << 0x09);
+
 bool isSeparator(const char& c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+    return byte <= 0x20 && ((separatorBits >> byte) & 1) != 0;
 }
 
 bool isOneOf(const std::string& word, const std::span<const std::string_view> accepted)
@@ -66,7 +70,7 @@ std::vector<std::string> splitWords(const std::string& line)
     std::vector<std::string> words;
     words.reserve(count);
     forEachWord(line, [&](std::string::size_type start, std::string::size_type length) {
-        words.emplace_back(line, start, length);
+        words.emplace_back(line.data() + start, length);
     });
     return words;
 }
