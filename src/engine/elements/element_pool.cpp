@@ -1,5 +1,6 @@
 #include "engine/elements/element_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <new>
@@ -14,6 +15,9 @@
 
 #ifdef TARVIK_POOL_POISONS
 #include <sanitizer/asan_interface.h>
+#elif defined(__linux__)
+#include <sys/mman.h>
+#define TARVIK_POOL_MAPS_CHUNKS 1
 #endif
 
 namespace engine::element_pool {
@@ -46,7 +50,10 @@ struct ChunkHeader {
     ChunkHeader* previous;
 };
 
-constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
+// A size's first chunk is small, for a short session; each next one twice the
+// last, up to the largest.
+constexpr std::size_t firstChunkBytes = std::size_t{16} * 1024;
+constexpr std::size_t largestChunkBytes = std::size_t{256} * 1024;
 constexpr std::size_t headerBytes = blockGranularity;
 static_assert(sizeof(ChunkHeader) <= headerBytes && sizeof(FreeBlock) <= blockGranularity);
 
@@ -57,6 +64,7 @@ struct SizeClass {
     char* uncut = nullptr;
     char* uncutEnd = nullptr;
     ChunkHeader* newestChunk = nullptr;
+    std::size_t nextChunkBytes = firstChunkBytes;
 };
 
 constinit std::array<SizeClass, largestBlock / blockGranularity> sizeClasses{};
@@ -66,9 +74,27 @@ std::size_t classIndex(const std::size_t& bytes) { return (bytes - 1) / blockGra
 
 std::size_t blockBytes(const std::size_t& index) { return (index + 1) * blockGranularity; }
 
+// Memory for a chunk, kept for the run. Where the system allows, its pages
+// are mapped and filled in one call rather than faulted in one by one as
+// blocks are cut; under the address sanitizer it comes from operator new,
+// where the leak checker looks for the pointers the elements hold.
+char* chunkMemory(const std::size_t& bytes)
+{
+#ifdef TARVIK_POOL_MAPS_CHUNKS
+    void* const mapped =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<char*>(mapped);
+#else
+    return static_cast<char*>(::operator new(bytes));
+#endif
+}
+
 void addChunk(SizeClass& sizeClass, const std::size_t& bytesPerBlock)
 {
-    char* const memory = static_cast<char*>(::operator new(chunkBytes));
+    const std::size_t chunkBytes = sizeClass.nextChunkBytes;
+    char* const memory = chunkMemory(chunkBytes);
+    sizeClass.nextChunkBytes = std::min(chunkBytes * 2, largestChunkBytes);
     sizeClass.newestChunk = ::new (memory) ChunkHeader{sizeClass.newestChunk};
     sizeClass.uncut = memory + headerBytes;
     sizeClass.uncutEnd = sizeClass.uncut + (chunkBytes - headerBytes) / bytesPerBlock * bytesPerBlock;
