@@ -17,7 +17,10 @@
 #include <sanitizer/asan_interface.h>
 #elif defined(__linux__)
 #include <sys/mman.h>
-#define TARVIK_POOL_MAPS_CHUNKS 1
+#include <unistd.h>
+#ifdef MADV_POPULATE_WRITE
+#define TARVIK_POOL_PREFAULTS 1
+#endif
 #endif
 
 namespace engine::element_pool {
@@ -74,20 +77,20 @@ std::size_t classIndex(const std::size_t& bytes) { return (bytes - 1) / blockGra
 
 std::size_t blockBytes(const std::size_t& index) { return (index + 1) * blockGranularity; }
 
-// Memory for a chunk, kept for the run. Where the system allows, its pages
-// are mapped and filled in one call rather than faulted in one by one as
-// blocks are cut; under the address sanitizer it comes from operator new,
-// where the leak checker looks for the pointers the elements hold.
+// Memory for a chunk, kept for the run. Where the system allows, the pages
+// that are not yet in memory are faulted in by one call, rather than one by
+// one as blocks are cut from them; a system that cannot leaves them to come
+// as before.
 char* chunkMemory(const std::size_t& bytes)
 {
-#ifdef TARVIK_POOL_MAPS_CHUNKS
-    void* const mapped =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<char*>(mapped);
-#else
-    return static_cast<char*>(::operator new(bytes));
+    char* const memory = static_cast<char*>(::operator new(bytes));
+#ifdef TARVIK_POOL_PREFAULTS
+    const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(memory) + pageBytes - 1) / pageBytes * pageBytes;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) / pageBytes * pageBytes;
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
+    return memory;
 }
 
 void addChunk(SizeClass& sizeClass, const std::size_t& bytesPerBlock)
