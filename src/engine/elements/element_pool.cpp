@@ -15,6 +15,7 @@
 
 #ifdef TARVIK_POOL_POISONS
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #elif defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -112,12 +113,24 @@ void* cutBlock(SizeClass& sizeClass, const std::size_t& size)
     return block;
 }
 
+// A block of its own from operator new. Once freed it waits on a list like
+// any other, linked from a poisoned block where the leak checker does not look
+// for pointers: it is told that the block is no leak.
+void* freshBlock(const std::size_t& size)
+{
+    void* const block = ::operator new(size);
+#ifdef TARVIK_POOL_POISONS
+    __lsan_ignore_object(block);
+#endif
+    return block;
+}
+
 // A fresh block, or one cut from a new chunk: kept out of line, so that the
 // common path saves no registers.
 [[gnu::noinline]] void* allocateRarely(const std::size_t& index)
 {
     const std::size_t size = blockBytes(index);
-    if (freshBlockScopes > 0) return ::operator new(size);
+    if (freshBlockScopes > 0) return freshBlock(size);
     SizeClass& sizeClass = sizeClasses[index];
     addChunk(sizeClass, size);
     return cutBlock(sizeClass, size);
