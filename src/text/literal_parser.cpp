@@ -133,7 +133,7 @@ const WordStarts& wordStarts()
 
 unsigned char firstByte(const std::string& word) { return static_cast<unsigned char>(word.front()); }
 
-// The empty word is offered to every parser, as any word was before these tests.
+// The empty word has no first byte to tell by: every parser looks at it.
 bool mayBeNumber(const std::string& word)
 {
     if (word.empty()) return true;
