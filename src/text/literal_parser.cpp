@@ -257,5 +257,8 @@ ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)
 void prefixName(CalculatorState& state, const PrefixId& prefix)
 {
     const PrefixDefinition* definition = prefixDefinitionOf(prefix);
-    state.setDetail(definition == nullptr ? "ONE" : prefixNameCode(*definition));
+    if (definition == nullptr)
+        state.setDetail(std::string_view("ONE"));
+    else
+        state.setDetail(prefixNameCode(*definition));
 }
