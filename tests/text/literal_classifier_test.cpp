@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/calculator/keyword_table.h"
+#include "support/short_words.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"
 
@@ -125,15 +126,7 @@ NumberClass firstAcceptingForm(const std::string& word, PrefixId& prefix)
 
 TEST(LiteralClassifier, PlainNumbersClassifyAsEveryFormInTurn)
 {
-    const std::string alphabet = "05.+-eEiKk";
-    std::vector<std::string> words{""};
-    for (std::size_t begin = 0, length = 1; length <= 4; ++length) {
-        const std::size_t end = words.size();
-        for (std::size_t i = begin; i < end; ++i)
-            for (const char c : alphabet) words.push_back(words[i] + c);
-        begin = end;
-    }
-    for (const std::string& word : words) {
+    for (const std::string& word : tarvik_test::everyWordOf("05.+-eEiKk", 4)) {
         PrefixId prefix = -1;
         PrefixId expectedPrefix = -1;
         const NumberClass expected = firstAcceptingForm(word, expectedPrefix);

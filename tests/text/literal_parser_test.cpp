@@ -11,6 +11,7 @@
 #include "fuzz/literal_fuzz_entry.h"
 #include "support/element_builders.h"
 #include "support/element_description.h"
+#include "support/short_words.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"
 
@@ -247,14 +248,7 @@ HandlerAnswer offerToEachParser(const std::string& word, ElementPtr& result, Cal
 // name of the tables in lower and upper case with a byte more and less.
 std::vector<std::string> wordsReachingEveryForm()
 {
-    const std::string alphabet = "019+-.eEiIkKMdaxXbBoOuUtTfFpPnNc\"\x80";
-    std::vector<std::string> words{""};
-    for (std::size_t begin = 0, length = 1; length <= 3; ++length) {
-        const std::size_t end = words.size();
-        for (std::size_t i = begin; i < end; ++i)
-            for (const char c : alphabet) words.push_back(words[i] + c);
-        begin = end;
-    }
+    std::vector<std::string> words = tarvik_test::everyWordOf("019+-.eEiIkKMdaxXbBoOuUtTfFpPnNc\"\x80", 3);
     for (int32_t byte = 0; byte < 256; ++byte) {
         words.emplace_back(1, static_cast<char>(byte));
         words.push_back(std::string(1, static_cast<char>(byte)) + "5");
