@@ -1,6 +1,8 @@
 #include "console/command_words.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -8,17 +10,20 @@
 
 namespace {
 
+// Space and tab to carriage return (0x09 to 0x0D), one bit each.
+constexpr uint64_t separatorBits = (uint64_t{1} << 0x20) | (uint64_t{0x1F} << 0x09);
+
 bool isSeparator(const char& c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+    return byte <= 0x20 && ((separatorBits >> byte) & 1) != 0;
 }
 
 bool isOneOf(const std::string& word, const std::span<const std::string_view> accepted)
 {
-    return std::any_of(accepted.begin(), accepted.end(), [&](const std::string_view& candidate) {
-        return literal_text::equalsIgnoringCase(word, candidate);
-    });
+    for (const std::string_view& candidate : accepted)
+        if (literal_text::equalsIgnoringCase(word, candidate)) return true;
+    return false;
 }
 
 // Compared in place: each of the nine register tests runs on every word that
@@ -32,28 +37,26 @@ bool isRegisterForm(const std::string& word, const std::span<const std::string_v
     });
 }
 
-// Calls takeWord(start, length) for each word of the line in turn.
+// Calls takeWord(start, length) for each word of the line in turn. A word
+// that begins with a quote runs to the next quote, separators and all (or to
+// the end of the line); any other word runs to the next separator.
 template <typename TakeWord>
 void forEachWord(const std::string& line, TakeWord&& takeWord)
 {
-    enum class Inside { Nothing, PlainWord, QuotedWord };
-    Inside inside = Inside::Nothing;
-    std::string::size_type start = 0;
-    for (std::string::size_type i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inside == Inside::Nothing) {
-            if (isSeparator(c)) continue;
-            inside = c == '"' ? Inside::QuotedWord : Inside::PlainWord;
-            start = i;
-        } else if (inside == Inside::PlainWord && isSeparator(c)) {
-            takeWord(start, i - start);
-            inside = Inside::Nothing;
-        } else if (inside == Inside::QuotedWord && c == '"') {
-            takeWord(start, i + 1 - start);
-            inside = Inside::Nothing;
+    const std::string::size_type size = line.size();
+    std::string::size_type i = 0;
+    while (true) {
+        while (i < size && isSeparator(line[i])) ++i;
+        if (i == size) return;
+        const std::string::size_type start = i;
+        if (line[i] == '"') {
+            const std::string::size_type close = line.find('"', i + 1);
+            i = close == std::string::npos ? size : close + 1;
+        } else {
+            while (i < size && !isSeparator(line[i])) ++i;
         }
+        takeWord(start, i - start);
     }
-    if (inside != Inside::Nothing) takeWord(start, line.size() - start);
 }
 
 }  // namespace
@@ -67,7 +70,7 @@ std::vector<std::string> splitWords(const std::string& line)
     std::vector<std::string> words;
     words.reserve(count);
     forEachWord(line, [&](std::string::size_type start, std::string::size_type length) {
-        words.emplace_back(line, start, length);
+        words.emplace_back(line.data() + start, length);
     });
     return words;
 }
@@ -89,6 +92,24 @@ bool isConvertWord(const std::string& word) { return isOneOf(word, command_words
 bool isRepeatConversionWord(const std::string& word) { return isOneOf(word, command_words::repeatConversion); }
 bool isLoadWord(const std::string& word) { return isOneOf(word, command_words::load); }
 bool isSaveWord(const std::string& word) { return isOneOf(word, command_words::save); }
+
+bool mayStartQuestion(const std::string& word)
+{
+    static const std::array<bool, 256> firstBytes = [] {
+        std::array<bool, 256> bytes{};
+        using Words = std::span<const std::string_view>;
+        for (const Words words : {Words(command_words::reset), Words(command_words::digit),
+                                  Words(command_words::convert), Words(command_words::repeatConversion)}) {
+            for (const std::string_view questionWord : words) {
+                const char first = literal_text::lower(questionWord.front());
+                bytes[static_cast<unsigned char>(first)] = true;
+                if (first >= 'a' && first <= 'z') bytes[static_cast<unsigned char>(first - 'a' + 'A')] = true;
+            }
+        }
+        return bytes;
+    }();
+    return word.empty() || firstBytes[static_cast<unsigned char>(word.front())];
+}
 
 bool isStoreRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::storeRegister); }
 bool isLoadRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::loadRegister); }

@@ -63,6 +63,9 @@ bool isConvertWord(const std::string& word);
 bool isRepeatConversionWord(const std::string& word);
 bool isLoadWord(const std::string& word);
 bool isSaveWord(const std::string& word);
+// False when the word's first byte begins none of the words that ask a
+// question (reset, digit count, conversion and its repetition), in any case.
+bool mayStartQuestion(const std::string& word);
 
 // Register commands: a command prefix directly followed by a register letter.
 bool isStoreRegisterWord(const std::string& word);

@@ -150,7 +150,7 @@ private:
     // A word that runs out of memory is refused with "TOO_LRGE" and stops the line.
     WordStep runWord(const std::string& word, const bool& timed, bool& changed);
     WordStep dispatchWord(const std::string& word, const bool& timed, bool& changed);
-    std::optional<WordStep> offerToPrompts(const std::string& word, const std::string& lowerWord, bool& changed);
+    std::optional<WordStep> offerToPrompts(const std::string& word, bool& changed);
     // A literal, a keyword or angle word, or a register command: the words a
     // macro may hold. A word that runs out of memory is refused with "TOO_LRGE".
     HandlerAnswer runStackWord(const std::string& word);

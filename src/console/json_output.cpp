@@ -5,6 +5,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -15,15 +16,59 @@
 
 namespace {
 
-// One line of the document with its newline in one piece: an unbuffered
-// error stream gets one write per line, not one per fragment.
-void writeLine(std::ostream& out, std::string line)
-{
-    line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-}
+// The lines of the document gathered into few writes: a short document leaves
+// in one, a long one in pieces of a bounded size. The bytes are those of a
+// write per line, also when the document stops at a failure.
+class LineWriter {
+public:
+    explicit LineWriter(std::ostream& out) : out(out)
+    {
+        try {
+            pending.reserve(pieceBytes);
+        } catch (const std::bad_alloc&) {
+            // Without room to gather, each line goes out as it comes.
+        }
+    }
+    // The lines gathered before a failure still go out, as each would have.
+    ~LineWriter() { flush(); }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
 
-std::string entryLine(std::ostream& out, engine::StringEngine& formatter, const int32_t& angleMode,
+    void writeLine(std::string line)
+    {
+        if (pending.capacity() - pending.size() <= line.size()) flush();
+        if (pending.capacity() - pending.size() <= line.size()) {
+            // One write with its newline, as a line too long to gather.
+            line += '\n';
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
+            return;
+        }
+        pending += line;
+        pending += '\n';
+    }
+
+    // What was gathered, then the start of a line that could not be finished.
+    void writeUnfinished(const std::string& start)
+    {
+        flush();
+        out.write(start.data(), static_cast<std::streamsize>(start.size()));
+    }
+
+    void flush()
+    {
+        if (pending.empty()) return;
+        out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+        pending.clear();
+    }
+
+private:
+    static constexpr std::size_t pieceBytes = std::size_t{64} * 1024;
+    std::ostream& out;
+    // Never grows past the room reserved at the start.
+    std::string pending;
+};
+
+std::string entryLine(LineWriter& writer, engine::StringEngine& formatter, const int32_t& angleMode,
                       const engine::ElementPtr& element)
 {
     if (!element) return R"(    {"type": null, "value": null})";
@@ -35,7 +80,7 @@ std::string entryLine(std::ostream& out, engine::StringEngine& formatter, const 
     } catch (...) {
         // The document keeps the line up to the text that failed, as when
         // written piece by piece.
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        writer.writeUnfinished(line);
         throw;
     }
     line += R"("})";
@@ -92,25 +137,27 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
 {
     // The renderers switch settings for a moment while they draw; they work on a copy.
     engine::StringEngine formatter = settings;
-    writeLine(out, "{");
-    writeLine(out, R"(  "register": [)");
+    LineWriter writer(out);
+    writer.writeLine("{");
+    writer.writeLine(R"(  "register": [)");
     const engine::ElementVector& registers = state.registers();
     for (std::size_t index = 0; index < registers.size(); ++index) {
-        std::string line = entryLine(out, formatter, angleMode, registers[index]);
+        std::string line = entryLine(writer, formatter, angleMode, registers[index]);
         if (index + 1 < registers.size()) line += ',';
-        writeLine(out, std::move(line));
+        writer.writeLine(std::move(line));
     }
-    writeLine(out, "  ],");
-    writeLine(out, R"(  "stack": [)");
+    writer.writeLine("  ],");
+    writer.writeLine(R"(  "stack": [)");
     // The list ends at the first entry that holds no element.
     const ElementStack& stack = state.stack();
     for (std::size_t index = 0; index < stack.size() && stack[index]; ++index) {
-        std::string line = entryLine(out, formatter, angleMode, stack[index]);
+        std::string line = entryLine(writer, formatter, angleMode, stack[index]);
         if (index + 1 < stack.size() && stack[index + 1]) line += ',';
-        writeLine(out, std::move(line));
+        writer.writeLine(std::move(line));
     }
-    writeLine(out, "  ]");
-    writeLine(out, "}");
+    writer.writeLine("  ]");
+    writer.writeLine("}");
+    writer.flush();
     out.flush();
     return !out;
 }

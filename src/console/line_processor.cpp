@@ -131,20 +131,19 @@ ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, const 
 
 ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, const bool& timed, bool& changed)
 {
-    const std::string lowerWord = toLowerCopy(word);
     state().setErrorCode("NO_ERROR");
     if (timed)
         pending.startClock();
     else
         pending.clearClock();
 
-    if (const std::optional<WordStep> step = offerToPrompts(word, lowerWord, changed)) return *step;
+    if (const std::optional<WordStep> step = offerToPrompts(word, changed)) return *step;
     // A word that no question took cancels the question.
     pending.clearState();
 
     HandlerAnswer answer = runStackWord(word);
     const bool isMacro = answer == HandlerAnswer::NotMine;
-    if (isMacro) answer = runMacro(lowerWord);
+    if (isMacro) answer = runMacro(toLowerCopy(word));
     if (answer == HandlerAnswer::NotMine) {
         state().writeCodes("ERROR", "KW_ERR");
         return WordStep::StopLine;
@@ -159,10 +158,11 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
 
 // The handlers that ask questions: unit conversion, then reset and digit
 // count. When one of them took the word, how the line goes on.
-std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string& word,
-                                                                       const std::string& lowerWord, bool& changed)
+std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string& word, bool& changed)
 {
-    switch (handleConversion(state(), pending, display, lowerWord)) {
+    // With no question pending, only a word that asks one is taken here.
+    if (pending.state() == PendingState::None && !mayStartQuestion(word)) return std::nullopt;
+    switch (handleConversion(state(), pending, display, toLowerCopy(word))) {
         case HandlerAnswer::Handled:
             // Recorded once the conversion is complete, not while it asks for units.
             if (pending.state() == PendingState::None) changed = true;
@@ -192,11 +192,12 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
     return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
+        const HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
+        if (answer != HandlerAnswer::NotMine) return answer;
+        // Keywords and register commands are found in lower case; literals need none.
         const std::string lowerWord = toLowerCopy(word);
-        HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
-        if (answer == HandlerAnswer::NotMine) answer = executeKeyword(lowerWord);
-        if (answer == HandlerAnswer::NotMine) answer = executeRegisterCommand(state(), lowerWord);
-        return answer;
+        const HandlerAnswer keyword = executeKeyword(lowerWord);
+        return keyword != HandlerAnswer::NotMine ? keyword : executeRegisterCommand(state(), lowerWord);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "text/literal_classifier.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "text/literal_text.h"
@@ -81,20 +82,31 @@ bool isSignedDigits(const std::string_view& text)
     return !digits.empty() && allOf(digits, isDigit);
 }
 
+struct DigitsAndPoints {
+    Size digits = 0;
+    Size points = 0;
+};
+
+// How many digits and points a text of nothing else holds; empty when it holds any other byte.
+std::optional<DigitsAndPoints> countDigitsAndPoints(const std::string_view& text)
+{
+    DigitsAndPoints counts;
+    for (const char c : text) {
+        if (c == '.')
+            ++counts.points;
+        else if (isDigit(c))
+            ++counts.digits;
+        else
+            return std::nullopt;
+    }
+    return counts;
+}
+
 // Digits and exactly one point, in any order, with at least one digit.
 bool isUnsignedDecimal(const std::string_view& text)
 {
-    Size points = 0;
-    Size digits = 0;
-    for (const char c : text) {
-        if (c == '.')
-            ++points;
-        else if (isDigit(c))
-            ++digits;
-        else
-            return false;
-    }
-    return points == 1 && digits >= 1;
+    const std::optional<DigitsAndPoints> counts = countDigitsAndPoints(text);
+    return counts && counts->points == 1 && counts->digits >= 1;
 }
 
 // A mantissa of digits with at most one point and at least one digit, E or e,
@@ -154,6 +166,15 @@ ImaginaryParts imaginaryParts(const std::string& text, PrefixId& prefix)
     return parts;
 }
 
+// Digits with at most one point, the commonest numbers: they end in no
+// suffix and hold no sign, unit or exponent, so no other form need be tried.
+NumberClass plainNumberForm(const std::string_view& text)
+{
+    const std::optional<DigitsAndPoints> counts = countDigitsAndPoints(text);
+    if (!counts || counts->digits == 0 || counts->points > 1) return NumberClass::None;
+    return counts->points == 0 ? NumberClass::INT : NumberClass::DEC;
+}
+
 bool isRealNumberClass(const NumberClass& form)
 {
     return form == NumberClass::INT || form == NumberClass::DEC || form == NumberClass::EXP;
@@ -193,6 +214,7 @@ NumberClass classifyNumberWithPrefix(const std::string& text, PrefixId& prefix)
         {isImaginaryExponentTextWithPrefix, NumberClass::IEXP},
     }};
     prefix = noPrefix;
+    if (const NumberClass plain = plainNumberForm(text); plain != NumberClass::None) return plain;
     if (isInfinityText(text)) return NumberClass::INF;
     for (const Form& candidate : prefixedForms)
         if (candidate.accepts(text, prefix)) return candidate.form;

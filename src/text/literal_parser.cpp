@@ -1,7 +1,11 @@
 #include "text/literal_parser.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "engine/processor/general_processor.h"
 #include "tables/constants.h"
@@ -14,25 +18,34 @@ using engine::ElementPtr;
 
 ElementPtr imaginary(const ElementPtr& imaginaryPart)
 {
-    return std::make_shared<engine::Complex>(std::make_shared<engine::Integer>(0), imaginaryPart);
+    return engine::makeElement<engine::Complex>(engine::makeElement<engine::Integer>(0), imaginaryPart);
 }
 
 // "i", "+i", "-i": the unit alone, never scaled.
 bool isBareUnit(const std::string& lowered) { return lowered == "i" || lowered == "+i" || lowered == "-i"; }
 
+// The Integer or Floating the text reads as; throws StringConverter::Failure
+// when the digits do not fit.
+ElementPtr realElement(const std::string& text, const bool& integral)
+{
+    if (integral) return engine::makeElement<engine::Integer>(StringConverter::toInt64(text));
+    return engine::makeElement<engine::Floating>(StringConverter::toDouble(text));
+}
+
 // The element of a classified number; throws StringConverter::Failure when the
 // digits do not fit.
 ElementPtr numberElement(const std::string& word, const NumberClass& form, const PrefixId& prefix)
 {
-    if (form == NumberClass::INF) return std::make_shared<engine::EInfinity>(word.front() == '-' ? -1 : 1);
+    if (form == NumberClass::INF) return engine::makeElement<engine::EInfinity>(word.front() == '-' ? -1 : 1);
+    // A sign, digits and a point need neither lower case nor a suffix removed.
+    if (prefix == noPrefix && (form == NumberClass::INT || form == NumberClass::DEC))
+        return realElement(word, form == NumberClass::INT);
     std::string text = toLowerCopy(word);
     if (form == NumberClass::IINT && isBareUnit(text))
-        return imaginary(std::make_shared<engine::Integer>(text == "-i" ? -1 : 1));
+        return imaginary(engine::makeElement<engine::Integer>(text == "-i" ? -1 : 1));
     removePrefixSuffix(text, form, prefix);
     if (isImaginaryClass(form)) removeImaginaryUnit(text);
-    const bool integral = form == NumberClass::INT || form == NumberClass::IINT;
-    const ElementPtr value = integral ? ElementPtr(std::make_shared<engine::Integer>(StringConverter::toInt64(text)))
-                                      : ElementPtr(std::make_shared<engine::Floating>(StringConverter::toDouble(text)));
+    const ElementPtr value = realElement(text, form == NumberClass::INT || form == NumberClass::IINT);
     // Without a prefix the factor is one, and times one gives the same Integer or Floating.
     const ElementPtr scaled = prefix == noPrefix ? value : applyPrefix(value, prefix);
     return isImaginaryClass(form) ? imaginary(scaled) : scaled;
@@ -48,12 +61,12 @@ PrefixId detailPrefix(const std::string& word, const NumberClass& form, const Pr
 ElementPtr binaryWord(const WordSize& wordSize, const uint64_t& bits)
 {
     switch (wordSize.get()) {
-        case WordSize::Byte: return std::make_shared<engine::Binary8>(static_cast<uint8_t>(bits));
-        case WordSize::Word: return std::make_shared<engine::Binary16>(static_cast<uint16_t>(bits));
-        case WordSize::Qword: return std::make_shared<engine::Binary64>(bits);
+        case WordSize::Byte: return engine::makeElement<engine::Binary8>(static_cast<uint8_t>(bits));
+        case WordSize::Word: return engine::makeElement<engine::Binary16>(static_cast<uint16_t>(bits));
+        case WordSize::Qword: return engine::makeElement<engine::Binary64>(bits);
         case WordSize::Dword: break;
     }
-    return std::make_shared<engine::Binary32>(static_cast<uint32_t>(bits));
+    return engine::makeElement<engine::Binary32>(static_cast<uint32_t>(bits));
 }
 
 uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lowered)
@@ -66,13 +79,80 @@ uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lower
     }
 }
 
+// The names of constants and paper sizes are told apart by length up to this
+// many bytes; longer names share the last length bit.
+constexpr std::size_t longestDistinctLength = 63;
+
+uint64_t lengthBit(const std::size_t& length) { return uint64_t{1} << std::min(length, longestDistinctLength); }
+
+// What the first byte of a word leaves possible: most keywords begin with a
+// byte that no number, binary word or string begins with, and no name has
+// their first byte and length, so they skip the parsers that would look at
+// them in vain. Each set holds at least every byte its parser can accept.
+struct WordStarts {
+    std::array<bool, 256> number{};
+    // A number of one byte (a lone sign or point is none).
+    std::array<bool, 256> numberAlone{};
+    std::array<bool, 256> binary{};
+    std::array<bool, 256> string{};
+    // Per first byte, the length bits of the constant and paper-size names it can begin.
+    std::array<uint64_t, 256> names{};
+
+    WordStarts()
+    {
+        // A sign, a digit, a point, or the imaginary unit standing first (also of "inf").
+        mark(number, "+-.0123456789iI");
+        mark(numberAlone, "0123456789iI");
+        // True and false in full or by letter, u before decimal digits, 0 before a base letter.
+        mark(binary, "tTfFuU0");
+        mark(string, "\"");
+        for (const auto& entry : constantIds) addName(entry.first);
+        for (const auto& entry : paperSizes) addName(entry.first);
+    }
+
+    static void mark(std::array<bool, 256>& bytes, const std::string_view& first)
+    {
+        for (const char c : first) bytes[static_cast<unsigned char>(c)] = true;
+    }
+
+    // The names are looked up in lower case, so either case of a letter may begin one.
+    void addName(const std::string& name)
+    {
+        if (name.empty()) return;
+        const char c = name.front();
+        names[static_cast<unsigned char>(c)] |= lengthBit(name.size());
+        if (c >= 'a' && c <= 'z') names[static_cast<unsigned char>(c - 'a' + 'A')] |= lengthBit(name.size());
+    }
+};
+
+const WordStarts& wordStarts()
+{
+    static const WordStarts starts;
+    return starts;
+}
+
+unsigned char firstByte(const std::string& word) { return static_cast<unsigned char>(word.front()); }
+
+// The empty word has no first byte to tell by: every parser looks at it.
+bool mayBeNumber(const std::string& word)
+{
+    if (word.empty()) return true;
+    return (word.size() == 1 ? wordStarts().numberAlone : wordStarts().number)[firstByte(word)];
+}
+bool mayBeBinary(const std::string& word) { return word.empty() || wordStarts().binary[firstByte(word)]; }
+bool mayBeString(const std::string& word) { return word.empty() || wordStarts().string[firstByte(word)]; }
+bool mayBeName(const std::string& word)
+{
+    return word.empty() || (wordStarts().names[firstByte(word)] & lengthBit(word.size())) != 0;
+}
+
 }  // namespace
 
 HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
 {
     ElementPtr element;
     const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
-    if (answer == HandlerAnswer::Handled) state.stack().push_back(element);
+    if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
     if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
     return answer;
 }
@@ -80,11 +160,19 @@ HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, Cal
 HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
                            CalculatorState& state)
 {
-    using Parser = HandlerAnswer (*)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
-    static constexpr std::array<Parser, 4> parsers{parseNumberLiteral, parseBinaryLiteral, parseConstant,
-                                                   parseStringLiteral};
-    for (const Parser parser : parsers) {
-        const HandlerAnswer answer = parser(wordSize, result, word, state);
+    struct Form {
+        HandlerAnswer (*parse)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
+        bool (*mayBe)(const std::string&);
+    };
+    static constexpr std::array<Form, 4> forms{{
+        {parseNumberLiteral, mayBeNumber},
+        {parseBinaryLiteral, mayBeBinary},
+        {parseConstant, mayBeName},
+        {parseStringLiteral, mayBeString},
+    }};
+    for (const Form& form : forms) {
+        if (!form.mayBe(word)) continue;
+        const HandlerAnswer answer = form.parse(wordSize, result, word, state);
         if (answer != HandlerAnswer::NotMine) return answer;
     }
     return HandlerAnswer::NotMine;
@@ -104,7 +192,7 @@ HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std:
     // An imaginary part scaled beyond the finite reals leaves an invalid
     // Complex, which no operation could take: the word is malformed instead.
     if (element->isInvalid()) return HandlerAnswer::Failed;
-    result = element;
+    result = std::move(element);
     state.writeCodes("PUSH_N", numberClassName(form));
     prefixName(state, detailPrefix(word, form, prefix));
     return HandlerAnswer::Handled;
@@ -116,7 +204,7 @@ HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, c
     const BinaryLiteralClass form = classifyBinaryLiteral(word);
     if (form == BinaryLiteralClass::None) return HandlerAnswer::NotMine;
     if (form == BinaryLiteralClass::TRUE || form == BinaryLiteralClass::FALSE) {
-        result = std::make_shared<engine::Boolean>(form == BinaryLiteralClass::TRUE);
+        result = engine::makeElement<engine::Boolean>(form == BinaryLiteralClass::TRUE);
         state.writeCodes("PUSH_B", "BOL");
         return HandlerAnswer::Handled;
     }
@@ -151,7 +239,7 @@ HandlerAnswer parseConstant(const WordSize&, ElementPtr& result, const std::stri
 HandlerAnswer parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     if (!isQuotedText(word)) return HandlerAnswer::NotMine;
-    result = std::make_shared<engine::EString>(word.substr(1, word.size() - 2));
+    result = engine::makeElement<engine::EString>(word.substr(1, word.size() - 2));
     state.writeCodes("PUSH_S", "STR");
     state.setDetail("ONE");
     return HandlerAnswer::Handled;
@@ -161,7 +249,7 @@ ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)
 {
     const PrefixDefinition* definition = prefixDefinitionOf(prefix);
     const ElementPtr factor =
-        definition == nullptr ? std::make_shared<engine::Integer>(1) : prefixValues.at(definition->symbol);
+        definition == nullptr ? engine::makeElement<engine::Integer>(1) : prefixValues.at(definition->symbol);
     engine::GeneralProcessor localProcessor;
     return localProcessor.mul(value, factor);
 }
@@ -169,5 +257,8 @@ ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)
 void prefixName(CalculatorState& state, const PrefixId& prefix)
 {
     const PrefixDefinition* definition = prefixDefinitionOf(prefix);
-    state.setDetail(definition == nullptr ? "ONE" : prefixNameCode(*definition));
+    if (definition == nullptr)
+        state.setDetail(std::string_view("ONE"));
+    else
+        state.setDetail(prefixNameCode(*definition));
 }

@@ -15,8 +15,8 @@ using render::typed;
 
 namespace {
 
-ElementPtr integerAngle(const int64_t& degrees) { return std::make_shared<Integer>(degrees); }
-ElementPtr floatingAngle(const double& radians) { return std::make_shared<Floating>(radians); }
+ElementPtr integerAngle(const int64_t& degrees) { return makeElement<Integer>(degrees); }
+ElementPtr floatingAngle(const double& radians) { return makeElement<Floating>(radians); }
 
 double angleValue(const ElementPtr& angle)
 {
@@ -38,7 +38,7 @@ std::string StringEngine::integerToString(const int32_t& angleMode, const Elemen
     const int64_t n = typed<Integer>(element, STRING_ENGINE_CONTEXT(integerToString)).getValue();
     if (euler) return realToEulerString(angleMode, element);
     if (floating.mode() == FloatingMode::Std) return std::to_string(n);
-    return floatingToString(angleMode, std::make_shared<Floating>(static_cast<double>(n)));
+    return floatingToString(angleMode, makeElement<Floating>(static_cast<double>(n)));
 }
 
 // Infinities and not-a-number arrive only by direct calls: as elements they are
@@ -73,7 +73,7 @@ std::string StringEngine::rationalToString(const int32_t& angleMode, const Eleme
 
 std::string StringEngine::decimalRational(const int32_t& angleMode, const RationalValue& value)
 {
-    return floatingToString(angleMode, std::make_shared<Floating>(value.toDouble()));
+    return floatingToString(angleMode, makeElement<Floating>(value.toDouble()));
 }
 
 // Mixed style splits off the whole part: 7/2 is "3.1/2", -7/2 "-3.1/2". The
@@ -99,7 +99,7 @@ std::string StringEngine::realToEulerString(const int32_t& angleMode, const Elem
 {
     const render::FlagSwitch plainParts(euler, false);
     GeneralProcessor local;
-    if (local.isZero(x)) return complexToReImString(angleMode, std::make_shared<Complex>(x, integerAngle(0)));
+    if (local.isZero(x)) return complexToReImString(angleMode, makeElement<Complex>(x, integerAngle(0)));
     const bool negative = local.isNegative(x);
     std::string angle;
     switch (angleMode) {

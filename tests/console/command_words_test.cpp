@@ -30,6 +30,16 @@ TEST(SplitWords, CutsAtBlanksAndKeepsQuotedWordsWhole)
     for (const Case& c : cases) EXPECT_EQ(splitWords(c.line), c.words) << c.line;
 }
 
+TEST(CommandWords, EveryQuestionWordMayStartAQuestionInAnyCase)
+{
+    for (const std::string word : {"reset", "RST", "Digit", "DISP", "conv", "CV", "rec", "Z"}) {
+        EXPECT_TRUE(mayStartQuestion(word)) << word;
+    }
+    for (const std::string word : {"12", "+", "-5", ".5", "sqrt", "\"rst\"", "add"}) {
+        EXPECT_FALSE(mayStartQuestion(word)) << word;
+    }
+}
+
 // A word predicate with words it takes and words it refuses.
 struct WordCase {
     bool (*predicate)(const std::string&);

@@ -175,6 +175,40 @@ TEST(JsonOutput, TheWholeDocumentIsFlushedOnceAtItsEnd)
     EXPECT_EQ(recorder.flushed, std::vector<std::string>{documentOf(state)});
 }
 
+// Records each piece of text handed to the stream in one write.
+class WriteRecorder : public std::stringbuf {
+public:
+    std::vector<std::string> writes;
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        writes.emplace_back(text, static_cast<std::size_t>(count));
+        return std::stringbuf::xsputn(text, count);
+    }
+};
+
+// The unbuffered error stream makes a system call of every write: a short
+// document goes out in one, a long one in a few pieces of whole lines.
+TEST(JsonOutput, DocumentLeavesInFewWritesOfWholeLines)
+{
+    struct Case {
+        std::size_t entries;
+        std::size_t mostWrites;
+    };
+    for (const Case c : {Case{2, 1}, Case{5000, 8}}) {
+        SCOPED_TRACE(c.entries);
+        CalculatorState state = stateWithRegisters();
+        for (std::size_t i = 0; i < c.entries; ++i) state.stack().push_back(integer(static_cast<int64_t>(i)));
+        WriteRecorder recorder;
+        std::ostream out(&recorder);
+        EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+        EXPECT_EQ(recorder.str(), documentOf(state));
+        EXPECT_LE(recorder.writes.size(), c.mostWrites);
+        for (const std::string& piece : recorder.writes) EXPECT_EQ(piece.back(), '\n');
+    }
+}
+
 TEST(JsonOutput, FileReplacesOneOfTheSameName)
 {
     const ScratchDirectory scratch;

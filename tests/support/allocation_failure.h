@@ -3,17 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/elements/element_pool.h"
+
 namespace tarvik_test {
 
 // While one lives, every allocation through operator new of at least the given
 // size throws std::bad_alloc; smaller ones go through as usual. The test
 // program's operator new is replaced for this (allocation_failure.cpp).
+// Meanwhile each element takes a block of its own from operator new, so that
+// both helpers see every element an operation builds.
 class LargeAllocationsFail {
 public:
     explicit LargeAllocationsFail(std::size_t bytes);
     ~LargeAllocationsFail();
     LargeAllocationsFail(const LargeAllocationsFail&) = delete;
     LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
+
+private:
+    engine::element_pool::FreshBlocks freshBlocks;
 };
 
 // While one lives, the n-th allocation through operator new after its start
@@ -29,6 +36,9 @@ public:
 
     // Whether the n-th allocation came, and failed.
     bool struck() const;
+
+private:
+    engine::element_pool::FreshBlocks freshBlocks;
 };
 
 }  // namespace tarvik_test

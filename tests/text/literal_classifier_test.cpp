@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/calculator/keyword_table.h"
+#include "support/short_words.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"
 
@@ -104,6 +106,35 @@ TEST(LiteralClassifier, MalformedNumbersAreNoNumber)
         {"-.", NumberClass::None, none},   {"1e5e5", NumberClass::None, none}, {"i5i", NumberClass::None, none},
         {"5 ", NumberClass::None, none},   {"５", NumberClass::None, none},    {"5\xb2", NumberClass::None, none},
     });
+}
+
+// Each form tried in turn, infinity first, with no shortcut: what the
+// classifier must answer for any word.
+NumberClass firstAcceptingForm(const std::string& word, PrefixId& prefix)
+{
+    const std::vector<std::pair<bool (*)(const std::string&, PrefixId&), NumberClass>> forms{
+        {isIntegerTextWithPrefix, NumberClass::INT},           {isDecimalTextWithPrefix, NumberClass::DEC},
+        {isExponentTextWithPrefix, NumberClass::EXP},          {isImaginaryIntegerTextWithPrefix, NumberClass::IINT},
+        {isImaginaryDecimalTextWithPrefix, NumberClass::IDEC}, {isImaginaryExponentTextWithPrefix, NumberClass::IEXP},
+    };
+    prefix = none;
+    if (isInfinityText(word)) return NumberClass::INF;
+    for (const auto& [accepts, form] : forms)
+        if (accepts(word, prefix)) return form;
+    return NumberClass::None;
+}
+
+TEST(LiteralClassifier, PlainNumbersClassifyAsEveryFormInTurn)
+{
+    for (const std::string& word : tarvik_test::everyWordOf("05.+-eEiKk", 4)) {
+        PrefixId prefix = -1;
+        PrefixId expectedPrefix = -1;
+        const NumberClass expected = firstAcceptingForm(word, expectedPrefix);
+        ASSERT_EQ(classifyNumberWithPrefix(word, prefix), expected) << word;
+        if (expected != NumberClass::None && expected != NumberClass::INF) {
+            EXPECT_EQ(prefix, expectedPrefix) << word;
+        }
+    }
 }
 
 TEST(LiteralClassifier, TypedBinaryForms)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "fuzz/literal_fuzz_entry.h"
 #include "support/element_builders.h"
 #include "support/element_description.h"
+#include "support/short_words.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"
 
@@ -227,6 +229,54 @@ TEST_F(LiteralParser, OtherWordsAreLeftUntouched)
         EXPECT_EQ(state.operationCode(), "PREVIOUS") << word;
         EXPECT_EQ(state.errorCode(), "NO_ERROR") << word;
         EXPECT_EQ(state.detail(), "KEPT") << word;
+    }
+}
+
+// What every parser in turn makes of the word, without any shortcut: the
+// first that does not answer NotMine decides.
+HandlerAnswer offerToEachParser(const std::string& word, ElementPtr& result, CalculatorState& state)
+{
+    for (const auto parser : {parseNumberLiteral, parseBinaryLiteral, parseConstant, parseStringLiteral}) {
+        const HandlerAnswer answer = parser(WordSize(), result, word, state);
+        if (answer != HandlerAnswer::NotMine) return answer;
+    }
+    return HandlerAnswer::NotMine;
+}
+
+// Every word of up to three bytes of an alphabet that reaches each form and
+// its edges (signs, points, units, suffixes, base letters, quotes), and every
+// name of the tables in lower and upper case with a byte more and less.
+std::vector<std::string> wordsReachingEveryForm()
+{
+    std::vector<std::string> words = tarvik_test::everyWordOf("019+-.eEiIkKMdaxXbBoOuUtTfFpPnNc\"\x80", 3);
+    for (int32_t byte = 0; byte < 256; ++byte) {
+        words.emplace_back(1, static_cast<char>(byte));
+        words.push_back(std::string(1, static_cast<char>(byte)) + "5");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : constantIds) names.push_back(entry.first);
+    for (const auto& entry : paperSizes) names.push_back(entry.first);
+    for (const std::string& name : names) {
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        words.insert(words.end(), {name, upper, name + "x", name.substr(0, name.size() - 1)});
+    }
+    return words;
+}
+
+TEST(LiteralParserShortcuts, DecideAsEveryParserInTurn)
+{
+    for (const std::string& word : wordsReachingEveryForm()) {
+        CalculatorState viaShortcuts;
+        CalculatorState viaEachParser;
+        ElementPtr shortcutResult;
+        ElementPtr eachResult;
+        const HandlerAnswer answer = parseLiteral(WordSize(), shortcutResult, word, viaShortcuts);
+        ASSERT_EQ(answer, offerToEachParser(word, eachResult, viaEachParser)) << word;
+        EXPECT_EQ(describe(shortcutResult), describe(eachResult)) << word;
+        EXPECT_EQ(viaShortcuts.operationCode(), viaEachParser.operationCode()) << word;
+        EXPECT_EQ(viaShortcuts.errorCode(), viaEachParser.errorCode()) << word;
+        EXPECT_EQ(viaShortcuts.detail(), viaEachParser.detail()) << word;
     }
 }
 

@@ -22,6 +22,7 @@ void EngineeringCalculator::initialize()
     state().registers().resize(registerCount);
     clearOperatorMap();
     seedRandomEngine();
+    operatorMap().reserve(keywordTable.size());
     for (const KeywordEntry& entry : keywordTable) addOperator(std::string(entry.keyword), entry.makeOperator());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/operators/stack_operator.h"
 #include "engine/state/calculator_state.h"
@@ -13,8 +13,8 @@ namespace engine {
 // runs keywords. Never copied, never destroyed through this base.
 class StackCalculator {
 public:
-    // Keys are compared byte by byte, as unsigned characters.
-    using OperatorMap = std::map<std::string, std::shared_ptr<StackOperator>>;
+    // Hashed: every word that is no literal is looked up here.
+    using OperatorMap = std::unordered_map<std::string, std::shared_ptr<StackOperator>>;
 
     StackCalculator() = default;
     StackCalculator(const StackCalculator&) = delete;

@@ -16,10 +16,10 @@ std::optional<BinaryWord> readBinaryWord(const ElementPtr& element)
 ElementPtr makeBinaryWord(int width, uint64_t bits)
 {
     switch (width) {
-        case 8: return std::make_shared<Binary8>(static_cast<uint8_t>(bits));
-        case 16: return std::make_shared<Binary16>(static_cast<uint16_t>(bits));
-        case 32: return std::make_shared<Binary32>(static_cast<uint32_t>(bits));
-        default: return std::make_shared<Binary64>(bits);
+        case 8: return makeElement<Binary8>(static_cast<uint8_t>(bits));
+        case 16: return makeElement<Binary16>(static_cast<uint16_t>(bits));
+        case 32: return makeElement<Binary32>(static_cast<uint32_t>(bits));
+        default: return makeElement<Binary64>(bits);
     }
 }
 

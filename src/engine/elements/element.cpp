@@ -42,7 +42,7 @@ Complex::Complex(const ElementPtr& real, const ElementPtr& imaginary)
 ElementPtr Complex::clone() const
 {
     if (invalid) return nullptr;
-    return std::make_shared<Complex>(real->clone(), imaginary->clone());
+    return makeElement<Complex>(real->clone(), imaginary->clone());
 }
 
 ETuple::ETuple(const ElementVector& elements, const int32_t& orientation)
@@ -59,7 +59,7 @@ ElementPtr ETuple::clone() const
     ElementVector copies;
     copies.reserve(elements.size());
     for (const auto& element : elements) copies.push_back(element->clone());
-    return std::make_shared<ETuple>(copies, orientation);
+    return makeElement<ETuple>(copies, orientation);
 }
 
 ElementPtr ETuple::getElement(const uint64_t& index) const { return checkedAt(elements, index); }
@@ -89,7 +89,7 @@ ElementPtr Matrix::clone() const
         for (const auto& element : row) copy.push_back(element->clone());
         copies.push_back(std::move(copy));
     }
-    return std::make_shared<Matrix>(copies);
+    return makeElement<Matrix>(copies);
 }
 
 const Matrix::Row& Matrix::getRow(const uint64_t& index) const { return checkedAt(rows, index); }

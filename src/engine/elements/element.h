@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/element_pool.h"
 #include "engine/elements/rational_value.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ class ValueElement : public Element {
 public:
     explicit ValueElement(const T& value) : value(value) {}
     int32_t type() const override { return Code; }
-    ElementPtr clone() const override { return std::make_shared<Derived>(value); }
+    ElementPtr clone() const override { return makeElement<Derived>(value); }
     T getValue() const { return value; }
 
 protected:
@@ -92,7 +93,7 @@ class Error final : public Element {
 public:
     explicit Error(const std::string& text) : text(text) {}
     int32_t type() const override { return ElementType::Error; }
-    ElementPtr clone() const override { return std::make_shared<Error>(text); }
+    ElementPtr clone() const override { return makeElement<Error>(text); }
     std::string getText() const { return text; }
 
 private:
@@ -103,7 +104,7 @@ class EString final : public Element {
 public:
     explicit EString(const std::string& text) : text(text) {}
     int32_t type() const override { return ElementType::EString; }
-    ElementPtr clone() const override { return std::make_shared<EString>(text); }
+    ElementPtr clone() const override { return makeElement<EString>(text); }
     std::string getText() const { return text; }
 
 private:
@@ -115,7 +116,7 @@ class EInfinity final : public Element {
 public:
     explicit EInfinity(const int32_t& sign) : sign(sign) {}
     int32_t type() const override { return ElementType::EInfinity; }
-    ElementPtr clone() const override { return std::make_shared<EInfinity>(sign); }
+    ElementPtr clone() const override { return makeElement<EInfinity>(sign); }
     int32_t getSign() const { return sign; }
 
 private:
@@ -142,7 +143,7 @@ public:
     explicit Rational(const RationalValue& value);
     int32_t type() const override { return ElementType::Rational; }
     // Copied as it stands: normalising again would turn the invalid 0/0 into 0/1.
-    ElementPtr clone() const override { return std::make_shared<Rational>(*this); }
+    ElementPtr clone() const override { return makeElement<Rational>(*this); }
     bool isInvalid() const override { return value.getDenominator() == 0; }
     RationalValue getValue() const { return value; }
 

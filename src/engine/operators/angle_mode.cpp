@@ -14,7 +14,7 @@ namespace {
 template <int64_t angle>
 ElementPtr integerAngle()
 {
-    return std::make_shared<Integer>(angle);
+    return makeElement<Integer>(angle);
 }
 
 ElementPtr halfPi() { return GeneralProcessor::instance().makeHalfPi(); }

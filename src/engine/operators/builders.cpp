@@ -40,7 +40,7 @@ uint64_t indexOf(const int64_t& position) { return static_cast<uint64_t>(positio
 
 ElementPtr tupleOf(const ElementVector& elements, const int32_t& orientation)
 {
-    return std::make_shared<ETuple>(elements, orientation);
+    return makeElement<ETuple>(elements, orientation);
 }
 
 // The gathering operators take a count X of at least 1 and as many entries
@@ -83,7 +83,7 @@ Outcome unitTuple(const ElementStack& stack, const int32_t& orientation)
     if (*size > largestUnitTuple) return Outcome::refused("TOO_LRGE");
     ElementVector elements;
     elements.reserve(static_cast<std::size_t>(*size));
-    for (int64_t i = 1; i <= *size; ++i) elements.push_back(std::make_shared<Integer>(i == *position ? 1 : 0));
+    for (int64_t i = 1; i <= *size; ++i) elements.push_back(makeElement<Integer>(i == *position ? 1 : 0));
     return tupleOf(elements, orientation);
 }
 
@@ -115,7 +115,7 @@ ElementPtr matrixOf(const ElementVector& tuples)
                 rows[static_cast<std::size_t>(i)].push_back(as<ETuple>(tuple).getElement(i));
         }
     }
-    return std::make_shared<Matrix>(std::move(rows));
+    return makeElement<Matrix>(std::move(rows));
 }
 
 ElementPtr unitMatrix(const int64_t& size)
@@ -123,9 +123,9 @@ ElementPtr unitMatrix(const int64_t& size)
     std::vector<Matrix::Row> rows(static_cast<std::size_t>(size));
     for (int64_t row = 0; row < size; ++row) {
         for (int64_t column = 0; column < size; ++column)
-            rows[static_cast<std::size_t>(row)].push_back(std::make_shared<Integer>(row == column ? 1 : 0));
+            rows[static_cast<std::size_t>(row)].push_back(makeElement<Integer>(row == column ? 1 : 0));
     }
-    return std::make_shared<Matrix>(std::move(rows));
+    return makeElement<Matrix>(std::move(rows));
 }
 
 // A tuple's elements, or a matrix's rows as row tuples, the first deepest.

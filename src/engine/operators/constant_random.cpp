@@ -23,23 +23,23 @@ bool pushNew(CalculatorState& state, const std::string& operationCode, ElementPt
 
 bool EpsilonOperator::operate(CalculatorState& state)
 {
-    return pushNew(state, "OP_EPS", std::make_shared<Floating>(std::numeric_limits<double>::epsilon()));
+    return pushNew(state, "OP_EPS", makeElement<Floating>(std::numeric_limits<double>::epsilon()));
 }
 
 bool RadixOperator::operate(CalculatorState& state)
 {
-    return pushNew(state, "OP_RDX", std::make_shared<Integer>(int64_t{std::numeric_limits<double>::radix}));
+    return pushNew(state, "OP_RDX", makeElement<Integer>(int64_t{std::numeric_limits<double>::radix}));
 }
 
 bool RandomFloatingOperator::operate(CalculatorState& state)
 {
-    return pushNew(state, "OP_FRND", std::make_shared<Floating>(randomUnitValue(randomEngine())));
+    return pushNew(state, "OP_FRND", makeElement<Floating>(randomUnitValue(randomEngine())));
 }
 
 // The top bit is cleared, so every draw is a non-negative Integer.
 bool RandomIntegerOperator::operate(CalculatorState& state)
 {
-    return pushNew(state, "OP_RAND", std::make_shared<Integer>(static_cast<int64_t>(randomEngine() >> 1)));
+    return pushNew(state, "OP_RAND", makeElement<Integer>(static_cast<int64_t>(randomEngine() >> 1)));
 }
 
 }  // namespace engine

@@ -14,8 +14,8 @@ namespace {
 
 // The constants of the formulas, new elements for every call. Integer
 // constants keep exact operands exact; Floating ones make the result Floating.
-ElementPtr integer(const int64_t& value) { return std::make_shared<Integer>(value); }
-ElementPtr floating(const double& value) { return std::make_shared<Floating>(value); }
+ElementPtr integer(const int64_t& value) { return makeElement<Integer>(value); }
+ElementPtr floating(const double& value) { return makeElement<Floating>(value); }
 
 ElementPtr twoPi(GeneralProcessor& p) { return p.mul(p.makePi(), integer(2)); }
 

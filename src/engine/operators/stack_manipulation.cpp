@@ -146,7 +146,7 @@ bool StackDepthOperator::operate(CalculatorState& state)
 {
     writeOperationCodes(state, "OP_DPTH");
     const int64_t depth = static_cast<int64_t>(state.stack().size());
-    state.stack().push_back(std::make_shared<Integer>(depth));
+    state.stack().push_back(makeElement<Integer>(depth));
     return false;
 }
 

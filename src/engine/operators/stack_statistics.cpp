@@ -56,7 +56,7 @@ ElementPtr prepared(const Fold& fold, const ElementPtr& entry)
 ElementPtr finishMean(const Mean& mean, const ElementPtr& accumulator, const uint64_t& folded)
 {
     GeneralProcessor& processor = GeneralProcessor::instance();
-    const ElementPtr n = std::make_shared<Integer>(static_cast<int64_t>(folded));
+    const ElementPtr n = makeElement<Integer>(static_cast<int64_t>(folded));
     switch (mean) {
         case Mean::arithmetic: return processor.div(accumulator, n);
         case Mean::geometric: return processor.nthRoot(accumulator, n);

@@ -16,7 +16,7 @@ bool convertTime(const GeneralOperator& stackOperator, CalculatorState& state, c
     return calculate(stackOperator, state, operationCode, [&](const ElementStack& stack) -> Outcome {
         const ElementPtr x = stackPeek(stack, 0);
         if (!x->isKind(ElementKind::Real)) return Outcome::refused("BAD_TYPE");
-        return (GeneralProcessor::instance().*operation)(x, std::make_shared<Integer>(factor));
+        return (GeneralProcessor::instance().*operation)(x, makeElement<Integer>(factor));
     });
 }
 

@@ -19,8 +19,8 @@ Ptr degreesPerRadian(GeneralProcessor& p) { return p.div(support::makeInteger(18
 Ptr gradsPerRadian(GeneralProcessor& p) { return p.div(support::makeInteger(200), p.makePi()); }
 Ptr radiansPerDegree(GeneralProcessor& p) { return p.divScalar(p.makePi(), support::makeInteger(180)); }
 Ptr radiansPerGrad(GeneralProcessor& p) { return p.divScalar(p.makePi(), support::makeInteger(200)); }
-Ptr gradsPerDegree(GeneralProcessor&) { return std::make_shared<Rational>(10, 9); }
-Ptr degreesPerGrad(GeneralProcessor&) { return std::make_shared<Rational>(9, 10); }
+Ptr gradsPerDegree(GeneralProcessor&) { return makeElement<Rational>(10, 9); }
+Ptr degreesPerGrad(GeneralProcessor&) { return makeElement<Rational>(9, 10); }
 
 }  // namespace
 

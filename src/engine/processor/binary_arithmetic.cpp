@@ -21,7 +21,7 @@ ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr
     requireOperands(context, a, b);
     if (a->isType(ElementType::Boolean)) {
         if (!booleanForm || !b->isType(ElementType::Boolean)) rejectType(context);
-        return std::make_shared<Boolean>(booleanForm(as<Boolean>(a).getValue(), as<Boolean>(b).getValue()));
+        return makeElement<Boolean>(booleanForm(as<Boolean>(a).getValue(), as<Boolean>(b).getValue()));
     }
     const auto left = readBinaryWord(a);
     if (!left) rejectType(context);

@@ -42,7 +42,7 @@ GeneralProcessor::Ptr GeneralProcessor::bitwiseNot(const Ptr& a)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(bitwiseNot);
     support::requireOperands(context, a);
-    if (a->isType(ElementType::Boolean)) return std::make_shared<Boolean>(!as<Boolean>(a).getValue());
+    if (a->isType(ElementType::Boolean)) return makeElement<Boolean>(!as<Boolean>(a).getValue());
     const auto word = readBinaryWord(a);
     if (!word) support::rejectType(context);
     return makeBinaryWord(word->width, ~word->bits);

@@ -51,9 +51,9 @@ GeneralProcessor::Ptr GeneralProcessor::toFloating(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(toFloating);
     support::requireOperands(context, x);
     switch (x->type()) {
-        case ElementType::Integer: return std::make_shared<Floating>(static_cast<double>(as<Integer>(x).getValue()));
+        case ElementType::Integer: return makeElement<Floating>(static_cast<double>(as<Integer>(x).getValue()));
         case ElementType::Floating: return x;
-        case ElementType::Rational: return std::make_shared<Floating>(as<Rational>(x).getValue().toDouble());
+        case ElementType::Rational: return makeElement<Floating>(as<Rational>(x).getValue().toDouble());
         default: break;
     }
     const auto bits = logicalBits(x);
@@ -61,7 +61,7 @@ GeneralProcessor::Ptr GeneralProcessor::toFloating(const Ptr& x)
     const auto signedReading = static_cast<int64_t>(*bits);
     double value = static_cast<double>(signedReading);
     if (signedReading < 0) value += 0x1p64;
-    return std::make_shared<Floating>(value);
+    return makeElement<Floating>(value);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::toRational(const Ptr& x)
@@ -87,16 +87,16 @@ GeneralProcessor::Ptr GeneralProcessor::toBoolean(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(toBoolean);
     support::requireOperands(context, x);
     switch (x->type()) {
-        case ElementType::Integer: return std::make_shared<Boolean>(as<Integer>(x).getValue() != 0);
+        case ElementType::Integer: return makeElement<Boolean>(as<Integer>(x).getValue() != 0);
         // NaN counts as true, both zeros as false.
-        case ElementType::Floating: return std::make_shared<Boolean>(as<Floating>(x).getValue() != 0.0);
-        case ElementType::Rational: return std::make_shared<Boolean>(as<Rational>(x).getValue().getNumerator() != 0);
+        case ElementType::Floating: return makeElement<Boolean>(as<Floating>(x).getValue() != 0.0);
+        case ElementType::Rational: return makeElement<Boolean>(as<Rational>(x).getValue().getNumerator() != 0);
         case ElementType::Boolean: return x;
         default: break;
     }
     const auto bits = logicalBits(x);
     if (!bits) support::rejectType(context);
-    return std::make_shared<Boolean>(*bits != 0);
+    return makeElement<Boolean>(*bits != 0);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::toByte(const Ptr& x)

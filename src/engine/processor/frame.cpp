@@ -20,20 +20,20 @@ bool exceedsInt64(const double& v)
 void GeneralProcessor::makeError(Ptr& result, const char* const& text)
 {
     setFlag(ERR_CALC);
-    result = std::make_shared<Error>(text);
+    result = makeElement<Error>(text);
 }
 
-void GeneralProcessor::makeInteger(Ptr& result, const int64_t& value) { result = std::make_shared<Integer>(value); }
+void GeneralProcessor::makeInteger(Ptr& result, const int64_t& value) { result = makeElement<Integer>(value); }
 
 void GeneralProcessor::makeFloating(Ptr& result, const double& value)
 {
     if (std::isinf(value)) {
         setFlag(FLT_OF);
-        result = std::make_shared<EInfinity>(value > 0 ? 1 : -1);
+        result = makeElement<EInfinity>(value > 0 ? 1 : -1);
     } else if (std::isnan(value)) {
         makeError(result, "NAN");
     } else {
-        result = std::make_shared<Floating>(value);
+        result = makeElement<Floating>(value);
     }
 }
 
@@ -42,9 +42,9 @@ void GeneralProcessor::makeRational(Ptr& result, const RationalValue& value)
     if (value.getDenominator() == 0)
         makeError(result, "NAN");
     else if (value.getDenominator() == 1)
-        result = std::make_shared<Integer>(value.getNumerator());
+        result = makeElement<Integer>(value.getNumerator());
     else
-        result = std::make_shared<Rational>(value);
+        result = makeElement<Rational>(value);
 }
 
 void GeneralProcessor::makeFraction(Ptr& result, const int64_t& numerator, const int64_t& denominator)
@@ -52,25 +52,25 @@ void GeneralProcessor::makeFraction(Ptr& result, const int64_t& numerator, const
     result = elementOf(*this, plainFraction(numerator, denominator));
 }
 
-void GeneralProcessor::makeInfinity(Ptr& result, const int32_t& sign) { result = std::make_shared<EInfinity>(sign); }
+void GeneralProcessor::makeInfinity(Ptr& result, const int32_t& sign) { result = makeElement<EInfinity>(sign); }
 
 void GeneralProcessor::setComplex(Ptr& result, const Ptr& real, const Ptr& imaginary)
 {
     support::requireOperands(PROCESSOR_CONTEXT(setComplex), real, imaginary);
     if (real->isType(ElementType::Error) || imaginary->isType(ElementType::Error)) {
-        result = std::make_shared<Error>("NAN");
+        result = makeElement<Error>("NAN");
     } else if (real->isType(ElementType::EInfinity) || imaginary->isType(ElementType::EInfinity)) {
-        result = std::make_shared<EInfinity>(0);
+        result = makeElement<EInfinity>(0);
     } else if (imaginary->isType(ElementType::Integer) && as<Integer>(imaginary).getValue() == 0) {
         result = real;
     } else {
-        result = std::make_shared<Complex>(real, imaginary);
+        result = makeElement<Complex>(real, imaginary);
     }
 }
 
-GeneralProcessor::Ptr GeneralProcessor::makePi() { return std::make_shared<Floating>(3.141592653589793); }
+GeneralProcessor::Ptr GeneralProcessor::makePi() { return makeElement<Floating>(3.141592653589793); }
 
-GeneralProcessor::Ptr GeneralProcessor::makeHalfPi() { return std::make_shared<Floating>(1.5707963267948966); }
+GeneralProcessor::Ptr GeneralProcessor::makeHalfPi() { return makeElement<Floating>(1.5707963267948966); }
 
 namespace {
 

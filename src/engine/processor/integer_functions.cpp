@@ -38,7 +38,7 @@ Ptr step(const Step& op, const Ptr& x)
         if (n == op.bound) throw InvalidValue(op.boundCode, context);
         return support::makeInteger(n + op.delta);
     }
-    if (op.booleanBecomesTrue && x->isType(ElementType::Boolean)) return std::make_shared<Boolean>(true);
+    if (op.booleanBecomesTrue && x->isType(ElementType::Boolean)) return makeElement<Boolean>(true);
     const auto word = readBinaryWord(x);
     if (!word) support::rejectType(context);
     return makeBinaryWord(word->width, word->bits + static_cast<uint64_t>(op.delta));

@@ -110,7 +110,7 @@ std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& proce
 ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context)
 {
     ElementArithmetic arithmetic(processor);
-    return std::make_shared<Matrix>(gaussJordanInverse(arithmetic, rowsOf(matrix), context));
+    return makeElement<Matrix>(gaussJordanInverse(arithmetic, rowsOf(matrix), context));
 }
 
 GeneralProcessor::Ptr GeneralProcessor::transpose(const Ptr& x)
@@ -178,7 +178,7 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
     const uint64_t n = matrix.getRowCount();
     if (n == 1) {
         if (isZero(a(0, 0))) throw BadArgument("DET_ZERO", context);
-        return std::make_shared<Matrix>(Rows{{inv(a(0, 0))}});
+        return makeElement<Matrix>(Rows{{inv(a(0, 0))}});
     }
     if (n >= 4)
         return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
@@ -195,7 +195,7 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
             const Ptr r01 = div(neg(a(0, 1)), det);
             const Ptr r10 = div(neg(a(1, 0)), det);
             const Ptr r11 = div(a(0, 0), det);
-            return Ptr(std::make_shared<Matrix>(Rows{{r00, r01}, {r10, r11}}));
+            return Ptr(makeElement<Matrix>(Rows{{r00, r01}, {r10, r11}}));
         }
         return support::buildMatrix(3, 3, [&](uint64_t i, uint64_t j) {
             const CofactorProducts& p = inverseOfOrderThree[i][j];

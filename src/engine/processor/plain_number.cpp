@@ -162,7 +162,7 @@ ElementPtr elementOf(GeneralProcessor& p, const PlainNumber& x)
     switch (x.getLevel()) {
         case PlainNumber::Level::Integer: return support::makeInteger(x.getInteger());
         // Normalised already, so the element holds the very value.
-        case PlainNumber::Level::Rational: return std::make_shared<Rational>(x.exactValue());
+        case PlainNumber::Level::Rational: return makeElement<Rational>(x.exactValue());
         default: return support::makeFloating(p, x.getFloating());
     }
 }

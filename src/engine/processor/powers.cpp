@@ -220,7 +220,7 @@ ElementPtr complexLogarithm(GeneralProcessor& p, const ElementPtr& x, const Loga
     const ElementPtr realPart = p.loge(p.abs(x));
     const ElementPtr natural = support::setComplex(p, realPart, p.argRadian(x));
     if (base.baseValue == 0.0) return natural;
-    return p.div(natural, std::make_shared<Floating>(std::log(base.baseValue)));
+    return p.div(natural, makeElement<Floating>(std::log(base.baseValue)));
 }
 
 ElementPtr logarithm(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)

@@ -52,7 +52,7 @@ ElementPtr pairBinary(const char* context, const ElementPtr& a, const ElementPtr
 
 // Expression forms of the result factories, for code that builds its result in
 // one expression; each behaves exactly as the factory of the same name.
-inline ElementPtr makeInteger(int64_t value) { return std::make_shared<Integer>(value); }
+inline ElementPtr makeInteger(int64_t value) { return makeElement<Integer>(value); }
 
 inline ElementPtr makeFloating(GeneralProcessor& p, double value)
 {
@@ -174,7 +174,7 @@ ElementPtr buildTuple(uint64_t size, int32_t orientation, Element&& element)
     ElementVector elements;
     elements.reserve(static_cast<size_t>(size));
     for (uint64_t i = 0; i < size; ++i) elements.push_back(element(i));
-    return std::make_shared<ETuple>(elements, orientation);
+    return makeElement<ETuple>(elements, orientation);
 }
 
 template <typename Element>
@@ -188,7 +188,7 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
         for (uint64_t j = 0; j < columnCount; ++j) row.push_back(element(i, j));
         rows.push_back(std::move(row));
     }
-    return std::make_shared<Matrix>(std::move(rows));
+    return makeElement<Matrix>(std::move(rows));
 }
 
 // A real number whose double value is 1 or -1: where the arctangent and the

@@ -95,7 +95,7 @@ support::Domain positiveOrComplex(GeneralProcessor& p, const char*, const Ptr& x
 
 Ptr principalRootOfNegative(GeneralProcessor& p, const Ptr& x, const Ptr& n)
 {
-    const Ptr radicand = std::make_shared<Complex>(x, support::makeInteger(0));
+    const Ptr radicand = makeElement<Complex>(x, support::makeInteger(0));
     return p.powComplex(radicand, p.inv(n));
 }
 

@@ -16,10 +16,7 @@ using support::Domain;
 constexpr double kPi = 3.141592653589793;
 
 // i and -i, built afresh for every formula that needs them.
-Ptr imaginaryUnit(int64_t sign)
-{
-    return std::make_shared<Complex>(support::makeInteger(0), support::makeInteger(sign));
-}
+Ptr imaginaryUnit(int64_t sign) { return makeElement<Complex>(support::makeInteger(0), support::makeInteger(sign)); }
 
 // From 2^52 on, neighbouring doubles lie further apart than a full turn.
 template <typename Failure>
@@ -167,7 +164,7 @@ Ptr arctangentAtInfinity(GeneralProcessor& p, const Ptr& x)
 {
     const int32_t sign = as<EInfinity>(x).getSign();
     if (sign == 0) return support::makeError(p, "IND");
-    return std::make_shared<Floating>(sign > 0 ? kPi / 2.0 : -kPi / 2.0);
+    return makeElement<Floating>(sign > 0 ? kPi / 2.0 : -kPi / 2.0);
 }
 
 double librarySin(double v) { return std::sin(v); }

@@ -52,7 +52,7 @@ GeneralProcessor::Ptr GeneralProcessor::outerProduct(const Ptr& a, const Ptr& b)
         };
         const ElementVector components{component(y[1], x[2], x[1], y[2]), component(x[0], y[2], y[0], x[2]),
                                        component(y[0], x[1], x[0], y[1])};
-        return Ptr(std::make_shared<ETuple>(components, left.getOrientation()));
+        return Ptr(makeElement<ETuple>(components, left.getOrientation()));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "engine/elements/element.h"
 #include "engine/state/element_stack.h"
@@ -44,14 +45,14 @@ public:
     // cannot hold them it throws and the state stays as it was.
     void restore(const StateSnapshot& snapshot);
 
-    void setOperationCode(const std::string& code) { operation = code; }
-    void setErrorCode(const std::string& code) { status = code; }
-    void setDetail(const std::string& text) { detailText = text; }
+    void setOperationCode(const std::string_view& code) { overwrite(operation, code); }
+    void setErrorCode(const std::string_view& code) { overwrite(status, code); }
+    void setDetail(const std::string_view& text) { overwrite(detailText, text); }
     // The operation code and the status code of one step, written together.
-    void writeCodes(const std::string& operationCode, const std::string& errorCode)
+    void writeCodes(const std::string_view& operationCode, const std::string_view& errorCode)
     {
-        operation = operationCode;
-        status = errorCode;
+        overwrite(operation, operationCode);
+        overwrite(status, errorCode);
     }
 
     std::string operationCode() const { return operation; }
@@ -59,6 +60,13 @@ public:
     std::string detail() const { return detailText; }
 
 private:
+    // Every word writes codes, mostly those that stand there already: compared
+    // first, copied only when they differ.
+    static void overwrite(std::string& field, const std::string_view& text)
+    {
+        if (field != text) field.assign(text);
+    }
+
     ElementStack stackEntries;
     engine::ElementVector registerEntries;
     // The registers of the last snapshot or restore; null once they changed since.

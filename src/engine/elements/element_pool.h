@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace engine {
+
+// Memory for the small blocks of the element model: an element together with
+// its reference counts takes 16, 32, 48 or 64 bytes. Blocks of one size are cut
+// from chunks of their own and, once freed, wait on a list for the next
+// element of that size, so an element costs neither the general allocator's
+// header nor its search. Chunks are kept for the whole run. Like the whole
+// calculator, the pool serves one thread.
+namespace element_pool {
+
+inline constexpr std::size_t blockGranularity = 16;
+inline constexpr std::size_t largestBlock = 64;
+
+// A block of at least the given size (1 to largestBlock bytes), aligned to
+// blockGranularity; throws std::bad_alloc when no memory is left.
+void* allocate(const std::size_t& bytes);
+// Takes back a block that allocate gave for the same size.
+void deallocate(void* block, const std::size_t& bytes) noexcept;
+
+// While one lives, every block comes straight from the global operator new,
+// never from a list or a chunk, so that a test which makes the n-th allocation
+// fail reaches every element that an operation builds. Freed blocks still go
+// to the lists.
+class FreshBlocks {
+public:
+    FreshBlocks();
+    ~FreshBlocks();
+    FreshBlocks(const FreshBlocks&) = delete;
+    FreshBlocks& operator=(const FreshBlocks&) = delete;
+};
+
+}  // namespace element_pool
+
+// The allocator that puts one shared element and its counts in one pool block;
+// anything larger or more than one object goes to the global operator new.
+template <typename T>
+class PoolAllocator {
+public:
+    using value_type = T;
+
+    PoolAllocator() noexcept = default;
+    template <typename Other>
+    PoolAllocator(const PoolAllocator<Other>&) noexcept
+    {
+    }
+
+    T* allocate(const std::size_t n)
+    {
+        if (!pooled(n)) return std::allocator<T>().allocate(n);
+        return static_cast<T*>(element_pool::allocate(sizeof(T)));
+    }
+
+    void deallocate(T* block, const std::size_t n) noexcept
+    {
+        if (!pooled(n)) return std::allocator<T>().deallocate(block, n);
+        element_pool::deallocate(block, sizeof(T));
+    }
+
+    template <typename Other>
+    bool operator==(const PoolAllocator<Other>&) const noexcept
+    {
+        return true;
+    }
+
+private:
+    static bool pooled(const std::size_t& n)
+    {
+        return n == 1 && sizeof(T) <= element_pool::largestBlock && alignof(T) <= element_pool::blockGranularity;
+    }
+};
+
+// A new element of class T, owned by a shared pointer whose block comes from the pool.
+template <typename T, typename... Arguments>
+std::shared_ptr<T> makeElement(Arguments&&... arguments)
+{
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Arguments>(arguments)...);
+}
+
+}  // namespace engine

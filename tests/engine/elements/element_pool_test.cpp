@@ -1,0 +1,96 @@
+#include "engine/elements/element_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <set>
+#include <vector>
+
+#include "engine/elements/element.h"
+#include "support/allocation_failure.h"
+
+using namespace engine;
+
+namespace {
+
+struct Block {
+    void* memory;
+    std::size_t bytes;
+};
+
+void fill(const Block& block, const unsigned char& pattern) { std::memset(block.memory, pattern, block.bytes); }
+
+bool holds(const Block& block, const unsigned char& pattern)
+{
+    const auto* bytes = static_cast<const unsigned char*>(block.memory);
+    for (std::size_t i = 0; i < block.bytes; ++i)
+        if (bytes[i] != pattern) return false;
+    return true;
+}
+
+}  // namespace
+
+// Enough blocks of every size to need several chunks: each is aligned, and
+// none overlaps another while all of them live.
+TEST(ElementPool, LiveBlocksAreAlignedAndApart)
+{
+    std::vector<Block> blocks;
+    for (const std::size_t bytes : {1u, 16u, 17u, 32u, 40u, 48u, 63u, 64u})
+        for (int i = 0; i < 3000; ++i) blocks.push_back({element_pool::allocate(bytes), bytes});
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks[i].memory) % element_pool::blockGranularity, 0u);
+        fill(blocks[i], static_cast<unsigned char>(i % 251));
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_TRUE(holds(blocks[i], static_cast<unsigned char>(i % 251))) << "block " << i << " was overwritten";
+        element_pool::deallocate(blocks[i].memory, blocks[i].bytes);
+    }
+}
+
+// A freed block serves the next request that rounds to its size, and only such a request.
+TEST(ElementPool, FreedBlockServesItsOwnSizeOnly)
+{
+    struct Case {
+        std::size_t freed;
+        std::size_t next;
+        bool reused;
+    };
+    const Case cases[] = {
+        {20, 32, true},  {32, 17, true},  {64, 49, true},  {16, 1, true},
+        {32, 33, false}, {48, 64, false}, {16, 17, false}, {64, 48, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.freed << " then " << c.next);
+        void* const freed = element_pool::allocate(c.freed);
+        element_pool::deallocate(freed, c.freed);
+        void* const next = element_pool::allocate(c.next);
+        EXPECT_EQ(next == freed, c.reused);
+        element_pool::deallocate(next, c.next);
+    }
+}
+
+TEST(ElementPool, ElementOfTheSameSizeTakesTheBlockOfADroppedOne)
+{
+    ElementPtr first = makeElement<Integer>(7);
+    const Element* const place = first.get();
+    first.reset();
+    const ElementPtr second = makeElement<Floating>(2.5);
+    EXPECT_EQ(second.get(), place);
+    EXPECT_EQ(as<Floating>(second).getValue(), 2.5);
+}
+
+// While the counted failure is armed, elements come from operator new, so the
+// very first element an operation builds can be the allocation that fails.
+TEST(ElementPool, CountedAllocationFailureReachesTheFirstElement)
+{
+    {
+        const tarvik_test::NthAllocationFails failing(1);
+        EXPECT_THROW(makeElement<Integer>(1), std::bad_alloc);
+        EXPECT_TRUE(failing.struck());
+    }
+    const ElementPtr after = makeElement<Integer>(2);
+    EXPECT_EQ(as<Integer>(after).getValue(), 2);
+}
