@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,24 @@ TEST(CalculatorState, StartsEmpty)
     EXPECT_EQ(state.operationCode(), "");
     EXPECT_EQ(state.errorCode(), "");
     EXPECT_EQ(state.detail(), "");
+}
+
+// Short codes and long details are held in different places: each write must
+// show its own text whole, whatever was written before it.
+TEST(CalculatorState, TextsReadBackAsWrittenAcrossLengths)
+{
+    const std::string longText(40, 'x');
+    const std::string longest(31, 'y');
+    const std::vector<std::string> texts = {"NO_ERROR", longText, "INT", "", longest, longText + "z", "ONE", longText};
+    CalculatorState state;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        state.setDetail(text);
+        state.writeCodes(text, text);
+        EXPECT_EQ(state.detail(), text);
+        EXPECT_EQ(state.operationCode(), text);
+        EXPECT_EQ(state.errorCode(), text);
+    }
 }
 
 TEST(CalculatorState, CopySharesElementsButNotContainers)
