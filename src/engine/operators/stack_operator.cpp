@@ -63,7 +63,7 @@ Outcome Outcome::refused(const char* code)
     return outcome;
 }
 
-bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome)
+bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome& outcome)
 {
     if (outcome.refusal != nullptr) return refuse(state, outcome.refusal);
     replaceTop(state.stack(), outcome.popCount.value_or(operandCount), outcome.pushed());

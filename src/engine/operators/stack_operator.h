@@ -104,7 +104,7 @@ bool calculate(const GeneralOperator& stackOperator, CalculatorState& state, con
 
 // Closes a calculation: a refusal becomes the status; otherwise the operands
 // are replaced by the results and the raised flags become the status.
-bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome);
+bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome& outcome);
 
 // For the operators that judge a result by the raised flags themselves:
 // "TOO_LRGE" when a step overflowed, else "ERR_CALC" when one gave no number,
@@ -165,5 +165,5 @@ bool engine::calculate(const GeneralOperator& stackOperator, CalculatorState& st
     } catch (const BadArgument& rejection) {
         return refuse(state, rejection.what());
     }
-    return commitOutcome(state, stackOperator.argumentCount(), std::move(*outcome));
+    return commitOutcome(state, stackOperator.argumentCount(), *outcome);
 }
