@@ -16,6 +16,17 @@ engine::ElementVector ElementStack::toVector() const { return engine::ElementVec
 
 void ElementStack::replaceTop(const std::size_t& from, std::span<engine::ElementPtr> elements)
 {
+    if (from < frozenCount) {
+        // Frozen entries that are removed need not be opened first: the
+        // elements alone become the open entries, in room taken before
+        // anything changes.
+        engine::ElementVector replacement;
+        stackReserve(replacement, elements.size());
+        for (engine::ElementPtr& element : elements) replacement.push_back(std::move(element));
+        open.swap(replacement);
+        frozenCount = from;
+        return;
+    }
     prepareChange(from, static_cast<uint64_t>(from) + elements.size());
     // Opened from `from` up and with room for every element: nothing below can throw.
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(from - frozenCount), open.end());
