@@ -1,6 +1,7 @@
 // The road of one line: screen modes and mode words, then the chain of word
 // handlers, each answering Handled, Failed or NotMine.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "console/unit_conversion.h"
 #include "text/literal_classifier.h"
 #include "text/literal_parser.h"
+#include "text/literal_text.h"
 
 void ConsoleSession::processLine(const std::string& line)
 {
@@ -194,8 +196,11 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
     return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
         const HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
         if (answer != HandlerAnswer::NotMine) return answer;
-        // Keywords and register commands are found in lower case; literals need none.
-        const std::string lowerWord = toLowerCopy(word);
+        // Keywords and register commands are found in lower case; literals need
+        // none, and a word in lower case already needs no copy.
+        std::string loweredCopy;
+        const bool isLower = std::none_of(word.begin(), word.end(), literal_text::isUpper);
+        const std::string& lowerWord = isLower ? word : (loweredCopy = toLowerCopy(word));
         const HandlerAnswer keyword = executeKeyword(lowerWord);
         return keyword != HandlerAnswer::NotMine ? keyword : executeRegisterCommand(state(), lowerWord);
     });

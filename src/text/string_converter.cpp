@@ -1,6 +1,8 @@
 #include "text/string_converter.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <locale>
 #include <new>
@@ -31,6 +33,20 @@ std::optional<T> shortInteger(const std::string& text)
     return negative ? static_cast<T>(-value) : value;
 }
 
+// Up to this many decimal digits are below 2^53: every such integer, and every
+// power of ten up to it, is an exact double.
+constexpr std::size_t exactDecimalDigits = 15;
+
+constexpr std::array<double, exactDecimalDigits + 1> powersOfTen = [] {
+    std::array<double, exactDecimalDigits + 1> powers{};
+    double power = 1;
+    for (double& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // A sign, digits and at most one point, nothing else and not too long to be
 // far from the range's ends: the correctly rounded value, which is what the
 // stream reads through the C library.
@@ -41,15 +57,26 @@ std::optional<double> shortDecimal(const std::string& text)
     const std::size_t begin = text.front() == '+' || text.front() == '-' ? 1 : 0;
     std::size_t digits = 0;
     std::size_t points = 0;
+    std::size_t fractionDigits = 0;
+    uint64_t mantissa = 0;
     for (std::size_t i = begin; i < text.size(); ++i) {
-        if (isDecimalDigit(text[i]))
+        if (isDecimalDigit(text[i])) {
             ++digits;
-        else if (text[i] == '.')
+            fractionDigits += points;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(text[i] - '0');
+        } else if (text[i] == '.') {
             ++points;
-        else
+        } else {
             return std::nullopt;
+        }
     }
     if (digits == 0 || points > 1) return std::nullopt;
+    if (digits <= exactDecimalDigits) {
+        // The digits and the power of ten are both exact doubles, so their one
+        // correctly rounded quotient is the correctly rounded decimal.
+        const double magnitude = static_cast<double>(mantissa) / powersOfTen[fractionDigits];
+        return text.front() == '-' ? -magnitude : magnitude;
+    }
     // from_chars takes a minus but no plus.
     const char* first = text.data() + (text.front() == '+' ? 1 : 0);
     double value = 0;

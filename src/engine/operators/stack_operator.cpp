@@ -63,10 +63,10 @@ Outcome Outcome::refused(const char* code)
     return outcome;
 }
 
-bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome)
+bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome& outcome)
 {
     if (outcome.refusal != nullptr) return refuse(state, outcome.refusal);
-    replaceTop(state.stack(), outcome.popCount.value_or(operandCount), std::move(outcome.results));
+    replaceTop(state.stack(), outcome.popCount.value_or(operandCount), outcome.pushed());
     if (outcome.flagsReported) setErrorCodeFromFlags(state);
     return false;
 }
@@ -78,14 +78,11 @@ const char* overflowOrErrorRefusal()
     return processor.hasFlag(ERR_CALC) ? "ERR_CALC" : nullptr;
 }
 
-void replaceTop(ElementStack& stack, const uint64_t& popCount, ElementVector results)
+void replaceTop(ElementStack& stack, const uint64_t& popCount, std::span<ElementPtr> results)
 {
     const uint64_t depth = static_cast<uint64_t>(stack.size());
     if (popCount > depth) throw std::logic_error("a calculation pops more than the stack holds");
-    stack.prepareChange(depth - popCount, depth - popCount + static_cast<uint64_t>(results.size()));
-    stackDrop(stack, popCount);
-    // Within the reserved room: these pushes cannot throw.
-    for (ElementPtr& result : results) stack.push_back(std::move(result));
+    stack.replaceTop(static_cast<std::size_t>(depth - popCount), results);
 }
 
 const char* readCount(const ElementStack& stack, uint64_t& count)
@@ -101,7 +98,7 @@ bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state,
                    UnaryOperation operation)
 {
     return calculate(stackOperator, state, operationCode, [operation](const ElementStack& stack) -> Outcome {
-        return (GeneralProcessor::instance().*operation)(stackPeek(stack, 0));
+        return (GeneralProcessor::instance().*operation)(stack.back());
     });
 }
 
@@ -109,7 +106,8 @@ bool callProcessor(const GeneralOperator& stackOperator, CalculatorState& state,
                    BinaryOperation operation)
 {
     return calculate(stackOperator, state, operationCode, [operation](const ElementStack& stack) -> Outcome {
-        return (GeneralProcessor::instance().*operation)(stackPeek(stack, 1), stackPeek(stack, 0));
+        // Read in place: the stack does not change while the operation runs.
+        return (GeneralProcessor::instance().*operation)(stack[stack.size() - 2], stack.back());
     });
 }
 

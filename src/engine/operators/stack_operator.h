@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -64,14 +65,23 @@ bool refuse(CalculatorState& state, const char* code);
 // order they are pushed, or the code of a check that failed.
 struct Outcome {
     Outcome() = default;
-    Outcome(ElementPtr result) : results{std::move(result)} {}
+    // Most calculations give one result: it is held without a vector to allocate.
+    Outcome(ElementPtr result) : onlyResult(std::move(result)), hasOnlyResult(true) {}
     Outcome(ElementVector results) : results(std::move(results)) {}
     // For the operators that pop other than their argument count.
     Outcome(ElementVector results, const uint64_t& popCount) : results(std::move(results)), popCount(popCount) {}
 
     static Outcome refused(const char* code);
 
+    // The results, the last on top.
+    std::span<ElementPtr> pushed()
+    {
+        return hasOnlyResult ? std::span<ElementPtr>(&onlyResult, 1) : std::span<ElementPtr>(results);
+    }
+
     ElementVector results;
+    ElementPtr onlyResult;
+    bool hasOnlyResult = false;
     std::optional<uint64_t> popCount;  // unset: the operator's argument count
     const char* refusal = nullptr;     // set: the check failed with this code
     // Cleared by the operators that test the flags themselves: their success
@@ -94,7 +104,7 @@ bool calculate(const GeneralOperator& stackOperator, CalculatorState& state, con
 
 // Closes a calculation: a refusal becomes the status; otherwise the operands
 // are replaced by the results and the raised flags become the status.
-bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome outcome);
+bool commitOutcome(CalculatorState& state, const uint64_t& operandCount, Outcome& outcome);
 
 // For the operators that judge a result by the raised flags themselves:
 // "TOO_LRGE" when a step overflowed, else "ERR_CALC" when one gave no number,
@@ -104,7 +114,7 @@ const char* overflowOrErrorRefusal();
 // Pops popCount entries and pushes the results, the last on top. Room for the
 // final stack is made before the first pop, so that not even a failed
 // allocation can leave the operands popped and the results missing.
-void replaceTop(ElementStack& stack, const uint64_t& popCount, ElementVector results);
+void replaceTop(ElementStack& stack, const uint64_t& popCount, std::span<ElementPtr> results);
 
 // Reads the count operand X of a counted operator. Answers the code of the
 // failed check, "NOT_PINT" for an operand that is no count and "BAD_VAL" for a
@@ -155,5 +165,5 @@ bool engine::calculate(const GeneralOperator& stackOperator, CalculatorState& st
     } catch (const BadArgument& rejection) {
         return refuse(state, rejection.what());
     }
-    return commitOutcome(state, stackOperator.argumentCount(), std::move(*outcome));
+    return commitOutcome(state, stackOperator.argumentCount(), *outcome);
 }

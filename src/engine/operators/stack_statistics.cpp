@@ -1,7 +1,9 @@
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/operators/operator_catalogue.h"
+#include "engine/processor/matrix_kernels.h"
 
 namespace engine {
 
@@ -15,20 +17,24 @@ enum class Mean { none, arithmetic, geometric, harmonic };
 // the left operand. The statistics check the flags after every step; a mean
 // ends with a final step on the number of entries.
 struct Fold {
+    using PlainStep = PlainNumber (kernels::PlainArithmetic::*)(const PlainNumber&, const PlainNumber&);
+
     BinaryOperation combine;
     UnaryOperation prepare;  // nullptr: the entry as it is
     bool isStatistic;
     Mean mean;
+    // The same step on plain numbers; nullptr where the fold has none.
+    PlainStep plainCombine;
 };
 
-constexpr Fold allAnd{&GeneralProcessor::bitwiseAnd, nullptr, false, Mean::none};
-constexpr Fold allOr{&GeneralProcessor::bitwiseOr, nullptr, false, Mean::none};
-constexpr Fold allXor{&GeneralProcessor::bitwiseXor, nullptr, false, Mean::none};
-constexpr Fold sum{&GeneralProcessor::add, nullptr, true, Mean::none};
-constexpr Fold product{&GeneralProcessor::mul, nullptr, true, Mean::none};
-constexpr Fold arithmeticMean{&GeneralProcessor::add, nullptr, true, Mean::arithmetic};
-constexpr Fold geometricMean{&GeneralProcessor::mul, nullptr, true, Mean::geometric};
-constexpr Fold harmonicMean{&GeneralProcessor::add, &GeneralProcessor::inv, true, Mean::harmonic};
+constexpr Fold allAnd{&GeneralProcessor::bitwiseAnd, nullptr, false, Mean::none, nullptr};
+constexpr Fold allOr{&GeneralProcessor::bitwiseOr, nullptr, false, Mean::none, nullptr};
+constexpr Fold allXor{&GeneralProcessor::bitwiseXor, nullptr, false, Mean::none, nullptr};
+constexpr Fold sum{&GeneralProcessor::add, nullptr, true, Mean::none, &kernels::PlainArithmetic::add};
+constexpr Fold product{&GeneralProcessor::mul, nullptr, true, Mean::none, &kernels::PlainArithmetic::mul};
+constexpr Fold arithmeticMean{&GeneralProcessor::add, nullptr, true, Mean::arithmetic, &kernels::PlainArithmetic::add};
+constexpr Fold geometricMean{&GeneralProcessor::mul, nullptr, true, Mean::geometric, &kernels::PlainArithmetic::mul};
+constexpr Fold harmonicMean{&GeneralProcessor::add, &GeneralProcessor::inv, true, Mean::harmonic, nullptr};
 
 // Which entries are folded, and what of the stack the result replaces. A
 // counted block is the count X of entries just below X.
@@ -73,6 +79,42 @@ bool finalStepChecked(const Mean& mean, const Block& block)
     return mean == Mean::harmonic || (mean == Mean::geometric && block.counted);
 }
 
+// The fold of the `folded` entries from depth `top` down on plain numbers, with
+// the flags of its steps raised, or nothing, with nothing raised, where an
+// entry or a step needs elements. Within plain numbers no step raises FLT_OF or
+// ERR_CALC, so the checks after every step have nothing to find. A single
+// entry is no step: it stays the very element it is.
+std::optional<PlainNumber> plainFold(const ElementStack& stack, const Fold& fold, const uint64_t& top,
+                                     const uint64_t& folded)
+{
+    if (fold.plainCombine == nullptr || folded < 2) return std::nullopt;
+    const auto entry = [&](const uint64_t& position) {
+        return kernels::PlainArithmetic::entry(stack[stack.size() - 1 - static_cast<std::size_t>(position)]);
+    };
+    return kernels::onPlainNumbers(GeneralProcessor::instance(), [&](kernels::PlainArithmetic& arithmetic) {
+        PlainNumber accumulator = entry(top);
+        for (uint64_t position = top + 1; position < top + folded; ++position)
+            accumulator = (arithmetic.*fold.plainCombine)(entry(position), accumulator);
+        return accumulator;
+    });
+}
+
+// The fold of the block on elements, step by step: the code of a failed check,
+// or nullptr with the accumulator written.
+const char* elementFold(const ElementStack& stack, const Fold& fold, const uint64_t& top, const uint64_t& folded,
+                        ElementPtr& accumulator)
+{
+    GeneralProcessor& processor = GeneralProcessor::instance();
+    accumulator = prepared(fold, stackPeek(stack, top));
+    for (uint64_t position = top + 1; position < top + folded; ++position) {
+        accumulator = (processor.*fold.combine)(prepared(fold, stackPeek(stack, position)), accumulator);
+        if (!fold.isStatistic) continue;
+        // The flags stay raised from step to step, so every check sees all steps before it.
+        if (const char* refusal = overflowOrErrorRefusal()) return refusal;
+    }
+    return nullptr;
+}
+
 // Every entry is read once, in place; the stack changes only when the outcome
 // is committed.
 Outcome foldBlock(const ElementStack& stack, const Fold& fold, const Block& block)
@@ -86,12 +128,11 @@ Outcome foldBlock(const ElementStack& stack, const Fold& fold, const Block& bloc
         top = 1;
     }
     GeneralProcessor& processor = GeneralProcessor::instance();
-    ElementPtr accumulator = prepared(fold, stackPeek(stack, top));
-    for (uint64_t position = top + 1; position < top + folded; ++position) {
-        accumulator = (processor.*fold.combine)(prepared(fold, stackPeek(stack, position)), accumulator);
-        if (!fold.isStatistic) continue;
-        // The flags stay raised from step to step, so every check sees all steps before it.
-        if (const char* refusal = overflowOrErrorRefusal()) return Outcome::refused(refusal);
+    ElementPtr accumulator;
+    if (const std::optional<PlainNumber> plain = plainFold(stack, fold, top, folded)) {
+        accumulator = elementOf(processor, *plain);
+    } else {
+        if (const char* refusal = elementFold(stack, fold, top, folded, accumulator)) return Outcome::refused(refusal);
     }
     if (fold.mean != Mean::none) {
         accumulator = finishMean(fold.mean, accumulator, folded);

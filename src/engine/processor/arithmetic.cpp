@@ -127,7 +127,14 @@ std::pair<int64_t, int64_t> integerDivisionOperands(const char* context, const P
 
 }  // namespace
 
-Ptr GeneralProcessor::add(const Ptr& a, const Ptr& b) { return dispatch(*this, addition, a, b); }
+Ptr GeneralProcessor::add(const Ptr& a, const Ptr& b)
+{
+    // Two Floatings, the common pair of a floating calculation, go straight to
+    // the double sum the tower would give them.
+    if (a && b && a->isType(ElementType::Floating) && b->isType(ElementType::Floating))
+        return support::makeFloating(*this, as<Floating>(a).getValue() + as<Floating>(b).getValue());
+    return dispatch(*this, addition, a, b);
+}
 
 Ptr GeneralProcessor::sub(const Ptr& a, const Ptr& b) { return dispatch(*this, subtraction, a, b); }
 

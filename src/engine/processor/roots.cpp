@@ -162,6 +162,9 @@ GeneralProcessor::Ptr GeneralProcessor::nthRoot(const Ptr& x, const Ptr& n)
 GeneralProcessor::Ptr GeneralProcessor::sqrt(const Ptr& x)
 {
     support::requireOperands(PROCESSOR_CONTEXT(sqrt), x);
+    // A positive Floating has the real root that the way through nthRoot comes to.
+    if (x->isType(ElementType::Floating) && as<Floating>(x).getValue() > 0)
+        return support::makeFloating(*this, positiveRoot(as<Floating>(x).getValue(), 2));
     const Ptr two = support::makeInteger(2);
     if (isNegative(x)) return support::setComplex(*this, support::makeInteger(0), nthRoot(neg(x), two));
     return nthRoot(x, two);

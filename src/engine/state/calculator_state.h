@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,37 @@ inline constexpr std::size_t registerCount = 26;
 struct StateSnapshot {
     std::shared_ptr<const SharedElementBlocks> stack;
     std::shared_ptr<const engine::ElementVector> registers;
+};
+
+// A code or detail text of the state. Every word writes codes, mostly those
+// that stand there already, and the rest are short: compared first, a short
+// text is copied into bytes of its own, which costs less than a string's
+// general replace; only a longer one goes to a string.
+class StateText {
+public:
+    void assign(const std::string_view& text)
+    {
+        if (view() == text) return;
+        if (text.size() <= shortCapacity) {
+            std::copy_n(text.data(), text.size(), shortBytes.data());
+            shortLength = static_cast<uint8_t>(text.size());
+            isLong = false;
+        } else {
+            longText.assign(text);
+            isLong = true;
+        }
+    }
+    std::string_view view() const
+    {
+        return isLong ? std::string_view(longText) : std::string_view(shortBytes.data(), shortLength);
+    }
+
+private:
+    static constexpr std::size_t shortCapacity = 31;
+    std::array<char, shortCapacity> shortBytes{};
+    uint8_t shortLength = 0;
+    bool isLong = false;
+    std::string longText;
 };
 
 // The record every operation works on: the value stack (top at the back), the
@@ -45,35 +78,28 @@ public:
     // cannot hold them it throws and the state stays as it was.
     void restore(const StateSnapshot& snapshot);
 
-    void setOperationCode(const std::string_view& code) { overwrite(operation, code); }
-    void setErrorCode(const std::string_view& code) { overwrite(status, code); }
-    void setDetail(const std::string_view& text) { overwrite(detailText, text); }
+    void setOperationCode(const std::string_view& code) { operation.assign(code); }
+    void setErrorCode(const std::string_view& code) { status.assign(code); }
+    void setDetail(const std::string_view& text) { detailText.assign(text); }
     // The operation code and the status code of one step, written together.
     void writeCodes(const std::string_view& operationCode, const std::string_view& errorCode)
     {
-        overwrite(operation, operationCode);
-        overwrite(status, errorCode);
+        operation.assign(operationCode);
+        status.assign(errorCode);
     }
 
-    std::string operationCode() const { return operation; }
-    std::string errorCode() const { return status; }
-    std::string detail() const { return detailText; }
+    std::string operationCode() const { return std::string(operation.view()); }
+    std::string errorCode() const { return std::string(status.view()); }
+    std::string detail() const { return std::string(detailText.view()); }
 
 private:
-    // Every word writes codes, mostly those that stand there already: compared
-    // first, copied only when they differ.
-    static void overwrite(std::string& field, const std::string_view& text)
-    {
-        if (field != text) field.assign(text);
-    }
-
     ElementStack stackEntries;
     engine::ElementVector registerEntries;
     // The registers of the last snapshot or restore; null once they changed since.
     std::shared_ptr<const engine::ElementVector> recordedRegisters;
-    std::string operation;
-    std::string status;
-    std::string detailText;
+    StateText operation;
+    StateText status;
+    StateText detailText;
 };
 
 // Runs the work of one word. When memory runs out on the way, the word is
@@ -86,7 +112,7 @@ Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work
     try {
         return work();
     } catch (const std::bad_alloc&) {
-        // The code fits the string's own buffer: writing it allocates nothing.
+        // The code is a short text: writing it allocates nothing.
         state.setErrorCode("TOO_LRGE");
         return refused;
     }

@@ -14,10 +14,23 @@ ElementStack& ElementStack::operator=(engine::ElementVector entries)
 
 engine::ElementVector ElementStack::toVector() const { return engine::ElementVector(begin(), end()); }
 
-void ElementStack::push_back(engine::ElementPtr element)
+void ElementStack::replaceTop(const std::size_t& from, std::span<engine::ElementPtr> elements)
 {
-    prepareChange(size(), static_cast<uint64_t>(size()) + 1);
-    open.push_back(std::move(element));
+    if (from < frozenCount) {
+        // Frozen entries that are removed need not be opened first: the
+        // elements alone become the open entries, in room taken before
+        // anything changes.
+        engine::ElementVector replacement;
+        stackReserve(replacement, elements.size());
+        for (engine::ElementPtr& element : elements) replacement.push_back(std::move(element));
+        open.swap(replacement);
+        frozenCount = from;
+        return;
+    }
+    prepareChange(from, static_cast<uint64_t>(from) + elements.size());
+    // Opened from `from` up and with room for every element: nothing below can throw.
+    open.erase(open.begin() + static_cast<std::ptrdiff_t>(from - frozenCount), open.end());
+    for (engine::ElementPtr& element : elements) open.push_back(std::move(element));
 }
 
 void ElementStack::resize(const std::size_t& depth, const engine::ElementPtr& value)

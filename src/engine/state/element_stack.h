@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "engine/elements/element.h"
@@ -45,7 +46,12 @@ public:
     // How many entries it holds before it must allocate again.
     std::size_t capacity() const { return frozenCount + open.capacity(); }
 
-    void push_back(engine::ElementPtr element);
+    void push_back(engine::ElementPtr element)
+    {
+        // With room in the open entries, nothing is opened and nothing allocated.
+        if (open.size() == open.capacity()) prepareChange(size(), static_cast<uint64_t>(size()) + 1);
+        open.push_back(std::move(element));
+    }
     void pop_back() { truncate(size() - 1); }
     void clear() { truncate(0); }
     void resize(const std::size_t& depth, const engine::ElementPtr& value = nullptr);
@@ -57,6 +63,10 @@ public:
     // cannot fail. A depth beyond what memory holds throws before anything
     // changes.
     void prepareChange(const uint64_t& from, const uint64_t& depth);
+    // Removes the entries from position `from` up and pushes the elements in
+    // their place, the last on top. Room is made first: when memory cannot
+    // hold the result, it throws and the stack stays as it was.
+    void replaceTop(const std::size_t& from, std::span<engine::ElementPtr> elements);
     // The open entries, after opening those from position `from` up: the top
     // of the stack, to be changed in place.
     engine::ElementVector& openFrom(const uint64_t& from);

@@ -103,6 +103,38 @@ TEST_F(StackStatistics, FoldRunsFromTheTopDownAndKeepsGoingPastIntegerOverflow)
     });
 }
 
+// Integers, Rationals and Floatings mix as the tower mixes them, an exact
+// result comes back to its lowest level, and an entry of another kind anywhere
+// in the block joins the fold as it would join one addition.
+TEST_F(StackStatistics, FoldsMixLevelsAndTakeEntriesOfOtherKinds)
+{
+    expectCases({
+        {{rational(1, 2), rational(1, 3), rational(1, 6)}, "sum", {integer(1)}, "OP_SUM", "NO_ERROR", succeeds},
+        {{integer(1), rational(1, 2), floating(0.25)}, "sum", {floating(1.75)}, "OP_SUM", "NO_ERROR", succeeds},
+        {{rational(2, 3), integer(3), rational(1, 2)}, "prod", {integer(1)}, "OP_PRD", "NO_ERROR", succeeds},
+        // 2 * (2^63 - 1) rounds to 2^64.
+        {{integer(kInt64Max), integer(2), integer(1)},
+         "prod",
+         {floating(18446744073709551616.0)},
+         "OP_PRD",
+         "INT_OF",
+         succeeds},
+        {{complex(1, 1), integer(2), integer(3)}, "sum", {complex(6, 1)}, "OP_SUM", "NO_ERROR", succeeds},
+        {{integer(2), integer(3), complex(1, 1)},
+         "sumw",
+         {integer(2), integer(3), complex(1, 1), complex(6, 1)},
+         "OP_SUMW",
+         "NO_ERROR",
+         succeeds},
+        {{integer(10), integer(20), integer(30), integer(2)},
+         "pavr",
+         {integer(10), integer(25)},
+         "OP_PAVR",
+         "NO_ERROR",
+         succeeds},
+    });
+}
+
 TEST_F(StackStatistics, FloatingOverflowAndErrorValuesStopTheStatistics)
 {
     const ElementPtr large = floating(1e300);

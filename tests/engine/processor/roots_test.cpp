@@ -29,6 +29,8 @@ TEST(Roots, ExactRootsOfPerfectPowers)
         {"sqrt 16", unary(sqrtOf, integer(16)), "Integer 4"},
         {"sqrt 25/16", unary(sqrtOf, rational(25, 16)), "Rational 5/4"},
         {"sqrt -16 is purely imaginary and exact", unary(sqrtOf, integer(-16)), "Complex(Integer 0, Integer 4)"},
+        {"sqrt 2.25", unary(sqrtOf, floating(2.25)), "Floating 1.5"},
+        {"sqrt -2.25 is purely imaginary", unary(sqrtOf, floating(-2.25)), "Complex(Integer 0, Floating 1.5)"},
         {"cbrt 8/27", unary(cbrtOf, rational(8, 27)), "Rational 2/3"},
         {"cbrt 64", unary(cbrtOf, integer(64)), "Integer 4"},
     });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,24 @@ TEST(CalculatorState, StartsEmpty)
     EXPECT_EQ(state.operationCode(), "");
     EXPECT_EQ(state.errorCode(), "");
     EXPECT_EQ(state.detail(), "");
+}
+
+// Short codes and long details are held in different places: each write must
+// show its own text whole, whatever was written before it.
+TEST(CalculatorState, TextsReadBackAsWrittenAcrossLengths)
+{
+    const std::string longText(40, 'x');
+    const std::string longest(31, 'y');
+    const std::vector<std::string> texts = {"NO_ERROR", longText, "INT", "", longest, longText + "z", "ONE", longText};
+    CalculatorState state;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        state.setDetail(text);
+        state.writeCodes(text, text);
+        EXPECT_EQ(state.detail(), text);
+        EXPECT_EQ(state.operationCode(), text);
+        EXPECT_EQ(state.errorCode(), text);
+    }
 }
 
 TEST(CalculatorState, CopySharesElementsButNotContainers)
@@ -206,6 +225,40 @@ TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
         EXPECT_TRUE(std::equal(deepPart.begin(), deepPart.end(), stack.begin()));
         expectArrangement(ElementVector(stack.begin() + static_cast<std::ptrdiff_t>(deepPart.size()), stack.end()),
                           original, c.after);
+    }
+}
+
+// Replacing the top reaches below the mark, to it, or stays above it; every
+// way leaves the entries below `from` and the results, the mark at the lowest
+// position changed, and the frozen snapshot as it was.
+TEST(StackUtilities, ReplacingTheTopAcrossTheMarkKeepsTheSnapshot)
+{
+    const ElementVector original = numberedStack(6);
+    const ElementVector results = numberedStack(2);
+    struct Case {
+        std::size_t pushedAfterFreeze;
+        std::size_t from;
+        std::size_t resultCount;
+    };
+    const Case cases[] = {{0, 2, 1}, {0, 0, 2}, {0, 6, 2}, {0, 3, 0}, {2, 7, 1}, {2, 4, 2}, {2, 6, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pushedAfterFreeze << " pushed, from " << c.from << ", " << c.resultCount
+                                        << " results");
+        ElementStack stack;
+        stack = original;
+        const auto snapshot = stack.freeze();
+        for (std::size_t i = 0; i < c.pushedAfterFreeze; ++i) stack.push_back(results[i]);
+        ElementVector expected = stack.toVector();
+        expected.resize(c.from);
+        ElementVector pushed(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(c.resultCount));
+        expected.insert(expected.end(), pushed.begin(), pushed.end());
+
+        stack.replaceTop(c.from, pushed);
+        EXPECT_EQ(stack, expected);
+        EXPECT_EQ(stack.changedFrom(), std::min(c.from, original.size()));
+        ElementStack restored;
+        restored.restore(snapshot);
+        EXPECT_EQ(restored, original);
     }
 }
 
