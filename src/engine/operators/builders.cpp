@@ -122,8 +122,10 @@ ElementPtr unitMatrix(const int64_t& size)
 {
     std::vector<Matrix::Row> rows(static_cast<std::size_t>(size));
     for (int64_t row = 0; row < size; ++row) {
+        Matrix::Row& entries = rows[static_cast<std::size_t>(row)];
+        entries.reserve(static_cast<std::size_t>(size));
         for (int64_t column = 0; column < size; ++column)
-            rows[static_cast<std::size_t>(row)].push_back(makeElement<Integer>(row == column ? 1 : 0));
+            entries.push_back(makeElement<Integer>(row == column ? 1 : 0));
     }
     return makeElement<Matrix>(std::move(rows));
 }
