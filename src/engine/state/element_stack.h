@@ -40,9 +40,6 @@ public:
     const_iterator end() const;
     // A copy of the entries, bottom first; the elements are shared.
     engine::ElementVector toVector() const;
-    // For readers that want a vector; a copy of every entry, so no code on the
-    // path of a line should take it.
-    operator engine::ElementVector() const { return toVector(); }
     // How many entries it holds before it must allocate again.
     std::size_t capacity() const { return frozenCount + open.capacity(); }
 

@@ -51,7 +51,7 @@ struct StateImage {
     std::string detail;
 
     explicit StateImage(const CalculatorState& state)
-        : stack(state.stack()),
+        : stack(state.stack().toVector()),
           registers(state.registers()),
           operationCode(state.operationCode()),
           errorCode(state.errorCode()),

@@ -78,6 +78,8 @@ inline std::string describeStack(const engine::ElementVector& stack)
     return text + "]";
 }
 
+inline std::string describeStack(const ElementStack& stack) { return describeStack(stack.toVector()); }
+
 class OperatorTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::GeneralProcessor::instance().clearFlags(); }

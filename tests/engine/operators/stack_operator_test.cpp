@@ -37,7 +37,7 @@ public:
 
     bool operate(CalculatorState& state) override
     {
-        return engine::calculate(*this, state, "OP_PROBE", [&](const ElementVector& stack) {
+        return engine::calculate(*this, state, "OP_PROBE", [&](const ElementStack& stack) {
             return calculation(stackPeek(stack, 1), stackPeek(stack, 0));
         });
     }
