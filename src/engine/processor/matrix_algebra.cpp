@@ -1,4 +1,5 @@
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
@@ -51,20 +52,34 @@ Rows rowsOf(const Matrix& matrix)
     return rows;
 }
 
-kernels::Rows<PlainNumber> plainRowsOf(const Matrix& matrix)
+template <typename Arithmetic>
+kernels::Rows<typename Arithmetic::Value> plainRowsOf(const Matrix& matrix)
 {
-    return kernels::plainRows(
+    return kernels::plainRows<Arithmetic>(
         matrix.getRowCount(), matrix.getColumnCount(),
         [&matrix](uint64_t i, uint64_t j) -> const ElementPtr& { return matrix.getRow(i)[static_cast<size_t>(j)]; });
 }
 
-ElementPtr matrixOf(GeneralProcessor& processor, const kernels::Rows<PlainNumber>& plain)
+bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }
+bool isIntegerZero(int64_t x) { return x == 0; }
+
+ElementPtr elementOf(GeneralProcessor&, int64_t x) { return support::makeInteger(x); }
+
+// Each row of values is freed as soon as its elements are made, so that the
+// result is built mostly in memory the heap has already touched.
+template <typename Value>
+ElementPtr matrixOf(GeneralProcessor& processor, kernels::Rows<Value> values)
 {
     const ElementPtr zero = support::makeInteger(0);
-    return support::buildMatrix(plain.size(), plain.size(), [&](uint64_t i, uint64_t j) {
-        const PlainNumber& x = plain[static_cast<size_t>(i)][static_cast<size_t>(j)];
-        return x.isIntegerZero() ? zero : elementOf(processor, x);
-    });
+    std::vector<Matrix::Row> rows;
+    rows.reserve(values.size());
+    for (std::vector<Value>& valueRow : values) {
+        Matrix::Row& row = rows.emplace_back();
+        row.reserve(valueRow.size());
+        for (const Value& x : valueRow) row.push_back(isIntegerZero(x) ? zero : elementOf(processor, x));
+        std::vector<Value>().swap(valueRow);
+    }
+    return makeElement<Matrix>(std::move(rows));
 }
 
 struct Position {
@@ -88,8 +103,9 @@ constexpr CofactorProducts inverseOfOrderThree[3][3] = {
 
 std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix)
 {
-    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
-        return elementOf(processor, eliminationDeterminant(arithmetic, plainRowsOf(matrix)));
+    return onIntegersOrPlainNumbers(processor, [&](auto& arithmetic) {
+        using Arithmetic = std::remove_reference_t<decltype(arithmetic)>;
+        return elementOf(processor, eliminationDeterminant(arithmetic, plainRowsOf<Arithmetic>(matrix)));
     });
 }
 
@@ -102,8 +118,9 @@ ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Mat
 std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
                                                          const char* context)
 {
-    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
-        return matrixOf(processor, gaussJordanInverse(arithmetic, plainRowsOf(matrix), context));
+    return onIntegersOrPlainNumbers(processor, [&](auto& arithmetic) {
+        using Arithmetic = std::remove_reference_t<decltype(arithmetic)>;
+        return matrixOf(processor, gaussJordanInverse(arithmetic, plainRowsOf<Arithmetic>(matrix), context));
     });
 }
 

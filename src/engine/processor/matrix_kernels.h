@@ -151,15 +151,68 @@ private:
     int32_t heldFlags = 0;
 };
 
-// The rows of a grid of entries as plain numbers; NeedsElements if an entry is
-// not one the kernels carry.
-template <typename Entry>
-Rows<PlainNumber> plainRows(uint64_t rowCount, uint64_t columnCount, Entry&& entry)
+// Every step on bare 64-bit integers, for a grid of Integers. Where each value
+// on the way is an Integer that fits, the tower takes exactly these steps and
+// raises nothing; a value takes a third of a plain number's memory, and a run
+// is mostly paid in the memory it touches first. Any other step throws
+// NeedsPlainNumbers, and the kernel starts again on plain numbers.
+class IntegerArithmetic {
+public:
+    using Value = int64_t;
+
+    // A value would leave the Integers; nothing has been raised.
+    struct NeedsPlainNumbers {};
+
+    static Value entry(const ElementPtr& x)
+    {
+        if (!x->isType(ElementType::Integer)) throw NeedsPlainNumbers{};
+        return as<Integer>(x).getValue();
+    }
+
+    static Value integer(int64_t value) { return value; }
+    static bool skipsRowOperation(Value multiplier) { return multiplier == 0; }
+    static bool keepsEveryDividend(Value divisor) { return divisor == 1; }
+
+    static bool isZero(Value x) { return x == 0; }
+    static Value neg(Value x) { return sub(0, x); }
+    static Value add(Value a, Value b)
+    {
+        Value sum = 0;
+        if (__builtin_add_overflow(a, b, &sum)) throw NeedsPlainNumbers{};
+        return sum;
+    }
+    static Value sub(Value a, Value b)
+    {
+        Value difference = 0;
+        if (__builtin_sub_overflow(a, b, &difference)) throw NeedsPlainNumbers{};
+        return difference;
+    }
+    static Value mul(Value a, Value b)
+    {
+        Value product = 0;
+        if (__builtin_mul_overflow(a, b, &product)) throw NeedsPlainNumbers{};
+        return product;
+    }
+    // As the tower divides Integers: a zero dividend or a divisor of 1 keeps
+    // the dividend, an exact quotient is an Integer; -2^63 / -1 overflows.
+    static Value div(Value a, Value b)
+    {
+        if (b == 0) throw NeedsPlainNumbers{};
+        if (a == 0 || b == 1) return a;
+        if (divOverflows(a, b) || a % b != 0) throw NeedsPlainNumbers{};
+        return a / b;
+    }
+};
+
+// The rows of a grid of entries as the values of an arithmetic; its exception
+// if an entry is not one it carries.
+template <typename Arithmetic = PlainArithmetic, typename Entry>
+Rows<typename Arithmetic::Value> plainRows(uint64_t rowCount, uint64_t columnCount, Entry&& entry)
 {
-    Rows<PlainNumber> rows(static_cast<size_t>(rowCount));
+    Rows<typename Arithmetic::Value> rows(static_cast<size_t>(rowCount));
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].reserve(static_cast<size_t>(columnCount));
-        for (uint64_t j = 0; j < columnCount; ++j) rows[i].push_back(PlainArithmetic::entry(entry(i, j)));
+        for (uint64_t j = 0; j < columnCount; ++j) rows[i].push_back(Arithmetic::entry(entry(i, j)));
     }
     return rows;
 }
@@ -183,6 +236,23 @@ auto onPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
         arithmetic.raiseFlags();
         throw;
     }
+}
+
+// As onPlainNumbers, for a kernel written for any arithmetic: first on bare
+// integers, and where a value leaves them again from the start on plain
+// numbers.
+template <typename Kernel>
+auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
+    -> std::optional<decltype(kernel(std::declval<PlainArithmetic&>()))>
+{
+    if (PlainArithmetic::canStandIn(processor)) {
+        try {
+            IntegerArithmetic integers;
+            return kernel(integers);
+        } catch (const IntegerArithmetic::NeedsPlainNumbers&) {
+        }
+    }
+    return onPlainNumbers(processor, kernel);
 }
 
 // Makes w[k][k] a pivot that is not zero. A zero entry there is exchanged with
