@@ -55,9 +55,13 @@ Rows rowsOf(const Matrix& matrix)
 template <typename Arithmetic>
 kernels::Rows<typename Arithmetic::Value> plainRowsOf(const Matrix& matrix)
 {
-    return kernels::plainRows<Arithmetic>(
-        matrix.getRowCount(), matrix.getColumnCount(),
-        [&matrix](uint64_t i, uint64_t j) -> const ElementPtr& { return matrix.getRow(i)[static_cast<size_t>(j)]; });
+    kernels::Rows<typename Arithmetic::Value> rows(orderOf(matrix));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Matrix::Row& row = matrix.getRow(i);
+        rows[i] = kernels::plainRow<Arithmetic>(
+            row.size(), [&row](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; });
+    }
+    return rows;
 }
 
 bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }

@@ -204,16 +204,24 @@ public:
     }
 };
 
-// The rows of a grid of entries as the values of an arithmetic; its exception
-// if an entry is not one it carries.
+// A row of entries as the values of an arithmetic; its exception if an entry
+// is not one it carries.
+template <typename Arithmetic = PlainArithmetic, typename Entry>
+std::vector<typename Arithmetic::Value> plainRow(uint64_t columnCount, Entry&& entry)
+{
+    std::vector<typename Arithmetic::Value> row;
+    row.reserve(static_cast<size_t>(columnCount));
+    for (uint64_t j = 0; j < columnCount; ++j) row.push_back(Arithmetic::entry(entry(j)));
+    return row;
+}
+
+// The rows of a grid of entries as the values of an arithmetic.
 template <typename Arithmetic = PlainArithmetic, typename Entry>
 Rows<typename Arithmetic::Value> plainRows(uint64_t rowCount, uint64_t columnCount, Entry&& entry)
 {
     Rows<typename Arithmetic::Value> rows(static_cast<size_t>(rowCount));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].reserve(static_cast<size_t>(columnCount));
-        for (uint64_t j = 0; j < columnCount; ++j) rows[i].push_back(Arithmetic::entry(entry(i, j)));
-    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = plainRow<Arithmetic>(columnCount, [&](uint64_t j) -> decltype(auto) { return entry(i, j); });
     return rows;
 }
 
