@@ -1,4 +1,5 @@
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
@@ -156,12 +157,14 @@ std::optional<ElementPtr> kernels::productOnPlainNumbers(GeneralProcessor& proce
 {
     const MatrixView left(a);
     const MatrixView right(b);
-    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
-        const Rows<PlainNumber> leftRows =
-            plainRows(left.rowCount(), left.columnCount(), [&](uint64_t i, uint64_t k) { return left.element(i, k); });
-        const Rows<PlainNumber> rightColumns = plainRows(right.columnCount(), right.rowCount(),
-                                                         [&](uint64_t j, uint64_t k) { return right.element(k, j); });
-        Rows<PlainNumber> entries(leftRows.size());
+    return onIntegersOrPlainNumbers(processor, [&](auto& arithmetic) {
+        using Arithmetic = std::remove_reference_t<decltype(arithmetic)>;
+        using Value = typename Arithmetic::Value;
+        const Rows<Value> leftRows = plainRows<Arithmetic>(left.rowCount(), left.columnCount(),
+                                                           [&](uint64_t i, uint64_t k) { return left.element(i, k); });
+        const Rows<Value> rightColumns = plainRows<Arithmetic>(
+            right.columnCount(), right.rowCount(), [&](uint64_t j, uint64_t k) { return right.element(k, j); });
+        Rows<Value> entries(leftRows.size());
         for (size_t i = 0; i < leftRows.size(); ++i) {
             for (size_t j = 0; j < rightColumns.size(); ++j) {
                 entries[i].push_back(productEntry(

@@ -67,8 +67,6 @@ kernels::Rows<typename Arithmetic::Value> plainRowsOf(const Matrix& matrix)
 bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }
 bool isIntegerZero(int64_t x) { return x == 0; }
 
-ElementPtr elementOf(GeneralProcessor&, int64_t x) { return support::makeInteger(x); }
-
 // Each row of values is freed as soon as its elements are made, so that the
 // result is built mostly in memory the heap has already touched.
 template <typename Value>

@@ -1,13 +1,14 @@
 #pragma once
 
 // The loops of the determinant and the inverse by elimination and of the matrix
-// product, written once for two arithmetics: the elements, every step a
-// generic operation of the processor, and plain numbers, every step the same
-// operation of the tower without an element. Both run the same steps in the
-// same order, so where every entry and every value on the way is a plain
-// number the two give the same values and raise the same flags; the plain
-// kernels hand anything else back to the element kernels before they have
-// raised a flag.
+// product, written once for three arithmetics: the elements, every step a
+// generic operation of the processor; plain numbers, every step the same
+// operation of the tower without an element; and bare 64-bit integers, for
+// Integers that stay Integers. All run the same steps in the same order, so
+// where every entry and every value on the way is a plain number the plain
+// kernels give the values and raise the flags of the element kernels; they
+// hand anything else back to a wider arithmetic before they have raised a
+// flag.
 
 #include <cmath>
 #include <cstddef>
