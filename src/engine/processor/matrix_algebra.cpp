@@ -78,7 +78,12 @@ ElementPtr matrixOf(GeneralProcessor& processor, kernels::Rows<Value> values)
     for (std::vector<Value>& valueRow : values) {
         Matrix::Row& row = rows.emplace_back();
         row.reserve(valueRow.size());
-        for (const Value& x : valueRow) row.push_back(isIntegerZero(x) ? zero : elementOf(processor, x));
+        for (const Value& x : valueRow) {
+            if (isIntegerZero(x))
+                row.push_back(zero);
+            else
+                row.push_back(elementOf(processor, x));
+        }
         std::vector<Value>().swap(valueRow);
     }
     return makeElement<Matrix>(std::move(rows));

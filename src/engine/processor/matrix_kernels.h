@@ -166,7 +166,7 @@ public:
 
     static Value entry(const ElementPtr& x)
     {
-        if (!x->isType(ElementType::Integer)) throw NeedsPlainNumbers{};
+        if (x->type() != ElementType::Integer) throw NeedsPlainNumbers{};
         return as<Integer>(x).getValue();
     }
 
@@ -317,8 +317,8 @@ Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, const
     const size_t n = w.size();
     Rows<Value> r(n);
     for (size_t i = 0; i < n; ++i) {
-        r[i].reserve(n);
-        for (size_t c = 0; c < n; ++c) r[i].push_back(Arithmetic::integer(i == c ? 1 : 0));
+        r[i].assign(n, Arithmetic::integer(0));
+        r[i][i] = Arithmetic::integer(1);
     }
     for (size_t i = 0; i < n; ++i) {
         if (!exchangeForPivot(arithmetic, w, &r, i)) throw InvalidValue("DET_ZERO", context);
