@@ -1,5 +1,4 @@
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
@@ -53,13 +52,13 @@ Rows rowsOf(const Matrix& matrix)
 }
 
 template <typename Arithmetic>
-kernels::Rows<typename Arithmetic::Value> plainRowsOf(const Matrix& matrix)
+kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, const Matrix& matrix)
 {
     kernels::Rows<typename Arithmetic::Value> rows(orderOf(matrix));
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < rows.size() && !arithmetic.hasGivenUp(); ++i) {
         const Matrix::Row& row = matrix.getRow(i);
-        rows[i] = kernels::plainRow<Arithmetic>(
-            row.size(), [&row](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; });
+        rows[i] = kernels::plainRow(arithmetic, row.size(),
+                                    [&row](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; });
     }
     return rows;
 }
@@ -110,10 +109,10 @@ constexpr CofactorProducts inverseOfOrderThree[3][3] = {
 
 std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix)
 {
-    return onIntegersOrPlainNumbers(processor, [&](auto& arithmetic) {
-        using Arithmetic = std::remove_reference_t<decltype(arithmetic)>;
-        return elementOf(processor, eliminationDeterminant(arithmetic, plainRowsOf<Arithmetic>(matrix)));
-    });
+    return onIntegersOrPlainNumbers(
+        processor,
+        [&](auto& arithmetic) { return eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix)); },
+        [&](const auto& value) { return elementOf(processor, value); });
 }
 
 ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Matrix& matrix)
@@ -125,10 +124,10 @@ ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Mat
 std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
                                                          const char* context)
 {
-    return onIntegersOrPlainNumbers(processor, [&](auto& arithmetic) {
-        using Arithmetic = std::remove_reference_t<decltype(arithmetic)>;
-        return matrixOf(processor, gaussJordanInverse(arithmetic, plainRowsOf<Arithmetic>(matrix), context));
-    });
+    return onIntegersOrPlainNumbers(
+        processor,
+        [&](auto& arithmetic) { return gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), context); },
+        [&](auto values) { return matrixOf(processor, std::move(values)); });
 }
 
 ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context)

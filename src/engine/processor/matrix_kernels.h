@@ -43,6 +43,9 @@ public:
     // becomes another and raises ERR_CALC).
     static bool keepsEveryDividend(const Value&) { return false; }
 
+    // Never: a step that cannot go on throws.
+    static bool hasGivenUp() { return false; }
+
     bool isZero(const Value& x) { return processor.isZero(x); }
     Value neg(const Value& x) { return processor.neg(x); }
     Value add(const Value& a, const Value& b) { return processor.add(a, b); }
@@ -87,6 +90,9 @@ public:
     // The Integer 1 as divisor: an Integer, a Rational in lowest terms and a
     // finite double divided by 1 keep their value exactly and raise nothing.
     static bool keepsEveryDividend(const Value& divisor) { return divisor.isInteger() && divisor.getInteger() == 1; }
+
+    // Never: a step that leaves plain numbers throws NeedsElements.
+    static bool hasGivenUp() { return false; }
 
     bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
@@ -155,18 +161,18 @@ private:
 // Every step on bare 64-bit integers, for a grid of Integers. Where each value
 // on the way is an Integer that fits, the tower takes exactly these steps and
 // raises nothing; a value takes a third of a plain number's memory, and a run
-// is mostly paid in the memory it touches first. Any other step throws
-// NeedsPlainNumbers, and the kernel starts again on plain numbers.
+// is mostly paid in the memory it touches first. Any other entry or step gives
+// up: the values no longer mean anything, the kernel stops at its next check
+// and starts again on plain numbers. Giving up throws nothing, since the first
+// exception of a run costs the pages of the unwinder, and an Integer matrix
+// whose elimination divides inexactly gives up at once.
 class IntegerArithmetic {
 public:
     using Value = int64_t;
 
-    // A value would leave the Integers; nothing has been raised.
-    struct NeedsPlainNumbers {};
-
-    static Value entry(const ElementPtr& x)
+    Value entry(const ElementPtr& x)
     {
-        if (x->type() != ElementType::Integer) throw NeedsPlainNumbers{};
+        if (x->type() != ElementType::Integer) return giveUp();
         return as<Integer>(x).getValue();
     }
 
@@ -175,54 +181,63 @@ public:
     static bool keepsEveryDividend(Value divisor) { return divisor == 1; }
 
     static bool isZero(Value x) { return x == 0; }
-    static Value neg(Value x) { return sub(0, x); }
-    static Value add(Value a, Value b)
+    Value neg(Value x) { return sub(0, x); }
+    Value add(Value a, Value b)
     {
         Value sum = 0;
-        if (__builtin_add_overflow(a, b, &sum)) throw NeedsPlainNumbers{};
-        return sum;
+        return __builtin_add_overflow(a, b, &sum) ? giveUp() : sum;
     }
-    static Value sub(Value a, Value b)
+    Value sub(Value a, Value b)
     {
         Value difference = 0;
-        if (__builtin_sub_overflow(a, b, &difference)) throw NeedsPlainNumbers{};
-        return difference;
+        return __builtin_sub_overflow(a, b, &difference) ? giveUp() : difference;
     }
-    static Value mul(Value a, Value b)
+    Value mul(Value a, Value b)
     {
         Value product = 0;
-        if (__builtin_mul_overflow(a, b, &product)) throw NeedsPlainNumbers{};
-        return product;
+        return __builtin_mul_overflow(a, b, &product) ? giveUp() : product;
     }
     // As the tower divides Integers: a zero dividend or a divisor of 1 keeps
     // the dividend, an exact quotient is an Integer; -2^63 / -1 overflows.
-    static Value div(Value a, Value b)
+    Value div(Value a, Value b)
     {
-        if (b == 0) throw NeedsPlainNumbers{};
+        if (b == 0) return giveUp();
         if (a == 0 || b == 1) return a;
-        if (divOverflows(a, b) || a % b != 0) throw NeedsPlainNumbers{};
+        if (divOverflows(a, b) || a % b != 0) return giveUp();
         return a / b;
     }
+
+    bool hasGivenUp() const { return gaveUp; }
+
+private:
+    Value giveUp()
+    {
+        gaveUp = true;
+        return 0;
+    }
+
+    bool gaveUp = false;
 };
 
-// A row of entries as the values of an arithmetic; its exception if an entry
-// is not one it carries.
-template <typename Arithmetic = PlainArithmetic, typename Entry>
-std::vector<typename Arithmetic::Value> plainRow(uint64_t columnCount, Entry&& entry)
+// A row of entries as the values of an arithmetic.
+template <typename Arithmetic, typename Entry>
+std::vector<typename Arithmetic::Value> plainRow(Arithmetic& arithmetic, uint64_t columnCount, Entry&& entry)
 {
     std::vector<typename Arithmetic::Value> row;
     row.reserve(static_cast<size_t>(columnCount));
-    for (uint64_t j = 0; j < columnCount; ++j) row.push_back(Arithmetic::entry(entry(j)));
+    for (uint64_t j = 0; j < columnCount; ++j) row.push_back(arithmetic.entry(entry(j)));
     return row;
 }
 
-// The rows of a grid of entries as the values of an arithmetic.
-template <typename Arithmetic = PlainArithmetic, typename Entry>
-Rows<typename Arithmetic::Value> plainRows(uint64_t rowCount, uint64_t columnCount, Entry&& entry)
+// The rows of a grid of entries as the values of an arithmetic; the rows after
+// the arithmetic has given up stay empty.
+template <typename Arithmetic, typename Entry>
+Rows<typename Arithmetic::Value> plainRows(Arithmetic& arithmetic, uint64_t rowCount, uint64_t columnCount,
+                                           Entry&& entry)
 {
     Rows<typename Arithmetic::Value> rows(static_cast<size_t>(rowCount));
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = plainRow<Arithmetic>(columnCount, [&](uint64_t j) -> decltype(auto) { return entry(i, j); });
+    for (size_t i = 0; i < rows.size() && !arithmetic.hasGivenUp(); ++i)
+        rows[i] = plainRow(arithmetic, columnCount, [&](uint64_t j) -> decltype(auto) { return entry(i, j); });
     return rows;
 }
 
@@ -247,21 +262,21 @@ auto onPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
     }
 }
 
-// As onPlainNumbers, for a kernel written for any arithmetic: first on bare
-// integers, and where a value leaves them again from the start on plain
-// numbers.
-template <typename Kernel>
-auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
-    -> std::optional<decltype(kernel(std::declval<PlainArithmetic&>()))>
+// The element that convert makes of the values of compute(arithmetic), first
+// on bare integers, and where they give up again from the start on plain
+// numbers; nothing where neither stands in. The values on bare integers are
+// gone before the plain numbers begin.
+template <typename Compute, typename Convert>
+auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Convert&& convert)
+    -> std::optional<decltype(convert(compute(std::declval<PlainArithmetic&>())))>
 {
-    if (PlainArithmetic::canStandIn(processor)) {
-        try {
-            IntegerArithmetic integers;
-            return kernel(integers);
-        } catch (const IntegerArithmetic::NeedsPlainNumbers&) {
-        }
+    if (!PlainArithmetic::canStandIn(processor)) return std::nullopt;
+    {
+        IntegerArithmetic integers;
+        auto values = compute(integers);
+        if (!integers.hasGivenUp()) return convert(std::move(values));
     }
-    return onPlainNumbers(processor, kernel);
+    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) { return convert(compute(arithmetic)); });
 }
 
 // Makes w[k][k] a pivot that is not zero. A zero entry there is exchanged with
@@ -292,6 +307,7 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w)
     const size_t n = w.size();
     Value sign = Arithmetic::integer(1);
     for (size_t k = 0; k < n; ++k) {
+        if (arithmetic.hasGivenUp()) return sign;
         const auto exchanges = exchangeForPivot(arithmetic, w, nullptr, k);
         if (!exchanges) break;
         for (size_t e = 0; e < *exchanges; ++e) sign = arithmetic.neg(sign);
@@ -315,12 +331,14 @@ Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, const
     // caller builds the result from the inverse.
     Rows<Value> w = std::move(matrix);
     const size_t n = w.size();
+    if (arithmetic.hasGivenUp()) return {};
     Rows<Value> r(n);
     for (size_t i = 0; i < n; ++i) {
         r[i].assign(n, Arithmetic::integer(0));
         r[i][i] = Arithmetic::integer(1);
     }
     for (size_t i = 0; i < n; ++i) {
+        if (arithmetic.hasGivenUp()) return r;
         if (!exchangeForPivot(arithmetic, w, &r, i)) throw InvalidValue("DET_ZERO", context);
         const Value pivot = w[i][i];
         if (!Arithmetic::keepsEveryDividend(pivot)) {
