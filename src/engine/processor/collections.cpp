@@ -159,10 +159,12 @@ std::optional<ElementPtr> kernels::productOnPlainNumbers(GeneralProcessor& proce
     const MatrixView right(b);
     const auto compute = [&](auto& arithmetic) {
         using Value = typename std::remove_reference_t<decltype(arithmetic)>::Value;
-        const Rows<Value> leftRows = plainRows(arithmetic, left.rowCount(), left.columnCount(),
-                                               [&](uint64_t i, uint64_t k) { return left.element(i, k); });
-        const Rows<Value> rightColumns = plainRows(arithmetic, right.columnCount(), right.rowCount(),
-                                                   [&](uint64_t j, uint64_t k) { return right.element(k, j); });
+        const Rows<Value> leftRows = plainRows(arithmetic, left.rowCount(), left.columnCount(), [&](uint64_t i) {
+            return [&, i](uint64_t k) { return left.element(i, k); };
+        });
+        const Rows<Value> rightColumns = plainRows(arithmetic, right.columnCount(), right.rowCount(), [&](uint64_t j) {
+            return [&, j](uint64_t k) { return right.element(k, j); };
+        });
         Rows<Value> entries(leftRows.size());
         for (size_t i = 0; i < leftRows.size() && !arithmetic.hasGivenUp(); ++i) {
             for (size_t j = 0; j < rightColumns.size(); ++j) {

@@ -54,13 +54,9 @@ Rows rowsOf(const Matrix& matrix)
 template <typename Arithmetic>
 kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, const Matrix& matrix)
 {
-    kernels::Rows<typename Arithmetic::Value> rows(orderOf(matrix));
-    for (size_t i = 0; i < rows.size() && !arithmetic.hasGivenUp(); ++i) {
-        const Matrix::Row& row = matrix.getRow(i);
-        rows[i] = kernels::plainRow(arithmetic, row.size(),
-                                    [&row](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; });
-    }
-    return rows;
+    return kernels::plainRows(arithmetic, matrix.getRowCount(), matrix.getColumnCount(), [&matrix](uint64_t i) {
+        return [&row = matrix.getRow(i)](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; };
+    });
 }
 
 bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }

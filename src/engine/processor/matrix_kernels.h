@@ -229,15 +229,16 @@ std::vector<typename Arithmetic::Value> plainRow(Arithmetic& arithmetic, uint64_
     return row;
 }
 
-// The rows of a grid of entries as the values of an arithmetic; the rows after
-// the arithmetic has given up stay empty.
-template <typename Arithmetic, typename Entry>
+// The rows of a grid of entries as the values of an arithmetic, where
+// rowEntries(i) gives the entries of row i by their column; the rows after the
+// arithmetic has given up stay empty.
+template <typename Arithmetic, typename RowEntries>
 Rows<typename Arithmetic::Value> plainRows(Arithmetic& arithmetic, uint64_t rowCount, uint64_t columnCount,
-                                           Entry&& entry)
+                                           RowEntries&& rowEntries)
 {
     Rows<typename Arithmetic::Value> rows(static_cast<size_t>(rowCount));
     for (size_t i = 0; i < rows.size() && !arithmetic.hasGivenUp(); ++i)
-        rows[i] = plainRow(arithmetic, columnCount, [&](uint64_t j) -> decltype(auto) { return entry(i, j); });
+        rows[i] = plainRow(arithmetic, columnCount, rowEntries(i));
     return rows;
 }
 
