@@ -123,9 +123,9 @@ ElementPtr unitMatrix(const int64_t& size)
     std::vector<Matrix::Row> rows(static_cast<std::size_t>(size));
     for (int64_t row = 0; row < size; ++row) {
         Matrix::Row& entries = rows[static_cast<std::size_t>(row)];
-        entries.reserve(static_cast<std::size_t>(size));
+        entries.resize(static_cast<std::size_t>(size));
         for (int64_t column = 0; column < size; ++column)
-            entries.push_back(makeElement<Integer>(row == column ? 1 : 0));
+            entries[static_cast<std::size_t>(column)] = makeElement<Integer>(row == column ? 1 : 0);
     }
     return makeElement<Matrix>(std::move(rows));
 }

@@ -1,4 +1,5 @@
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
@@ -156,19 +157,25 @@ std::optional<ElementPtr> kernels::productOnPlainNumbers(GeneralProcessor& proce
 {
     const MatrixView left(a);
     const MatrixView right(b);
-    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
-        const Rows<PlainNumber> leftRows =
-            plainRows(left.rowCount(), left.columnCount(), [&](uint64_t i, uint64_t k) { return left.element(i, k); });
-        const Rows<PlainNumber> rightColumns = plainRows(right.columnCount(), right.rowCount(),
-                                                         [&](uint64_t j, uint64_t k) { return right.element(k, j); });
-        Rows<PlainNumber> entries(leftRows.size());
-        for (size_t i = 0; i < leftRows.size(); ++i) {
+    const auto compute = [&](auto& arithmetic) {
+        using Value = typename std::remove_reference_t<decltype(arithmetic)>::Value;
+        const Rows<Value> leftRows = plainRows(arithmetic, left.rowCount(), left.columnCount(), [&](uint64_t i) {
+            return [&, i](uint64_t k) { return left.element(i, k); };
+        });
+        const Rows<Value> rightColumns = plainRows(arithmetic, right.columnCount(), right.rowCount(), [&](uint64_t j) {
+            return [&, j](uint64_t k) { return right.element(k, j); };
+        });
+        Rows<Value> entries(leftRows.size());
+        for (size_t i = 0; i < leftRows.size() && !arithmetic.hasGivenUp(); ++i) {
             for (size_t j = 0; j < rightColumns.size(); ++j) {
                 entries[i].push_back(productEntry(
                     arithmetic, left.columnCount(), [&](uint64_t k) { return leftRows[i][static_cast<size_t>(k)]; },
                     [&](uint64_t k) { return rightColumns[j][static_cast<size_t>(k)]; }));
             }
         }
+        return entries;
+    };
+    return onIntegersOrPlainNumbers(processor, compute, [&](const auto& entries) {
         return shapedProduct(left, right, [&](uint64_t i, uint64_t j) {
             return elementOf(processor, entries[static_cast<size_t>(i)][static_cast<size_t>(j)]);
         });

@@ -51,20 +51,37 @@ Rows rowsOf(const Matrix& matrix)
     return rows;
 }
 
-kernels::Rows<PlainNumber> plainRowsOf(const Matrix& matrix)
+template <typename Arithmetic>
+kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, const Matrix& matrix)
 {
-    return kernels::plainRows(
-        matrix.getRowCount(), matrix.getColumnCount(),
-        [&matrix](uint64_t i, uint64_t j) -> const ElementPtr& { return matrix.getRow(i)[static_cast<size_t>(j)]; });
+    return kernels::plainRows(arithmetic, matrix.getRowCount(), matrix.getColumnCount(), [&matrix](uint64_t i) {
+        return [&row = matrix.getRow(i)](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; };
+    });
 }
 
-ElementPtr matrixOf(GeneralProcessor& processor, const kernels::Rows<PlainNumber>& plain)
+bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }
+bool isIntegerZero(int64_t x) { return x == 0; }
+
+// Each row of values is freed as soon as its elements are made, so that the
+// result is built mostly in memory the heap has already touched.
+template <typename Value>
+ElementPtr matrixOf(GeneralProcessor& processor, kernels::Rows<Value> values)
 {
     const ElementPtr zero = support::makeInteger(0);
-    return support::buildMatrix(plain.size(), plain.size(), [&](uint64_t i, uint64_t j) {
-        const PlainNumber& x = plain[static_cast<size_t>(i)][static_cast<size_t>(j)];
-        return x.isIntegerZero() ? zero : elementOf(processor, x);
-    });
+    std::vector<Matrix::Row> rows;
+    rows.reserve(values.size());
+    for (std::vector<Value>& valueRow : values) {
+        Matrix::Row& row = rows.emplace_back();
+        row.reserve(valueRow.size());
+        for (const Value& x : valueRow) {
+            if (isIntegerZero(x))
+                row.push_back(zero);
+            else
+                row.push_back(elementOf(processor, x));
+        }
+        std::vector<Value>().swap(valueRow);
+    }
+    return makeElement<Matrix>(std::move(rows));
 }
 
 struct Position {
@@ -88,9 +105,10 @@ constexpr CofactorProducts inverseOfOrderThree[3][3] = {
 
 std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix)
 {
-    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
-        return elementOf(processor, eliminationDeterminant(arithmetic, plainRowsOf(matrix)));
-    });
+    return onIntegersOrPlainNumbers(
+        processor,
+        [&](auto& arithmetic) { return eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix)); },
+        [&](const auto& value) { return elementOf(processor, value); });
 }
 
 ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Matrix& matrix)
@@ -102,9 +120,10 @@ ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Mat
 std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
                                                          const char* context)
 {
-    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) {
-        return matrixOf(processor, gaussJordanInverse(arithmetic, plainRowsOf(matrix), context));
-    });
+    return onIntegersOrPlainNumbers(
+        processor,
+        [&](auto& arithmetic) { return gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), context); },
+        [&](auto values) { return matrixOf(processor, std::move(values)); });
 }
 
 ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context)

@@ -1,13 +1,14 @@
 #pragma once
 
 // The loops of the determinant and the inverse by elimination and of the matrix
-// product, written once for two arithmetics: the elements, every step a
-// generic operation of the processor, and plain numbers, every step the same
-// operation of the tower without an element. Both run the same steps in the
-// same order, so where every entry and every value on the way is a plain
-// number the two give the same values and raise the same flags; the plain
-// kernels hand anything else back to the element kernels before they have
-// raised a flag.
+// product, written once for three arithmetics: the elements, every step a
+// generic operation of the processor; plain numbers, every step the same
+// operation of the tower without an element; and bare 64-bit integers, for
+// Integers that stay Integers. All run the same steps in the same order, so
+// where every entry and every value on the way is a plain number the plain
+// kernels give the values and raise the flags of the element kernels; they
+// hand anything else back to a wider arithmetic before they have raised a
+// flag.
 
 #include <cmath>
 #include <cstddef>
@@ -41,6 +42,9 @@ public:
     // Never: an element divided by 1 is not always itself (an Error, for one,
     // becomes another and raises ERR_CALC).
     static bool keepsEveryDividend(const Value&) { return false; }
+
+    // Never: a step that cannot go on throws.
+    static bool hasGivenUp() { return false; }
 
     bool isZero(const Value& x) { return processor.isZero(x); }
     Value neg(const Value& x) { return processor.neg(x); }
@@ -86,6 +90,9 @@ public:
     // The Integer 1 as divisor: an Integer, a Rational in lowest terms and a
     // finite double divided by 1 keep their value exactly and raise nothing.
     static bool keepsEveryDividend(const Value& divisor) { return divisor.isInteger() && divisor.getInteger() == 1; }
+
+    // Never: a step that leaves plain numbers throws NeedsElements.
+    static bool hasGivenUp() { return false; }
 
     bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
@@ -151,16 +158,87 @@ private:
     int32_t heldFlags = 0;
 };
 
-// The rows of a grid of entries as plain numbers; NeedsElements if an entry is
-// not one the kernels carry.
-template <typename Entry>
-Rows<PlainNumber> plainRows(uint64_t rowCount, uint64_t columnCount, Entry&& entry)
-{
-    Rows<PlainNumber> rows(static_cast<size_t>(rowCount));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].reserve(static_cast<size_t>(columnCount));
-        for (uint64_t j = 0; j < columnCount; ++j) rows[i].push_back(PlainArithmetic::entry(entry(i, j)));
+// Every step on bare 64-bit integers, for a grid of Integers. Where each value
+// on the way is an Integer that fits, the tower takes exactly these steps and
+// raises nothing; a value takes a third of a plain number's memory, and a run
+// is mostly paid in the memory it touches first. Any other entry or step gives
+// up: the values no longer mean anything, the kernel stops at its next check
+// and starts again on plain numbers. Giving up throws nothing, since the first
+// exception of a run costs the pages of the unwinder, and an Integer matrix
+// whose elimination divides inexactly gives up at once.
+class IntegerArithmetic {
+public:
+    using Value = int64_t;
+
+    Value entry(const ElementPtr& x)
+    {
+        if (x->type() != ElementType::Integer) return giveUp();
+        return as<Integer>(x).getValue();
     }
+
+    static Value integer(int64_t value) { return value; }
+    static bool skipsRowOperation(Value multiplier) { return multiplier == 0; }
+    static bool keepsEveryDividend(Value divisor) { return divisor == 1; }
+
+    static bool isZero(Value x) { return x == 0; }
+    Value neg(Value x) { return sub(0, x); }
+    Value add(Value a, Value b)
+    {
+        Value sum = 0;
+        return __builtin_add_overflow(a, b, &sum) ? giveUp() : sum;
+    }
+    Value sub(Value a, Value b)
+    {
+        Value difference = 0;
+        return __builtin_sub_overflow(a, b, &difference) ? giveUp() : difference;
+    }
+    Value mul(Value a, Value b)
+    {
+        Value product = 0;
+        return __builtin_mul_overflow(a, b, &product) ? giveUp() : product;
+    }
+    // As the tower divides Integers: a zero dividend or a divisor of 1 keeps
+    // the dividend, an exact quotient is an Integer; -2^63 / -1 overflows.
+    Value div(Value a, Value b)
+    {
+        if (b == 0) return giveUp();
+        if (a == 0 || b == 1) return a;
+        if (divOverflows(a, b) || a % b != 0) return giveUp();
+        return a / b;
+    }
+
+    bool hasGivenUp() const { return gaveUp; }
+
+private:
+    Value giveUp()
+    {
+        gaveUp = true;
+        return 0;
+    }
+
+    bool gaveUp = false;
+};
+
+// A row of entries as the values of an arithmetic.
+template <typename Arithmetic, typename Entry>
+std::vector<typename Arithmetic::Value> plainRow(Arithmetic& arithmetic, uint64_t columnCount, Entry&& entry)
+{
+    std::vector<typename Arithmetic::Value> row;
+    row.reserve(static_cast<size_t>(columnCount));
+    for (uint64_t j = 0; j < columnCount; ++j) row.push_back(arithmetic.entry(entry(j)));
+    return row;
+}
+
+// The rows of a grid of entries as the values of an arithmetic, where
+// rowEntries(i) gives the entries of row i by their column; the rows after the
+// arithmetic has given up stay empty.
+template <typename Arithmetic, typename RowEntries>
+Rows<typename Arithmetic::Value> plainRows(Arithmetic& arithmetic, uint64_t rowCount, uint64_t columnCount,
+                                           RowEntries&& rowEntries)
+{
+    Rows<typename Arithmetic::Value> rows(static_cast<size_t>(rowCount));
+    for (size_t i = 0; i < rows.size() && !arithmetic.hasGivenUp(); ++i)
+        rows[i] = plainRow(arithmetic, columnCount, rowEntries(i));
     return rows;
 }
 
@@ -183,6 +261,23 @@ auto onPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
         arithmetic.raiseFlags();
         throw;
     }
+}
+
+// The element that convert makes of the values of compute(arithmetic), first
+// on bare integers, and where they give up again from the start on plain
+// numbers; nothing where neither stands in. The values on bare integers are
+// gone before the plain numbers begin.
+template <typename Compute, typename Convert>
+auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Convert&& convert)
+    -> std::optional<decltype(convert(compute(std::declval<PlainArithmetic&>())))>
+{
+    if (!PlainArithmetic::canStandIn(processor)) return std::nullopt;
+    {
+        IntegerArithmetic integers;
+        auto values = compute(integers);
+        if (!integers.hasGivenUp()) return convert(std::move(values));
+    }
+    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) { return convert(compute(arithmetic)); });
 }
 
 // Makes w[k][k] a pivot that is not zero. A zero entry there is exchanged with
@@ -213,6 +308,7 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w)
     const size_t n = w.size();
     Value sign = Arithmetic::integer(1);
     for (size_t k = 0; k < n; ++k) {
+        if (arithmetic.hasGivenUp()) return sign;
         const auto exchanges = exchangeForPivot(arithmetic, w, nullptr, k);
         if (!exchanges) break;
         for (size_t e = 0; e < *exchanges; ++e) sign = arithmetic.neg(sign);
@@ -236,12 +332,14 @@ Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, const
     // caller builds the result from the inverse.
     Rows<Value> w = std::move(matrix);
     const size_t n = w.size();
+    if (arithmetic.hasGivenUp()) return {};
     Rows<Value> r(n);
     for (size_t i = 0; i < n; ++i) {
-        r[i].reserve(n);
-        for (size_t c = 0; c < n; ++c) r[i].push_back(Arithmetic::integer(i == c ? 1 : 0));
+        r[i].assign(n, Arithmetic::integer(0));
+        r[i][i] = Arithmetic::integer(1);
     }
     for (size_t i = 0; i < n; ++i) {
+        if (arithmetic.hasGivenUp()) return r;
         if (!exchangeForPivot(arithmetic, w, &r, i)) throw InvalidValue("DET_ZERO", context);
         const Value pivot = w[i][i];
         if (!Arithmetic::keepsEveryDividend(pivot)) {

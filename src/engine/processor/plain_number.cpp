@@ -167,4 +167,6 @@ ElementPtr elementOf(GeneralProcessor& p, const PlainNumber& x)
     }
 }
 
+ElementPtr elementOf(GeneralProcessor&, int64_t integer) { return support::makeInteger(integer); }
+
 }  // namespace engine

@@ -100,5 +100,7 @@ PlainNumber plainFraction(int64_t numerator, int64_t denominator);
 // makeFloating, so that an infinite one raises FLT_OF and one that is not a
 // number raises ERR_CALC.
 ElementPtr elementOf(GeneralProcessor& p, const PlainNumber& x);
+// The Integer element of a bare integer.
+ElementPtr elementOf(GeneralProcessor& p, int64_t integer);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/processor/matrix_kernels.h"
@@ -225,6 +226,55 @@ TEST(MatrixKernels, DeterminantAndInverseAgreeWithTheElements)
         }
         if (palette.alwaysPlain) {
             EXPECT_EQ(declined, 0) << palette.name;
+        }
+    }
+}
+
+// A unimodular matrix L U, L unit lower triangular and U upper triangular with
+// 1 or -1 on its diagonal, its rows exchanged or not. Unexchanged, every
+// division of its elimination is exact, so the values stay Integers all the way
+// unless large entries of U make a product overflow on the way.
+ElementPtr unimodularMatrix(Rng& rng, size_t order, bool exchangeRows, bool largeEntries)
+{
+    const auto small = [&] { return std::uniform_int_distribution<int64_t>(-3, 3)(rng); };
+    std::vector<std::vector<int64_t>> lower(order, std::vector<int64_t>(order, 0));
+    std::vector<std::vector<int64_t>> upper = lower;
+    for (size_t i = 0; i < order; ++i) {
+        lower[i][i] = 1;
+        upper[i][i] = small() < 0 ? -1 : 1;
+        for (size_t j = 0; j < i; ++j) lower[i][j] = small();
+        for (size_t j = i + 1; j < order; ++j) upper[i][j] = largeEntries && small() == 3 ? 3037000499 : small();
+    }
+    std::vector<std::vector<int64_t>> product(order, std::vector<int64_t>(order, 0));
+    for (size_t i = 0; i < order; ++i)
+        for (size_t j = 0; j < order; ++j)
+            for (size_t k = 0; k < order; ++k) product[i][j] += lower[i][k] * upper[k][j];
+    if (exchangeRows) std::swap(product.front(), product[std::uniform_int_distribution<size_t>(1, order - 1)(rng)]);
+    return integerMatrix(product);
+}
+
+TEST(MatrixKernels, IntegerEliminationsAgreeWithTheElements)
+{
+    Rng rng(1024);
+    for (int m = 0; m < kMatricesPerPalette; ++m) {
+        const bool exchangeRows = m % 2 == 1;
+        const bool largeEntries = m % 4 >= 2;
+        const ElementPtr a =
+            unimodularMatrix(rng, std::uniform_int_distribution<size_t>(4, 6)(rng), exchangeRows, largeEntries);
+        const auto& square = engine::as<engine::Matrix>(a);
+        const int32_t flags = randomStartingFlags(rng);
+        const bool staysOnIntegers = !exchangeRows && !largeEntries && (flags & engine::FLT_OF) == 0;
+        const bool determinantDeclined = expectSameOutcome(
+            "det " + describe(a), flags, Guard::None,
+            [&](GeneralProcessor& p) { return engine::kernels::determinantOnPlainNumbers(p, square); },
+            [&](GeneralProcessor& p) { return engine::kernels::determinantOnElements(p, square); });
+        const bool inverseDeclined = expectSameOutcome(
+            "inv " + describe(a), flags, Guard::OverflowTrap,
+            [&](GeneralProcessor& p) { return engine::kernels::inverseOnPlainNumbers(p, square, "inv"); },
+            [&](GeneralProcessor& p) { return engine::kernels::inverseOnElements(p, square, "inv"); });
+        if (staysOnIntegers) {
+            EXPECT_FALSE(determinantDeclined) << describe(a);
+            EXPECT_FALSE(inverseDeclined) << describe(a);
         }
     }
 }
