@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -146,12 +147,34 @@ bool mayBeName(const std::string& word)
     return word.empty() || (wordStarts().names[firstByte(word)] & lengthBit(word.size())) != 0;
 }
 
+// Plain numbers, the commonest words: a sign (optional) and digits with at
+// most one point, short enough to be read in the pass that checks their form.
+// The same element and codes as the general road; NotMine for any other word.
+HandlerAnswer parsePlainNumber(ElementPtr& result, const std::string& word, CalculatorState& state)
+{
+    NumberClass form = NumberClass::INT;
+    if (const std::optional<int64_t> integer = StringConverter::shortInt64(word)) {
+        result = engine::makeElement<engine::Integer>(*integer);
+    } else if (word.find('.') == std::string::npos) {
+        return HandlerAnswer::NotMine;
+    } else if (const std::optional<double> decimal = StringConverter::shortDouble(word)) {
+        form = NumberClass::DEC;
+        result = engine::makeElement<engine::Floating>(*decimal);
+    } else {
+        return HandlerAnswer::NotMine;
+    }
+    state.writeCodes("PUSH_N", numberClassName(form));
+    prefixName(state, noPrefix);
+    return HandlerAnswer::Handled;
+}
+
 }  // namespace
 
 HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
 {
     ElementPtr element;
-    const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
+    HandlerAnswer answer = parsePlainNumber(element, word, state);
+    if (answer == HandlerAnswer::NotMine) answer = parseLiteral(wordSize, element, word, state);
     if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
     if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
     return answer;
