@@ -41,8 +41,10 @@ bool isRegisterForm(const std::string& word, const std::span<const std::string_v
 
 bool LineWords::atEnd()
 {
-    while (position < text.size() && isSeparator(text[position])) ++position;
-    return position == text.size();
+    std::string_view::size_type i = position;
+    while (i < text.size() && isSeparator(text[i])) ++i;
+    position = i;
+    return i == text.size();
 }
 
 // A word that begins with a quote runs to the next quote, separators and all
@@ -51,13 +53,15 @@ bool LineWords::next(std::string_view& word)
 {
     if (atEnd()) return false;
     const std::string_view::size_type start = position;
-    if (text[position] == '"') {
-        const std::string_view::size_type close = text.find('"', position + 1);
-        position = close == std::string_view::npos ? text.size() : close + 1;
+    std::string_view::size_type end = start + 1;
+    if (text[start] == '"') {
+        end = text.find('"', end);
+        end = end == std::string_view::npos ? text.size() : end + 1;
     } else {
-        while (position < text.size() && !isSeparator(text[position])) ++position;
+        while (end < text.size() && !isSeparator(text[end])) ++end;
     }
-    word = text.substr(start, position - start);
+    position = end;
+    word = std::string_view(text.data() + start, end - start);
     return true;
 }
 
@@ -94,7 +98,7 @@ bool isSaveWord(const std::string& word) { return isOneOf(word, command_words::s
 
 bool mayStartQuestion(const std::string& word)
 {
-    static const std::array<bool, 256> firstBytes = [] {
+    static constexpr std::array<bool, 256> firstBytes = [] {
         std::array<bool, 256> bytes{};
         using Words = std::span<const std::string_view>;
         for (const Words words : {Words(command_words::reset), Words(command_words::digit),

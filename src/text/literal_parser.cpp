@@ -168,20 +168,9 @@ HandlerAnswer parsePlainNumber(ElementPtr& result, const std::string& word, Calc
     return HandlerAnswer::Handled;
 }
 
-}  // namespace
-
-HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
-{
-    ElementPtr element;
-    HandlerAnswer answer = parsePlainNumber(element, word, state);
-    if (answer == HandlerAnswer::NotMine) answer = parseLiteral(wordSize, element, word, state);
-    if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
-    if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
-    return answer;
-}
-
-HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
-                           CalculatorState& state)
+// The forms in their order, each skipped when the first byte rules it out.
+HandlerAnswer offerToEachForm(const WordSize& wordSize, ElementPtr& result, const std::string& word,
+                              CalculatorState& state)
 {
     struct Form {
         HandlerAnswer (*parse)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
@@ -199,6 +188,24 @@ HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const s
         if (answer != HandlerAnswer::NotMine) return answer;
     }
     return HandlerAnswer::NotMine;
+}
+
+}  // namespace
+
+HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
+{
+    ElementPtr element;
+    const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
+    if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
+    if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
+    return answer;
+}
+
+HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
+                           CalculatorState& state)
+{
+    const HandlerAnswer plain = parsePlainNumber(result, word, state);
+    return plain != HandlerAnswer::NotMine ? plain : offerToEachForm(wordSize, result, word, state);
 }
 
 HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
