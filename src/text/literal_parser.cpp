@@ -152,12 +152,15 @@ bool mayBeName(const std::string& word)
 // The same element and codes as the general road; NotMine for any other word.
 HandlerAnswer parsePlainNumber(ElementPtr& result, const std::string& word, CalculatorState& state)
 {
+    // Keywords mostly begin with a letter, turned away by one comparison: a
+    // plain number begins with a byte from '+' to '9' (signs, point, digits,
+    // and the comma and slash that the readers refuse).
+    if (word.empty() || static_cast<unsigned char>(word.front() - '+') > '9' - '+') return HandlerAnswer::NotMine;
     NumberClass form = NumberClass::INT;
     if (const std::optional<int64_t> integer = StringConverter::shortInt64(word)) {
         result = engine::makeElement<engine::Integer>(*integer);
-    } else if (word.find('.') == std::string::npos) {
-        return HandlerAnswer::NotMine;
-    } else if (const std::optional<double> decimal = StringConverter::shortDouble(word)) {
+    } else if (const std::optional<double> decimal = StringConverter::shortDouble(word);
+               decimal && word.find('.') != std::string::npos) {
         form = NumberClass::DEC;
         result = engine::makeElement<engine::Floating>(*decimal);
     } else {
