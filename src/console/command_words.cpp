@@ -37,41 +37,44 @@ bool isRegisterForm(const std::string& word, const std::span<const std::string_v
     });
 }
 
-// Calls takeWord(start, length) for each word of the line in turn. A word
-// that begins with a quote runs to the next quote, separators and all (or to
-// the end of the line); any other word runs to the next separator.
-template <typename TakeWord>
-void forEachWord(const std::string& line, TakeWord&& takeWord)
+}  // namespace
+
+bool LineWords::atEnd()
 {
-    const std::string::size_type size = line.size();
-    std::string::size_type i = 0;
-    while (true) {
-        while (i < size && isSeparator(line[i])) ++i;
-        if (i == size) return;
-        const std::string::size_type start = i;
-        if (line[i] == '"') {
-            const std::string::size_type close = line.find('"', i + 1);
-            i = close == std::string::npos ? size : close + 1;
-        } else {
-            while (i < size && !isSeparator(line[i])) ++i;
-        }
-        takeWord(start, i - start);
-    }
+    std::string_view::size_type i = position;
+    while (i < text.size() && isSeparator(text[i])) ++i;
+    position = i;
+    return i == text.size();
 }
 
-}  // namespace
+// A word that begins with a quote runs to the next quote, separators and all
+// (or to the end of the line); any other word runs to the next separator.
+bool LineWords::next(std::string_view& word)
+{
+    if (atEnd()) return false;
+    const std::string_view::size_type start = position;
+    std::string_view::size_type end = start + 1;
+    if (text[start] == '"') {
+        end = text.find('"', end);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+    } else {
+        while (end < text.size() && !isSeparator(text[end])) ++end;
+    }
+    position = end;
+    word = std::string_view(text.data() + start, end - start);
+    return true;
+}
 
 std::vector<std::string> splitWords(const std::string& line)
 {
-    // Counted first: a long batch line would otherwise move its words to a
-    // larger list a dozen times over.
+    // Counted first: a long line would otherwise move its words to a larger
+    // list a dozen times over.
     std::size_t count = 0;
-    forEachWord(line, [&](std::string::size_type, std::string::size_type) { ++count; });
+    std::string_view word;
+    for (LineWords counted(line); counted.next(word);) ++count;
     std::vector<std::string> words;
     words.reserve(count);
-    forEachWord(line, [&](std::string::size_type start, std::string::size_type length) {
-        words.emplace_back(line.data() + start, length);
-    });
+    for (LineWords taken(line); taken.next(word);) words.emplace_back(word);
     return words;
 }
 
@@ -95,7 +98,7 @@ bool isSaveWord(const std::string& word) { return isOneOf(word, command_words::s
 
 bool mayStartQuestion(const std::string& word)
 {
-    static const std::array<bool, 256> firstBytes = [] {
+    static constexpr std::array<bool, 256> firstBytes = [] {
         std::array<bool, 256> bytes{};
         using Words = std::span<const std::string_view>;
         for (const Words words : {Words(command_words::reset), Words(command_words::digit),

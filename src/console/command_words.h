@@ -11,6 +11,22 @@
 // unclosed one runs to the end of the line.
 std::vector<std::string> splitWords(const std::string& line);
 
+// The same words one after another, each a view into the line: a long line is
+// walked without a copy of its words.
+class LineWords {
+public:
+    explicit LineWords(const std::string_view& line) : text(line) {}
+
+    // Takes the next word; false at the end of the line.
+    bool next(std::string_view& word);
+    // Whether no word follows the ones taken.
+    bool atEnd();
+
+private:
+    std::string_view text;
+    std::string_view::size_type position = 0;
+};
+
 // The words of each console command; its predicate below accepts exactly
 // these, in any case.
 namespace command_words {

@@ -141,9 +141,9 @@ private:
     void routeLine(const std::string& line);
     bool switchScreen(const std::string& word);
     void openScreen(const int32_t& mode);
-    // The line's words as routeLine split them; an empty line has none.
-    void handleCalcLine(const std::string& line, const std::vector<std::string>& words);
-    void runTokens(const std::vector<std::string>& words);
+    void handleCalcLine(const std::string& line);
+    // A line of at least one word.
+    void runTokens(const std::string& line);
     // A one-word command, as typed; false when the word is none.
     bool runSingleCommand(const std::string& word);
     // An untimed word leaves the stopwatch at zero instead of reading the clock.

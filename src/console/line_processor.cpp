@@ -16,6 +16,19 @@
 #include "text/literal_parser.h"
 #include "text/literal_text.h"
 
+namespace {
+
+// The word of a line of one word.
+std::optional<std::string> onlyWord(const std::string& line)
+{
+    LineWords words(line);
+    std::string_view word;
+    if (!words.next(word) || !words.atEnd()) return std::nullopt;
+    return std::string(word);
+}
+
+}  // namespace
+
 void ConsoleSession::processLine(const std::string& line)
 {
     if (catchUnexpected([&] { routeLine(line); })) markFatal();
@@ -34,12 +47,11 @@ void ConsoleSession::routeLine(const std::string& line)
         state().writeCodes("CF_NOP", "NO_ERROR");
         return;
     }
-    const std::vector<std::string> words = splitWords(line);
-    if (words.size() == 1 && switchScreen(words.front())) return;
+    if (const std::optional<std::string> word = onlyWord(line); word && switchScreen(*word)) return;
     if (currentScreen == ScreenMode::Calculator)
-        handleCalcLine(line, words);
+        handleCalcLine(line);
     else if (currentScreen == ScreenMode::Configuration)
-        handleConfigLine(state(), pending, storedSettings(), words);
+        handleConfigLine(state(), pending, storedSettings(), splitWords(line));
 }
 
 // The exit word and the words that open another screen, alone on a line.
@@ -71,7 +83,7 @@ void ConsoleSession::openScreen(const int32_t& mode)
     currentScreen = mode;
 }
 
-void ConsoleSession::handleCalcLine(const std::string& line, const std::vector<std::string>& words)
+void ConsoleSession::handleCalcLine(const std::string& line)
 {
     if (line.empty()) {
         // An empty line cancels a question, or else repeats the top of the stack.
@@ -86,29 +98,37 @@ void ConsoleSession::handleCalcLine(const std::string& line, const std::vector<s
         pending.stopClock();
         return;
     }
-    if (words.empty()) {
+    if (LineWords(line).atEnd()) {
         pending.clearState();
         state().writeCodes("ERROR", "EMP_IN");
         return;
     }
-    runTokens(words);
+    runTokens(line);
 }
 
-void ConsoleSession::runTokens(const std::vector<std::string>& words)
+void ConsoleSession::runTokens(const std::string& line)
 {
     try {
-        if (words.size() == 1 && pending.state() == PendingState::None && runSingleCommand(words.front())) return;
+        LineWords words(line);
+        std::string_view taken;
+        words.next(taken);
+        // One buffer holds each word in turn, sized for the longest word the
+        // line can hold: no word after the first fails for want of room.
+        std::string word;
+        word.reserve(line.size());
+        word.assign(taken);
+        if (words.atEnd() && pending.state() == PendingState::None && runSingleCommand(word)) return;
         bool changed = false;
-        for (std::size_t index = 0; index < words.size(); ++index) {
+        while (true) {
             // Only the last word run shows its time, and each word restarts
             // the stopwatch: the words before the last are not timed at all.
-            const bool timed = index + 1 == words.size();
-            const WordStep step = runWord(words[index], timed, changed);
+            const WordStep step = runWord(word, words.atEnd(), changed);
             if (step == WordStep::ResetAndEndLine) {
                 resetCalculator();
                 return;
             }
-            if (step == WordStep::StopLine) break;
+            if (step == WordStep::StopLine || !words.next(taken)) break;
+            word.assign(taken);
         }
         // Also when a later word failed: the words before it stay done.
         if (changed) recordLine();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -146,19 +147,33 @@ bool mayBeName(const std::string& word)
     return word.empty() || (wordStarts().names[firstByte(word)] & lengthBit(word.size())) != 0;
 }
 
-}  // namespace
-
-HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
+// Plain numbers, the commonest words: a sign (optional) and digits with at
+// most one point, short enough to be read in the pass that checks their form.
+// The same element and codes as the general road; NotMine for any other word.
+HandlerAnswer parsePlainNumber(ElementPtr& result, const std::string& word, CalculatorState& state)
 {
-    ElementPtr element;
-    const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
-    if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
-    if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
-    return answer;
+    // Keywords mostly begin with a letter, turned away by one comparison: a
+    // plain number begins with a byte from '+' to '9' (signs, point, digits,
+    // and the comma and slash that the readers refuse).
+    if (word.empty() || static_cast<unsigned char>(word.front() - '+') > '9' - '+') return HandlerAnswer::NotMine;
+    NumberClass form = NumberClass::INT;
+    if (const std::optional<int64_t> integer = StringConverter::shortInt64(word)) {
+        result = engine::makeElement<engine::Integer>(*integer);
+    } else if (const std::optional<double> decimal = StringConverter::shortDouble(word);
+               decimal && word.find('.') != std::string::npos) {
+        form = NumberClass::DEC;
+        result = engine::makeElement<engine::Floating>(*decimal);
+    } else {
+        return HandlerAnswer::NotMine;
+    }
+    state.writeCodes("PUSH_N", numberClassName(form));
+    prefixName(state, noPrefix);
+    return HandlerAnswer::Handled;
 }
 
-HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
-                           CalculatorState& state)
+// The forms in their order, each skipped when the first byte rules it out.
+HandlerAnswer offerToEachForm(const WordSize& wordSize, ElementPtr& result, const std::string& word,
+                              CalculatorState& state)
 {
     struct Form {
         HandlerAnswer (*parse)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
@@ -176,6 +191,24 @@ HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const s
         if (answer != HandlerAnswer::NotMine) return answer;
     }
     return HandlerAnswer::NotMine;
+}
+
+}  // namespace
+
+HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
+{
+    ElementPtr element;
+    const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
+    if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
+    if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
+    return answer;
+}
+
+HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
+                           CalculatorState& state)
+{
+    const HandlerAnswer plain = parsePlainNumber(result, word, state);
+    return plain != HandlerAnswer::NotMine ? plain : offerToEachForm(wordSize, result, word, state);
 }
 
 HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)

@@ -5,11 +5,11 @@
 // Byte tests shared by the literal classifier's files.
 namespace literal_text {
 
-inline bool isDigit(const char& c) { return c >= '0' && c <= '9'; }
-inline bool isSign(const char& c) { return c == '+' || c == '-'; }
-inline bool isImaginaryUnit(const char& c) { return c == 'i' || c == 'I'; }
-inline bool isUpper(const char& c) { return c >= 'A' && c <= 'Z'; }
-inline char lower(const char& c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool isDigit(const char& c) { return c >= '0' && c <= '9'; }
+constexpr bool isSign(const char& c) { return c == '+' || c == '-'; }
+constexpr bool isImaginaryUnit(const char& c) { return c == 'i' || c == 'I'; }
+constexpr bool isUpper(const char& c) { return c >= 'A' && c <= 'Z'; }
+constexpr char lower(const char& c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Every byte passes the test; true for the empty text.
 template <typename Test>

@@ -153,6 +153,10 @@ int64_t StringConverter::toInt64(const std::string& text) { return streamConvert
 
 double StringConverter::toDouble(const std::string& text) { return streamConvert<double>(text); }
 
+std::optional<int64_t> StringConverter::shortInt64(const std::string& text) { return shortInteger<int64_t>(text); }
+
+std::optional<double> StringConverter::shortDouble(const std::string& text) { return shortDecimal(text); }
+
 uint64_t StringConverter::uDecimalToUInt64(const std::string& text)
 {
     if (text.empty()) throw Failure();

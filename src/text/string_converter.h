@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 // Text to number. The callers hand over text whose form they have already
@@ -20,6 +21,13 @@ public:
     static uint64_t toSize(const std::string& text);
     static int64_t toInt64(const std::string& text);
     static double toDouble(const std::string& text);
+
+    // The same reading of the shortest texts, which also checks their form:
+    // a sign (optional) and 1 to 18 digits for the first, a sign and digits
+    // with at most one point, 40 bytes at most, for the second; no value is
+    // given for any other text.
+    static std::optional<int64_t> shortInt64(const std::string& text);
+    static std::optional<double> shortDouble(const std::string& text);
 
     // "U" or "u" and decimal digits.
     static uint64_t uDecimalToUInt64(const std::string& text);

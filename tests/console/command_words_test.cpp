@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,6 +29,36 @@ TEST(SplitWords, CutsAtBlanksAndKeepsQuotedWordsWhole)
         {"\xC3\xA9t\xC3\xA9 x", {"\xC3\xA9t\xC3\xA9", "x"}},
     };
     for (const Case& c : cases) EXPECT_EQ(splitWords(c.line), c.words) << c.line;
+}
+
+// The line's last word is the one after which the walk is at its end,
+// whatever blanks follow it; a line of blanks is at its end before any word.
+TEST(LineWords, TellsTheLastWordBeforeTheWalkGoesPastIt)
+{
+    struct Case {
+        std::string line;
+        std::size_t words;
+    };
+    const std::vector<Case> cases = {
+        {"1 2 +", 3},
+        {"  1 2 +  \t", 3},
+        {"\"a b\" run\r\n", 2},
+        {"x", 1},
+        {" x ", 1},
+        {"\"open end  ", 1},
+        {" \t ", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        LineWords words(c.line);
+        std::string_view word;
+        std::vector<bool> lastFlags;
+        while (words.next(word)) lastFlags.push_back(words.atEnd());
+        std::vector<bool> expected(c.words, false);
+        if (!expected.empty()) expected.back() = true;
+        EXPECT_EQ(lastFlags, expected) << c.line;
+        EXPECT_TRUE(words.atEnd()) << c.line;
+    }
 }
 
 TEST(CommandWords, EveryQuestionWordMayStartAQuestionInAnyCase)

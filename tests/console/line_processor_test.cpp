@@ -32,6 +32,17 @@ TEST_F(LineProcessor, ALineOfWordsIsRecordedOnce)
     EXPECT_TRUE(stackAfterUndo().empty());
 }
 
+// A word is alone on its line whatever blanks surround it; a line of blanks holds none.
+TEST_F(LineProcessor, BlanksAroundALoneWordLeaveItAlone)
+{
+    run("1 2");
+    run(" \tundo \r");
+    EXPECT_EQ(stack(), Stack{});
+    run("  \t ");
+    expectCodes("ERROR", "EMP_IN");
+    EXPECT_EQ(storedSteps(), 1u);
+}
+
 TEST_F(LineProcessor, AWordNobodyTakesDropsTheRestButKeepsWhatWentBefore)
 {
     run("1 nosuchword 2");

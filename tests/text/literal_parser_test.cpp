@@ -264,20 +264,50 @@ std::vector<std::string> wordsReachingEveryForm()
     return words;
 }
 
+void expectSameAsEachParser(const std::string& word)
+{
+    CalculatorState viaShortcuts;
+    CalculatorState viaEachParser;
+    ElementPtr shortcutResult;
+    ElementPtr eachResult;
+    const HandlerAnswer answer = parseLiteral(WordSize(), shortcutResult, word, viaShortcuts);
+    ASSERT_EQ(answer, offerToEachParser(word, eachResult, viaEachParser)) << word;
+    EXPECT_EQ(describe(shortcutResult), describe(eachResult)) << word;
+    EXPECT_EQ(viaShortcuts.operationCode(), viaEachParser.operationCode()) << word;
+    EXPECT_EQ(viaShortcuts.errorCode(), viaEachParser.errorCode()) << word;
+    EXPECT_EQ(viaShortcuts.detail(), viaEachParser.detail()) << word;
+}
+
 TEST(LiteralParserShortcuts, DecideAsEveryParserInTurn)
 {
-    for (const std::string& word : wordsReachingEveryForm()) {
-        CalculatorState viaShortcuts;
-        CalculatorState viaEachParser;
-        ElementPtr shortcutResult;
-        ElementPtr eachResult;
-        const HandlerAnswer answer = parseLiteral(WordSize(), shortcutResult, word, viaShortcuts);
-        ASSERT_EQ(answer, offerToEachParser(word, eachResult, viaEachParser)) << word;
-        EXPECT_EQ(describe(shortcutResult), describe(eachResult)) << word;
-        EXPECT_EQ(viaShortcuts.operationCode(), viaEachParser.operationCode()) << word;
-        EXPECT_EQ(viaShortcuts.errorCode(), viaEachParser.errorCode()) << word;
-        EXPECT_EQ(viaShortcuts.detail(), viaEachParser.detail()) << word;
-    }
+    for (const std::string& word : wordsReachingEveryForm()) expectSameAsEachParser(word);
+}
+
+// Plain numbers longer than the words above, at the edges of the shortest
+// reading: 18 and 19 digits, 15 and 16 digits around a point, 40 and 41 bytes.
+TEST(LiteralParserShortcuts, LongPlainNumbersDecideAsEveryParserInTurn)
+{
+    const std::vector<std::string> words = {
+        "999999999999999999",
+        "-999999999999999999",
+        "+123456789012345678",
+        "1234567890123456789",
+        "9999999999999999999",
+        "-9223372036854775808",
+        "00000000000000000000000000000000000000000007",
+        "12345678901234.5",
+        "-123456789012345.6",
+        "1234567890123456.7",
+        "+.1000000000000000055511151231257827021",
+        "0.10000000000000000555111512312578270211",
+        "1" + std::string(38, '0') + ".",
+        "1" + std::string(39, '0') + ".",
+        "1" + std::string(400, '0') + ".5",
+        "1.5.",
+        "-1.5k",
+        "2.5sqrt",
+    };
+    for (const std::string& word : words) expectSameAsEachParser(word);
 }
 
 TEST(LiteralParserPrefix, FactorsFollowTheProductsPromotion)

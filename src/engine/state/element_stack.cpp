@@ -4,6 +4,13 @@
 
 #include "engine/state/calculator_state.h"
 
+namespace {
+
+// Entries of room kept between lines: 256 KB of pointers on 64-bit targets.
+constexpr std::size_t keptOpenRoom = std::size_t{1} << 14;
+
+}  // namespace
+
 ElementStack& ElementStack::operator=(engine::ElementVector entries)
 {
     open = std::move(entries);
@@ -92,8 +99,10 @@ void ElementStack::restore(std::shared_ptr<const SharedElementBlocks> blocks)
 void ElementStack::releaseOpen()
 {
     open.clear();
-    // Room for the changes of a usual line is kept; the room a long line took is not.
-    if (open.capacity() > SharedElementBlocks::blockSize) engine::ElementVector().swap(open);
+    // The room a line took is kept for the next, which would otherwise grow
+    // its own in fresh memory: a batch of long lines is mostly the cost of
+    // touching new pages. Only the room of a very long line is given back.
+    if (open.capacity() > keptOpenRoom) engine::ElementVector().swap(open);
 }
 
 bool operator==(const ElementStack& left, const ElementStack& right)
