@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/calculator/keyword_table.h"
 #include "engine/state/random_engine.h"
 
 namespace engine {
@@ -20,10 +19,8 @@ void EngineeringCalculator::initialize()
     state().stack().clear();
     state().registers().clear();
     state().registers().resize(registerCount);
-    clearOperatorMap();
+    resetToKeywordTable();
     seedRandomEngine();
-    operatorMap().reserve(keywordTable.size());
-    for (const KeywordEntry& entry : keywordTable) addOperator(std::string(entry.keyword), entry.makeOperator());
 }
 
 }  // namespace engine
