@@ -103,5 +103,5 @@ std::map<int32_t, DescribedElement> buildConstants()
 
 }  // namespace
 
-const std::map<std::string, int32_t> constantIds = buildConstantIds();
-const std::map<int32_t, DescribedElement> constants = buildConstants();
+constinit const tables::LazyTable<std::map<std::string, int32_t>> constantIds{buildConstantIds};
+constinit const tables::LazyTable<std::map<int32_t, DescribedElement>> constants{buildConstants};

@@ -76,4 +76,4 @@ std::map<std::string, DescribedElement> buildPaperSizes()
 
 }  // namespace
 
-const std::map<std::string, DescribedElement> paperSizes = buildPaperSizes();
+constinit const tables::LazyTable<std::map<std::string, DescribedElement>> paperSizes{buildPaperSizes};

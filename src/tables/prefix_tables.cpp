@@ -34,6 +34,6 @@ std::string prefixNameCode(const PrefixDefinition& prefix)
 
 std::string prefixTitle(const PrefixDefinition& prefix) { return std::string(prefix.name) + ": " + prefix.factorText; }
 
-const std::map<std::string, engine::ElementPtr> prefixValues = buildPrefixValues();
+constinit const tables::LazyTable<std::map<std::string, engine::ElementPtr>> prefixValues{buildPrefixValues};
 
-const std::map<std::string, std::string> prefixTitles = buildPrefixTitles();
+constinit const tables::LazyTable<std::map<std::string, std::string>> prefixTitles{buildPrefixTitles};
