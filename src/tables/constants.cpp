@@ -1,8 +1,6 @@
 #include "tables/constants.h"
 
 #include <array>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -83,22 +81,21 @@ constexpr ConstantRow constantRows[] = {
 
 std::map<std::string, int32_t> buildConstantIds()
 {
-    std::vector<std::pair<std::string, int32_t>> entries;
+    std::map<std::string, int32_t> ids;
     for (const ConstantRow& row : constantRows) {
         for (const char* keyword : row.keywords) {
-            if (keyword != nullptr) entries.emplace_back(keyword, row.id);
+            if (keyword != nullptr) ids.try_emplace(keyword, row.id);
         }
     }
-    return {entries.begin(), entries.end()};
+    return ids;
 }
 
 std::map<int32_t, DescribedElement> buildConstants()
 {
-    std::vector<std::pair<int32_t, DescribedElement>> entries;
-    for (const ConstantRow& row : constantRows) {
-        entries.emplace_back(row.id, DescribedElement(tables::makeElement(row.value), row.description));
-    }
-    return {entries.begin(), entries.end()};
+    std::map<int32_t, DescribedElement> values;
+    for (const ConstantRow& row : constantRows)
+        values.try_emplace(row.id, tables::makeElement(row.value), row.description);
+    return values;
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "tables/paper_sizes.h"
 
-#include <utility>
-#include <vector>
-
 namespace {
 
 using tables::exact;
@@ -67,11 +64,10 @@ constexpr PaperSizeRow paperSizeRows[] = {
 
 std::map<std::string, DescribedElement> buildPaperSizes()
 {
-    std::vector<std::pair<std::string, DescribedElement>> entries;
-    for (const PaperSizeRow& row : paperSizeRows) {
-        entries.emplace_back(row.key, DescribedElement(tables::makeElement(row.length), row.description));
-    }
-    return {entries.begin(), entries.end()};
+    std::map<std::string, DescribedElement> sizes;
+    for (const PaperSizeRow& row : paperSizeRows)
+        sizes.try_emplace(row.key, tables::makeElement(row.length), row.description);
+    return sizes;
 }
 
 }  // namespace

@@ -2,25 +2,23 @@
 
 #include <cctype>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace {
 
 std::map<std::string, engine::ElementPtr> buildPrefixValues()
 {
-    std::vector<std::pair<std::string, engine::ElementPtr>> rows;
+    std::map<std::string, engine::ElementPtr> values;
     for (const PrefixDefinition& prefix : prefixDefinitions)
-        rows.emplace_back(prefix.symbol, tables::makeElement(prefix.factor));
-    return {rows.begin(), rows.end()};
+        values.try_emplace(prefix.symbol, tables::makeElement(prefix.factor));
+    return values;
 }
 
 std::map<std::string, std::string> buildPrefixTitles()
 {
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::map<std::string, std::string> titles;
     for (const PrefixDefinition& prefix : prefixDefinitions)
-        rows.emplace_back(prefixNameCode(prefix), prefixTitle(prefix));
-    return {rows.begin(), rows.end()};
+        titles.try_emplace(prefixNameCode(prefix), prefixTitle(prefix));
+    return titles;
 }
 
 }  // namespace
