@@ -1,5 +1,7 @@
 #include "console/console_session.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "console/register_commands.h"
@@ -45,7 +47,6 @@ ConsoleSession::ConsoleSession()
 {
     setDefaultConfig();
     resetState();
-    registerAngleOperators();
 }
 
 void ConsoleSession::resetState()
@@ -60,16 +61,22 @@ void ConsoleSession::resetState()
 
 void ConsoleSession::setDefaultConfig() { applyDefaultSettings(storedSettings()); }
 
-void ConsoleSession::registerAngleOperators()
+const ConsoleSession::AngleOperatorMap& ConsoleSession::angleOperators() const
 {
-    for (const AngleWord& angleWord : angleWords)
-        angleOperatorMap.emplace(angleWord.word,
-                                 AngleOperators{angleWord.degree(), angleWord.radian(), angleWord.grad()});
+    if (angleOperatorMap.empty()) {
+        for (const AngleWord& angleWord : angleWords)
+            angleOperatorMap.emplace(angleWord.word,
+                                     AngleOperators{angleWord.degree(), angleWord.radian(), angleWord.grad()});
+    }
+    return angleOperatorMap;
 }
 
 std::shared_ptr<engine::StackOperator> ConsoleSession::angleOperatorFor(const std::string& word) const
 {
-    const auto entry = angleOperatorMap.find(word);
+    const bool isAngleWord = std::any_of(std::begin(angleWords), std::end(angleWords),
+                                         [&word](const AngleWord& angleWord) { return angleWord.word == word; });
+    if (!isAngleWord) return nullptr;
+    const auto entry = angleOperators().find(word);
     if (entry == angleOperatorMap.end()) return nullptr;
     if (currentAngleMode < AngleMode::Degree || currentAngleMode > AngleMode::Grad) return nullptr;
     return entry->second[static_cast<std::size_t>(currentAngleMode)];
@@ -94,7 +101,7 @@ void ConsoleSession::redraw()
 {
     // Each angle word runs one of three operators.
     const VersionCounts versionCounts{static_cast<uint64_t>(engineeringCalculator.operatorMap().size()) +
-                                          3 * static_cast<uint64_t>(angleOperatorMap.size()),
+                                          3 * static_cast<uint64_t>(angleOperators().size()),
                                       registerCommandCount()};
     try {
         drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, versionCounts});
