@@ -250,6 +250,29 @@ TEST(EngineeringCalculator, ReinitialisingResetsStackRegistersAndTableButKeepsTh
     EXPECT_EQ(classOf(calculator.operatorMap().at("add")), "AddOperator");
 }
 
+// The table's operators are made as their keywords are first looked up: the
+// object made then is the keyword's for good, and a keyword not yet looked up
+// is present all the same.
+TEST(EngineeringCalculator, AnOperatorMadeOnItsFirstLookUpStaysTheKeywordsOperator)
+{
+    EngineeringCalculator calculator;
+    const std::shared_ptr<engine::StackOperator> add = calculator.findOperator("add");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(calculator.findOperator("add"), add);
+    EXPECT_NE(calculator.findOperator("+"), add);
+
+    EXPECT_TRUE(calculator.hasOperator("sub"));
+    calculator.addOperator("sub", std::make_shared<ThrowingProbe>());
+    EXPECT_EQ(classOf(calculator.findOperator("sub")), "SubOperator");
+    const auto extra = std::make_shared<ThrowingProbe>();
+    calculator.addOperator("extra", extra);
+
+    EXPECT_EQ(calculator.operatorMap().size(), engine::keywordTable.size() + 1);
+    EXPECT_EQ(calculator.operatorMap().at("add"), add);
+    EXPECT_EQ(add.use_count(), 2);
+    EXPECT_EQ(calculator.operatorMap().at("extra"), extra);
+}
+
 TEST(EngineeringCalculator, InitialisingReseedsTheRandomEngine)
 {
     randomEngine.seed(5489);
