@@ -1,6 +1,10 @@
 #include "tables/constants.h"
 
 #include <array>
+#include <iterator>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,26 +83,29 @@ constexpr ConstantRow constantRows[] = {
     {0x803, {"lyear"}, exact(INT64_C(9460730472580800)), "Light year"},
 };
 
-std::map<std::string, int32_t> buildConstantIds()
+std::vector<std::pair<std::string, int32_t>> buildConstantIds()
 {
-    std::map<std::string, int32_t> ids;
+    std::vector<std::pair<std::string, int32_t>> ids;
+    ids.reserve(2 * std::size(constantRows));
     for (const ConstantRow& row : constantRows) {
         for (const char* keyword : row.keywords) {
-            if (keyword != nullptr) ids.try_emplace(keyword, row.id);
+            if (keyword != nullptr) ids.emplace_back(keyword, row.id);
         }
     }
     return ids;
 }
 
-std::map<int32_t, DescribedElement> buildConstants()
+std::vector<std::pair<int32_t, DescribedElement>> buildConstants()
 {
-    std::map<int32_t, DescribedElement> values;
+    std::vector<std::pair<int32_t, DescribedElement>> values;
+    values.reserve(std::size(constantRows));
     for (const ConstantRow& row : constantRows)
-        values.try_emplace(row.id, tables::makeElement(row.value), row.description);
+        values.emplace_back(std::piecewise_construct, std::forward_as_tuple(row.id),
+                            std::forward_as_tuple(tables::makeElement(row.value), row.description));
     return values;
 }
 
 }  // namespace
 
-constinit const tables::LazyTable<std::map<std::string, int32_t>> constantIds{buildConstantIds};
-constinit const tables::LazyTable<std::map<int32_t, DescribedElement>> constants{buildConstants};
+constinit const tables::LazyTable<std::string, int32_t> constantIds{buildConstantIds};
+constinit const tables::LazyTable<int32_t, DescribedElement> constants{buildConstants};

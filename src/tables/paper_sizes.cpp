@@ -1,5 +1,10 @@
 #include "tables/paper_sizes.h"
 
+#include <iterator>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using tables::exact;
@@ -62,14 +67,16 @@ constexpr PaperSizeRow paperSizeRows[] = {
     {"leg.li", exact(14), "Long side of US legal size in inch"},
 };
 
-std::map<std::string, DescribedElement> buildPaperSizes()
+std::vector<std::pair<std::string, DescribedElement>> buildPaperSizes()
 {
-    std::map<std::string, DescribedElement> sizes;
+    std::vector<std::pair<std::string, DescribedElement>> sizes;
+    sizes.reserve(std::size(paperSizeRows));
     for (const PaperSizeRow& row : paperSizeRows)
-        sizes.try_emplace(row.key, tables::makeElement(row.length), row.description);
+        sizes.emplace_back(std::piecewise_construct, std::forward_as_tuple(row.key),
+                           std::forward_as_tuple(tables::makeElement(row.length), row.description));
     return sizes;
 }
 
 }  // namespace
 
-constinit const tables::LazyTable<std::map<std::string, DescribedElement>> paperSizes{buildPaperSizes};
+constinit const tables::LazyTable<std::string, DescribedElement> paperSizes{buildPaperSizes};

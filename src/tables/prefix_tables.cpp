@@ -2,22 +2,26 @@
 
 #include <cctype>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
-std::map<std::string, engine::ElementPtr> buildPrefixValues()
+std::vector<std::pair<std::string, engine::ElementPtr>> buildPrefixValues()
 {
-    std::map<std::string, engine::ElementPtr> values;
+    std::vector<std::pair<std::string, engine::ElementPtr>> values;
+    values.reserve(prefixDefinitions.size());
     for (const PrefixDefinition& prefix : prefixDefinitions)
-        values.try_emplace(prefix.symbol, tables::makeElement(prefix.factor));
+        values.emplace_back(prefix.symbol, tables::makeElement(prefix.factor));
     return values;
 }
 
-std::map<std::string, std::string> buildPrefixTitles()
+std::vector<std::pair<std::string, std::string>> buildPrefixTitles()
 {
-    std::map<std::string, std::string> titles;
+    std::vector<std::pair<std::string, std::string>> titles;
+    titles.reserve(prefixDefinitions.size());
     for (const PrefixDefinition& prefix : prefixDefinitions)
-        titles.try_emplace(prefixNameCode(prefix), prefixTitle(prefix));
+        titles.emplace_back(prefixNameCode(prefix), prefixTitle(prefix));
     return titles;
 }
 
@@ -32,6 +36,6 @@ std::string prefixNameCode(const PrefixDefinition& prefix)
 
 std::string prefixTitle(const PrefixDefinition& prefix) { return std::string(prefix.name) + ": " + prefix.factorText; }
 
-constinit const tables::LazyTable<std::map<std::string, engine::ElementPtr>> prefixValues{buildPrefixValues};
+constinit const tables::LazyTable<std::string, engine::ElementPtr> prefixValues{buildPrefixValues};
 
-constinit const tables::LazyTable<std::map<std::string, std::string>> prefixTitles{buildPrefixTitles};
+constinit const tables::LazyTable<std::string, std::string> prefixTitles{buildPrefixTitles};

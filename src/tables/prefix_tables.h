@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/elements/element.h"
@@ -37,7 +36,7 @@ std::string prefixNameCode(const PrefixDefinition& prefix);
 std::string prefixTitle(const PrefixDefinition& prefix);
 
 // Factor element of each prefix symbol (case-sensitive: "m" and "M" differ).
-extern const tables::LazyTable<std::map<std::string, engine::ElementPtr>> prefixValues;
+extern const tables::LazyTable<std::string, engine::ElementPtr> prefixValues;
 
 // Title of each prefix name code; "ONE" (no prefix) has none.
-extern const tables::LazyTable<std::map<std::string, std::string>> prefixTitles;
+extern const tables::LazyTable<std::string, std::string> prefixTitles;
