@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <numeric>
 #include <optional>
@@ -68,7 +69,8 @@ private:
         std::vector<std::size_t> places(rows.size());
         std::iota(places.begin(), places.end(), std::size_t{0});
         std::sort(places.begin(), places.end(), [&rows](const std::size_t& a, const std::size_t& b) {
-            return rows[a].first < rows[b].first || (rows[a].first == rows[b].first && a < b);
+            const auto order = rows[a].first <=> rows[b].first;
+            return order < 0 || (order == 0 && a < b);
         });
         std::vector<value_type> sorted;
         sorted.reserve(rows.size());
