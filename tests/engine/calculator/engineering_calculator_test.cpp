@@ -16,6 +16,7 @@
 #include "engine/operators/catalogue_rows.h"
 #include "engine/processor/general_processor.h"
 #include "engine/state/random_engine.h"
+#include "support/allocation_failure.h"
 
 namespace {
 
@@ -271,6 +272,25 @@ TEST(EngineeringCalculator, AnOperatorMadeOnItsFirstLookUpStaysTheKeywordsOperat
     EXPECT_EQ(calculator.operatorMap().at("add"), add);
     EXPECT_EQ(add.use_count(), 2);
     EXPECT_EQ(calculator.operatorMap().at("extra"), extra);
+}
+
+// Making the operator on the keyword's first look-up is part of the keyword's work.
+TEST(EngineeringCalculator, RunningOutOfMemoryOnAKeywordsFirstLookUpIsARefusal)
+{
+    EngineeringCalculator calculator;
+    CalculatorState& state = calculator.state();
+    state.stack() = {std::make_shared<engine::Integer>(4)};
+    const StateImage before(state);
+    {
+        const tarvik_test::NthAllocationFails failing(1);
+        EXPECT_TRUE(calculator.execute("dup"));
+        EXPECT_TRUE(failing.struck());
+    }
+    EXPECT_EQ(state.errorCode(), "TOO_LRGE");
+    EXPECT_EQ(state.stack(), before.stack);
+    EXPECT_EQ(state.registers(), before.registers);
+    EXPECT_FALSE(calculator.execute("dup"));
+    EXPECT_EQ(state.stack().size(), 2u);
 }
 
 TEST(EngineeringCalculator, InitialisingReseedsTheRandomEngine)
