@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "console/register_commands.h"
 #include "engine/operators/operator_catalogue.h"
@@ -63,11 +64,13 @@ void ConsoleSession::setDefaultConfig() { applyDefaultSettings(storedSettings())
 
 const ConsoleSession::AngleOperatorMap& ConsoleSession::angleOperators() const
 {
-    if (angleOperatorMap.empty()) {
-        for (const AngleWord& angleWord : angleWords)
-            angleOperatorMap.emplace(angleWord.word,
-                                     AngleOperators{angleWord.degree(), angleWord.radian(), angleWord.grad()});
-    }
+    if (!angleOperatorMap.empty()) return angleOperatorMap;
+    // Made aside and put in place whole: memory running out half-way leaves
+    // the map empty, to be made again on the next angle word.
+    AngleOperatorMap made;
+    for (const AngleWord& angleWord : angleWords)
+        made.emplace(angleWord.word, AngleOperators{angleWord.degree(), angleWord.radian(), angleWord.grad()});
+    angleOperatorMap = std::move(made);
     return angleOperatorMap;
 }
 
