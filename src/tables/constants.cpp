@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iterator>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -83,15 +84,37 @@ constexpr ConstantRow constantRows[] = {
     {0x803, {"lyear"}, exact(INT64_C(9460730472580800)), "Light year"},
 };
 
+// Each keyword with the ID it names, in the order of the rows.
+struct KeywordRow {
+    std::string_view keyword;
+    int32_t id;
+};
+
+constexpr std::size_t keywordCount = [] {
+    std::size_t count = 0;
+    for (const ConstantRow& row : constantRows) count += row.keywords[1] == nullptr ? 1 : 2;
+    return count;
+}();
+
+constexpr std::array<KeywordRow, keywordCount> keywordRows = [] {
+    std::array<KeywordRow, keywordCount> all{};
+    std::size_t next = 0;
+    for (const ConstantRow& row : constantRows) {
+        for (const char* keyword : row.keywords) {
+            if (keyword != nullptr) all[next++] = {keyword, row.id};
+        }
+    }
+    return all;
+}();
+
+constexpr auto keywordOrder =
+    tables::placesInKeyOrder<keywordCount>([](const std::size_t& place) { return keywordRows[place].keyword; });
+
 std::vector<std::pair<std::string, int32_t>> buildConstantIds()
 {
     std::vector<std::pair<std::string, int32_t>> ids;
-    ids.reserve(2 * std::size(constantRows));
-    for (const ConstantRow& row : constantRows) {
-        for (const char* keyword : row.keywords) {
-            if (keyword != nullptr) ids.emplace_back(keyword, row.id);
-        }
-    }
+    ids.reserve(keywordCount);
+    for (const std::size_t& place : keywordOrder) ids.emplace_back(keywordRows[place].keyword, keywordRows[place].id);
     return ids;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <numeric>
@@ -10,6 +11,27 @@
 #include <vector>
 
 namespace tables {
+
+// Whether the row at place a comes before the row at place b: by key, equal
+// keys in the order of their places.
+template <typename Key>
+constexpr bool comesBefore(const Key& keyA, const std::size_t& a, const Key& keyB, const std::size_t& b)
+{
+    const auto order = keyA <=> keyB;
+    return order < 0 || (order == 0 && a < b);
+}
+
+// The places 0 to n-1 of a list of rows in the order of their keys, worked out
+// by the compiler, for a builder that gives a table its rows in that order.
+template <std::size_t n, typename KeyAt>
+constexpr std::array<std::size_t, n> placesInKeyOrder(const KeyAt& keyAt)
+{
+    std::array<std::size_t, n> places{};
+    for (std::size_t i = 0; i < n; ++i) places[i] = i;
+    std::sort(places.begin(), places.end(),
+              [&keyAt](const std::size_t& a, const std::size_t& b) { return comesBefore(keyAt(a), a, keyAt(b), b); });
+    return places;
+}
 
 // A constant table read like a map, its entries in the order of their keys.
 // It is built by its function the first time it is read, so that a run that
@@ -59,18 +81,21 @@ private:
         return *built;
     }
 
-    // The rows in the order of their keys, the first of equal keys kept. The
-    // places are sorted rather than the rows, so that equal keys keep the
-    // order of their rows without a stable sort, which would quietly make do
-    // without memory where it is short.
+    // The rows in the order of their keys, the first of equal keys kept. Rows
+    // given in that order already are taken as they are. Otherwise the places
+    // are sorted rather than the rows, so that equal keys keep the order of
+    // their rows without a stable sort, which would quietly make do without
+    // memory where it is short.
     std::vector<value_type> sortedRows() const
     {
         std::vector<value_type> rows = build();
+        const auto outOfOrder = std::adjacent_find(
+            rows.begin(), rows.end(), [](const value_type& a, const value_type& b) { return !(a.first < b.first); });
+        if (outOfOrder == rows.end()) return rows;
         std::vector<std::size_t> places(rows.size());
         std::iota(places.begin(), places.end(), std::size_t{0});
         std::sort(places.begin(), places.end(), [&rows](const std::size_t& a, const std::size_t& b) {
-            const auto order = rows[a].first <=> rows[b].first;
-            return order < 0 || (order == 0 && a < b);
+            return comesBefore(rows[a].first, a, rows[b].first, b);
         });
         std::vector<value_type> sorted;
         sorted.reserve(rows.size());
