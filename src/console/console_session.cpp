@@ -1,6 +1,9 @@
 #include "console/console_session.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "console/register_commands.h"
 #include "engine/operators/operator_catalogue.h"
@@ -45,7 +48,6 @@ ConsoleSession::ConsoleSession()
 {
     setDefaultConfig();
     resetState();
-    registerAngleOperators();
 }
 
 void ConsoleSession::resetState()
@@ -60,16 +62,24 @@ void ConsoleSession::resetState()
 
 void ConsoleSession::setDefaultConfig() { applyDefaultSettings(storedSettings()); }
 
-void ConsoleSession::registerAngleOperators()
+const ConsoleSession::AngleOperatorMap& ConsoleSession::angleOperators() const
 {
+    if (!angleOperatorMap.empty()) return angleOperatorMap;
+    // Made aside and put in place whole: memory running out half-way leaves
+    // the map empty, to be made again on the next angle word.
+    AngleOperatorMap made;
     for (const AngleWord& angleWord : angleWords)
-        angleOperatorMap.emplace(angleWord.word,
-                                 AngleOperators{angleWord.degree(), angleWord.radian(), angleWord.grad()});
+        made.emplace(angleWord.word, AngleOperators{angleWord.degree(), angleWord.radian(), angleWord.grad()});
+    angleOperatorMap = std::move(made);
+    return angleOperatorMap;
 }
 
 std::shared_ptr<engine::StackOperator> ConsoleSession::angleOperatorFor(const std::string& word) const
 {
-    const auto entry = angleOperatorMap.find(word);
+    const bool isAngleWord = std::any_of(std::begin(angleWords), std::end(angleWords),
+                                         [&word](const AngleWord& angleWord) { return angleWord.word == word; });
+    if (!isAngleWord) return nullptr;
+    const auto entry = angleOperators().find(word);
     if (entry == angleOperatorMap.end()) return nullptr;
     if (currentAngleMode < AngleMode::Degree || currentAngleMode > AngleMode::Grad) return nullptr;
     return entry->second[static_cast<std::size_t>(currentAngleMode)];
@@ -94,7 +104,7 @@ void ConsoleSession::redraw()
 {
     // Each angle word runs one of three operators.
     const VersionCounts versionCounts{static_cast<uint64_t>(engineeringCalculator.operatorMap().size()) +
-                                          3 * static_cast<uint64_t>(angleOperatorMap.size()),
+                                          3 * static_cast<uint64_t>(angleOperators().size()),
                                       registerCommandCount()};
     try {
         drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, versionCounts});

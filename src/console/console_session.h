@@ -87,7 +87,8 @@ public:
     const WordSize& wordSize() const { return binaryWordSize; }
     int32_t angleMode() const { return currentAngleMode; }
     void setAngleMode(const int32_t& mode) { currentAngleMode = mode; }
-    const AngleOperatorMap& angleOperators() const { return angleOperatorMap; }
+    // Made the first time they are asked for, so that a run without angle words never makes them.
+    const AngleOperatorMap& angleOperators() const;
     // The operator the angle word runs in the current angle mode; null for a
     // word that is no angle word or an angle mode outside degree to grad.
     std::shared_ptr<engine::StackOperator> angleOperatorFor(const std::string& word) const;
@@ -126,7 +127,6 @@ private:
     // the line at once, without the snapshot of the line.
     enum class WordStep { NextWord, StopLine, ResetAndEndLine };
 
-    void registerAngleOperators();
     // An internal failure: the program loop stops and ends as a failure.
     void markFatal() { statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal; }
     // The snapshot of a line that changed something, and the view back at the top.
@@ -166,7 +166,7 @@ private:
     // Macros (macros.cpp).
     HandlerAnswer runMacro(const std::string& word);
 
-    AngleOperatorMap angleOperatorMap;
+    mutable AngleOperatorMap angleOperatorMap;
     engine::EngineeringCalculator engineeringCalculator;
     int32_t currentAngleMode = AngleMode::Radian;
     engine::StringEngine formatter;

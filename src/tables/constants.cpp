@@ -1,6 +1,9 @@
 #include "tables/constants.h"
 
 #include <array>
+#include <iterator>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -81,27 +84,51 @@ constexpr ConstantRow constantRows[] = {
     {0x803, {"lyear"}, exact(INT64_C(9460730472580800)), "Light year"},
 };
 
-std::map<std::string, int32_t> buildConstantIds()
-{
-    std::vector<std::pair<std::string, int32_t>> entries;
+// Each keyword with the ID it names, in the order of the rows.
+struct KeywordRow {
+    std::string_view keyword;
+    int32_t id;
+};
+
+constexpr std::size_t keywordCount = [] {
+    std::size_t count = 0;
+    for (const ConstantRow& row : constantRows) count += row.keywords[1] == nullptr ? 1 : 2;
+    return count;
+}();
+
+constexpr std::array<KeywordRow, keywordCount> keywordRows = [] {
+    std::array<KeywordRow, keywordCount> all{};
+    std::size_t next = 0;
     for (const ConstantRow& row : constantRows) {
         for (const char* keyword : row.keywords) {
-            if (keyword != nullptr) entries.emplace_back(keyword, row.id);
+            if (keyword != nullptr) all[next++] = {keyword, row.id};
         }
     }
-    return {entries.begin(), entries.end()};
+    return all;
+}();
+
+constexpr auto keywordOrder =
+    tables::placesInKeyOrder<keywordCount>([](const std::size_t& place) { return keywordRows[place].keyword; });
+
+std::vector<std::pair<std::string, int32_t>> buildConstantIds()
+{
+    std::vector<std::pair<std::string, int32_t>> ids;
+    ids.reserve(keywordCount);
+    for (const std::size_t& place : keywordOrder) ids.emplace_back(keywordRows[place].keyword, keywordRows[place].id);
+    return ids;
 }
 
-std::map<int32_t, DescribedElement> buildConstants()
+std::vector<std::pair<int32_t, DescribedElement>> buildConstants()
 {
-    std::vector<std::pair<int32_t, DescribedElement>> entries;
-    for (const ConstantRow& row : constantRows) {
-        entries.emplace_back(row.id, DescribedElement(tables::makeElement(row.value), row.description));
-    }
-    return {entries.begin(), entries.end()};
+    std::vector<std::pair<int32_t, DescribedElement>> values;
+    values.reserve(std::size(constantRows));
+    for (const ConstantRow& row : constantRows)
+        values.emplace_back(std::piecewise_construct, std::forward_as_tuple(row.id),
+                            std::forward_as_tuple(tables::makeElement(row.value), row.description));
+    return values;
 }
 
 }  // namespace
 
-const std::map<std::string, int32_t> constantIds = buildConstantIds();
-const std::map<int32_t, DescribedElement> constants = buildConstants();
+constinit const tables::LazyTable<std::string, int32_t> constantIds{buildConstantIds};
+constinit const tables::LazyTable<int32_t, DescribedElement> constants{buildConstants};

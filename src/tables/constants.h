@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
+#include "tables/lazy_table.h"
 #include "tables/table_literal.h"
 
 // Keyword (lower case) to constant ID; several keywords may name one ID.
-extern const std::map<std::string, int32_t> constantIds;
+extern const tables::LazyTable<std::string, int32_t> constantIds;
 
 // Constant ID (group * 0x100 + ordinal) to its value and description.
-extern const std::map<int32_t, DescribedElement> constants;
+extern const tables::LazyTable<int32_t, DescribedElement> constants;

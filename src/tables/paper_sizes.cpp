@@ -1,5 +1,9 @@
 #include "tables/paper_sizes.h"
 
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -65,15 +69,21 @@ constexpr PaperSizeRow paperSizeRows[] = {
     {"leg.li", exact(14), "Long side of US legal size in inch"},
 };
 
-std::map<std::string, DescribedElement> buildPaperSizes()
+constexpr auto paperSizeOrder = tables::placesInKeyOrder<std::size(paperSizeRows)>(
+    [](const std::size_t& place) { return std::string_view(paperSizeRows[place].key); });
+
+std::vector<std::pair<std::string, DescribedElement>> buildPaperSizes()
 {
-    std::vector<std::pair<std::string, DescribedElement>> entries;
-    for (const PaperSizeRow& row : paperSizeRows) {
-        entries.emplace_back(row.key, DescribedElement(tables::makeElement(row.length), row.description));
+    std::vector<std::pair<std::string, DescribedElement>> sizes;
+    sizes.reserve(std::size(paperSizeRows));
+    for (const std::size_t& place : paperSizeOrder) {
+        const PaperSizeRow& row = paperSizeRows[place];
+        sizes.emplace_back(std::piecewise_construct, std::forward_as_tuple(row.key),
+                           std::forward_as_tuple(tables::makeElement(row.length), row.description));
     }
-    return {entries.begin(), entries.end()};
+    return sizes;
 }
 
 }  // namespace
 
-const std::map<std::string, DescribedElement> paperSizes = buildPaperSizes();
+constinit const tables::LazyTable<std::string, DescribedElement> paperSizes{buildPaperSizes};

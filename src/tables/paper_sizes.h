@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "tables/lazy_table.h"
 #include "tables/table_literal.h"
 
 // Lower-case paper-size keyword to its exact length (mm or inch) and description.
-extern const std::map<std::string, DescribedElement> paperSizes;
+extern const tables::LazyTable<std::string, DescribedElement> paperSizes;

@@ -7,20 +7,22 @@
 
 namespace {
 
-std::map<std::string, engine::ElementPtr> buildPrefixValues()
+std::vector<std::pair<std::string, engine::ElementPtr>> buildPrefixValues()
 {
-    std::vector<std::pair<std::string, engine::ElementPtr>> rows;
+    std::vector<std::pair<std::string, engine::ElementPtr>> values;
+    values.reserve(prefixDefinitions.size());
     for (const PrefixDefinition& prefix : prefixDefinitions)
-        rows.emplace_back(prefix.symbol, tables::makeElement(prefix.factor));
-    return {rows.begin(), rows.end()};
+        values.emplace_back(prefix.symbol, tables::makeElement(prefix.factor));
+    return values;
 }
 
-std::map<std::string, std::string> buildPrefixTitles()
+std::vector<std::pair<std::string, std::string>> buildPrefixTitles()
 {
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::pair<std::string, std::string>> titles;
+    titles.reserve(prefixDefinitions.size());
     for (const PrefixDefinition& prefix : prefixDefinitions)
-        rows.emplace_back(prefixNameCode(prefix), prefixTitle(prefix));
-    return {rows.begin(), rows.end()};
+        titles.emplace_back(prefixNameCode(prefix), prefixTitle(prefix));
+    return titles;
 }
 
 }  // namespace
@@ -34,6 +36,6 @@ std::string prefixNameCode(const PrefixDefinition& prefix)
 
 std::string prefixTitle(const PrefixDefinition& prefix) { return std::string(prefix.name) + ": " + prefix.factorText; }
 
-const std::map<std::string, engine::ElementPtr> prefixValues = buildPrefixValues();
+constinit const tables::LazyTable<std::string, engine::ElementPtr> prefixValues{buildPrefixValues};
 
-const std::map<std::string, std::string> prefixTitles = buildPrefixTitles();
+constinit const tables::LazyTable<std::string, std::string> prefixTitles{buildPrefixTitles};

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/elements/element.h"
+#include "tables/lazy_table.h"
 #include "tables/table_literal.h"
 
 // Number of an SI or binary prefix: 0 to 9 below one, 10 for no prefix, 11 to 20
@@ -36,7 +36,7 @@ std::string prefixNameCode(const PrefixDefinition& prefix);
 std::string prefixTitle(const PrefixDefinition& prefix);
 
 // Factor element of each prefix symbol (case-sensitive: "m" and "M" differ).
-extern const std::map<std::string, engine::ElementPtr> prefixValues;
+extern const tables::LazyTable<std::string, engine::ElementPtr> prefixValues;
 
 // Title of each prefix name code; "ONE" (no prefix) has none.
-extern const std::map<std::string, std::string> prefixTitles;
+extern const tables::LazyTable<std::string, std::string> prefixTitles;

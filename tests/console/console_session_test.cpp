@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
 #include "console/session_test_support.h"
 #include "engine/calculator/keyword_table.h"
 #include "engine/operators/operator_catalogue.h"
+#include "support/allocation_failure.h"
 
 namespace {
 
@@ -77,6 +79,27 @@ TEST_F(SessionTest, AngleWordsRunTheOperatorOfTheCurrentAngleMode)
     EXPECT_EQ(session.angleOperatorFor("sin"), nullptr);
     run("sin");
     expectCodes("ERROR", "KW_ERR");
+}
+
+// The angle words' operators are made on the first angle word. Memory running
+// out at any step of that refuses the word and loses none of them.
+TEST(ConsoleSession, RunningOutOfMemoryOnTheFirstAngleWordLosesNoAngleWord)
+{
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        ConsoleSession session;
+        session.processLine("0");
+        bool struck = false;
+        {
+            const tarvik_test::NthAllocationFails failing(n);
+            session.processLine("cos");
+            struck = failing.struck();
+        }
+        if (!struck) break;
+        for (const char* word : {"sin", "cos", "tan", "asin", "acos", "atan", "arg", "mke", "maga", "cang", "sang"})
+            EXPECT_NE(session.angleOperatorFor(word), nullptr) << word;
+        EXPECT_EQ(session.angleOperators().size(), 11u);
+    }
 }
 
 TEST_F(SessionTest, ExitWordAloneOnALineAsksForExitInAnyCase)

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/calculator/keyword_table.h"
 #include "engine/state/random_engine.h"
 
 namespace engine {
@@ -10,9 +9,12 @@ namespace engine {
 bool EngineeringCalculator::execute(const std::string& keyword)
 {
     // Held here while it runs, whatever happens to the table meanwhile; an
-    // unknown keyword (null) is a failure.
-    const std::shared_ptr<StackOperator> stackOperator = findOperator(keyword);
-    return invokeOperator(state(), stackOperator);
+    // unknown keyword (null) is a failure. The first look-up of a keyword
+    // makes its operator, which may run out of memory like the work itself.
+    return refuseWhenOutOfMemory(state(), true, [&] {
+        const std::shared_ptr<StackOperator> stackOperator = findOperator(keyword);
+        return invokeOperator(state(), stackOperator);
+    });
 }
 
 void EngineeringCalculator::initialize()
@@ -20,10 +22,8 @@ void EngineeringCalculator::initialize()
     state().stack().clear();
     state().registers().clear();
     state().registers().resize(registerCount);
-    clearOperatorMap();
+    resetToKeywordTable();
     seedRandomEngine();
-    operatorMap().reserve(keywordTable.size());
-    for (const KeywordEntry& entry : keywordTable) addOperator(std::string(entry.keyword), entry.makeOperator());
 }
 
 }  // namespace engine

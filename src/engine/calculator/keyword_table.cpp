@@ -1,7 +1,9 @@
 #include "engine/calculator/keyword_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/operators/operator_catalogue.h"
 
@@ -99,9 +101,29 @@ constexpr std::array<KeywordFamily, familyCount> families = [] {
     return all;
 }();
 
+// The places of the entries in the order of their keywords, for a binary
+// search that needs nothing built at run time.
+constexpr std::array<uint16_t, keywordCount> placesByKeyword = [] {
+    std::array<uint16_t, keywordCount> places{};
+    for (std::size_t i = 0; i < keywordCount; ++i) places[i] = static_cast<uint16_t>(i);
+    std::sort(places.begin(), places.end(),
+              [](const uint16_t& a, const uint16_t& b) { return entries[a].keyword < entries[b].keyword; });
+    return places;
+}();
+static_assert(keywordCount <= UINT16_MAX, "a place fits in 16 bits");
+
 }  // namespace
 
 const std::span<const KeywordEntry> keywordTable{entries};
 const std::span<const KeywordFamily> keywordFamilies{families};
+
+const KeywordEntry* findKeywordEntry(const std::string_view keyword)
+{
+    const auto place = std::lower_bound(
+        placesByKeyword.begin(), placesByKeyword.end(), keyword,
+        [](const uint16_t& entry, const std::string_view& sought) { return entries[entry].keyword < sought; });
+    if (place == placesByKeyword.end() || entries[*place].keyword != keyword) return nullptr;
+    return &entries[*place];
+}
 
 }  // namespace engine

@@ -27,4 +27,7 @@ extern const std::span<const KeywordEntry> keywordTable;
 // The same keywords, family by family.
 extern const std::span<const KeywordFamily> keywordFamilies;
 
+// The entry of a keyword of the table, or null.
+const KeywordEntry* findKeywordEntry(std::string_view keyword);
+
 }  // namespace engine

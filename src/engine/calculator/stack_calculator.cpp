@@ -1,16 +1,57 @@
 #include "engine/calculator/stack_calculator.h"
 
+#include "engine/calculator/keyword_table.h"
+
 namespace engine {
+
+bool StackCalculator::hasOperator(const std::string& keyword) const
+{
+    return operators.find(keyword) != operators.end() || (tableOperatorsPending && findKeywordEntry(keyword));
+}
 
 std::shared_ptr<StackOperator> StackCalculator::findOperator(const std::string& keyword) const
 {
     const auto entry = operators.find(keyword);
-    return entry == operators.end() ? nullptr : entry->second;
+    if (entry != operators.end()) return entry->second;
+    const std::shared_ptr<StackOperator>* const made = makeTableOperator(keyword);
+    return made == nullptr ? nullptr : *made;
 }
 
 void StackCalculator::addOperator(const std::string& keyword, const std::shared_ptr<StackOperator>& stackOperator)
 {
+    if (operators.find(keyword) != operators.end() || makeTableOperator(keyword) != nullptr) return;
     operators.emplace(keyword, stackOperator);
+}
+
+void StackCalculator::clearOperatorMap()
+{
+    operators.clear();
+    tableOperatorsPending = false;
+}
+
+void StackCalculator::resetToKeywordTable()
+{
+    clearOperatorMap();
+    tableOperatorsPending = true;
+}
+
+const std::shared_ptr<StackOperator>* StackCalculator::makeTableOperator(const std::string& keyword) const
+{
+    if (!tableOperatorsPending) return nullptr;
+    const KeywordEntry* const entry = findKeywordEntry(keyword);
+    if (entry == nullptr) return nullptr;
+    return &operators.emplace(keyword, entry->makeOperator()).first->second;
+}
+
+void StackCalculator::makeEveryTableOperator() const
+{
+    if (!tableOperatorsPending) return;
+    operators.reserve(keywordTable.size());
+    for (const KeywordEntry& entry : keywordTable) {
+        const std::string keyword(entry.keyword);
+        if (operators.find(keyword) == operators.end()) operators.emplace(keyword, entry.makeOperator());
+    }
+    tableOperatorsPending = false;
 }
 
 }  // namespace engine

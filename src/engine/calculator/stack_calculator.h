@@ -25,24 +25,46 @@ public:
 
     CalculatorState& state() { return calculatorState; }
     const CalculatorState& state() const { return calculatorState; }
-    OperatorMap& operatorMap() { return operators; }
-    const OperatorMap& operatorMap() const { return operators; }
+    // The whole table, every operator of the keyword table made.
+    OperatorMap& operatorMap()
+    {
+        makeEveryTableOperator();
+        return operators;
+    }
+    const OperatorMap& operatorMap() const
+    {
+        makeEveryTableOperator();
+        return operators;
+    }
 
-    bool hasOperator(const std::string& keyword) const { return operators.find(keyword) != operators.end(); }
+    bool hasOperator(const std::string& keyword) const;
     // The keyword's operator, or null.
     std::shared_ptr<StackOperator> findOperator(const std::string& keyword) const;
 
     // Inserts the pair unless the keyword is present already, which keeps its operator.
     void addOperator(const std::string& keyword, const std::shared_ptr<StackOperator>& stackOperator);
-    void clearOperatorMap() { operators.clear(); }
+    void clearOperatorMap();
 
 protected:
     ~StackCalculator() = default;
 
+    // Empties the table, then gives it every keyword of the keyword table. A
+    // keyword's operator object is made when the keyword is first looked up
+    // (or the whole table read), so a run pays only for the keywords it uses.
+    void resetToKeywordTable();
+
 private:
+    // The keyword table's operator of a keyword the map does not hold yet, now
+    // put there; null when the keyword table has none for it or is not in use.
+    const std::shared_ptr<StackOperator>* makeTableOperator(const std::string& keyword) const;
+    void makeEveryTableOperator() const;
+
     // The map goes first on destruction, then the state.
     CalculatorState calculatorState;
-    OperatorMap operators;
+    // The operators made so far; the keyword table's others come on demand,
+    // which changes nothing a reader can see, hence mutable.
+    mutable OperatorMap operators;
+    mutable bool tableOperatorsPending = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/operators/catalogue_rows.h"
 #include "engine/processor/general_processor.h"
 #include "engine/state/random_engine.h"
+#include "support/allocation_failure.h"
 
 namespace {
 
@@ -248,6 +249,48 @@ TEST(EngineeringCalculator, ReinitialisingResetsStackRegistersAndTableButKeepsTh
     EXPECT_FALSE(calculator.hasOperator("extra"));
     EXPECT_TRUE(oldAdd.expired());
     EXPECT_EQ(classOf(calculator.operatorMap().at("add")), "AddOperator");
+}
+
+// The table's operators are made as their keywords are first looked up: the
+// object made then is the keyword's for good, and a keyword not yet looked up
+// is present all the same.
+TEST(EngineeringCalculator, AnOperatorMadeOnItsFirstLookUpStaysTheKeywordsOperator)
+{
+    EngineeringCalculator calculator;
+    const std::shared_ptr<engine::StackOperator> add = calculator.findOperator("add");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(calculator.findOperator("add"), add);
+    EXPECT_NE(calculator.findOperator("+"), add);
+
+    EXPECT_TRUE(calculator.hasOperator("sub"));
+    calculator.addOperator("sub", std::make_shared<ThrowingProbe>());
+    EXPECT_EQ(classOf(calculator.findOperator("sub")), "SubOperator");
+    const auto extra = std::make_shared<ThrowingProbe>();
+    calculator.addOperator("extra", extra);
+
+    EXPECT_EQ(calculator.operatorMap().size(), engine::keywordTable.size() + 1);
+    EXPECT_EQ(calculator.operatorMap().at("add"), add);
+    EXPECT_EQ(add.use_count(), 2);
+    EXPECT_EQ(calculator.operatorMap().at("extra"), extra);
+}
+
+// Making the operator on the keyword's first look-up is part of the keyword's work.
+TEST(EngineeringCalculator, RunningOutOfMemoryOnAKeywordsFirstLookUpIsARefusal)
+{
+    EngineeringCalculator calculator;
+    CalculatorState& state = calculator.state();
+    state.stack() = {std::make_shared<engine::Integer>(4)};
+    const StateImage before(state);
+    {
+        const tarvik_test::NthAllocationFails failing(1);
+        EXPECT_TRUE(calculator.execute("dup"));
+        EXPECT_TRUE(failing.struck());
+    }
+    EXPECT_EQ(state.errorCode(), "TOO_LRGE");
+    EXPECT_EQ(state.stack(), before.stack);
+    EXPECT_EQ(state.registers(), before.registers);
+    EXPECT_FALSE(calculator.execute("dup"));
+    EXPECT_EQ(state.stack().size(), 2u);
 }
 
 TEST(EngineeringCalculator, InitialisingReseedsTheRandomEngine)
