@@ -107,6 +107,12 @@ constexpr std::array<KeywordRow, keywordCount> keywordRows = [] {
     return all;
 }();
 
+constexpr std::array<std::string_view, keywordCount> keywordNames = [] {
+    std::array<std::string_view, keywordCount> names{};
+    for (std::size_t i = 0; i < keywordCount; ++i) names[i] = keywordRows[i].keyword;
+    return names;
+}();
+
 constexpr auto keywordOrder =
     tables::placesInKeyOrder<keywordCount>([](const std::size_t& place) { return keywordRows[place].keyword; });
 
@@ -129,6 +135,8 @@ std::vector<std::pair<int32_t, DescribedElement>> buildConstants()
 }
 
 }  // namespace
+
+std::span<const std::string_view> constantKeywords() { return keywordNames; }
 
 constinit const tables::LazyTable<std::string, int32_t> constantIds{buildConstantIds};
 constinit const tables::LazyTable<int32_t, DescribedElement> constants{buildConstants};

@@ -1,5 +1,6 @@
 #include "tables/paper_sizes.h"
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
@@ -69,6 +70,12 @@ constexpr PaperSizeRow paperSizeRows[] = {
     {"leg.li", exact(14), "Long side of US legal size in inch"},
 };
 
+constexpr auto paperSizeKeys = [] {
+    std::array<std::string_view, std::size(paperSizeRows)> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = paperSizeRows[i].key;
+    return keys;
+}();
+
 constexpr auto paperSizeOrder = tables::placesInKeyOrder<std::size(paperSizeRows)>(
     [](const std::size_t& place) { return std::string_view(paperSizeRows[place].key); });
 
@@ -85,5 +92,7 @@ std::vector<std::pair<std::string, DescribedElement>> buildPaperSizes()
 }
 
 }  // namespace
+
+std::span<const std::string_view> paperSizeKeywords() { return paperSizeKeys; }
 
 constinit const tables::LazyTable<std::string, DescribedElement> paperSizes{buildPaperSizes};

@@ -107,8 +107,8 @@ struct WordStarts {
         // True and false in full or by letter, u before decimal digits, 0 before a base letter.
         mark(binary, "tTfFuU0");
         mark(string, "\"");
-        for (const auto& entry : constantIds) addName(entry.first);
-        for (const auto& entry : paperSizes) addName(entry.first);
+        for (const std::string_view& name : constantKeywords()) addName(name);
+        for (const std::string_view& name : paperSizeKeywords()) addName(name);
     }
 
     static void mark(std::array<bool, 256>& bytes, const std::string_view& first)
@@ -117,7 +117,7 @@ struct WordStarts {
     }
 
     // The names are looked up in lower case, so either case of a letter may begin one.
-    void addName(const std::string& name)
+    void addName(const std::string_view& name)
     {
         if (name.empty()) return;
         const char c = name.front();
