@@ -147,6 +147,13 @@ bool mayBeName(const std::string& word)
     return word.empty() || (wordStarts().names[firstByte(word)] & lengthBit(word.size())) != 0;
 }
 
+// The codes of a pushed number, the prefix it names as the detail.
+void writeNumberCodes(CalculatorState& state, const NumberClass& form, const PrefixId& prefix)
+{
+    state.writeCodes("PUSH_N", numberClassName(form));
+    prefixName(state, prefix);
+}
+
 // Plain numbers, the commonest words: a sign (optional) and digits with at
 // most one point, short enough to be read in the pass that checks their form.
 // The same element and codes as the general road; NotMine for any other word.
@@ -166,8 +173,7 @@ HandlerAnswer parsePlainNumber(ElementPtr& result, const std::string& word, Calc
     } else {
         return HandlerAnswer::NotMine;
     }
-    state.writeCodes("PUSH_N", numberClassName(form));
-    prefixName(state, noPrefix);
+    writeNumberCodes(state, form, noPrefix);
     return HandlerAnswer::Handled;
 }
 
@@ -226,8 +232,7 @@ HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std:
     // Complex, which no operation could take: the word is malformed instead.
     if (element->isInvalid()) return HandlerAnswer::Failed;
     result = std::move(element);
-    state.writeCodes("PUSH_N", numberClassName(form));
-    prefixName(state, detailPrefix(word, form, prefix));
+    writeNumberCodes(state, form, detailPrefix(word, form, prefix));
     return HandlerAnswer::Handled;
 }
 

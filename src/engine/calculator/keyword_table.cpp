@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "engine/operators/operator_catalogue.h"
+#include "tables/lazy_table.h"
 
 namespace engine {
 
@@ -103,14 +103,8 @@ constexpr std::array<KeywordFamily, familyCount> families = [] {
 
 // The places of the entries in the order of their keywords, for a binary
 // search that needs nothing built at run time.
-constexpr std::array<uint16_t, keywordCount> placesByKeyword = [] {
-    std::array<uint16_t, keywordCount> places{};
-    for (std::size_t i = 0; i < keywordCount; ++i) places[i] = static_cast<uint16_t>(i);
-    std::sort(places.begin(), places.end(),
-              [](const uint16_t& a, const uint16_t& b) { return entries[a].keyword < entries[b].keyword; });
-    return places;
-}();
-static_assert(keywordCount <= UINT16_MAX, "a place fits in 16 bits");
+constexpr auto placesByKeyword =
+    tables::placesInKeyOrder<keywordCount>([](const std::size_t& place) { return entries[place].keyword; });
 
 }  // namespace
 
@@ -121,7 +115,7 @@ const KeywordEntry* findKeywordEntry(const std::string_view keyword)
 {
     const auto place = std::lower_bound(
         placesByKeyword.begin(), placesByKeyword.end(), keyword,
-        [](const uint16_t& entry, const std::string_view& sought) { return entries[entry].keyword < sought; });
+        [](const std::size_t& entry, const std::string_view& sought) { return entries[entry].keyword < sought; });
     if (place == placesByKeyword.end() || entries[*place].keyword != keyword) return nullptr;
     return &entries[*place];
 }
