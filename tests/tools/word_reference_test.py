@@ -48,7 +48,8 @@ UNIT_DIMENSIONS = [
     ("Acceleration", 7), ("Force", 4), ("Pressure", 7), ("Energy", 12), ("Temperature", 4),
 ]
 
-# Whole rows: a keyword row's cells are keywords, title and arity.
+# Rows by their leading cells: a keyword row begins with keywords, title and
+# arity, an angle word row with the word and its stack effect.
 EXPECTED_ROWS = [
     "| `add`, `+` | ADD Y+X | 2 |",
     "| `^`, `**`, `pow` | POWER Y^X | 2 |",
@@ -56,15 +57,42 @@ EXPECTED_ROWS = [
     "| `drop`, `\\` | DROP | 1 |",
     "| `or`, `\\|` | Bitwise OR Y\\|X | 2 |",
     "| `kilo` | MULTIPLY by Kilo: 1.0E+03 | 1 |",
-    "| `sin` | `sind` | `sinr` | `sing` |",
+    "| `sin` | X: angle (real; complex in radians) → sine | `sind` | `sinr` | `sing` |",
     "| `register`, `reg` | REGISTER display enabled; again: REGISTER display disabled |",
     "| `next`, `n` | NEXT PAGE of STACK |",
-    "| `irA`, `++rA` | INCREMENT selected register |",
+    "| `irA`, `++rA` | INCREMENT selected register: the register's value + 1; the stack kept |",
+    "| `type` | TYPE display disabled; again: TYPE display enabled |",
     "| `hist` | Set history size |",
+    "| `fraction`, `frac` | MIXED FRACTION display; again: PROVISIONAL FRACTION display |",
     "| `degc` | Celsius |",
     "| `pi` | 3.141592653589793 | PI |",
     "| `a4.s` | 210 | Short side of A4 in mm |",
     "| `Ki` | Kibi | 1024^1 |",
+]
+
+
+# Keywords whose operands are not obvious: each needs an example in its row.
+KEYWORDS_WITH_EXAMPLES = [
+    "mod", "qm", "toint", "todms", "dmsto", "para", "todb", "dbto", "toeqm", "eqmto", "ratio", "perc", "dperc",
+    "intax", "extax", "discom", "bmi", "mkmat", "mkumat", "mget", "mgetr", "mgetc", "mrtup", "mctup", "mrutup",
+    "mcutup", "tget", "outer", "inner", "pnorm", "cut", "mkc", "reim", "magad", "mked", "nrt", "logb", "beta",
+    "perm", "comb", "roll", "rolld", "pick", "unpick", "dupn", "dropn", "nipn", "ndupn", "shlc", "sarc",
+    "kilo", "tokilo", "kibi",
+    "sum", "prod", "avr", "gavr", "havr", "sumw", "prodw", "avrw", "gavrw", "havrw", "psum", "pprod", "pavr",
+    "pgavr", "phavr", "psumw", "pprodw", "pavrw", "pgavrw", "phavrw",
+    "stom", "stoh", "stod", "stow", "mtos", "mtoh", "mtod", "mtow", "htos", "htom", "htod", "htow", "dtos",
+    "dtom", "dtoh", "dtow", "wtos", "wtom", "wtoh", "wtod",
+]
+
+# Examples the reference must show exactly as the calculator reads them.
+EXPECTED_EXAMPLES = [
+    "`175 70 bmi` → `22.8571429`",
+    "`-7 3 mod` → `-1`",
+    "`-3.7 toint` → `-4`",
+    "`2pi` → `2251799813685248`",
+    "`2 pi *` → `6.28318531`",
+    "`2PI` → `i2000000000000000`",
+    "`\"1 0 / 5\" run` → `1`, `0`",
 ]
 
 
@@ -127,8 +155,13 @@ def check_keywords(text):
         family_keywords = [word for row in rows for word in code_words(row[0])]
         expect(len(family_keywords) == count, f"{name}: {len(family_keywords)} keywords, expected {count}")
         for row in rows:
-            expect(row[1] != "" and re.fullmatch(r"\d+", row[2]) is not None, f"{name}: incomplete row {row}")
+            expect(len(row) == 5 and row[1] != "" and re.fullmatch(r"\d+", row[2]) is not None and row[3] != "",
+                   f"{name}: incomplete row {row}")
+        expect(any("→" in row[4] for row in rows), f"{name}: no example")
         keywords += family_keywords
+    examples = {word: row[4] for _, rows in families for row in rows for word in code_words(row[0])}
+    for keyword in KEYWORDS_WITH_EXAMPLES:
+        expect("→" in examples.get(keyword, ""), f"no example for {keyword!r}")
     expect(len(keywords) == 315 and len(set(keywords)) == 315, f"{len(set(keywords))} distinct keywords")
 
 
@@ -139,7 +172,8 @@ def check_units(text):
 
 
 def check_counted_tables(text):
-    expect(len(data_rows(section(text, "Angle words"))) == 11, "eleven angle words")
+    angle_rows = data_rows(section(text, "Angle words"))
+    expect(len(angle_rows) == 11 and all(row[1] != "" for row in angle_rows), "eleven angle words with effects")
     expect(len(data_rows(section(text, "Constants"))) == 60, "60 constants")
     expect(len(data_rows(section(text, "Paper sizes"))) == 48, "48 paper sizes")
     expect(len(data_rows(section(text, "Prefixes"))) == 28, "28 prefixes")
@@ -162,9 +196,13 @@ def main():
     try:
         expect(completed.returncode == 0, f"status {completed.returncode}: {completed.stderr.decode()}")
         text = completed.stdout.decode("utf-8")
-        lines = set(text.splitlines())
+        lines = text.splitlines()
         for row in EXPECTED_ROWS:
-            expect(row in lines, f"row missing: {row}")
+            expect(any(line.startswith(row) for line in lines), f"row missing: {row}")
+        for example in EXPECTED_EXAMPLES:
+            expect(example in text, f"example missing: {example}")
+        expect("counts 348 stack functions: the 315 keywords and the 11 angle words" in text,
+               "the count of the version screen's stack functions is not explained")
         check_keywords(text)
         check_units(text)
         check_counted_tables(text)

@@ -1,7 +1,10 @@
 // Writes docs/words.md, the reference of every word the calculator knows, on
 // standard output. Everything listed comes from the tables the program itself
 // uses, so the reference cannot drift from the program: tools/check runs this
-// program and fails when the committed file differs.
+// program and fails when the committed file differs. What each operation takes
+// from the stack and leaves on it comes from operator_effects.def, a row beside
+// each catalogue class; tools/check also runs every example of the reference
+// through the program (tools/check_examples).
 
 #include <algorithm>
 #include <charconv>
@@ -144,6 +147,135 @@ std::string arityText(const engine::StackOperator& stackOperator)
     return general == nullptr ? "" : std::to_string(general->argumentCount());
 }
 
+// --- stack effects and examples
+
+// A class of the operator catalogue and its keywords.
+struct CatalogueClass {
+    std::string_view name;
+    std::vector<std::string_view> keywords;
+};
+
+#define WORD_REFERENCE_LIST(...) __VA_ARGS__
+
+std::vector<CatalogueClass> catalogueClasses()
+{
+    return {
+#define GENERAL_OPERATOR(Class, keywords, count) {#Class, {WORD_REFERENCE_LIST keywords}},
+#define PREFIX_OPERATOR(Class, keywords) {#Class, {WORD_REFERENCE_LIST keywords}},
+#define RANDOM_OPERATOR(Class, keywords) {#Class, {WORD_REFERENCE_LIST keywords}},
+#include "engine/operators/operator_classes.def"
+    };
+}
+
+struct EffectRow {
+    std::string_view className;
+    std::string_view effect;
+};
+
+const EffectRow effectRows[] = {
+#define OPERATOR_EFFECT(Class, effect) {#Class, effect},
+#define OPERATOR_EXAMPLE(...)
+#include "engine/operators/operator_effects.def"
+};
+
+// A line typed on an empty stack and the values it leaves, bottom to top.
+struct Example {
+    std::string_view line;
+    std::vector<std::string_view> stack;
+};
+
+struct ExampleRow {
+    std::string_view className;
+    Example example;
+};
+
+const std::vector<ExampleRow>& exampleRows()
+{
+    static const std::vector<ExampleRow> rows = {
+#define OPERATOR_EFFECT(...)
+#define OPERATOR_EXAMPLE(Class, line, ...) {#Class, {line, {__VA_ARGS__}}},
+#include "engine/operators/operator_effects.def"
+    };
+    return rows;
+}
+
+#undef WORD_REFERENCE_LIST
+
+const char* const effectFile = "src/engine/operators/operator_effects.def";
+
+// Every catalogue class has exactly one effect row, in the catalogue's order,
+// and every row names a class.
+void checkEffectRows(const std::vector<CatalogueClass>& classes)
+{
+    const auto isClass = [&](const std::string_view& name) {
+        return std::any_of(classes.begin(), classes.end(), [&](const auto& found) { return found.name == name; });
+    };
+    const auto effectCount = [](const std::string_view& name) {
+        return std::count_if(std::begin(effectRows), std::end(effectRows),
+                             [&](const EffectRow& row) { return row.className == name; });
+    };
+    for (const EffectRow& row : effectRows)
+        if (!isClass(row.className))
+            throw std::runtime_error(std::string(effectFile) + ": the effect row " + std::string(row.className) +
+                                     " names no class of the operator catalogue");
+    for (const ExampleRow& row : exampleRows())
+        if (!isClass(row.className))
+            throw std::runtime_error(std::string(effectFile) + ": the example row " + std::string(row.className) +
+                                     " names no class of the operator catalogue");
+    for (const CatalogueClass& catalogueClass : classes) {
+        const auto count = effectCount(catalogueClass.name);
+        if (count != 1)
+            throw std::runtime_error(std::string(effectFile) + ": the catalogue class " +
+                                     std::string(catalogueClass.name) + " has " + std::to_string(count) +
+                                     " effect rows instead of one");
+    }
+    for (std::size_t index = 0; index < classes.size(); ++index)
+        if (effectRows[index].className != classes[index].name)
+            throw std::runtime_error(std::string(effectFile) + ": the effect row " +
+                                     std::string(effectRows[index].className) + " stands out of the catalogue's order");
+}
+
+// What a class's row and examples say, for the keyword that names the class.
+struct KeywordEffect {
+    std::string effect;
+    std::vector<Example> examples;
+};
+
+std::map<std::string, KeywordEffect, std::less<>> effectsByKeyword()
+{
+    const std::vector<CatalogueClass> classes = catalogueClasses();
+    checkEffectRows(classes);
+    std::map<std::string, KeywordEffect, std::less<>> effects;
+    for (std::size_t index = 0; index < classes.size(); ++index) {
+        KeywordEffect effect{std::string(effectRows[index].effect), {}};
+        for (const ExampleRow& row : exampleRows())
+            if (row.className == classes[index].name) effect.examples.push_back(row.example);
+        for (const std::string_view keyword : classes[index].keywords) effects[std::string(keyword)] = effect;
+    }
+    return effects;
+}
+
+// An example as the reference writes it and tools/check_examples reads it:
+// the line (or lines, joined by "then"), an arrow, and the values from the
+// bottom of the stack to the top, or "empty stack".
+std::string exampleText(const std::vector<std::string_view>& lines, const std::vector<std::string_view>& stack)
+{
+    std::string text;
+    for (const std::string_view line : lines) text += (text.empty() ? "" : " then ") + code(line);
+    text += " → ";
+    if (stack.empty()) return text + "empty stack";
+    for (std::size_t index = 0; index < stack.size(); ++index) text += (index == 0 ? "" : ", ") + code(stack[index]);
+    return text;
+}
+
+std::string examplesText(const std::vector<Example>& examples)
+{
+    std::string text;
+    for (const Example& example : examples)
+        text += (text.empty() ? "" : "; ") + exampleText({example.line}, example.stack);
+    return text;
+}
+
 // --- keywords
 
 // Words that share a key, such as the aliases of one operation: each key once,
@@ -174,19 +306,30 @@ WordGroups<Operation> operationRows(std::span<const engine::KeywordEntry> entrie
 
 void writeKeywords()
 {
+    const auto effects = effectsByKeyword();
     std::cout << "## Keywords\n\n"
               << engine::keywordTable.size()
               << " keywords, grouped by family. The operation is the title the message line shows; the arity is the\n"
-                 "least number of stack entries the operation needs (X is the top entry, Y the one below it). The "
-                 "words that\n"
-                 "work on a block of the stack take its length as X; the folds over the whole stack (`sum`, `avr`, "
-                 "...) take\n"
-                 "every entry.\n";
+                 "least number of stack entries the operation needs. X is the top entry, Y the one below it, Z the "
+                 "one below\n"
+                 "Y; the stack effect names what the operation takes, from the deepest entry to X, and what it "
+                 "leaves in\n"
+                 "their place. The words that work on a block of the stack take its length as X; the folds over the "
+                 "whole\n"
+                 "stack (`sum`, `avr`, ...) take every entry. Each example is a line typed on an empty stack and "
+                 "the stack\n"
+                 "it leaves, bottom to top, as the values are shown. A word that fails leaves the stack as it was "
+                 "and drops\n"
+                 "the rest of its line.\n";
     for (const engine::KeywordFamily& family : engine::keywordFamilies) {
         std::cout << "\n### " << family.name << " (" << family.entries.size() << ")\n\n";
-        tableHead({"keyword", "operation", "arity"});
-        for (const auto& [operation, keywords] : operationRows(family.entries))
-            tableRow({codeList(keywords), cell(title(operation.first)), operation.second});
+        tableHead({"keyword", "operation", "arity", "stack effect", "examples"});
+        for (const auto& [operation, keywords] : operationRows(family.entries)) {
+            const auto found = effects.find(keywords.front());
+            if (found == effects.end()) throw std::runtime_error("no stack effect for the keyword " + keywords.front());
+            tableRow({codeList(keywords), cell(title(operation.first)), operation.second, cell(found->second.effect),
+                      examplesText(found->second.examples)});
+        }
     }
     std::cout << '\n';
 }
@@ -200,19 +343,38 @@ std::map<std::string, std::vector<std::string>> keywordsByOperationCode()
     return keywords;
 }
 
+// What an angle word takes and leaves; the unit is the current angle mode's.
+const std::map<std::string, std::string_view, std::less<>> angleWordEffects = {
+    {"acos", "X: real (−1 to 1 in degrees and grads) or complex (radians) → arccosine"},
+    {"arg", "X: complex or real → its argument"},
+    {"asin", "X: real (−1 to 1 in degrees and grads) or complex (radians) → arcsine"},
+    {"atan", "X: real, infinity or complex (radians) → arctangent"},
+    {"cang", "X: angle → the complementary angle, a right angle − X"},
+    {"cos", "X: angle (real; complex in radians) → cosine"},
+    {"maga", "X: complex → Y: modulus, X: argument"},
+    {"mke", "Y: modulus, X: angle (real numbers) → complex Y·cos X + iY·sin X"},
+    {"sang", "X: angle → the supplementary angle, a straight angle − X"},
+    {"sin", "X: angle (real; complex in radians) → sine"},
+    {"tan", "X: angle (real; complex in radians) → tangent"},
+};
+
 void writeAngleWords(const ConsoleSession& session)
 {
     std::cout << "## Angle words\n\n"
                  "These words follow the angle mode that `deg`, `rad` and `grad` set (radian at start); each runs "
                  "the\n"
-                 "keyword of the table for that unit.\n\n";
-    tableHead({"word", "degree", "radian", "grad"});
+                 "keyword of the table for that unit, so angles in and out are in the unit of the mode. Example: "
+              << exampleText({"deg", "30 sin"}, {"0.5"}) << ".\n\n";
+    tableHead({"word", "stack effect", "degree", "radian", "grad"});
     const auto keywords = keywordsByOperationCode();
     for (const auto& [word, operators] : session.angleOperators()) {
+        const auto effect = angleWordEffects.find(word);
+        if (effect == angleWordEffects.end()) throw std::runtime_error("no stack effect for the angle word " + word);
         std::vector<std::string> cells;
         for (const std::shared_ptr<engine::StackOperator>& stackOperator : operators)
             cells.push_back(codeList(keywords.at(operationCodeOf(*stackOperator))));
-        tableRow({code(word), cells[AngleMode::Degree], cells[AngleMode::Radian], cells[AngleMode::Grad]});
+        tableRow({code(word), cell(effect->second), cells[AngleMode::Degree], cells[AngleMode::Radian],
+                  cells[AngleMode::Grad]});
     }
     std::cout << '\n';
 }
@@ -236,7 +398,7 @@ void writeCommandTable(const std::vector<CommandRow>& rows)
 // told here.
 struct DescribedCommand {
     std::span<const std::string_view> words;
-    std::string_view meaning;
+    std::string meaning;
 };
 
 std::vector<CommandRow> describedRows(std::initializer_list<DescribedCommand> commands)
@@ -247,14 +409,29 @@ std::vector<CommandRow> describedRows(std::initializer_list<DescribedCommand> co
     return rows;
 }
 
+// The operation code a line writes, as the console runs it on a fresh session.
+std::string firstCodeOf(const std::string& line)
+{
+    ConsoleSession session;
+    session.processLine(line);
+    return session.state().operationCode();
+}
+
 // The words of a command table, a row for the words that write the same codes,
-// told by the titles of those codes.
+// told by the titles of those codes. A toggle is told in the order in which a
+// fresh session meets its two codes: a setting that is on at start is switched
+// off by the first use of its word.
 std::vector<CommandRow> titledRows(const std::vector<CommandWordCode>& table)
 {
     WordGroups<std::string> groups;
     for (const CommandWordCode& entry : table) {
         std::string meaning = title(std::string(entry.code));
-        if (!entry.offCode.empty()) meaning += "; again: " + title(std::string(entry.offCode));
+        if (!entry.offCode.empty()) {
+            const bool onAtStart = firstCodeOf(std::string(entry.word)) == entry.offCode;
+            const std::string_view first = onAtStart ? entry.offCode : entry.code;
+            const std::string_view again = onAtStart ? entry.code : entry.offCode;
+            meaning = title(std::string(first)) + "; again: " + title(std::string(again));
+        }
         addWord(groups, meaning, entry.word);
     }
     std::vector<CommandRow> rows;
@@ -262,14 +439,18 @@ std::vector<CommandRow> titledRows(const std::vector<CommandWordCode>& table)
     return rows;
 }
 
-// The operation code a register command writes, as the console runs it on a
-// fresh session.
-std::string registerCommandCode(const std::string& word)
-{
-    ConsoleSession session;
-    session.processLine(word);
-    return session.state().operationCode();
-}
+// What each register command does to the stack and the register.
+const std::string_view registerCommandEffects[] = {
+    "X → popped into the register",
+    "→ pushes the register's value; the register keeps it",
+    "the register emptied; the stack kept",
+    "the register's value + 1; the stack kept",
+    "the register's value − 1; the stack kept",
+    "X → popped; the register's value + X",
+    "X → popped; the register's value − X",
+    "X → popped; the register's value × X",
+    "X → popped; the register's value ÷ X",
+};
 
 // Each register command shown for register A.
 std::vector<CommandRow> registerCommandRows()
@@ -279,11 +460,13 @@ std::vector<CommandRow> registerCommandRows()
         command_words::incrementRegister, command_words::decrementRegister, command_words::addRegister,
         command_words::subtractRegister,  command_words::multiplyRegister,  command_words::divideRegister,
     };
+    static_assert(std::size(prefixLists) == std::size(registerCommandEffects), "an effect for each command");
     std::vector<CommandRow> rows;
-    for (const std::span<const std::string_view> prefixes : prefixLists) {
+    for (std::size_t index = 0; index < std::size(prefixLists); ++index) {
         std::vector<std::string> words;
-        for (const std::string_view prefix : prefixes) words.push_back(std::string(prefix) + "A");
-        rows.push_back({codeList(words), title(registerCommandCode(words.front()))});
+        for (const std::string_view prefix : prefixLists[index]) words.push_back(std::string(prefix) + "A");
+        rows.push_back(
+            {codeList(words), title(firstCodeOf(words.front())) + ": " + std::string(registerCommandEffects[index])});
     }
     return rows;
 }
@@ -312,27 +495,37 @@ void writeConsoleCommands()
                  "Inside a longer line these words are unknown (\"Unsupported operation or notation\"). An empty line "
                  "duplicates X.\n\n";
     writeCommandTable(describedRows({
-        {command_words::undo, "Go back to the stack and registers before the last line that changed them"},
-        {command_words::redo, "Go forward again after an undo"},
+        {command_words::undo, "Go back to the stack and registers before the last line that changed them: " +
+                                  exampleText({"1 2", "+", "undo"}, {"1", "2"})},
+        {command_words::redo, "Go forward again after an undo: " + exampleText({"1 2", "+", "undo", "redo"}, {"3"})},
         {command_words::json,
          "Write the registers and the stack to a new file `tarvik_YYYY_MMDD_HHMMSS.json` in the "
          "working directory"},
     }));
-    std::cout << "Display modes:\n\n";
+    std::cout << "Display modes (the values of the examples of this reference are shown in the modes at start: "
+                 "`fd`, `rad`, `std` with 9 digits, `hex`, `dword`):\n\n";
     writeCommandTable(titledRows(displayModeWordCodes()));
     std::cout << "Paging:\n\n";
     writeCommandTable(titledRows(pagingWordCodes()));
     std::cout << "### Words anywhere in a line, on the calculator screen\n\n";
     writeCommandTable(describedRows({
         {command_words::convert,
-         "Convert the real number X: asks for the unit it is in, then the unit to convert to "
-         "(both may follow on the same line: `conv ft m`)"},
-        {command_words::repeatConversion, "Repeat the last conversion on X"},
-        {command_words::run, "Run the words of the string X as if they had been typed (a macro)"},
+         "X: real number → X in another unit: asks for the unit it is in, then the unit to convert to "
+         "(both may follow on the same line): " +
+             exampleText({"5 conv ft m"}, {"1.524"})},
+        {command_words::repeatConversion, "X: real number → X converted as the last conversion was: " +
+                                              exampleText({"5 conv ft m 2 rec"}, {"1.524", "0.6096"})},
+        {command_words::run,
+         "X: string of words → the words run as if they had been typed (a macro, see "
+         "[Macros](#macros)): " +
+             exampleText({"\"1 2 +\" run"}, {"3"})},
         {command_words::reset,
          "Clear the stack, the registers, the history, the angle and the display modes, after "
          "a yes"},
-        {command_words::digit, "Set the digit count of the current number format: asks for a number"},
+        {command_words::digit,
+         "Set the digit count of the current number format: asks for a number, which may "
+         "follow on the same line: " +
+             exampleText({"fix", "digit 3", "2 3 /"}, {"0.667"})},
         {command_words::yes, "Answer yes to the question of `reset`"},
         {command_words::no, "Answer no to the question of `reset`"},
     }));
@@ -413,11 +606,136 @@ void writePrefixes()
 {
     std::cout << "## Prefixes\n\n"
               << prefixDefinitions.size()
-              << " prefixes. A symbol right after a number multiplies it (`3k`, `10Ki`; case matters); the\n"
-                 "keywords of the prefix families multiply and divide X.\n\n";
+              << " prefixes. A symbol right after a number multiplies it (`3k`, `10Ki`; the case rules are under\n"
+                 "[Literal forms](#prefixes-after-a-number)); the keywords of the prefix families multiply and "
+                 "divide X.\n\n";
     tableHead({"symbol", "name", "factor"});
     for (const PrefixDefinition& prefix : prefixDefinitions)
         tableRow({code(prefix.symbol), cell(prefix.name), cell(prefix.factorText)});
+}
+
+// --- literal forms, rounding, macros, counts
+
+// One example on a line of its own in a list.
+void exampleItem(const std::vector<std::string_view>& lines, const std::vector<std::string_view>& stack,
+                 std::string_view comment = {})
+{
+    std::cout << "- " << exampleText(lines, stack) << (comment.empty() ? "" : " (") << comment
+              << (comment.empty() ? "" : ")") << '\n';
+}
+
+void writeLiteralForms()
+{
+    std::cout << "## Literal forms\n\n"
+                 "A word that reads as a literal pushes its value; numbers are tried first, then typed words, "
+                 "then the\n"
+                 "names of constants and paper sizes (in any case), then strings. A word that has the form of a "
+                 "number but\n"
+                 "no value that fits (such as `9223372036854775808`, beyond the 64-bit Integers, or `1e400`) is "
+                 "an error\n"
+                 "that drops the rest of the line.\n\n"
+                 "| form | examples | value |\n"
+                 "|---|---|---|\n"
+                 "| Integer: digits with an optional sign | `42`, `-17`, `007` | exact, 64-bit signed |\n"
+                 "| Decimal: digits with one point | `2.5`, `.5`, `5.` | Floating |\n"
+                 "| Exponent: a mantissa, `e` or `E`, an exponent | `1e-3`, `2.5E3`, `1.e5` | Floating |\n"
+                 "| Imaginary: `i` or `I` before or after the digits | `5i`, `i5`, `-2.5i`, a bare `i`, `-i` | "
+                 "Complex with real part 0 |\n"
+                 "| Infinity, in any case | `inf`, `infinity`, `+inf`, `-inf` | `+Infinity`, `-Infinity` |\n"
+                 "| Boolean, in any case | `true`, `t`, `false`, `f` | `T`, `F` |\n"
+                 "| Unsigned decimal word: `U` or `u` and digits | `U300`, `u300` | binary word |\n"
+                 "| Hexadecimal, binary, octal word: `0x`, `0b`, `0o` (either case) | `0xFF`, `0b101`, `0o17` | "
+                 "binary word |\n"
+                 "| String: double quotes around any text, spaces included | `\"hello world\"` | String |\n\n"
+                 "A binary word takes the width that `byte`, `word`, `dword` or `qword` set (`dword` at start); "
+                 "higher bits\n"
+                 "are dropped. No typed word takes a sign or a prefix. A string ends at the next double quote: "
+                 "a quote cannot\n"
+                 "be escaped inside a string, so no string holds one.\n\n";
+    exampleItem({"t false"}, {"T", "F"});
+    exampleItem({"infinity -inf"}, {"+Infinity", "-Infinity"});
+    exampleItem({"i i5 5i"}, {"i", "i5", "i5"});
+    exampleItem({"u300 0b101"}, {"0x0000012C", "0x00000005"});
+    exampleItem({"byte", "0x1FF"}, {"0xFF"});
+    std::cout << "\n### Prefixes after a number\n\n"
+                 "A prefix symbol written right after a number multiplies it by the prefix's factor (see "
+                 "[Prefixes](#prefixes)).\n"
+                 "The symbols from yocto to deci, deca and hecto are lower case only (`y`, `z`, `a`, `f`, `p`, `n`, "
+                 "`u`, `m`,\n"
+                 "`c`, `d`, `da`, `h`); mega and above upper case only (`M`, `G`, `T`, `P`, `E`, `Z`, `Y`); kilo is "
+                 "`k` or `K`.\n"
+                 "The binary prefixes "
+                 "are their first letter in either case and a lower-case `i`: `Ki` or `ki`, `Mi` or `mi`, ..., "
+                 "`Yi` or `yi`.\n"
+                 "A two-letter symbol is read before a one-letter one. So `2pi` is 2 pebi, not 2π: the constant "
+                 "`pi` is\n"
+                 "a word of its own. An upper-case `I` after a prefix makes the number imaginary: `2PI` is 2 peta "
+                 "times i.\n"
+                 "The factor keeps a number exact where it can (`3m` is the Rational 3/1000).\n\n";
+    exampleItem({"2pi"}, {"2251799813685248"}, "2 pebi");
+    exampleItem({"2 pi *"}, {"6.28318531"}, "2π");
+    exampleItem({"2PI"}, {"i2000000000000000"}, "2 peta times i");
+    exampleItem({"3mi 3Mi"}, {"3145728", "3145728"}, "3 mebi, either case");
+    exampleItem({"3k 3K 5da"}, {"3000", "3000", "50"});
+    exampleItem({"3m 1.5M"}, {"0.003", "1500000."});
+    exampleItem({"10Ki"}, {"10240"});
+    std::cout << '\n';
+}
+
+void writeRounding()
+{
+    std::cout << "## Rounding and precision\n\n"
+                 "- `mod` and `qm` divide with the quotient truncated toward zero: the remainder has the sign "
+                 "of Y.\n"
+                 "- `toint` and `floor` round down, `ceil` rounds up, `round` rounds to the nearest Integer and "
+                 "a half away\n"
+                 "  from zero.\n"
+                 "- Integers and Rationals stay exact through `+`, `-`, `*`, `/`, integer powers, the "
+                 "prefixes and the time\n"
+                 "  units; a result beyond the 64-bit range becomes a Floating with the warning `INT_OF` or "
+                 "`RAT_OF`.\n"
+                 "- Floating values are IEEE doubles. The radian sine, cosine and tangent of an argument extremely "
+                 "close to a\n"
+                 "  multiple of π/2 (closer than about 1e-30 times the argument) need more precision than the "
+                 "program\n"
+                 "  carries.\n\n";
+    exampleItem({"-7 3 mod"}, {"-1"});
+    exampleItem({"-7 2 qm"}, {"-3", "-1"});
+    exampleItem({"-3.7 toint"}, {"-4"});
+    exampleItem({"-3.7 floor 3.2 ceil"}, {"-4", "4"});
+    exampleItem({"2.5 round -2.5 round"}, {"3", "-3"});
+    std::cout << '\n';
+}
+
+void writeMacros()
+{
+    std::cout << "## Macros\n\n"
+                 "`run` pops the string X and runs its words one after the other, as if they had been typed:\n\n";
+    exampleItem({"\"1 2 +\" run"}, {"3"});
+    std::cout << "\nInside a macro only literals, keywords, angle words and register commands work. The "
+                 "console's other\n"
+                 "words, `run`, `conv` and `digit` among them, are unknown there (\"Unsupported operation or "
+                 "notation\"), so\n"
+                 "macros do not nest. A macro cannot hold a string, since a quote cannot be escaped inside one. "
+                 "A macro that\n"
+                 "fails part-way keeps what the words before the failing one did, runs none after it and drops "
+                 "the rest of\n"
+                 "the line; one `undo` takes the whole line back.\n\n";
+    exampleItem({"\"1 0 / 5\" run"}, {"1", "0"}, "the division fails, 5 is not pushed");
+    exampleItem({"\"1 conv\" run"}, {"1"});
+    std::cout << '\n';
+}
+
+void writeStackFunctionCount(const ConsoleSession& session)
+{
+    const std::size_t angleWords = session.angleOperators().size();
+    std::cout << "## Counting the stack functions\n\n"
+                 "The version screen counts "
+              << engine::keywordTable.size() + 3 * angleWords << " stack functions: the " << engine::keywordTable.size()
+              << " keywords and the " << angleWords
+              << " angle words, each counted once for each of the three\n"
+                 "angle units ("
+              << engine::keywordTable.size() << " + 3 × " << angleWords << ").\n\n";
 }
 
 void writeReference()
@@ -431,6 +749,10 @@ void writeReference()
                  "- [Keywords](#keywords)\n"
                  "- [Angle words](#angle-words)\n"
                  "- [Console commands](#console-commands)\n"
+                 "- [Literal forms](#literal-forms)\n"
+                 "- [Rounding and precision](#rounding-and-precision)\n"
+                 "- [Macros](#macros)\n"
+                 "- [Counting the stack functions](#counting-the-stack-functions)\n"
                  "- [Units](#units)\n"
                  "- [Constants](#constants)\n"
                  "- [Paper sizes](#paper-sizes)\n"
@@ -438,6 +760,10 @@ void writeReference()
     writeKeywords();
     writeAngleWords(session);
     writeConsoleCommands();
+    writeLiteralForms();
+    writeRounding();
+    writeMacros();
+    writeStackFunctionCount(session);
     writeUnits();
     writeConstants();
     writePaperSizes();
