@@ -51,7 +51,11 @@ void ConsoleSession::routeLine(const std::string& line)
     if (currentScreen == ScreenMode::Calculator)
         handleCalcLine(line);
     else if (currentScreen == ScreenMode::Configuration)
-        handleConfigLine(state(), pending, storedSettings(), splitWords(line));
+        // A line that memory cannot hold is refused; the words before stay done.
+        refuseWhenOutOfMemory(state(), false, [&] {
+            handleConfigLine(state(), pending, storedSettings(), splitWords(line));
+            return true;
+        });
 }
 
 // The exit word and the words that open another screen, alone on a line.

@@ -4,7 +4,10 @@
 // and operators of the test's own beside the keyword table.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,6 +92,39 @@ public:
 private:
     std::filesystem::path savedDirectory;
     std::filesystem::path directory;
+};
+
+// The names in the working directory, sorted.
+inline std::vector<std::string> filesHere()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While one lives, every write to a file fails (the file size limit is 0, and
+// the signal that limit sends is ignored, so the write fails as a write).
+class FileWritesFail {
+public:
+    FileWritesFail() : savedAction(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &savedLimit);
+        rlimit none = savedLimit;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FileWritesFail()
+    {
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+        std::signal(SIGXFSZ, savedAction);
+    }
+    FileWritesFail(const FileWritesFail&) = delete;
+    FileWritesFail& operator=(const FileWritesFail&) = delete;
+
+private:
+    void (*savedAction)(int);
+    rlimit savedLimit{};
 };
 
 // A state with all its registers, empty, as a session holds it.
