@@ -62,7 +62,8 @@ void ConsoleSession::routeLine(const std::string& line)
 bool ConsoleSession::switchScreen(const std::string& word)
 {
     if (isExitWord(word)) {
-        statusWord = SessionStatus::ExitRequested;
+        // Added to the word: a session marked fatal stays fatal.
+        statusWord |= SessionStatus::ExitRequested;
     } else if (isCalcModeWord(word)) {
         openScreen(ScreenMode::Calculator);
         state().writeCodes("H_NOP", "NO_ERROR");

@@ -68,11 +68,13 @@ private:
 // everything in it, when the scratch directory ends.
 class ScratchDirectory {
 public:
-    ScratchDirectory() : savedDirectory(std::filesystem::current_path())
+    // In the base directory given, or else the temporary directory.
+    explicit ScratchDirectory(const std::filesystem::path& base = std::filesystem::temp_directory_path())
+        : savedDirectory(std::filesystem::current_path())
     {
         std::random_device source;
         do {
-            directory = std::filesystem::temp_directory_path() / ("tarvik-test-" + std::to_string(source()));
+            directory = base / ("tarvik-test-" + std::to_string(source()));
         } while (!std::filesystem::create_directory(directory));
         std::filesystem::current_path(directory);
     }
@@ -93,6 +95,16 @@ private:
     std::filesystem::path savedDirectory;
     std::filesystem::path directory;
 };
+
+// A directory in memory where there is one, else the temporary directory:
+// for tests that write and sync many files, where syncing to a disk would
+// cost far more than the test itself.
+inline std::filesystem::path memoryBackedDirectory()
+{
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                            : std::filesystem::temp_directory_path();
+}
 
 // The names in the working directory, sorted.
 inline std::vector<std::string> filesHere()
