@@ -162,6 +162,9 @@ TEST_F(ScreenTest, JsonOutputNamesItsFileOrItsFailure)
     EXPECT_EQ(messageLines(), (Lines{" JSON output", " out: tarvik_2024_01_02_030405.json"}));
     session.state().setErrorCode("OUT_ERR");
     EXPECT_EQ(messageLines(), (Lines{" [!] JSON output", " Error: Failed to output file"}));
+    // Any error names no file: none was written.
+    session.state().setErrorCode("TOO_LRGE");
+    EXPECT_EQ(messageLines(), (Lines{" [!] JSON output", " Error: Too large to operate"}));
 }
 
 TEST_F(ScreenTest, TheElapsedTimeFollowsTheTitleButNeverAPush)
