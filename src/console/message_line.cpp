@@ -175,11 +175,12 @@ int32_t classifyMessage(const std::string& errorCode)
 
 void printMessageLine(const CalculatorState& state, const PendingInput& pending, const std::string& jsonFileName)
 {
-    std::optional<MessageLines> lines = pushMessage(state);
+    const std::string errorCode = state.errorCode();
+    const int32_t kind = classifyMessage(errorCode);
+    // A literal refused for want of memory is shown as the failure it is.
+    std::optional<MessageLines> lines = kind == MessageKind::Error ? std::nullopt : pushMessage(state);
     if (!lines) {
         const std::string operation = state.operationCode();
-        const std::string errorCode = state.errorCode();
-        const int32_t kind = classifyMessage(errorCode);
         lines =
             MessageLines{" " + markerOf(kind) + operationTitle(operation) + elapsedTimeSuffix(pending.elapsedSeconds()),
                          " " + operationDetail(pending, jsonFileName, operation, errorCode, kind)};

@@ -531,18 +531,19 @@ def a_line_of_builders_stops_at_the_first_that_memory_cannot_hold(program, direc
 
 @case("memory")
 def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, directory):
-    # No error was shown before: the first is the refusal itself.
-    lines = "1\n" + ("dup " * 100 + "\n") * 6000 + "exit\n"
+    # No error was shown before: the first is the refusal itself. Each literal
+    # is an element of its own, so memory fills after a few hundred thousand.
+    lines = ("1 " * 300 + "\n") * 2500 + "exit\n"
     result = program.run(["-d"], directory, stdin_text=lines, short_of_memory="tight")
     expect_equal(result.status, 0, "exit status")
     expect_equal(result.err, DEFAULT_SETTINGS, "standard error")
     drawn = screens(result.out)
-    refused = [index for index, screen in enumerate(drawn) if message_lines(screen) == [" [!] DUPLICATE", TOO_LARGE]]
-    expect(refused, "a refused dup")
+    refused = [index for index, screen in enumerate(drawn) if message_lines(screen) == [" [!] PUSH", TOO_LARGE]]
+    expect(refused, "a refused literal")
     full = stack_depth_shown(drawn[refused[0]])
     expect(full > 1000, f"{full} entries before memory ran out")
     # Later lines are refused as well; none loses an entry.
-    expect_equal(message_lines(drawn[-2]), [" [!] DUPLICATE", TOO_LARGE], "message after the last line")
+    expect_equal(message_lines(drawn[-2]), [" [!] PUSH", TOO_LARGE], "message after the last line")
     last = stack_depth_shown(drawn[-2])
     expect(last >= full, f"{last} entries at the end, {full} at the first refusal")
     expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in drawn[-2]), "1 on top of the stack")

@@ -154,6 +154,16 @@ TEST_F(ScreenTest, AUnitConversionShowsItsUnits)
     EXPECT_EQ(messageLines(), (Lines{" [i] UNIT CONVERSION", " Error code: FLT_OF"}));
 }
 
+TEST_F(ScreenTest, ALiteralRefusedForWantOfMemoryIsShownAsAFailure)
+{
+    for (const char* push : {"PUSH_N", "PUSH_B", "PUSH_S", "PUSH_C", "PUSH_E"}) {
+        session.state().writeCodes(push, "TOO_LRGE");
+        EXPECT_EQ(messageLines()[1], " Error: Too large to operate") << push;
+    }
+    session.state().writeCodes("PUSH_N", "TOO_LRGE");
+    EXPECT_EQ(messageLines()[0], " [!] PUSH");
+}
+
 TEST_F(ScreenTest, JsonOutputNamesItsFileOrItsFailure)
 {
     session.setJsonFileName("tarvik_2024_01_02_030405.json");
