@@ -93,10 +93,17 @@ struct ConfigMode {
 // "load", "save" and "reset": one-word lines only.
 bool handleConfigCommand(const ConfigMode& mode, const std::string& word)
 {
+    // Memory running out on the way is a load or save that failed.
     if (isLoadWord(word)) {
-        mode.state.writeCodes("CF_LOAD", loadConfigFile(mode.settings) == 0 ? "LOADED" : "LD_ERR");
+        mode.state.writeCodes("CF_LOAD",
+                              refuseWhenOutOfMemory(mode.state, 1, [&] { return loadConfigFile(mode.settings); }) == 0
+                                  ? "LOADED"
+                                  : "LD_ERR");
     } else if (isSaveWord(word)) {
-        mode.state.writeCodes("CF_SAVE", saveConfigFile(mode.settings) == 0 ? "SAVED" : "SV_ERR");
+        mode.state.writeCodes("CF_SAVE",
+                              refuseWhenOutOfMemory(mode.state, 1, [&] { return saveConfigFile(mode.settings); }) == 0
+                                  ? "SAVED"
+                                  : "SV_ERR");
     } else if (isResetWord(word)) {
         mode.state.writeCodes("CF_REST", "CNFM");
         mode.pending.setState(PendingState::ResetConfirmation);

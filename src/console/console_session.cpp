@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/register_commands.h"
+#include "engine/calculator/keyword_table.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace {
@@ -40,6 +41,12 @@ constexpr AngleWord angleWords[] = {
     {"maga", make<MagArgDegreeOperator>, make<MagArgRadianOperator>, make<MagArgGradeOperator>},
     {"cang", make<ComplementaryAngleDegree>, make<ComplementaryAngleRadian>, make<ComplementaryAngleGrade>},
     {"sang", make<SupplementaryAngleDegree>, make<SupplementaryAngleRadian>, make<SupplementaryAngleGrade>},
+};
+
+// Each angle word runs one of three operators; counted without making any.
+constexpr VersionCounts versionCounts{
+    static_cast<uint64_t>(engine::keywordTableSize + 3 * std::size(angleWords)),
+    0,
 };
 
 }  // namespace
@@ -102,15 +109,14 @@ void ConsoleSession::resetCalculator()
 
 void ConsoleSession::redraw()
 {
-    // Each angle word runs one of three operators.
-    const VersionCounts versionCounts{static_cast<uint64_t>(engineeringCalculator.operatorMap().size()) +
-                                          3 * static_cast<uint64_t>(angleOperators().size()),
-                                      registerCommandCount()};
+    drawingReserve.release();
     try {
-        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, versionCounts});
+        const VersionCounts counts{versionCounts.stackFunctions, registerCommandCount()};
+        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
     } catch (...) {
         markFatal();
     }
+    drawingReserve.retake();
 }
 
 int32_t ConsoleSession::loadConfig() { return loadConfigFile(storedSettings()); }

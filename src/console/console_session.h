@@ -13,6 +13,7 @@
 #include "console/display_modes.h"
 #include "console/display_settings.h"
 #include "console/pending_input.h"
+#include "console/platform.h"
 #include "console/undo_history.h"
 #include "engine/calculator/engineering_calculator.h"
 #include "engine/operators/stack_operator.h"
@@ -66,7 +67,8 @@ public:
     void setStatus(const int32_t& status) { statusWord = status; }
     int32_t screenMode() const { return currentScreen; }
     void setScreenMode(const int32_t& mode) { currentScreen = mode; }
-    std::string jsonFileName() const { return lastJsonFileName; }
+    // Read in place: naming the file written needs no memory.
+    const std::string& jsonFileName() const { return lastJsonFileName; }
     void setJsonFileName(const std::string& name) { lastJsonFileName = name; }
 
     // --- what the screens and commands read and set
@@ -103,7 +105,9 @@ public:
     // --- the screen (console_session.cpp)
 
     // The screen of the current screen mode, on standard output. A failure
-    // while drawing sets the status word to exit and fatal.
+    // while drawing sets the status word to exit and fatal. The drawing has the
+    // memory set aside for it, so that a screen can be drawn after a word took
+    // all the rest; making a screen makes no operator.
     void redraw();
 
     // --- configuration file (console_session.cpp)
@@ -131,7 +135,8 @@ private:
     void markFatal() { statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal; }
     // The snapshot of a line that changed something, and the view back at the top.
     void recordLine();
-    // The confirmed reset: calculator, angle mode, element display, history, pages.
+    // The confirmed reset: calculator, angle mode, element display, history,
+    // pages. When memory cannot hold the first snapshot, the history is empty.
     void resetCalculator();
     // The parts of the session the modules work on.
     DisplayModes displayModes() { return {formatter, currentAngleMode, display, binaryWordSize}; }
@@ -162,6 +167,8 @@ private:
     HandlerAnswer handleSingleCommand(const std::string& word);
     // Names a new JSON file, remembers the name and writes the file: 0 or 1.
     int32_t writeJsonToNewFile();
+    // The same; memory running out on the way answers 1, as a file not written.
+    int32_t writeJsonOrRefuse();
 
     // Macros (macros.cpp).
     HandlerAnswer runMacro(const std::string& word);
@@ -177,4 +184,6 @@ private:
     int32_t currentScreen = ScreenMode::Calculator;
     int32_t statusWord = 0;
     std::string lastJsonFileName;
+    // Held while lines run, given to each drawing.
+    MemoryReserve drawingReserve;
 };

@@ -3,11 +3,11 @@
 
 #include "console/json_output.h"
 
-#include <iomanip>
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "console/console_session.h"
@@ -119,11 +119,13 @@ std::string jsonStringContent(const std::string& text)
 
 std::string jsonFileNameFor(const std::tm& localTime)
 {
-    std::ostringstream name;
-    name << std::setfill('0') << "tarvik_" << std::setw(4) << int64_t{localTime.tm_year} + 1900 << '_' << std::setw(2)
-         << localTime.tm_mon + 1 << std::setw(2) << localTime.tm_mday << '_' << std::setw(2) << localTime.tm_hour
-         << std::setw(2) << localTime.tm_min << std::setw(2) << localTime.tm_sec << ".json";
-    return name.str();
+    // Formed in place, then copied whole: a name that memory cannot hold
+    // throws instead of coming out short.
+    char name[96];
+    const int length = std::snprintf(name, sizeof name, "tarvik_%04lld_%02d%02d_%02d%02d%02d.json",
+                                     static_cast<long long>(localTime.tm_year) + 1900, localTime.tm_mon + 1,
+                                     localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
+    return std::string(name, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof name) - 1)));
 }
 
 std::string makeJsonFileName()
@@ -172,9 +174,20 @@ int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEng
 
 int32_t ConsoleSession::writeJsonToNewFile()
 {
-    // Stored before writing, so that a failure report can name the file.
+    // Stored before writing, so that a failure report can name the file; a
+    // name that could not be formed whole leaves the last one.
     lastJsonFileName = makeJsonFileName();
     return writeStateJsonFile(state(), formatter, currentAngleMode, lastJsonFileName);
+}
+
+int32_t ConsoleSession::writeJsonOrRefuse()
+{
+    try {
+        return writeJsonToNewFile();
+    } catch (const std::bad_alloc&) {
+        // No file was written: the name or the document did not fit in memory.
+        return 1;
+    }
 }
 
 int32_t ConsoleSession::writeJsonFile()

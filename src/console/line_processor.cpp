@@ -51,14 +51,19 @@ void ConsoleSession::routeLine(const std::string& line)
     if (currentScreen == ScreenMode::Calculator)
         handleCalcLine(line);
     else if (currentScreen == ScreenMode::Configuration)
-        handleConfigLine(state(), pending, storedSettings(), splitWords(line));
+        // A line that memory cannot hold is refused; the words before stay done.
+        refuseWhenOutOfMemory(state(), false, [&] {
+            handleConfigLine(state(), pending, storedSettings(), splitWords(line));
+            return true;
+        });
 }
 
 // The exit word and the words that open another screen, alone on a line.
 bool ConsoleSession::switchScreen(const std::string& word)
 {
     if (isExitWord(word)) {
-        statusWord = SessionStatus::ExitRequested;
+        // Added to the word: a session marked fatal stays fatal.
+        statusWord |= SessionStatus::ExitRequested;
     } else if (isCalcModeWord(word)) {
         openScreen(ScreenMode::Calculator);
         state().writeCodes("H_NOP", "NO_ERROR");

@@ -143,7 +143,9 @@ std::string conversionDetail(const PendingInput& pending, const std::string& err
 std::string operationDetail(const PendingInput& pending, const std::string& jsonFileName, const std::string& operation,
                             const std::string& errorCode, const int32_t& kind)
 {
-    if (operation == "H_JSON") return errorCode == "OUT_ERR" ? statusMessage(kind, errorCode) : "out: " + jsonFileName;
+    // Only a file that was written is named.
+    if (operation == "H_JSON")
+        return kind == MessageKind::Error ? statusMessage(kind, errorCode) : "out: " + jsonFileName;
     if (operation == "H_CONV") return conversionDetail(pending, errorCode, kind);
     if (operation == "H_REC")
         return kind == MessageKind::Error ? statusMessage(kind, errorCode)
@@ -173,16 +175,24 @@ int32_t classifyMessage(const std::string& errorCode)
 
 void printMessageLine(const CalculatorState& state, const PendingInput& pending, const std::string& jsonFileName)
 {
-    std::optional<MessageLines> lines = pushMessage(state);
+    const std::string errorCode = state.errorCode();
+    const int32_t kind = classifyMessage(errorCode);
+    // A literal refused for want of memory is shown as the failure it is.
+    std::optional<MessageLines> lines = kind == MessageKind::Error ? std::nullopt : pushMessage(state);
     if (!lines) {
         const std::string operation = state.operationCode();
-        const std::string errorCode = state.errorCode();
-        const int32_t kind = classifyMessage(errorCode);
         lines =
             MessageLines{" " + markerOf(kind) + operationTitle(operation) + elapsedTimeSuffix(pending.elapsedSeconds()),
                          " " + operationDetail(pending, jsonFileName, operation, errorCode, kind)};
     }
     std::cout << lines->first << '\n' << lines->second << '\n';
+}
+
+void prepareMessageTexts()
+{
+    static_cast<void>(operationTitles().size());
+    static_cast<void>(typeNames().size());
+    for (const StatusTable& table : statusTables) static_cast<void>(table.messages().size());
 }
 
 void printConfigMessageLine(const CalculatorState& state)

@@ -30,5 +30,10 @@ int32_t classifyMessage(const std::string& errorCode);
 // conversion come from the pending input; a JSON output names its file.
 void printMessageLine(const CalculatorState& state, const PendingInput& pending, const std::string& jsonFileName);
 
+// Builds every table of texts the message lines read, so that drawing them
+// later needs no memory for tables (a refusal for want of memory is drawn when
+// memory has run out).
+void prepareMessageTexts();
+
 // The two message lines under the configuration screen: no time, no reset question.
 void printConfigMessageLine(const CalculatorState& state);

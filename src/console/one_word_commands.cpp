@@ -115,7 +115,7 @@ HandlerAnswer ConsoleSession::handleSingleCommand(const std::string& word)
     }
     if (isJsonWord(word)) {
         state().setOperationCode("H_JSON");
-        if (writeJsonToNewFile() != 0)
+        if (writeJsonOrRefuse() != 0)
             state().setErrorCode("OUT_ERR");
         else
             state().setDetail(lastJsonFileName);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 void keepFreedMemory()
@@ -37,4 +38,21 @@ std::optional<std::tm> localCalendarTime()
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) return std::nullopt;
     return local;
+}
+
+// Taken from the C library directly: the memory only stands aside, and the
+// allocator that builds elements never sees it.
+MemoryReserve::MemoryReserve(const std::size_t& bytes) : bytes(bytes) { retake(); }
+
+MemoryReserve::~MemoryReserve() { release(); }
+
+void MemoryReserve::release()
+{
+    std::free(memory);
+    memory = nullptr;
+}
+
+void MemoryReserve::retake()
+{
+    if (memory == nullptr) memory = std::malloc(bytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <optional>
 
@@ -20,3 +21,26 @@ bool clearScreen();
 
 // The local calendar time now; empty when the clock or the time zone fails.
 std::optional<std::tm> localCalendarTime();
+
+// Memory held back from the calculator's words, so that what must still work
+// when they have taken all the rest (drawing the screen that shows their
+// refusal) has room. Taken at construction when it can be.
+class MemoryReserve {
+public:
+    static constexpr std::size_t defaultBytes = std::size_t{256} * 1024;
+
+    explicit MemoryReserve(const std::size_t& bytes = defaultBytes);
+    ~MemoryReserve();
+    MemoryReserve(const MemoryReserve&) = delete;
+    MemoryReserve& operator=(const MemoryReserve&) = delete;
+
+    // Gives the memory back for what comes next.
+    void release();
+    // Takes it again when memory has room for it; otherwise goes on without.
+    void retake();
+    bool held() const { return memory != nullptr; }
+
+private:
+    std::size_t bytes;
+    void* memory = nullptr;
+};

@@ -6,6 +6,7 @@
 
 #include "console/command_line_options.h"
 #include "console/fault_report.h"
+#include "console/message_line.h"
 #include "console/platform.h"
 
 namespace {
@@ -39,6 +40,18 @@ int writeJsonFileReported(ConsoleSession& session)
     return 0;
 }
 
+// The line is copied before it runs; a line that memory cannot hold is
+// refused as a word that memory cannot hold is.
+void runBatchLine(ConsoleSession& session, const char* argument)
+{
+    std::string line;
+    const bool copied = refuseWhenOutOfMemory(session.state(), false, [&] {
+        line = argument;
+        return true;
+    });
+    if (copied) session.processLine(line);
+}
+
 int printJsonReported(ConsoleSession& session)
 {
     // A document cut short on the error stream is no success.
@@ -53,6 +66,9 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
     // A missing or bad file leaves the defaults, or what it held before the bad line.
     session.loadConfig();
     session.printConfig();
+    // Every text a message line may show is at hand before the first line, so
+    // that a refusal for want of memory can still be shown.
+    prepareMessageTexts();
     std::string line;
     while (true) {
         // An internal failure sets exit and fatal together: it ends as a failure.
@@ -73,9 +89,23 @@ int runBatch(ConsoleSession& session, const char* const* arguments, const bool& 
     if (line == nullptr) return fatalEnd();
     // Exit words do not stop a batch run; only an internal failure does.
     for (; *line != nullptr; ++line) {
-        session.processLine(*line);
+        runBatchLine(session, *line);
         if (session.isFatal()) return fatalEnd();
     }
     std::cerr << std::endl;
     return clearsScreen ? writeJsonFileReported(session) : printJsonReported(session);
+}
+
+int runProgram(const char* const* arguments)
+{
+    try {
+        const CommandLineOptions options(arguments);
+        ConsoleSession session;
+        const bool clearsScreen = !options.has('D') && !options.has('d');
+        const bool batch = options.has('j') || options.has('J');
+        return batch ? runBatch(session, arguments, clearsScreen) : runInteractive(session, clearsScreen);
+    } catch (...) {
+        // The session is gone by now, and with it the memory it held.
+        return fatalEnd();
+    }
 }

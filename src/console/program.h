@@ -12,4 +12,11 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen);
 
 // Runs each argument after the first one that begins with "--" as one line and
 // writes the JSON document: to a new file when clearsScreen, else to the error stream.
+// A line that memory cannot hold is refused like a word ("TOO_LRGE").
 int runBatch(ConsoleSession& session, const char* const* arguments, const bool& clearsScreen);
+
+// The whole run of the program on its argument vector: the options, the one
+// session, then the batch or the interactive run. Memory running out where no
+// step can be refused (the session cannot be made, a screen cannot be drawn)
+// takes the fatal end, as any failure there does; nothing ends the run by an abort.
+int runProgram(const char* const* arguments);

@@ -16,7 +16,11 @@ void UndoHistory::reset(CalculatorState& state)
     limit = defaultHistorySize;
     position = 0;
     snapshots.clear();
-    snapshots.push_front(state.snapshot());
+    try {
+        snapshots.push_front(state.snapshot());
+    } catch (const std::bad_alloc&) {
+        // As when a line's snapshot cannot be held: no history until the next line.
+    }
 }
 
 void UndoHistory::record(CalculatorState& state)

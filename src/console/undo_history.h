@@ -11,7 +11,8 @@
 // snapshots are kept: the current state and one for each step back.
 class UndoHistory {
 public:
-    // History size 10; the state becomes the only snapshot.
+    // History size 10; the state becomes the only snapshot, or none when
+    // memory cannot hold it.
     void reset(CalculatorState& state);
     // Stores the state as the newest snapshot, dropping the steps that could have
     // been redone and the oldest snapshots beyond the history size. When memory

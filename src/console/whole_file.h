@@ -5,9 +5,25 @@
 #include <string>
 
 // Creates or replaces a file whole or not at all. `write` fills a temporary
-// file beside it ("NAME.tmp"), which takes the file's name only once all was
-// written and flushed; a file of that name keeps its old content until then.
+// file beside it, made new under a name of its own (never an existing file,
+// never through a symbolic link, readable by the owner alone while it is
+// written), which takes the file's name only once all was written, flushed
+// and synced, with the mode a new file gets. A file of that name keeps its
+// old content until then; a symbolic link of that name is replaced, not
+// written through. Two writers of one name each write a temporary of their
+// own, so the file is always one of the whole documents.
 // Answers true when the file could not be written (`write` answering true
 // counts as such); the temporary file is then removed, as it is when `write`
-// throws, whose exception passes on.
+// throws, whose exception passes on, and when a signal that ends the run
+// (interrupt, termination, hang-up, file size limit) comes while it exists:
+// the run then ends as that signal would have ended it.
 bool writeFileWhole(const std::string& fileName, const std::function<bool(std::ostream&)>& write);
+
+// The name of a temporary file for the file, in its directory: the name
+// followed by the process number and the token, both in hexadecimal, and ".tmp".
+std::string temporaryFileName(const std::string& fileName, const unsigned long long& token);
+
+// Opens a new file of the name for writing, with the mode 0600: -1 when a file,
+// a directory or a symbolic link of that name exists already, or it cannot be
+// made. Never opens or changes anything that exists.
+int createPrivateFile(const char* name);

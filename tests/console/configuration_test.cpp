@@ -93,7 +93,7 @@ TEST_F(Configuration, SaveThenLoadGivesTheSameSettings)
     run("save");
     expectCodes("CF_SAVE", "SAVED");
     EXPECT_EQ(readFile("config"), "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n");
-    EXPECT_FALSE(fs::exists("config.tmp"));
+    EXPECT_EQ(tarvik_test::filesHere(), std::vector<std::string>{"config"});
 
     run("reset");
     run("y");
@@ -106,18 +106,20 @@ TEST_F(Configuration, SaveThenLoadGivesTheSameSettings)
 TEST_F(Configuration, AFileThatCannotBeWrittenKeepsTheOldOne)
 {
     writeFile("hist,5\n");
-    fs::create_directory("config.tmp");
     enterConfigMode();
-    run("save");
+    {
+        const tarvik_test::FileWritesFail writesFail;
+        run("save");
+    }
     expectCodes("CF_SAVE", "SV_ERR");
     EXPECT_EQ(readFile("config"), "hist,5\n");
+    EXPECT_EQ(tarvik_test::filesHere(), std::vector<std::string>{"config"});
 
-    fs::remove("config.tmp");
     fs::remove("config");
     fs::create_directory("config");
     run("save");
     expectCodes("CF_SAVE", "SV_ERR");
-    EXPECT_FALSE(fs::exists("config.tmp"));
+    EXPECT_EQ(tarvik_test::filesHere(), std::vector<std::string>{"config"});
 }
 
 TEST_F(Configuration, ABadFileOnLoadIsReported)

@@ -36,6 +36,10 @@ ELAPSED_TIME = re.compile(r"\s\((\d+(\.\d+)?(e[+-]\d+)?) (sec|msec)\)$")
 # high), which leaves the program about 100 MB.
 ADDRESS_SPACE_LIMIT = 200_000 * 1024
 EMULATOR_MEMORY_OPTIONS = ["-R", "200M", "-s", "96M"]
+# Memory run out by the stack itself: the whole address space a few hundred
+# thousand entries fill (the emulator's guest space for the 32-bit program).
+TIGHT_ADDRESS_SPACE_LIMIT = 12_000_000
+TIGHT_EMULATOR_MEMORY_OPTIONS = ["-R", "32M"]
 
 CASES = []
 
@@ -81,14 +85,14 @@ class Program:
     def command(self, arguments, program_name=None, short_of_memory=False):
         if self.emulator:
             name = ["-0", program_name] if program_name is not None else []
-            memory = EMULATOR_MEMORY_OPTIONS if short_of_memory else []
+            memory = {False: [], True: EMULATOR_MEMORY_OPTIONS, "tight": TIGHT_EMULATOR_MEMORY_OPTIONS}[short_of_memory]
             return [self.emulator, *memory, *name, self.path, *arguments]
         return [self.path, *arguments]
 
     def run(self, arguments, directory, stdin_text=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             program_name=None, shell_prefix=None, short_of_memory=False, file_size_limit=None):
         """short_of_memory: the program gets about 100 to 200 MB (see
-        ADDRESS_SPACE_LIMIT). file_size_limit: no file it writes may grow past
+        ADDRESS_SPACE_LIMIT); "tight": far less (TIGHT_ADDRESS_SPACE_LIMIT). file_size_limit: no file it writes may grow past
         this many bytes; a write beyond fails instead of ending the program."""
         command = self.command(arguments, program_name, short_of_memory)
         executable = None
@@ -97,7 +101,9 @@ class Program:
         if shell_prefix is not None:
             # Runs a shell step in the directory first, then becomes the program.
             command = ["sh", "-c", shell_prefix + ' && exec "$@"', "sh", *command]
-        address_space = ADDRESS_SPACE_LIMIT if short_of_memory and not self.emulator else None
+        address_space = None
+        if short_of_memory and not self.emulator:
+            address_space = TIGHT_ADDRESS_SPACE_LIMIT if short_of_memory == "tight" else ADDRESS_SPACE_LIMIT
 
         def limit_the_child():
             if address_space is not None:
@@ -303,6 +309,47 @@ def a_failed_second_output_keeps_the_first_file(program, directory):
         expect_equal(stack_in_file(directory, name), [("Integer", "1"), ("Integer", "2")], f"stack in {name}")
 
 
+@case("file")
+def runs_writing_one_name_at_once_each_leave_a_whole_file(program, directory):
+    # Started together, the runs mostly fall into one second and so write one
+    # name; each document is large enough to take a while.
+    runs = [subprocess.Popen([*program.command(["-j", "--", f"{index} 30000 ndupn"])], cwd=directory,
+                             env=dict(os.environ, TZ="UTC"), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE) for index in range(1, 5)]
+    for run in runs:
+        run.communicate(timeout=TIMEOUT_SECONDS)
+        expect_equal(run.returncode, 0, "exit status")
+    names = sorted(os.listdir(directory))
+    expect(names and all(JSON_FILE_NAME.fullmatch(name) for name in names), f"only JSON files are left: {names}")
+    for name in names:
+        stack = stack_in_file(directory, name)
+        expect_equal(len(stack), 30001, f"entries in {name}")
+        expect(len(set(stack[:-1])) == 1, f"{name} holds the document of one run")
+
+
+@case("file")
+def links_planted_at_temporary_names_are_left_alone(program, directory):
+    # The names the temporary files once had, and the pattern they have now.
+    target = os.path.join(directory, "target")
+    with open(target, "w") as file:
+        file.write("precious\n")
+    planted = ["config.tmp", "tarvik.json.tmp"]
+    stamp = time.gmtime()
+    for second in range(0, 3):
+        planted.append(time.strftime("tarvik_%Y_%m%d_%H%M%S.json.tmp", time.gmtime(time.mktime(stamp) + second)))
+    for name in planted:
+        os.symlink("target", os.path.join(directory, name))
+    result = program.run(["-d"], directory, stdin_text="1 2\njson\nconfig\nsave\ncalc\nexit\n")
+    expect_equal(result.status, 0, "exit status")
+    with open(target) as file:
+        expect_equal(file.read(), "precious\n", "the file the links point to")
+    for name in planted:
+        expect_equal(os.readlink(os.path.join(directory, name)), "target", f"the link {name}")
+    written = [name for name in result.files() if name not in planted and name != "target"]
+    expect_equal(len(written), 2, f"the JSON file and config: {written}")
+    expect("config" in written, "config written")
+
+
 # --- option rules
 
 
@@ -480,6 +527,26 @@ def a_line_of_builders_stops_at_the_first_that_memory_cannot_hold(program, direc
     built = stack_depth_shown(drawn[1]) - 1
     expect(1 <= built <= 3, f"{built} matrices built before the refusal")
     expect_equal(x_row_value(drawn[2]), str(built + 1), "depth after the refusal")
+
+
+@case("memory")
+def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, directory):
+    # No error was shown before: the first is the refusal itself. Each literal
+    # is an element of its own, so memory fills after a few hundred thousand.
+    lines = ("1 " * 300 + "\n") * 2500 + "exit\n"
+    result = program.run(["-d"], directory, stdin_text=lines, short_of_memory="tight")
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(result.err, DEFAULT_SETTINGS, "standard error")
+    drawn = screens(result.out)
+    refused = [index for index, screen in enumerate(drawn) if message_lines(screen) == [" [!] PUSH", TOO_LARGE]]
+    expect(refused, "a refused literal")
+    full = stack_depth_shown(drawn[refused[0]])
+    expect(full > 1000, f"{full} entries before memory ran out")
+    # Later lines are refused as well; none loses an entry.
+    expect_equal(message_lines(drawn[-2]), [" [!] PUSH", TOO_LARGE], "message after the last line")
+    last = stack_depth_shown(drawn[-2])
+    expect(last >= full, f"{last} entries at the end, {full} at the first refusal")
+    expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in drawn[-2]), "1 on top of the stack")
 
 
 # --- a real terminal

@@ -68,6 +68,14 @@ TEST(JsonOutput, FileNameFromTheLocalTime)
         EXPECT_EQ(jsonFileNameFor(local), c.name);
     }
     EXPECT_TRUE(isJsonFileName(makeJsonFileName()));
+
+    // A name that memory cannot hold is no name, never a shorter one.
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mday = 1;
+    const tarvik_test::NthAllocationFails failure(1);
+    EXPECT_THROW(static_cast<void>(jsonFileNameFor(local)), std::bad_alloc);
+    EXPECT_TRUE(failure.struck());
 }
 
 TEST(JsonOutput, FreshCalculatorHasNullRegistersAndAnEmptyStack)
@@ -298,6 +306,39 @@ TEST_F(SessionJson, PrintJsonFailuresEndTheRun)
         other.printJson();
     }
     EXPECT_EQ(other.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
+}
+
+}  // namespace
+
+namespace {
+
+// The "json" word with each of its allocations failing in turn: it writes its
+// file whole and names it, or answers "OUT_ERR", writes nothing and names
+// nothing; the stack stays as it was.
+TEST_F(SessionJson, AJsonOutputThatMemoryCannotHoldIsRefused)
+{
+    run("1 2");
+    for (uint64_t n = 1;; ++n) {
+        for (const std::string& name : tarvik_test::filesHere()) std::filesystem::remove(name);
+        session.setJsonFileName("");
+        bool struck = false;
+        {
+            const tarvik_test::NthAllocationFails failure(n);
+            run("json");
+            struck = failure.struck();
+        }
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2"}));
+        const std::vector<std::string> files = tarvik_test::filesHere();
+        if (session.state().errorCode() == "OUT_ERR") {
+            EXPECT_TRUE(files.empty());
+        } else {
+            expectCodes("H_JSON", "NO_ERROR");
+            ASSERT_EQ(files, std::vector<std::string>{session.jsonFileName()});
+            EXPECT_TRUE(readFile(files.front()).ends_with("  ]\n}\n"));
+        }
+        if (!struck) break;
+    }
 }
 
 }  // namespace

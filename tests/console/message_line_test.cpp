@@ -154,6 +154,16 @@ TEST_F(ScreenTest, AUnitConversionShowsItsUnits)
     EXPECT_EQ(messageLines(), (Lines{" [i] UNIT CONVERSION", " Error code: FLT_OF"}));
 }
 
+TEST_F(ScreenTest, ALiteralRefusedForWantOfMemoryIsShownAsAFailure)
+{
+    for (const char* push : {"PUSH_N", "PUSH_B", "PUSH_S", "PUSH_C", "PUSH_E"}) {
+        session.state().writeCodes(push, "TOO_LRGE");
+        EXPECT_EQ(messageLines()[1], " Error: Too large to operate") << push;
+    }
+    session.state().writeCodes("PUSH_N", "TOO_LRGE");
+    EXPECT_EQ(messageLines()[0], " [!] PUSH");
+}
+
 TEST_F(ScreenTest, JsonOutputNamesItsFileOrItsFailure)
 {
     session.setJsonFileName("tarvik_2024_01_02_030405.json");
@@ -162,6 +172,9 @@ TEST_F(ScreenTest, JsonOutputNamesItsFileOrItsFailure)
     EXPECT_EQ(messageLines(), (Lines{" JSON output", " out: tarvik_2024_01_02_030405.json"}));
     session.state().setErrorCode("OUT_ERR");
     EXPECT_EQ(messageLines(), (Lines{" [!] JSON output", " Error: Failed to output file"}));
+    // Any error names no file: none was written.
+    session.state().setErrorCode("TOO_LRGE");
+    EXPECT_EQ(messageLines(), (Lines{" [!] JSON output", " Error: Too large to operate"}));
 }
 
 TEST_F(ScreenTest, TheElapsedTimeFollowsTheTitleButNeverAPush)

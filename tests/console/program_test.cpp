@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "console/message_line.h"
 #include "console/session_test_support.h"
 
 namespace {
@@ -18,6 +24,7 @@ uint64_t occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+using tarvik_test::readFile;
 using tarvik_test::ScratchDirectory;
 using tarvik_test::SessionTest;
 using tarvik_test::StreamCapture;
@@ -154,6 +161,153 @@ TEST_F(Program, BatchWhoseFileCannotBeCompletedIsAFatalEnd)
     session.state().registers()[0] = std::make_shared<engine::UInteger>(1);
     EXPECT_EQ(batch({"tarvik", "-j", "--", "1"}, true), 1);
     EXPECT_TRUE(errEndsWith("[!] OUTPUT FAILED\n" + fatalMessage));
+}
+
+// --- memory running out anywhere in a run
+
+// Standard output and error gathered into room taken before the run, so that
+// what the run writes costs it no allocation; what does not fit is dropped.
+class FixedCapture : public std::streambuf {
+public:
+    FixedCapture() { text.reserve(capacity); }
+    std::string taken() const { return text; }
+    void clear() { text.clear(); }
+
+protected:
+    int_type overflow(int_type character) override
+    {
+        if (!traits_type::eq_int_type(character, traits_type::eof()) && text.size() < capacity)
+            text.push_back(traits_type::to_char_type(character));
+        return traits_type::not_eof(character);
+    }
+
+private:
+    static constexpr std::size_t capacity = std::size_t{1} << 20;
+    std::string text;
+};
+
+// How one run with its n-th allocation failing ended.
+struct InjectedRun {
+    int status = -1;
+    bool struck = false;
+    std::string out;
+    std::string err;
+    std::vector<std::string> files;
+};
+
+InjectedRun runWithFailingAllocation(const std::vector<std::string>& arguments, const std::string& input,
+                                     const uint64_t& n)
+{
+    const ScratchDirectory scratch(tarvik_test::memoryBackedDirectory());
+    const tarvik_test::Arguments vector(arguments);
+    FixedCapture out;
+    FixedCapture err;
+    std::istringstream in(input);
+    std::streambuf* const savedIn = std::cin.rdbuf(in.rdbuf());
+    std::streambuf* const savedOut = std::cout.rdbuf(&out);
+    std::streambuf* const savedErr = std::cerr.rdbuf(&err);
+    InjectedRun run;
+    {
+        const tarvik_test::NthAllocationFails failure(n);
+        run.status = runProgram(vector.vector());
+        run.struck = failure.struck();
+    }
+    std::cin.rdbuf(savedIn);
+    std::cout.rdbuf(savedOut);
+    std::cerr.rdbuf(savedErr);
+    std::cin.clear();
+    std::cout.clear();
+    std::cerr.clear();
+    run.out = out.taken();
+    run.err = err.taken();
+    run.files = tarvik_test::filesHere();
+    // A JSON file is whole: its document ends where a whole document ends.
+    for (const std::string& name : run.files)
+        if (tarvik_test::isJsonFileName(name) && !readFile(name).ends_with("\n  ]\n}\n")) run.files.push_back("cut");
+    return run;
+}
+
+// Fails each allocation of the run in turn, until a run passes without one.
+// Every run ends by its own exit (status 0) or its fatal end (its message,
+// status 1), leaves no temporary file and names no file it did not write.
+void expectEveryAllocationFailureHandled(const std::vector<std::string>& arguments, const std::string& input,
+                                         const std::function<void(const InjectedRun&)>& checkCompleted)
+{
+    for (uint64_t n = 1;; ++n) {
+        const InjectedRun run = runWithFailingAllocation(arguments, input, n);
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        EXPECT_TRUE(run.status == 0 || (run.status == 1 && run.err.ends_with(fatalMessage))) << run.err;
+        for (const std::string& name : run.files)
+            EXPECT_TRUE(tarvik_test::isJsonFileName(name) || name == "config") << name;
+        const auto named = run.err.find("out: ");
+        if (named != std::string::npos) {
+            const std::string name = run.err.substr(named + 5, run.err.find('\n', named) - named - 5);
+            EXPECT_NE(std::find(run.files.begin(), run.files.end(), name), run.files.end()) << name;
+        }
+        if (!run.struck) {
+            checkCompleted(run);
+            return;
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST(ProgramWithoutMemory, EveryAllocationOfABatchRunFailingEndsInARefusalOrTheFatalEnd)
+{
+    expectEveryAllocationFailureHandled(
+        {"tarvik", "-j", "--", "1 2 +", "\"a string longer than a short one\" 2.5", "json", "3 4 5 rot"}, "",
+        [](const InjectedRun& run) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_NE(run.err.find("out: tarvik_"), std::string::npos);
+        });
+}
+
+TEST(ProgramWithoutMemory, EveryAllocationOfAnInteractiveRunFailingEndsInARefusalOrTheFatalEnd)
+{
+    const std::string lines =
+        "1 2 +\n\"a string longer than a short one\" 3 dup\n\njson\nsin\nreg\nview\n\nver\n\n"
+        "config\nsave\nhist 5\nreset\ny\ncalc\nreset\ny\n7 undo\nundo\nexit\n";
+    expectEveryAllocationFailureHandled({"tarvik", "-d"}, lines, [](const InjectedRun& run) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.files.size(), 2u);  // the JSON file and "config"
+    });
+}
+
+// The allocations of a start are failed in turn: each that fails while the
+// first screen is drawn ends the run as a failure, even though the line read
+// after it asks for an exit.
+TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsTheFatalEnd)
+{
+    uint64_t screensCut = 0;
+    for (uint64_t n = 1;; ++n) {
+        const ScratchDirectory scratch(tarvik_test::memoryBackedDirectory());
+        ConsoleSession session;
+        session.processLine("1 2");
+        prepareMessageTexts();
+        FixedCapture out;
+        FixedCapture err;
+        std::istringstream in("exit\n");
+        std::streambuf* const savedIn = std::cin.rdbuf(in.rdbuf());
+        std::streambuf* const savedOut = std::cout.rdbuf(&out);
+        std::streambuf* const savedErr = std::cerr.rdbuf(&err);
+        int status = -1;
+        bool struck = false;
+        {
+            const tarvik_test::NthAllocationFails failure(n);
+            status = runInteractive(session, false);
+            struck = failure.struck();
+        }
+        std::cin.rdbuf(savedIn);
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+        std::cin.clear();
+        if (!struck) break;
+        if (out.taken().find(" Ready to operate\n") != std::string::npos) continue;
+        ++screensCut;
+        EXPECT_EQ(status, 1) << n;
+        EXPECT_EQ(err.taken(), "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n" + fatalMessage);
+    }
+    EXPECT_GT(screensCut, 0u);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // and operators of the test's own beside the keyword table.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,11 +68,13 @@ private:
 // everything in it, when the scratch directory ends.
 class ScratchDirectory {
 public:
-    ScratchDirectory() : savedDirectory(std::filesystem::current_path())
+    // In the base directory given, or else the temporary directory.
+    explicit ScratchDirectory(const std::filesystem::path& base = std::filesystem::temp_directory_path())
+        : savedDirectory(std::filesystem::current_path())
     {
         std::random_device source;
         do {
-            directory = std::filesystem::temp_directory_path() / ("tarvik-test-" + std::to_string(source()));
+            directory = base / ("tarvik-test-" + std::to_string(source()));
         } while (!std::filesystem::create_directory(directory));
         std::filesystem::current_path(directory);
     }
@@ -89,6 +94,49 @@ public:
 private:
     std::filesystem::path savedDirectory;
     std::filesystem::path directory;
+};
+
+// A directory in memory where there is one, else the temporary directory:
+// for tests that write and sync many files, where syncing to a disk would
+// cost far more than the test itself.
+inline std::filesystem::path memoryBackedDirectory()
+{
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                            : std::filesystem::temp_directory_path();
+}
+
+// The names in the working directory, sorted.
+inline std::vector<std::string> filesHere()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While one lives, every write to a file fails (the file size limit is 0, and
+// the signal that limit sends is ignored, so the write fails as a write).
+class FileWritesFail {
+public:
+    FileWritesFail() : savedAction(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &savedLimit);
+        rlimit none = savedLimit;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FileWritesFail()
+    {
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+        std::signal(SIGXFSZ, savedAction);
+    }
+    FileWritesFail(const FileWritesFail&) = delete;
+    FileWritesFail& operator=(const FileWritesFail&) = delete;
+
+private:
+    void (*savedAction)(int);
+    rlimit savedLimit{};
 };
 
 // A state with all its registers, empty, as a session holds it.

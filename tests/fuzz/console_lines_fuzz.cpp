@@ -1,11 +1,15 @@
 // Lines typed into one console session, as the program loop runs them: the
 // screen is drawn before every line, and the "exit" word ends the session.
 // Nothing a line does may leave the session fatal: that is an internal fault
-// shown to the user.
+// shown to the user. Once memory ran out (the input's budget), the session
+// either goes on with the next lines or takes the program's fatal end; both
+// are checked to the end of the input.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,28 +33,35 @@ constexpr std::chrono::seconds timeBudget{5};
     tarvik_fuzz::fail(what + " after the line \"" + line + "\"");
 }
 
-// Runs the lines as the program loop does; false when the input ran out of
-// its budget.
-bool runSession(const std::vector<std::string>& lines)
+// Runs the lines as the program loop does, until the end, an exit word or
+// the fatal end after memory ran out.
+void runSession(const std::vector<std::string>& lines)
 {
-    ConsoleSession session;
-    // Running out of the budget is no fault of the session, and ends the input;
-    // a fatal session is one.
-    const auto goesOn = [&](const char* fault, const std::string& line) {
-        if (tarvik_fuzz::resourceBudgetExceeded()) return false;
-        if (session.isFatal()) failAfter(fault, line);
-        return true;
+    // Memory running out where a step cannot be refused takes the fatal end:
+    // that ends the input. Before memory ran out, a fatal session is a fault.
+    const auto goesOn = [](const ConsoleSession& session, const char* fault, const std::string& line) {
+        if (!session.isFatal()) return true;
+        if (!tarvik_fuzz::resourceBudgetExceeded()) failAfter(fault, line);
+        return false;
     };
+    // The session itself may be what memory cannot hold: the fatal end at start.
+    std::optional<ConsoleSession> made;
+    try {
+        made.emplace();
+    } catch (const std::bad_alloc&) {
+        if (!tarvik_fuzz::resourceBudgetExceeded()) failAfter("the session could not be made", "");
+        return;
+    }
+    ConsoleSession& session = *made;
     session.redraw();
-    if (!goesOn("the screen could not be drawn", "")) return false;
+    if (!goesOn(session, "the screen could not be drawn", "")) return;
     for (const std::string& line : lines) {
         session.processLine(line);
-        if (!goesOn("the session turned fatal", line)) return false;
-        if (session.isExitRequested()) break;
+        if (!goesOn(session, "the session turned fatal", line)) return;
+        if (session.isExitRequested()) return;
         session.redraw();
-        if (!goesOn("the screen could not be drawn", line)) return false;
+        if (!goesOn(session, "the screen could not be drawn", line)) return;
     }
-    return true;
 }
 
 }  // namespace
@@ -67,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (!tarvik_fuzz::splitLines(data, size, maxLines, lines)) return -1;
     tarvik_fuzz::startSessionInput();
     tarvik_fuzz::armResourceBudget(liveBytesBudget, timeBudget);
-    const bool withinBudget = runSession(lines);
+    runSession(lines);
     tarvik_fuzz::disarmResourceBudget();
     tarvik_fuzz::finishSessionInput();
-    return withinBudget ? 0 : -1;
+    return 0;
 }

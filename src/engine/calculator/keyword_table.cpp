@@ -72,6 +72,8 @@ constexpr std::size_t keywordCount = [] {
     return count;
 }();
 
+static_assert(keywordCount == keywordTableSize, "the declared size is the count of the catalogue's keywords");
+
 // Each keyword once, in the order of the catalogue; a class with several
 // keywords gets an object per keyword.
 constexpr std::array<KeywordEntry, keywordCount> entries = [] {

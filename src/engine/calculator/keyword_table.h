@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -19,6 +20,9 @@ struct KeywordFamily {
     std::string_view name;
     std::span<const KeywordEntry> entries;
 };
+
+// How many keywords the table holds, known to the compiler.
+inline constexpr std::size_t keywordTableSize = 315;
 
 // Every keyword of the calculator, made from the rows of the operator
 // catalogue in their order: family by family, each class's keywords together.
