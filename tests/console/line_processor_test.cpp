@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -207,6 +209,31 @@ TEST_F(LineProcessor, AWordMemoryCannotHoldEndsTheLineAfterTheWordsBeforeIt)
     EXPECT_EQ(stack().size(), 1000u);
     EXPECT_EQ(stack().back(), "Integer 5");
     EXPECT_EQ(storedSteps(), 1u);
+}
+
+// The words after the refused one do not run, not even those that would need
+// no memory: a drop, a store into a register.
+TEST_F(LineProcessor, AWordMemoryCannotHoldStopsTheWordsAfterIt)
+{
+    struct Case {
+        std::string line;
+        std::string operationCode;
+    };
+    const std::vector<Case> cases = {
+        {"5 drop", "PUSH_N"},
+        {"dd stra", "OP_DDUP"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE("\"" + row.line + "\"");
+        session.state().registers()[0] = nullptr;
+        setFullStack(engine::ElementVector(1000, tarvik_test::integer(4)));
+        const engine::ElementVector before = session.state().stack().toVector();
+        runWithoutRoomToGrow(row.line);
+        expectCodes(row.operationCode, "TOO_LRGE");
+        EXPECT_TRUE(session.state().stack() == before);
+        EXPECT_EQ(std::as_const(session.state()).registers()[0], nullptr);
+        EXPECT_EQ(storedSteps(), 0u);
+    }
 }
 
 TEST_F(LineProcessor, KeywordsAndAngleWordsAreFoundLowerCased)

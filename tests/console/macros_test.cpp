@@ -110,4 +110,20 @@ TEST_F(Macros, AMacroTooLargeToSplitIsRefusedWithItsStringKept)
     EXPECT_EQ(storedSteps(), 0u);
 }
 
+// The refused macro ends its line: the drop after it does not run.
+TEST_F(Macros, AMacroTooLargeToSplitEndsItsLine)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "1 ";
+    setFullStack({tarvik_test::string(text)});
+    const engine::ElementVector before = session.state().stack().toVector();
+    {
+        const tarvik_test::LargeAllocationsFail failing(16 * 1024);
+        run("run drop");
+    }
+    expectCodes("H_MACRO", "TOO_LRGE");
+    EXPECT_TRUE(session.state().stack() == before);
+    EXPECT_EQ(storedSteps(), 0u);
+}
+
 }  // namespace

@@ -98,6 +98,27 @@ TEST(UndoHistory, RecordAfterUndoLosesTheUndoneSteps)
     EXPECT_EQ(lines.state.stack().size(), 2u);
 }
 
+// The lines "5 strA", undo, "1", undo, redo: the line "1" leaves the registers
+// alone, so it records them as the undo left them, without the 5 of the undone
+// line, and the redo brings back that.
+TEST(UndoHistory, ALineAfterAnUndoRecordsTheRegistersAsTheUndoLeftThem)
+{
+    CalculatorState state = stateWithRegisters();
+    UndoHistory history;
+    history.reset(state);
+    state.stack().push_back(integer(5));
+    state.registers()[0] = integer(5);
+    history.record(state);
+    ASSERT_FALSE(history.undo(state));
+    state.stack().push_back(integer(1));
+    history.record(state);
+    ASSERT_FALSE(history.undo(state));
+    ASSERT_FALSE(history.redo(state));
+    EXPECT_EQ(std::as_const(state).registers()[0], nullptr);
+    ASSERT_EQ(state.stack().size(), 1u);
+    EXPECT_EQ(engine::as<engine::Integer>(state.stack().back()).getValue(), 1);
+}
+
 TEST(UndoHistory, UndoThenRedoRestoresTheVeryElementsOfStackAndRegisters)
 {
     RecordedLines lines(2);

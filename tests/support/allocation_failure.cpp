@@ -10,9 +10,13 @@ std::size_t smallestFailingSize = 0;
 // 0: nothing fails by count; otherwise the allocations left until one fails.
 std::uint64_t allocationsUntilFailure = 0;
 bool countedFailureStruck = false;
+// Whether a LargestAllocation lives, and the largest size seen meanwhile.
+bool watchingSizes = false;
+std::size_t largestSize = 0;
 
 bool failsNow(std::size_t size)
 {
+    if (watchingSizes && size > largestSize) largestSize = size;
     if (smallestFailingSize != 0 && size >= smallestFailingSize) return true;
     if (allocationsUntilFailure == 0 || --allocationsUntilFailure != 0) return false;
     countedFailureStruck = true;
@@ -34,6 +38,16 @@ tarvik_test::NthAllocationFails::NthAllocationFails(std::uint64_t n)
 tarvik_test::NthAllocationFails::~NthAllocationFails() { allocationsUntilFailure = 0; }
 
 bool tarvik_test::NthAllocationFails::struck() const { return countedFailureStruck; }
+
+tarvik_test::LargestAllocation::LargestAllocation()
+{
+    watchingSizes = true;
+    largestSize = 0;
+}
+
+tarvik_test::LargestAllocation::~LargestAllocation() { watchingSizes = false; }
+
+std::size_t tarvik_test::LargestAllocation::bytes() const { return largestSize; }
 
 // The replaceable global forms; the array, nothrow and sized forms of the
 // library all come down to these two.

@@ -41,4 +41,17 @@ private:
     engine::element_pool::FreshBlocks freshBlocks;
 };
 
+// While one lives, it keeps the size of the largest allocation through
+// operator new since its start; nothing fails, and the element pool works as
+// it does in the program.
+class LargestAllocation {
+public:
+    LargestAllocation();
+    ~LargestAllocation();
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+
+    std::size_t bytes() const;
+};
+
 }  // namespace tarvik_test

@@ -134,6 +134,7 @@ const std::map<std::string, Function>& functions()
         {"atanh", {&GeneralProcessor::atanh, nullptr, [](double x, double) { return std::atanh(Complex(x, 0.0)); }}},
         {"erf", {&GeneralProcessor::erf, nullptr, [](double x, double) { return real(std::erf(x)); }}},
         {"trueGamma", {&GeneralProcessor::trueGamma, nullptr, [](double x, double) { return real(std::tgamma(x)); }}},
+        {"lnGamma", {&GeneralProcessor::lnGamma, nullptr, [](double x, double) { return real(std::lgamma(x)); }}},
         {"nthPow", {nullptr, &GeneralProcessor::nthPow, [](double x, double n) { return real(std::pow(x, n)); }}},
         {"nthRoot",
          {nullptr, &GeneralProcessor::nthRoot, [](double x, double n) { return real(std::pow(x, 1.0 / n)); }}},

@@ -1,11 +1,17 @@
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
 
 namespace {
+
+using support::DoubleDouble;
 
 // The operand of a special function: an Integer kept exact, a Floating or a
 // Rational read as a double.
@@ -34,12 +40,267 @@ void rejectGammaPole(const char* context, const RealArgument& x)
     if (pole) throw BadArgument("BAD_VAL", context);
 }
 
+// ---------------------------------------------------------------------------
+// Exact arguments. A Rational's double may lie on a pole that the Rational
+// misses, and near the poles and near the zeros of ln gamma at 1 and 2 the one
+// rounding of the argument is magnified without bound. There gamma and its
+// logarithm come from the exact distance of the argument to its nearest whole
+// number, rounded once.
+
+constexpr DoubleDouble kPi{0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
+constexpr DoubleDouble kEulerGamma{0x1.2788cfc6fb619p-1, -0x1.6cb90701fbfabp-58};
+constexpr DoubleDouble kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+constexpr double kLnPi = 0x1.250d048e7a1bdp+0;
+
+// zeta(k) - 1 for k = 2, 3, ...: the Taylor coefficients of ln gamma at 1 and 2.
+constexpr std::array<double, 59> kZetaMinusOne{
+    0x1.4a34cc4a60fa6p-1,  0x1.9dd002780310ap-3,  0x1.51322ac7d8483p-4,  0x1.2e831d94f99b7p-5,  0x1.1c26130249124p-6,
+    0x1.1196d0a679c47p-7,  0x1.0b36af86396e9p-8,  0x1.073e7b02d6ae0p-9,  0x1.04b8ce96ee5f8p-10, 0x1.0318df2459954p-11,
+    0x1.020a5b2cd3042p-12, 0x1.01593a1177bd6p-13, 0x1.00e4af2b4e156p-14, 0x1.0097bcbf11bedp-15, 0x1.0064cdeb22f0fp-16,
+    0x1.0043073686681p-17, 0x1.002c9953744ccp-18, 0x1.001db08f9ba4ap-19, 0x1.0013c594466eap-20, 0x1.000d2bab28121p-21,
+    0x1.0008c66cec77dp-22, 0x1.0005d8f13858cp-23, 0x1.0003e59ffde12p-24, 0x1.000298ea55633p-25, 0x1.0001bb316ccdap-26,
+    0x1.0001276b90845p-27, 0x1.0000c4ed05ae3p-28, 0x1.0000834601a87p-29, 0x1.00005782aaebep-30, 0x1.00003a56719b9p-31,
+    0x1.000026e3f644fp-32, 0x1.000019ed24201p-33, 0x1.00001148ad653p-34, 0x1.00000b85be414p-35, 0x1.000007ae797ffp-36,
+    0x1.0000051ef8ffap-37, 0x1.00000369f9ff9p-38, 0x1.00000246a5ffbp-39, 0x1.000001846e551p-40, 0x1.00000102f40e1p-41,
+    0x1.000000aca29ebp-42, 0x1.000000731709dp-43, 0x1.0000004cba013p-44, 0x1.0000003326a8dp-45, 0x1.0000002219c49p-46,
+    0x1.00000016bbd7bp-47, 0x1.0000000f27e4dp-48, 0x1.0000000a1a986p-49, 0x1.00000006bc658p-50, 0x1.000000047d98fp-51,
+    0x1.00000002fe65fp-52, 0x1.00000001feeeap-53, 0x1.00000001549f1p-54, 0x1.00000000e314bp-55, 0x1.0000000097632p-56,
+    0x1.0000000064eccp-57, 0x1.0000000043488p-58, 0x1.000000002cdb0p-59, 0x1.000000001de75p-60,
+};
+
+// Up to this distance from 1 and 2 ln gamma comes from its Taylor series.
+constexpr double kSeriesReach = 0.25;
+// Beyond this many whole steps from the pole the reflection's product leaves
+// the double range and gamma is far below it; the logarithms take over.
+constexpr int64_t kLongestProduct = 200;
+// The product is rescaled by this power of two whenever it passes it.
+constexpr int kRescale = 512;
+
+// A Rational p/q as its nearest whole number and the exact rest, rounded
+// once: value = nearest + distance, |distance| <= 1/2.
+struct NearestWhole {
+    int64_t nearest;
+    DoubleDouble distance;
+};
+
+std::optional<NearestWhole> nearestWholeOf(const RationalValue& r)
+{
+    int64_t p = r.getNumerator();
+    int64_t q = r.getDenominator();
+    if (q == 0) return std::nullopt;
+    if (q < 0) {
+        if (isInt64Min(p) || isInt64Min(q)) return std::nullopt;
+        p = -p;
+        q = -q;
+    }
+    int64_t whole = p / q;
+    int64_t rest = p % q;
+    if (rest < 0) {
+        rest += q;
+        whole -= 1;
+    }
+    if (rest > q - rest) return NearestWhole{whole + 1, support::quotientOf(rest - q, q)};
+    return NearestWhole{whole, support::quotientOf(rest, q)};
+}
+
+// a * b exactly as high + low.
+DoubleDouble exactProduct(double a, double b)
+{
+    const double high = a * b;
+    return {high, std::fma(a, b, -high)};
+}
+
+DoubleDouble product(const DoubleDouble& a, const DoubleDouble& b)
+{
+    const DoubleDouble p = exactProduct(a.high, b.high);
+    const double low = p.low + (a.high * b.low + a.low * b.high);
+    const double high = p.high + low;
+    return {high, low - (high - p.high)};
+}
+
+DoubleDouble quotient(const DoubleDouble& a, const DoubleDouble& b)
+{
+    const double high = a.high / b.high;
+    const double rest = std::fma(-high, b.high, a.high) + a.low - high * b.low;
+    return {high, rest / b.high};
+}
+
+// sum over k of coefficient(k) t^k for k = 2, 3, ... by Horner's rule.
+template <typename Coefficient>
+double seriesTail(double t, Coefficient coefficient)
+{
+    double sum = 0.0;
+    for (std::size_t i = kZetaMinusOne.size(); i-- > 0;) {
+        const auto k = static_cast<double>(i + 2);
+        sum = sum * t + coefficient(k, kZetaMinusOne[i]);
+    }
+    return sum * t * t;
+}
+
+double alternating(double k) { return std::fmod(k, 2.0) == 0.0 ? 1.0 : -1.0; }
+
+// ln gamma(1 + t) = -gamma t + sum (-1)^k zeta(k) t^k / k, for |t| <= 1/2.
+double lnGammaOfOnePlus(double t)
+{
+    const double tail = seriesTail(t, [](double k, double z) { return alternating(k) * (1.0 + z) / k; });
+    return std::fma(-kEulerGamma.high, t, tail - kEulerGamma.low * t);
+}
+
+// ln gamma(2 + t) = (1 - gamma) t + sum (-1)^k (zeta(k) - 1) t^k / k.
+double lnGammaOfTwoPlus(double t)
+{
+    const double tail = seriesTail(t, [](double k, double z) { return alternating(k) * z / k; });
+    return std::fma(1.0 - kEulerGamma.high, t, tail - kEulerGamma.low * t);
+}
+
+// The digamma function for x >= 1/2, to about 1e-12: enough for the first-order
+// correction of an argument's rounding.
+double digamma(double x)
+{
+    double shift = 0.0;
+    for (; x < 10.0; x += 1.0) shift += 1.0 / x;
+    const double inverse = 1.0 / x;
+    const double square = inverse * inverse;
+    const double series =
+        square * (1.0 / 12 - square * (1.0 / 120 - square * (1.0 / 252 - square * (1.0 / 240 - square / 132))));
+    return std::log(x) - 0.5 * inverse - series - shift;
+}
+
+// sin(pi e) for |e| <= 1/2, with pi e formed to twice the double precision.
+double sineOfPiTimes(const DoubleDouble& e)
+{
+    const double high = kPi.high * e.high;
+    const double low = std::fma(kPi.high, e.high, -high) + (kPi.low * e.high + kPi.high * e.low);
+    return std::fma(low, std::cos(high), std::sin(high));
+}
+
+// |gamma(-n + e)| as magnitude * 2^exponent and its sign, for 1 <= n <= 200 and
+// 0 < |e| <= 1/2, by the reflection
+//   gamma(-n + e) = (-1)^n pi / (sin(pi e) gamma(1 - e) (1 - e)(2 - e)...(n - e)).
+struct ScaledValue {
+    DoubleDouble magnitude;
+    int exponent;
+    bool negative;
+};
+
+ScaledValue reflectedGamma(int64_t n, const DoubleDouble& e)
+{
+    const double sine = sineOfPiTimes(e);
+    DoubleDouble denominator = exactProduct(std::fabs(sine), std::exp(lnGammaOfOnePlus(-e.high)));
+    int exponent = 0;
+    for (int64_t k = 1; k <= n; ++k) {
+        const auto whole = static_cast<double>(k);
+        const double high = whole - e.high;
+        const double low = ((whole - high) - e.high) - e.low;
+        denominator = product(denominator, {high, low});
+        if (denominator.high > std::ldexp(1.0, kRescale)) {
+            denominator = {std::ldexp(denominator.high, -kRescale), std::ldexp(denominator.low, -kRescale)};
+            exponent += kRescale;
+        }
+    }
+    const bool negative = (sine < 0) != (n % 2 != 0);
+    return {quotient(kPi, denominator), -exponent, negative};
+}
+
+double valueOf(const ScaledValue& v)
+{
+    const double magnitude = std::ldexp(v.magnitude.high + v.magnitude.low, v.exponent);
+    return v.negative ? -magnitude : magnitude;
+}
+
+double logarithmOf(const ScaledValue& v)
+{
+    const double scale = v.exponent;
+    return std::log(v.magnitude.high) + v.magnitude.low / v.magnitude.high +
+           std::fma(scale, kLn2.high, scale * kLn2.low);
+}
+
+// ln |gamma(-n + e)| for n beyond the product: ln pi - ln |sin(pi e)| - ln gamma(1 + n - e),
+// the last from the library at the nearest double with the rest as a correction.
+double lnGammaFarBelowZero(int64_t n, const DoubleDouble& e)
+{
+    const DoubleDouble whole = support::quotientOf(n + 1, 1);
+    const double rest = whole.low - e.high;
+    const double nearest = whole.high + rest;
+    const double correction = (whole.high - nearest) + rest;
+    const double lnGammaOfReflected = std::lgamma(nearest) + digamma(nearest) * correction;
+    return kLnPi - std::log(std::fabs(sineOfPiTimes(e))) - lnGammaOfReflected;
+}
+
+bool signOfGammaFarBelowZero(int64_t n, const DoubleDouble& e) { return (e.high < 0) != (n % 2 != 0); }
+
+// The library at the nearest double of a positive exact argument, corrected to
+// first order for the rest of its rounding.
+double gammaOfPositive(const DoubleDouble& x)
+{
+    const double value = std::tgamma(x.high);
+    if (x.low == 0.0 || !std::isfinite(value)) return value;
+    return std::fma(value, digamma(x.high) * x.low, value);
+}
+
+double lnGammaOfPositive(const DoubleDouble& x)
+{
+    const double value = std::lgamma(x.high);
+    if (x.low == 0.0) return value;
+    return value + digamma(x.high) * x.low;
+}
+
+// gamma(e) = gamma(1 + e) / e and its logarithm, for 0 < |e| <= 1/2.
+double gammaNearZero(const DoubleDouble& e)
+{
+    const double ratio = std::exp(lnGammaOfOnePlus(e.high)) / e.high;
+    return ratio - ratio * (e.low / e.high);
+}
+
+double lnGammaNearZero(const DoubleDouble& e)
+{
+    return lnGammaOfOnePlus(e.high) - (std::log(std::fabs(e.high)) + e.low / e.high);
+}
+
+// gamma and ln |gamma| of a Rational that is not whole, or of one that is and
+// lies above 0 (the whole ones up to 0 are poles). Empty where the Rational
+// holds no number.
+std::optional<double> exactGamma(const char* context, const RationalValue& r)
+{
+    const auto x = nearestWholeOf(r);
+    if (!x) return std::nullopt;
+    const DoubleDouble& e = x->distance;
+    if (e.high == 0.0 && x->nearest <= 0) throw BadArgument("BAD_VAL", context);
+    if (x->nearest >= 1) return gammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
+    if (x->nearest == 0) return gammaNearZero(e);
+    const int64_t n = -x->nearest;
+    if (n <= kLongestProduct) return valueOf(reflectedGamma(n, e));
+    const double magnitude = std::exp(lnGammaFarBelowZero(n, e));
+    return signOfGammaFarBelowZero(n, e) ? -magnitude : magnitude;
+}
+
+std::optional<double> exactLnGamma(const char* context, const RationalValue& r)
+{
+    const auto x = nearestWholeOf(r);
+    if (!x) return std::nullopt;
+    const DoubleDouble& e = x->distance;
+    if (e.high == 0.0 && x->nearest <= 0) throw BadArgument("BAD_VAL", context);
+    const bool withinSeries = std::fabs(e.high) <= kSeriesReach;
+    if (x->nearest == 1 && withinSeries) return lnGammaOfOnePlus(e.high);
+    if (x->nearest == 2 && withinSeries) return lnGammaOfTwoPlus(e.high);
+    if (x->nearest >= 1) return lnGammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
+    if (x->nearest == 0) return lnGammaNearZero(e);
+    const int64_t n = -x->nearest;
+    if (n <= kLongestProduct) return logarithmOf(reflectedGamma(n, e));
+    return lnGammaFarBelowZero(n, e);
+}
+
 }  // namespace
 
 GeneralProcessor::Ptr GeneralProcessor::trueGamma(const Ptr& x)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(trueGamma);
     const RealArgument argument = readRealArgument(context, x);
+    if (x->isType(ElementType::Rational)) {
+        if (const auto value = exactGamma(context, as<Rational>(x).getValue())) {
+            return support::makeFloating(*this, *value);
+        }
+    }
     rejectGammaPole(context, argument);
     if (argument.isInteger) return fact(dec(x));
     return support::makeFloating(*this, std::tgamma(argument.value));
@@ -49,6 +310,11 @@ GeneralProcessor::Ptr GeneralProcessor::lnGamma(const Ptr& x)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(lnGamma);
     const RealArgument argument = readRealArgument(context, x);
+    if (x->isType(ElementType::Rational)) {
+        if (const auto value = exactLnGamma(context, as<Rational>(x).getValue())) {
+            return support::makeFloating(*this, *value);
+        }
+    }
     rejectGammaPole(context, argument);
     return support::makeFloating(*this, std::lgamma(argument.value));
 }

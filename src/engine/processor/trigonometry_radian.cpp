@@ -167,20 +167,57 @@ Ptr arctangentAtInfinity(GeneralProcessor& p, const Ptr& x)
     return makeElement<Floating>(sign > 0 ? kPi / 2.0 : -kPi / 2.0);
 }
 
-double librarySin(double v) { return std::sin(v); }
-double libraryCos(double v) { return std::cos(v); }
-double libraryTan(double v) { return std::tan(v); }
+// Sine, cosine and tangent of a real x = h + l, h its nearest double and l the
+// rest, which only a Rational has (an Integer within the range guard is its
+// double). Near a multiple of pi/2 the function is small and the rest weighs as
+// much as h does, so it enters to first order: sin(h + l) = sin h + l cos h and
+// cos(h + l) = cos h - l sin h; the terms of second order stay near 1e-32 of the
+// argument, and so does the rounding of l.
+Ptr realSine(GeneralProcessor& p, const Ptr& x)
+{
+    if (support::isIntegerZero(x)) return support::makeInteger(0);
+    const support::DoubleDouble v = support::splitValue(x);
+    if (v.low == 0.0) return support::makeFloating(p, std::sin(v.high));
+    return support::makeFloating(p, std::fma(v.low, std::cos(v.high), std::sin(v.high)));
+}
+
+Ptr realCosine(GeneralProcessor& p, const Ptr& x)
+{
+    if (support::isIntegerZero(x)) return support::makeInteger(1);
+    const support::DoubleDouble v = support::splitValue(x);
+    if (v.low == 0.0) return support::makeFloating(p, std::cos(v.high));
+    return support::makeFloating(p, std::fma(-v.low, std::sin(v.high), std::cos(v.high)));
+}
+
+// Where the tangent t of h is moderate, tan(h + l) = t + l (1 + t^2) / (1 - t l)
+// adds a small correction to it; nearer a pole the quotient of the corrected
+// sine and cosine keeps the cosine's exact distance to the pole.
+constexpr double kTangentCorrectionReach = 0.25;
+
+Ptr realTangent(GeneralProcessor& p, const Ptr& x)
+{
+    if (support::isIntegerZero(x)) return support::makeInteger(0);
+    const support::DoubleDouble v = support::splitValue(x);
+    const double t = std::tan(v.high);
+    if (v.low == 0.0) return support::makeFloating(p, t);
+    const double product = t * v.low;
+    if (std::fabs(product) <= kTangentCorrectionReach) {
+        return support::makeFloating(p, t + v.low * std::fma(t, t, 1.0) / (1.0 - product));
+    }
+    const double sine = std::fma(v.low, std::cos(v.high), std::sin(v.high));
+    const double cosine = std::fma(-v.low, std::sin(v.high), std::cos(v.high));
+    return support::makeFloating(p, sine / cosine);
+}
+
 double libraryAtan(double v) { return std::atan(v); }
 
 using support::accurateValue;
 using support::libraryValueExactAtZero;
 
-constexpr support::ScalarFunction<> sine{PROCESSOR_CONTEXT(sinRadian), libraryValueExactAtZero<librarySin, 0>,
-                                         complexSine, reducibleAngle};
-constexpr support::ScalarFunction<> cosine{PROCESSOR_CONTEXT(cosRadian), libraryValueExactAtZero<libraryCos, 1>,
-                                           complexCosine, reducibleAngle};
-constexpr support::ScalarFunction<> tangent{PROCESSOR_CONTEXT(tanRadian), libraryValueExactAtZero<libraryTan, 0>,
-                                            complexTangent, awayFromTangentPoles};
+constexpr support::ScalarFunction<> sine{PROCESSOR_CONTEXT(sinRadian), realSine, complexSine, reducibleAngle};
+constexpr support::ScalarFunction<> cosine{PROCESSOR_CONTEXT(cosRadian), realCosine, complexCosine, reducibleAngle};
+constexpr support::ScalarFunction<> tangent{PROCESSOR_CONTEXT(tanRadian), realTangent, complexTangent,
+                                            awayFromTangentPoles};
 constexpr support::ScalarFunction<> arcsine{PROCESSOR_CONTEXT(asinRadian), accurateValue<support::arcsine>,
                                             complexArcsine, withinUnit, realArcsineBeyondUnit};
 constexpr support::ScalarFunction<> arccosine{PROCESSOR_CONTEXT(acosRadian), accurateValue<support::arccosine>,

@@ -94,3 +94,20 @@ TEST(ElementPool, CountedAllocationFailureReachesTheFirstElement)
     const ElementPtr after = makeElement<Integer>(2);
     EXPECT_EQ(as<Integer>(after).getValue(), 2);
 }
+
+// The chunks grow from one to the next up to a cap of 256 KiB: cutting 4 MiB of
+// blocks of one size asks for many chunks, none larger than the cap.
+TEST(ElementPool, ChunksGrowNoLargerThanTheirCap)
+{
+    constexpr std::size_t capBytes = std::size_t{256} * 1024;
+    constexpr std::size_t blockBytes = element_pool::largestBlock;
+    std::vector<void*> blocks;
+    blocks.reserve(16 * capBytes / blockBytes);
+    {
+        const tarvik_test::LargestAllocation largest;
+        for (std::size_t i = 0; i < blocks.capacity(); ++i) blocks.push_back(element_pool::allocate(blockBytes));
+        EXPECT_GT(largest.bytes(), 0u);
+        EXPECT_LE(largest.bytes(), capBytes);
+    }
+    for (void* block : blocks) element_pool::deallocate(block, blockBytes);
+}

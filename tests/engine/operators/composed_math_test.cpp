@@ -24,6 +24,13 @@ TEST_F(ComposedMath, BetaIsExactForSmallIntegers)
     expectClose({{{floating(0.5), floating(0.5)}, "beta", {}, 3.141592653589793}});
 }
 
+// Y = -1.000000000001 lies 1e-12 from a pole; its double lies 1e-12 + 1e-16
+// from it. Value from a 200-bit reference.
+TEST_F(ComposedMath, BetaOfAnExactArgumentNearAPoleKeepsItsDigits)
+{
+    expectClose({{{rational(-1000000000001, 1000000000000), rational(1, 3)}, "beta", {}, -666666666665.2968}});
+}
+
 TEST_F(ComposedMath, CombinationsOfIntegers)
 {
     expectCases({

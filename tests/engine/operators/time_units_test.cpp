@@ -25,6 +25,36 @@ TEST_F(TimeUnits, ExactValuesStayExact)
     });
 }
 
+// Every conversion by its factor and direction: 1 becomes the factor or its
+// reciprocal, and 1/11 (11 divides no factor) the factor over 11 or 1 over 11
+// times the factor.
+TEST_F(TimeUnits, EveryConversionHasItsFactor)
+{
+    struct Row {
+        const char* keyword;
+        const char* operationCode;
+        int64_t factor;
+        bool multiplies;
+    };
+    const std::vector<Row> rows = {
+        {"stom", "OP_STOM", 60, false},     {"stoh", "OP_STOH", 3600, false},  {"stod", "OP_STOD", 86400, false},
+        {"stow", "OP_STOW", 604800, false}, {"mtos", "OP_MTOS", 60, true},     {"mtoh", "OP_MTOH", 60, false},
+        {"mtod", "OP_MTOD", 1440, false},   {"mtow", "OP_MTOW", 10080, false}, {"htos", "OP_HTOS", 3600, true},
+        {"htom", "OP_HTOM", 60, true},      {"htod", "OP_HTOD", 24, false},    {"htow", "OP_HTOW", 168, false},
+        {"dtos", "OP_DTOS", 86400, true},   {"dtom", "OP_DTOM", 1440, true},   {"dtoh", "OP_DTOH", 24, true},
+        {"dtow", "OP_DTOW", 7, false},      {"wtos", "OP_WTOS", 604800, true}, {"wtom", "OP_WTOM", 10080, true},
+        {"wtoh", "OP_WTOH", 168, true},     {"wtod", "OP_WTOD", 7, true},
+    };
+    for (const Row& row : rows) {
+        const ElementPtr fromOne = row.multiplies ? integer(row.factor) : rational(1, row.factor);
+        const ElementPtr fromEleventh = row.multiplies ? rational(row.factor, 11) : rational(1, 11 * row.factor);
+        expectCases({
+            {{integer(1)}, row.keyword, {fromOne}, row.operationCode, "NO_ERROR", succeeds},
+            {{rational(1, 11)}, row.keyword, {fromEleventh}, row.operationCode, "NO_ERROR", succeeds},
+        });
+    }
+}
+
 TEST_F(TimeUnits, OverflowIsAWarning)
 {
     expectCases({

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/processor/processor_test_support.h"
+#include "engine/processor/transcendental_test_support.h"
 
 namespace tarvik_test {
 namespace {
@@ -62,6 +62,51 @@ TEST_F(Gamma, NonWholeArgumentsUseTheLibrary)
     EXPECT_EQ(describe(p.lnGamma(integer(2))), "Floating 0");
     expectFloatingNear(p.lnGamma(integer(10)), std::log(362880.0));
     EXPECT_EQ(p.getFlags(), 0);
+}
+
+// Near a pole, and for ln gamma near its zeros at 1 and 2, the double of a
+// Rational loses the distance that decides the value: the exact argument keeps
+// it. Values from a 200-bit reference, within two units in the last place.
+TEST(GammaOfExactArguments, NearThePolesAndTheZerosOfTheLogarithm)
+{
+    const auto trueGamma = &GeneralProcessor::trueGamma;
+    const auto lnGamma = &GeneralProcessor::lnGamma;
+    expectReferenceValues({
+        {"gamma(-1.999999999999)", unary(trueGamma, rational(-1999999999999, 1000000000000)), {500000000000.46136}},
+        {"gamma(-1.000000000001)", unary(trueGamma, rational(-1000000000001, 1000000000000)), {999999999999.5773}},
+        {"gamma(-170.0000000001)", unary(trueGamma, rational(-1700000000001, 10000000000)), {-1.3779009670837035e-297}},
+        {"gamma(1e-12)", unary(trueGamma, rational(1, 1000000000000)), {999999999999.4227}},
+        {"gamma(-1e-12)", unary(trueGamma, rational(-1, 1000000000000)), {-1000000000000.5773}},
+        {"gamma(-7/2)", unary(trueGamma, rational(-7, 2)), {0.2700882058522691}},
+        {"ln gamma(1 + 1e-15)", unary(lnGamma, rational(1000000000000001, 1000000000000000)), {-5.77215664901532e-16}},
+        {"ln gamma(1 - 1e-15)", unary(lnGamma, rational(999999999999999, 1000000000000000)), {5.772156649015337e-16}},
+        {"ln gamma(2 + 1e-15)", unary(lnGamma, rational(2000000000000001, 1000000000000000)), {4.2278433509846744e-16}},
+        {"ln gamma(11/10)", unary(lnGamma, rational(11, 10)), {-0.04987244125983972}},
+        {"ln |gamma(-1e-12)|", unary(lnGamma, rational(-1, 1000000000000)), {27.631021115929126}},
+        {"ln |gamma(-3.000000001)|", unary(lnGamma, rational(-3000000001, 1000000000)), {18.931506366462237}},
+        {"ln |gamma(-250.5)|", unary(lnGamma, rational(-501, 2)), {-1135.6627303669306}},
+        // The double of -(2^53 + 1)/2 is the whole -2^52: a pole the Rational is not.
+        {"ln |gamma(-(2^53 + 1)/2)|", unary(lnGamma, rational(-9007199254740993, 2)), {-1.5782258434492886e+17}},
+    });
+}
+
+// Away from the poles the library's gamma of the nearest double is corrected
+// for the rest of the rounding, which at 100 is worth a hundred units.
+TEST(GammaOfExactArguments, ElsewhereTheRestOfTheRoundingCounts)
+{
+    GeneralProcessor p;
+    EXPECT_TRUE(withinUnits(p.trueGamma(rational(301, 3)), 4.327006082271533e+156, 4));
+}
+
+TEST(GammaOfExactArguments, OnlyAWholeValueIsAPole)
+{
+    GeneralProcessor p;
+    // Its double -4503599627370496 is whole; Gamma of it is below the double range.
+    const ElementPtr tiny = p.trueGamma(rational(-9007199254740993, 2));
+    ASSERT_TRUE(tiny->isType(engine::ElementType::Floating)) << describe(tiny);
+    EXPECT_EQ(engine::as<engine::Floating>(tiny).getValue(), 0.0);
+    EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.lnGamma(rational(-6, 3)); }, "BAD_VAL",
+                                                   "engine::GeneralProcessor::lnGamma"));
 }
 
 TEST_F(Gamma, InfiniteResultsBecomeInfinitiesWithTheOverflowFlag)

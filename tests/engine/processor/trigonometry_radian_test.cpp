@@ -119,6 +119,24 @@ TEST(TrigonometryRadian, ExactOperandsNearTheUnitKeepTheirAccuracy)
     });
 }
 
+// Near a multiple of pi/2 the rest of a Rational's rounding moves the sine,
+// cosine or tangent by as much as the double's own value. Values from a
+// 200-bit reference.
+TEST(TrigonometryRadian, ExactOperandsNearMultiplesOfAQuarterTurnKeepTheirAccuracy)
+{
+    expectReferenceValues({
+        {"sin 355/113", unary(sinRadian, rational(355, 113)), {-2.6676418906241917e-07}},
+        {"sin -312689/99532", unary(sinRadian, rational(-312689, 99532)), {2.914338493485692e-11}},
+        {"sin 245850922/78256779", unary(sinRadian, rational(245850922, 78256779)), {7.817936619907544e-17}},
+        {"cos 1570796326794897/10^15",
+         unary(cosRadian, rational(1570796326794897, 1000000000000000)),
+         {-3.8076867830836023e-16}},
+        {"cos 3/2", unary(cosRadian, rational(3, 2)), {0.0707372016677029}},
+        {"tan 103993/33102", unary(tanRadian, rational(103993, 33102)), {-5.778906343903818e-10}},
+        {"tan 157079632679/10^11", unary(tanRadian, rational(157079632679, 100000000000)), {204222536562.24783}},
+    });
+}
+
 TEST(TrigonometryRadian, Refusals)
 {
     expectThrows({
