@@ -99,7 +99,8 @@ GeneralProcessor::Ptr GeneralProcessor::lpNorm(const Ptr& t, const Ptr& p)
     return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
         // Each element counts by its magnitude (a Complex by its modulus), so that
         // the norm of a real or complex vector is never negative or complex.
-        for (uint64_t i = 0; i < tuple.getSize(); ++i) sum = add(sum, nthPow(magnitudeOfElement(*this, tuple.getElement(i)), p));
+        for (uint64_t i = 0; i < tuple.getSize(); ++i)
+            sum = add(sum, nthPow(magnitudeOfElement(*this, tuple.getElement(i)), p));
         return nthRoot(sum, p);
     });
 }

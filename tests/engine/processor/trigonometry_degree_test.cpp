@@ -182,8 +182,7 @@ TEST(TrigonometryDegree, InverseFunctionsDecideTheRangeByTheExactValue)
     expectThrows({
         {"asin(1 + 1e-16) in degrees", unary(asinDegree, justAbove), Thrown::BadArgument, "BAD_RNG",
          context("asinDegree")},
-        {"acos(1 + 1e-16) in grads", unary(acosGrade, justAbove), Thrown::BadArgument, "BAD_RNG",
-         context("acosGrade")},
+        {"acos(1 + 1e-16) in grads", unary(acosGrade, justAbove), Thrown::BadArgument, "BAD_RNG", context("acosGrade")},
         {"acos(-1 - 1e-16) in degrees", unary(acosDegree, justBelowMinusOne), Thrown::BadArgument, "BAD_RNG",
          context("acosDegree")},
         {"asin(-1 - 1e-16) in grads", unary(asinGrade, justBelowMinusOne), Thrown::BadArgument, "BAD_RNG",

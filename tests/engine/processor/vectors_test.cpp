@@ -107,8 +107,11 @@ TEST_F(Vectors, LpNormAddsTheMagnitudesOfTheElements)
     }
     EXPECT_EQ(p.getFlags(), 0);
     // An infinite element makes an infinite sum, which the root refuses; no flag is raised on the way.
-    EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.lpNorm(row({integer(1), infinity(-1)}), integer(3)); },
-                                                   "BAD_TYPE", "engine::GeneralProcessor::nthRoot"));
+    EXPECT_TRUE(throwsExactly<engine::BadArgument>(
+        [&] {
+            p.lpNorm(row({integer(1), infinity(-1)}), integer(3));
+        },
+        "BAD_TYPE", "engine::GeneralProcessor::nthRoot"));
     EXPECT_EQ(p.getFlags(), 0);
 
     const char* context = "engine::GeneralProcessor::lpNorm";
