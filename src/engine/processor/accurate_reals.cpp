@@ -210,6 +210,51 @@ int signOfSum(int64_t p, int64_t q)
 
 }  // namespace
 
+namespace {
+
+// Below this distance from 1 the power goes through the exact distance.
+constexpr double kPowerNearOne = 0x1p-20;
+
+// ln(1 + d) for |d| below 2^-20 as high + low: d - d^2/2 + d^3/3 - d^4/4, the
+// first term to twice the working precision and the rest to the working one;
+// the terms left out are below 2^-80 of the sum.
+DoubleDouble logOnePlus(const DoubleDouble& d)
+{
+    const double square = d.high * d.high;
+    const double rest = d.low + square * (-0.5 + d.high * (1.0 / 3.0 - d.high * 0.25));
+    return renormalized(d.high, rest);
+}
+
+// (1 + d)^y = exp(c) for c = y ln(1 + d) as high + low.
+double powerNearOne(const DoubleDouble& d, const DoubleDouble& exponent)
+{
+    const DoubleDouble logarithm = logOnePlus(d);
+    const double high = exponent.high * logarithm.high;
+    const double low =
+        std::fma(exponent.high, logarithm.high, -high) + exponent.high * logarithm.low + exponent.low * logarithm.high;
+    if (high < -0.5) {
+        const double scaled = std::exp(high);
+        return std::fma(scaled, low, scaled);
+    }
+    const double e = std::expm1(high);
+    return 1.0 + std::fma(1.0 + e, low, e);
+}
+
+}  // namespace
+
+double powerOfExactBase(const ElementPtr& base, const DoubleDouble& exponent)
+{
+    const RationalValue r = exactValue(base);
+    const int64_t p = r.getNumerator();
+    const int64_t q = r.getDenominator();
+    if (q != 0 && !subOverflows(p, q)) {
+        const DoubleDouble distance = quotientOf(p - q, q);
+        // The base 1 itself is left to the library's power, exact for every exponent.
+        if (distance.high != 0.0 && std::fabs(distance.high) < kPowerNearOne) return powerNearOne(distance, exponent);
+    }
+    return accuratePower(splitValue(base), exponent);
+}
+
 double sideOfUnit(const ElementPtr& x, int unit)
 {
     if (x->isType(ElementType::Floating)) return as<Floating>(x).getValue() - unit;

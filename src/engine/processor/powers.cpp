@@ -24,7 +24,10 @@ void rejectZeroBase(const char* context, double exponent)
 // exponent.
 GeneralProcessor::Ptr accurateRealPower(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
 {
-    return support::makeFloating(p, support::accuratePower(support::splitValue(base), support::splitValue(exponent)));
+    const support::DoubleDouble y = support::splitValue(exponent);
+    if (base->isType(ElementType::Floating))
+        return support::makeFloating(p, support::accuratePower(support::splitValue(base), y));
+    return support::makeFloating(p, support::powerOfExactBase(base, y));
 }
 
 }  // namespace
