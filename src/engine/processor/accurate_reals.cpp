@@ -198,20 +198,6 @@ double logarithm(const UnitDistances& x, double (*library)(double), const Double
 
 namespace {
 
-int signOf(int64_t a, int64_t b) { return (a > b) - (a < b); }
-
-// The sign of p + q, which keeps the common sign of p and q where the sum
-// leaves the 64-bit range.
-int signOfSum(int64_t p, int64_t q)
-{
-    if (addOverflows(p, q)) return p > 0 ? 1 : -1;
-    return signOf(p + q, 0);
-}
-
-}  // namespace
-
-namespace {
-
 // Below this distance from 1 the power goes through the exact distance.
 constexpr double kPowerNearOne = 0x1p-20;
 
@@ -254,6 +240,20 @@ double powerOfExactBase(const ElementPtr& base, const DoubleDouble& exponent)
     }
     return accuratePower(splitValue(base), exponent);
 }
+
+namespace {
+
+int signOf(int64_t a, int64_t b) { return (a > b) - (a < b); }
+
+// The sign of p + q, which keeps the common sign of p and q where the sum
+// leaves the 64-bit range.
+int signOfSum(int64_t p, int64_t q)
+{
+    if (addOverflows(p, q)) return p > 0 ? 1 : -1;
+    return signOf(p + q, 0);
+}
+
+}  // namespace
 
 double sideOfUnit(const ElementPtr& x, int unit)
 {

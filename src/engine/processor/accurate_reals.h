@@ -69,6 +69,13 @@ double inverseTanhBeyondUnit(const UnitDistances& x);
 // logarithm itself), elsewhere the library's logarithm of the double.
 double logarithm(const UnitDistances& x, double (*library)(double), const DoubleDouble& reciprocalOfLogBase);
 
+// base^exponent for an exact positive base (Integer or Rational) and any real
+// exponent as high + low. Within 2^-20 of 1 the power is exp(y ln(1 + d)) with
+// d = base - 1 formed exactly and its logarithm kept to about twice the working
+// precision, since y ln(1 + d) may be large while d is far below the last bit
+// of 1; elsewhere accuratePower of the base's double and rest.
+double powerOfExactBase(const ElementPtr& base, const DoubleDouble& exponent);
+
 // Where a real operand lies against the unit. An Integer or Rational whose
 // double is 1 or -1 may still lie just inside or beyond, so the domain of the
 // functions near the unit is decided on the exact value.
@@ -77,13 +84,6 @@ double logarithm(const UnitDistances& x, double (*library)(double), const Double
 // Rational the sign of the exact difference (-1, 0 or 1), for a Floating (and a
 // Rational that is not a number) the difference of the doubles, a NaN for a NaN.
 double sideOfUnit(const ElementPtr& x, int unit);
-
-// base^exponent for an exact positive base (Integer or Rational) and any real
-// exponent as high + low. Within 2^-20 of 1 the power is exp(y ln(1 + d)) with
-// d = base - 1 formed exactly and its logarithm kept to about twice the working
-// precision, since y ln(1 + d) may be large while d is far below the last bit
-// of 1; elsewhere accuratePower of the base's double and rest.
-double powerOfExactBase(const ElementPtr& base, const DoubleDouble& exponent);
 
 // -1 <= x <= 1, and |x| = 1, on the value as sideOfUnit sees it.
 bool isWithinUnit(const ElementPtr& x);
