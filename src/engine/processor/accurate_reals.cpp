@@ -300,12 +300,13 @@ constexpr double kAtanhTiny = 0x1p-500;
 }  // namespace
 
 // With s = sqrt(1 - z) and t = sqrt(1 + z):
-// asin z = atan(x / Re(s t)) + i asinh(Im(conj(s) t)).
+// asin z = atan(x / Re(s t)) + i asinh(Im(conj(s) t)). The two products in each
+// part have the same sign, so nothing cancels; fma saves one rounding.
 ComplexValue arcsineOfComplex(const UnitDistances& x, double y)
 {
     const Roots r = rootsAroundUnit(x, y);
-    const double product = r.below.real() * r.above.real() - r.below.imag() * r.above.imag();
-    const double crossed = r.below.real() * r.above.imag() - r.below.imag() * r.above.real();
+    const double product = std::fma(r.below.real(), r.above.real(), -(r.below.imag() * r.above.imag()));
+    const double crossed = std::fma(r.below.real(), r.above.imag(), -(r.below.imag() * r.above.real()));
     return {std::atan2(x.nearest, product), std::asinh(crossed)};
 }
 
@@ -313,7 +314,7 @@ ComplexValue arcsineOfComplex(const UnitDistances& x, double y)
 ComplexValue arccosineOfComplex(const UnitDistances& x, double y)
 {
     const Roots r = rootsAroundUnit(x, y);
-    const double crossed = r.below.imag() * r.above.real() - r.below.real() * r.above.imag();
+    const double crossed = std::fma(r.below.imag(), r.above.real(), -(r.below.real() * r.above.imag()));
     return {2.0 * std::atan2(r.below.real(), r.above.real()), std::asinh(crossed)};
 }
 
@@ -322,7 +323,7 @@ ComplexValue arccosineOfComplex(const UnitDistances& x, double y)
 ComplexValue acoshOfComplex(const UnitDistances& x, double y)
 {
     const Roots r = rootsBesideUnit(x, y);
-    const double crossed = r.below.real() * r.above.real() + r.below.imag() * r.above.imag();
+    const double crossed = std::fma(r.below.real(), r.above.real(), r.below.imag() * r.above.imag());
     return {std::asinh(crossed), 2.0 * std::atan2(r.below.imag(), r.above.real())};
 }
 
