@@ -1,6 +1,7 @@
 // Reads lines "FUNCTION OPERAND [OPERAND]" and answers each with the engine's
 // result and the C library's value of the same function, tab-separated.
-// Operands: f:<hex double>, i:<integer>, r:<numerator>/<denominator>.
+// Operands: f:<hex double>, i:<integer>, r:<numerator>/<denominator>,
+// c:<operand>;<operand> for a Complex.
 // Results: f:<hex double>, i:<integer>, r:<n>/<d>, c:<part>;<part>, inf:<sign>,
 // err:<text>, x:<code> for a refusal; the library value is a complex pair of
 // hex doubles or "-" where C has no such function.
@@ -29,6 +30,11 @@ ElementPtr parseOperand(const std::string& text)
     switch (text[0]) {
         case 'f': return std::make_shared<engine::Floating>(std::strtod(value.c_str(), nullptr));
         case 'i': return std::make_shared<engine::Integer>(std::stoll(value));
+        case 'c': {
+            const auto semicolon = value.find(';');
+            return std::make_shared<engine::Complex>(parseOperand(value.substr(0, semicolon)),
+                                                     parseOperand(value.substr(semicolon + 1)));
+        }
         default: {
             const auto slash = value.find('/');
             return std::make_shared<engine::Rational>(std::stoll(value.substr(0, slash)),
@@ -40,6 +46,7 @@ ElementPtr parseOperand(const std::string& text)
 double operandValue(const std::string& text)
 {
     const std::string value = text.substr(2);
+    if (text[0] == 'c') return operandValue(value.substr(0, value.find(';')));
     if (text[0] == 'r') {
         const auto slash = value.find('/');
         return std::stod(value.substr(0, slash)) / std::stod(value.substr(slash + 1));
@@ -139,6 +146,29 @@ const std::map<std::string, Function>& functions()
         {"nthRoot",
          {nullptr, &GeneralProcessor::nthRoot, [](double x, double n) { return real(std::pow(x, 1.0 / n)); }}},
         {"pow", {nullptr, &GeneralProcessor::pow, [](double x, double y) { return real(std::pow(x, y)); }}},
+        // The inverse functions in degrees and grads, and of a Complex operand
+        // c:<part>;<part>, whose library function takes the real and imaginary
+        // part as its two values.
+        {"asinDegree",
+         {&GeneralProcessor::asinDegree, nullptr, [](double x, double) { return real(std::asin(x) / kDegree); }}},
+        {"acosDegree",
+         {&GeneralProcessor::acosDegree, nullptr, [](double x, double) { return real(std::acos(x) / kDegree); }}},
+        {"asinGrade",
+         {&GeneralProcessor::asinGrade, nullptr, [](double x, double) { return real(std::asin(x) / kGrad); }}},
+        {"acosGrade",
+         {&GeneralProcessor::acosGrade, nullptr, [](double x, double) { return real(std::acos(x) / kGrad); }}},
+        {"asinhComplex",
+         {&GeneralProcessor::asinh, nullptr, [](double x, double y) { return std::asinh(Complex(x, y)); }}},
+        {"acoshComplex",
+         {&GeneralProcessor::acosh, nullptr, [](double x, double y) { return std::acosh(Complex(x, y)); }}},
+        {"atanhComplex",
+         {&GeneralProcessor::atanh, nullptr, [](double x, double y) { return std::atanh(Complex(x, y)); }}},
+        {"asinComplex",
+         {&GeneralProcessor::asinRadian, nullptr, [](double x, double y) { return std::asin(Complex(x, y)); }}},
+        {"acosComplex",
+         {&GeneralProcessor::acosRadian, nullptr, [](double x, double y) { return std::acos(Complex(x, y)); }}},
+        {"atanComplex",
+         {&GeneralProcessor::atanRadian, nullptr, [](double x, double y) { return std::atan(Complex(x, y)); }}},
     };
     return table;
 }
@@ -163,7 +193,9 @@ int main()
         } catch (const engine::TarvikException& e) {
             result = std::string("x:") + e.what();
         }
-        const double y = second.empty() ? 0.0 : operandValue(second);
+        const double y = first[0] == 'c'  ? operandValue(first.substr(first.find(';') + 1))
+                         : second.empty() ? 0.0
+                                          : operandValue(second);
         std::cout << result << '\t' << libraryText(function.library(operandValue(first), y)) << '\n';
     }
 }

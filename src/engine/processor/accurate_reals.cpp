@@ -1,6 +1,7 @@
 #include "engine/processor/accurate_reals.h"
 
 #include <cmath>
+#include <complex>
 #include <limits>
 
 #include "engine/processor/processor_support.h"
@@ -96,13 +97,42 @@ DoubleDouble splitValue(const ElementPtr& x)
     return quotientOf(r.getNumerator(), r.getDenominator());
 }
 
+namespace {
+
+// ln(bh^yl (1 + bl/bh)^y), the logarithm of the factor by which the low parts
+// correct bh^yh, as high + low. A base near 1 with a large exponent makes it
+// large (up to the logarithm of the double range), so it is kept to about
+// twice the working precision: otherwise its own rounding would grow with it.
+DoubleDouble logarithmOfCorrection(const DoubleDouble& base, const DoubleDouble& exponent)
+{
+    // t = bl/bh below 2^-52, as th + tl; ln(1 + t) = t - t^2/2 and the next term
+    // is below 2^-100 of it.
+    const double th = base.low / base.high;
+    const double tl = std::fma(-th, base.high, base.low) / base.high;
+    const double logHigh = th;
+    const double logLow = tl - th * th / 2.0;
+    const double high = exponent.high * logHigh;
+    const double rest = std::fma(exponent.high, logHigh, -high) + exponent.high * logLow;
+    return {high, rest + exponent.low * (logHigh + std::log(base.high))};
+}
+
+}  // namespace
+
 double accuratePower(const DoubleDouble& base, const DoubleDouble& exponent)
 {
     const double power = std::pow(base.high, exponent.high);
     if (power == 0.0 || !std::isfinite(power)) return power;
-    // b^y = bh^yh * bh^yl * (1 + bl/bh)^y: the two last factors are near 1.
-    const double correction = exponent.low * std::log(base.high) + exponent.high * std::log1p(base.low / base.high);
-    return std::fma(power, std::expm1(correction), power);
+    if (base.low == 0.0 && exponent.low == 0.0) return power;
+    // b^y = bh^yh exp(c) with c = ch + cl, cl far below 1. Where exp(ch) is not
+    // far below 1, exp(c) - 1 = e + (1 + e) cl for e = exp(ch) - 1 keeps a small
+    // correction to its last bit; below, e would round to -1 and exp takes over.
+    const DoubleDouble c = logarithmOfCorrection(base, exponent);
+    if (c.high < -0.5) {
+        const double scaled = power * std::exp(c.high);
+        return std::fma(scaled, c.low, scaled);
+    }
+    const double e = std::expm1(c.high);
+    return std::fma(power, std::fma(1.0 + e, c.low, e), power);
 }
 
 UnitDistances unitDistances(const ElementPtr& x)
@@ -164,6 +194,187 @@ double logarithm(const UnitDistances& x, double (*library)(double), const Double
     if (x.exact || std::fabs(x.minusOne) >= kLogarithmForm) return library(x.nearest);
     const double natural = std::log1p(x.minusOne);
     return std::fma(natural, reciprocalOfLogBase.high, natural * reciprocalOfLogBase.low);
+}
+
+namespace {
+
+// Below this distance from 1 the power goes through the exact distance.
+constexpr double kPowerNearOne = 0x1p-20;
+
+// ln(1 + d) for |d| below 2^-20 as high + low: d - d^2/2 + d^3/3 - d^4/4, the
+// first term to twice the working precision and the rest to the working one;
+// the terms left out are below 2^-80 of the sum.
+DoubleDouble logOnePlus(const DoubleDouble& d)
+{
+    const double square = d.high * d.high;
+    const double rest = d.low + square * (-0.5 + d.high * (1.0 / 3.0 - d.high * 0.25));
+    return renormalized(d.high, rest);
+}
+
+// (1 + d)^y = exp(c) for c = y ln(1 + d) as high + low.
+double powerNearOne(const DoubleDouble& d, const DoubleDouble& exponent)
+{
+    const DoubleDouble logarithm = logOnePlus(d);
+    const double high = exponent.high * logarithm.high;
+    const double low =
+        std::fma(exponent.high, logarithm.high, -high) + exponent.high * logarithm.low + exponent.low * logarithm.high;
+    if (high < -0.5) {
+        const double scaled = std::exp(high);
+        return std::fma(scaled, low, scaled);
+    }
+    const double e = std::expm1(high);
+    return 1.0 + std::fma(1.0 + e, low, e);
+}
+
+}  // namespace
+
+double powerOfExactBase(const ElementPtr& base, const DoubleDouble& exponent)
+{
+    const RationalValue r = exactValue(base);
+    const int64_t p = r.getNumerator();
+    const int64_t q = r.getDenominator();
+    if (q != 0 && !subOverflows(p, q)) {
+        const DoubleDouble distance = quotientOf(p - q, q);
+        // The base 1 itself is left to the library's power, exact for every exponent.
+        if (distance.high != 0.0 && std::fabs(distance.high) < kPowerNearOne) return powerNearOne(distance, exponent);
+    }
+    return accuratePower(splitValue(base), exponent);
+}
+
+namespace {
+
+int signOf(int64_t a, int64_t b) { return (a > b) - (a < b); }
+
+// The sign of p + q, which keeps the common sign of p and q where the sum
+// leaves the 64-bit range.
+int signOfSum(int64_t p, int64_t q)
+{
+    if (addOverflows(p, q)) return p > 0 ? 1 : -1;
+    return signOf(p + q, 0);
+}
+
+}  // namespace
+
+double sideOfUnit(const ElementPtr& x, int unit)
+{
+    if (x->isType(ElementType::Floating)) return as<Floating>(x).getValue() - unit;
+    const RationalValue r = exactValue(x);
+    const int64_t p = r.getNumerator();
+    const int64_t q = r.getDenominator();
+    if (q == 0) return r.toDouble() - unit;
+    // x - unit = (p - unit q) / q, and the denominator may carry the sign.
+    const int difference = unit > 0 ? signOf(p, q) : signOfSum(p, q);
+    return q < 0 ? -difference : difference;
+}
+
+bool isWithinUnit(const ElementPtr& x) { return sideOfUnit(x, -1) >= 0 && sideOfUnit(x, 1) <= 0; }
+
+bool isUnitMagnitude(const ElementPtr& x) { return sideOfUnit(x, 1) == 0 || sideOfUnit(x, -1) == 0; }
+
+namespace {
+
+using ComplexDouble = std::complex<double>;
+
+// sqrt(1 - z) and sqrt(1 + z), or sqrt(z - 1) and sqrt(z + 1): the principal
+// roots, which follow the sign of a zero imaginary part across the cut.
+struct Roots {
+    ComplexDouble below;
+    ComplexDouble above;
+};
+
+Roots rootsAroundUnit(const UnitDistances& x, double y)
+{
+    return {std::sqrt(ComplexDouble(-x.minusOne, -y)), std::sqrt(ComplexDouble(x.plusOne, y))};
+}
+
+Roots rootsBesideUnit(const UnitDistances& x, double y)
+{
+    return {std::sqrt(ComplexDouble(x.minusOne, y)), std::sqrt(ComplexDouble(x.plusOne, y))};
+}
+
+// Beyond this magnitude the squares in atanh would overflow; below it beside 1
+// they would underflow.
+constexpr double kAtanhLarge = 0x1p500;
+constexpr double kAtanhTiny = 0x1p-500;
+
+}  // namespace
+
+// With s = sqrt(1 - z) and t = sqrt(1 + z):
+// asin z = atan(x / Re(s t)) + i asinh(Im(conj(s) t)). The two products in each
+// part have the same sign, so nothing cancels; fma saves one rounding.
+ComplexValue arcsineOfComplex(const UnitDistances& x, double y)
+{
+    const Roots r = rootsAroundUnit(x, y);
+    const double product = std::fma(r.below.real(), r.above.real(), -(r.below.imag() * r.above.imag()));
+    const double crossed = std::fma(r.below.real(), r.above.imag(), -(r.below.imag() * r.above.real()));
+    return {std::atan2(x.nearest, product), std::asinh(crossed)};
+}
+
+// acos z = 2 atan(Re s / Re t) - i asinh(Im(conj(s) t)).
+ComplexValue arccosineOfComplex(const UnitDistances& x, double y)
+{
+    const Roots r = rootsAroundUnit(x, y);
+    const double crossed = std::fma(r.below.imag(), r.above.real(), -(r.below.real() * r.above.imag()));
+    return {2.0 * std::atan2(r.below.real(), r.above.real()), std::asinh(crossed)};
+}
+
+// With s = sqrt(z - 1) and t = sqrt(z + 1):
+// acosh z = asinh(Re(conj(s) t)) + 2i atan(Im s / Re t).
+ComplexValue acoshOfComplex(const UnitDistances& x, double y)
+{
+    const Roots r = rootsBesideUnit(x, y);
+    const double crossed = std::fma(r.below.real(), r.above.real(), r.below.imag() * r.above.imag());
+    return {std::asinh(crossed), 2.0 * std::atan2(r.below.imag(), r.above.real())};
+}
+
+// atanh z = ln((1 + z) / (1 - z)) / 2: the real part is ln(n / d) / 4 for
+// n = (1 + x)^2 + y^2 and d = (1 - x)^2 + y^2, that is ln(1 + 4x / d) / 4, and the
+// imaginary part atan2(2y, (1 - x)(1 + x) - y^2) / 2. Where n / d is near 1 (x
+// small beside the rest) log1p takes the small 4x / d; where n / d is small the
+// logarithm of the quotient is well-conditioned. Far from 0 atanh z is 1/z +
+// i pi/2 to working precision, and right beside 1 or -1, where the squares would
+// underflow, the real part comes from the moduli.
+ComplexValue atanhOfComplex(const UnitDistances& x, double y)
+{
+    if (std::fabs(x.nearest) > kAtanhLarge || std::fabs(y) > kAtanhLarge) {
+        const double modulus = std::hypot(x.nearest, y);
+        return {x.nearest / modulus / modulus, std::copysign(kHalfPi.high, y)};
+    }
+    const double oneMinus = -x.minusOne;
+    const double onePlus = x.plusOne;
+    const double imaginary = std::atan2(2.0 * y, oneMinus * onePlus - y * y) / 2.0;
+    const double fromUnit = x.nearest >= 0.0 ? std::fabs(oneMinus) : std::fabs(onePlus);
+    if (std::fmax(fromUnit, std::fabs(y)) < kAtanhTiny) {
+        const double real = (std::log(std::hypot(onePlus, y)) - std::log(std::hypot(oneMinus, y))) / 2.0;
+        return {real, imaginary};
+    }
+    const double d = oneMinus * oneMinus + y * y;
+    const double t = 4.0 * x.nearest / d;
+    if (t >= -0.5) return {std::log1p(t) / 4.0, imaginary};
+    const double n = onePlus * onePlus + y * y;
+    return {std::log(n / d) / 4.0, imaginary};
+}
+
+double arcsineSide(const UnitDistances& x, double y)
+{
+    if (y != 0.0) return y;
+    return x.nearest > 0.0 ? -0.0 : 0.0;
+}
+
+UnitDistances negated(const UnitDistances& x) { return {-x.nearest, x.exact, -x.plusOne, -x.minusOne}; }
+
+ComplexOperand complexOperand(const ElementPtr& z)
+{
+    const auto& c = as<Complex>(z);
+    const bool exact = !c.getReal()->isType(ElementType::Floating) && !c.getImaginary()->isType(ElementType::Floating);
+    return {unitDistances(c.getReal()), unitDistances(c.getImaginary()), exact};
+}
+
+ElementPtr complexResult(GeneralProcessor& p, const ComplexValue& value, bool exactOperand)
+{
+    const auto part = [&](double v) { return v == 0.0 && exactOperand ? makeInteger(0) : makeFloating(p, v + 0.0); };
+    const ElementPtr real = part(value.real);
+    return setComplex(p, real, part(value.imaginary));
 }
 
 }  // namespace engine::support

@@ -30,7 +30,8 @@ DoubleDouble splitValue(const ElementPtr& x);
 
 // base^exponent for a positive base, accurate to about one unit in the last
 // place whatever the size of the exponent: the library's power of the two high
-// parts, corrected for both low parts.
+// parts, corrected for both low parts. Where both low parts are zero it is the
+// library's power itself.
 double accuratePower(const DoubleDouble& base, const DoubleDouble& exponent);
 
 // A real operand (Integer, Floating or Rational) as the functions near 1 and -1
@@ -39,7 +40,8 @@ double accuratePower(const DoubleDouble& base, const DoubleDouble& exponent);
 // rounded once. A Floating's difference is exact near its unit already; a
 // Rational p/q forms (p - q) / q and (p + q) / q in checked integers, and where
 // these overflow, which happens only far from the unit, the difference of the
-// doubles stands in. The domain tests of the callers stay on realToDouble.
+// doubles stands in. The callers decide the domain on the exact value (sideOfUnit
+// below), so the sign of each distance agrees with the road taken.
 struct UnitDistances {
     double nearest;
     bool exact;
@@ -52,8 +54,7 @@ UnitDistances unitDistances(const ElementPtr& x);
 // The real functions near their sensitive points, from the distances. Where
 // the double is the exact value the library's function of it is as accurate
 // as it gets, and so it is where the function is well-conditioned. A distance
-// that the domain tests on the double contradict (a Rational beyond 1 whose
-// double is 1) counts as zero: the domain tests decide the road.
+// of the wrong sign for the road counts as zero.
 
 // asin and acos on [-1, 1].
 double arcsine(const UnitDistances& x);
@@ -67,5 +68,62 @@ double inverseTanhBeyondUnit(const UnitDistances& x);
 // reciprocal of the natural logarithm of the base ({1, 0} for the natural
 // logarithm itself), elsewhere the library's logarithm of the double.
 double logarithm(const UnitDistances& x, double (*library)(double), const DoubleDouble& reciprocalOfLogBase);
+
+// base^exponent for an exact positive base (Integer or Rational) and any real
+// exponent as high + low. Within 2^-20 of 1 the power is exp(y ln(1 + d)) with
+// d = base - 1 formed exactly and its logarithm kept to about twice the working
+// precision, since y ln(1 + d) may be large while d is far below the last bit
+// of 1; elsewhere accuratePower of the base's double and rest.
+double powerOfExactBase(const ElementPtr& base, const DoubleDouble& exponent);
+
+// Where a real operand lies against the unit. An Integer or Rational whose
+// double is 1 or -1 may still lie just inside or beyond, so the domain of the
+// functions near the unit is decided on the exact value.
+
+// A number with the sign of x - unit, for a unit of 1 or -1: for an Integer or
+// Rational the sign of the exact difference (-1, 0 or 1), for a Floating (and a
+// Rational that is not a number) the difference of the doubles, a NaN for a NaN.
+double sideOfUnit(const ElementPtr& x, int unit);
+
+// -1 <= x <= 1, and |x| = 1, on the value as sideOfUnit sees it.
+bool isWithinUnit(const ElementPtr& x);
+bool isUnitMagnitude(const ElementPtr& x);
+
+// The inverse functions of a complex operand z = x + iy, in forms that keep every
+// part accurate where the textbook logarithmic formulas cancel: for a part that
+// is tiny beside the other, and near the branch points. x comes as its distances
+// to 1 and -1, so that an exact real part keeps them. On a branch cut the sign
+// of a zero y picks the side; the callers choose it.
+struct ComplexValue {
+    double real;
+    double imaginary;
+};
+
+ComplexValue arcsineOfComplex(const UnitDistances& x, double y);
+ComplexValue arccosineOfComplex(const UnitDistances& x, double y);
+ComplexValue acoshOfComplex(const UnitDistances& x, double y);
+// z not 1 or -1.
+ComplexValue atanhOfComplex(const UnitDistances& x, double y);
+
+// The imaginary part y for the inverse sine and cosine: a zero takes the side
+// below the real axis right of 0 and above it left of 0.
+double arcsineSide(const UnitDistances& x, double y);
+
+// The distances of -x, from those of x.
+UnitDistances negated(const UnitDistances& x);
+
+// A Complex operand's parts for the functions above, and whether both are exact
+// (Integer or Rational).
+struct ComplexOperand {
+    UnitDistances real;
+    UnitDistances imaginary;
+    bool exact;
+};
+
+ComplexOperand complexOperand(const ElementPtr& z);
+
+// A result of the functions above as an element. A part that is exactly zero is
+// the Integer 0 for an exact operand and the Floating 0.0 otherwise (never -0.0).
+ElementPtr complexResult(GeneralProcessor& p, const ComplexValue& value, bool exactOperand);
 
 }  // namespace engine::support

@@ -11,7 +11,6 @@ namespace {
 
 using Ptr = GeneralProcessor::Ptr;
 
-Ptr one() { return support::makeInteger(1); }
 Ptr two() { return support::makeInteger(2); }
 
 double librarySinh(double v) { return std::sinh(v); }
@@ -55,33 +54,42 @@ Ptr complexTanh(GeneralProcessor& p, const Ptr& x)
     return support::setComplex(p, real, imaginary);
 }
 
-// ln(z + sqrt(z^2 + 1))
+// The inverse functions of a Complex come from the accurate kernels; on a cut a
+// zero imaginary part takes the side that keeps each function continuous with
+// its values for a real operand.
+
+// asinh z = -i asin(iz), with iz = -b + ia. On the imaginary axis beyond i and -i
+// the value is odd: sign(b) (acosh |b| + i pi/2).
 Ptr complexAsinh(GeneralProcessor& p, const Ptr& z)
 {
-    const Ptr root = p.sqrt(p.add(p.mul(z, z), one()));
-    return p.loge(p.add(z, root));
+    const support::ComplexOperand operand = support::complexOperand(z);
+    const support::UnitDistances rotated = support::negated(operand.imaginary);
+    const double side = support::arcsineSide(rotated, operand.real.nearest);
+    const support::ComplexValue w = support::arcsineOfComplex(rotated, side);
+    return support::complexResult(p, {w.imaginary, -w.real}, operand.exact);
 }
 
-// ln(z + sqrt(z + 1) sqrt(z - 1))
+// Below 1 on the real axis the side of positive imaginary parts: acosh x + i pi
+// below -1, i acos x between.
 Ptr complexAcosh(GeneralProcessor& p, const Ptr& z)
 {
-    const Ptr below = p.sqrt(p.sub(z, one()));
-    const Ptr above = p.sqrt(p.add(z, one()));
-    return p.loge(p.add(z, p.mul(above, below)));
+    const support::ComplexOperand operand = support::complexOperand(z);
+    const support::ComplexValue w = support::acoshOfComplex(operand.real, operand.imaginary.nearest + 0.0);
+    return support::complexResult(p, w, operand.exact);
 }
 
-// ln((1 + z) / (1 - z)) / 2
+// Beyond -1 and 1 on the real axis the imaginary part is pi/2 on both sides.
 Ptr complexAtanh(GeneralProcessor& p, const Ptr& z)
 {
-    const Ptr denominator = p.sub(one(), z);
-    const Ptr numerator = p.add(one(), z);
-    return p.div(p.loge(p.div(numerator, denominator)), two());
+    const support::ComplexOperand operand = support::complexOperand(z);
+    const support::ComplexValue w = support::atanhOfComplex(operand.real, operand.imaginary.nearest + 0.0);
+    return support::complexResult(p, w, operand.exact);
 }
 
 // From 1 up; below 1 a real operand continues in complex numbers.
 support::Domain fromOne(GeneralProcessor&, const char*, const Ptr& x)
 {
-    if (support::isReal(x) && !(support::realToDouble(x) >= 1.0)) return support::Domain::Beyond;
+    if (support::isReal(x) && !(support::sideOfUnit(x, 1) >= 0)) return support::Domain::Beyond;
     return support::Domain::Inside;
 }
 
@@ -92,18 +100,18 @@ support::Domain fromOne(GeneralProcessor&, const char*, const Ptr& x)
 Ptr realAcoshBelowOne(GeneralProcessor& p, const Ptr& x)
 {
     const support::UnitDistances distances = support::unitDistances(x);
-    if (support::realToDouble(x) >= -1.0)
+    if (support::sideOfUnit(x, -1) >= 0)
         return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, support::arccosine(distances)));
     return support::setComplex(p, support::makeFloating(p, support::acoshOfMagnitude(distances)), p.makePi());
 }
 
 // Strictly between -1 and 1; -1 and 1 themselves are poles, for a real operand
-// and for a Complex with a zero imaginary part alike.
+// and for a Complex with a zero imaginary part alike. The exact value decides:
+// an exact operand next to 1 is no pole, whatever its double.
 support::Domain betweenPoles(GeneralProcessor& p, const char* context, const Ptr& x)
 {
     if (support::isReal(x)) {
-        const double v = support::realToDouble(x);
-        if (v > -1.0 && v < 1.0) return support::Domain::Inside;
+        if (support::sideOfUnit(x, -1) > 0 && support::sideOfUnit(x, 1) < 0) return support::Domain::Inside;
         if (support::isUnitMagnitude(x)) throw InvalidValue("BAD_VAL", context);
         return support::Domain::Beyond;
     }

@@ -18,12 +18,16 @@ void rejectZeroBase(const char* context, double exponent)
     if (exponent < 0.0) throw InvalidValue("ZPOWN", context);
 }
 
-// A positive real base to a Rational exponent, from the exact values of both:
-// the double of p/q, rounded, would otherwise be multiplied by the logarithm of
-// the base.
+// A positive real base to a Rational exponent, or an exact base to any real
+// exponent, from the exact values of both: the double of p/q, or of the base,
+// rounded, would otherwise be multiplied by the logarithm of the base or by the
+// exponent.
 GeneralProcessor::Ptr accurateRealPower(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
 {
-    return support::makeFloating(p, support::accuratePower(support::splitValue(base), support::splitValue(exponent)));
+    const support::DoubleDouble y = support::splitValue(exponent);
+    if (base->isType(ElementType::Floating))
+        return support::makeFloating(p, support::accuratePower(support::splitValue(base), y));
+    return support::makeFloating(p, support::powerOfExactBase(base, y));
 }
 
 }  // namespace
@@ -78,7 +82,10 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
             return support::makeFloating(*this, 0.0);
         }
         if (x < 0.0) throw BadScalar("CPX_OFF", context);
-        if (exponent->isType(ElementType::Rational)) return accurateRealPower(*this, base, exponent);
+        // An exact base keeps the bits its double rounds away, which a large
+        // exponent magnifies (near 1 they are the whole distance from 1).
+        if (exponent->isType(ElementType::Rational) || !base->isType(ElementType::Floating))
+            return accurateRealPower(*this, base, exponent);
         return support::makeFloating(*this, std::pow(x, y));
     } catch (const BadScalar&) {
         // The principal value through the polar form, with an exponent whose

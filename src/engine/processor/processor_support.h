@@ -191,10 +191,6 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
     return makeElement<Matrix>(std::move(rows));
 }
 
-// A real number whose double value is 1 or -1: where the arctangent and the
-// inverse hyperbolic tangent have their poles.
-inline bool isUnitMagnitude(const ElementPtr& x) { return std::fabs(realToDouble(x)) == 1.0; }
-
 // An angle unit as the argument functions see it: its half and quarter turn
 // and its arctangent.
 struct TurnUnit {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -239,8 +240,7 @@ Ptr inverseInScale(GeneralProcessor& p, const char* context, const Ptr& x, Radia
 {
     support::requireOperands(context, x);
     if (!support::isReal(x)) support::rejectType(context);
-    const double v = support::realToDouble(x);
-    if (!(v >= -1.0 && v <= 1.0)) throw BadArgument("BAD_RNG", context);
+    if (!support::isWithinUnit(x)) throw BadArgument("BAD_RNG", context);
     return (p.*scale.fromRadian)((p.*radian)(x));
 }
 

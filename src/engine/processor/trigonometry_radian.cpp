@@ -15,9 +15,6 @@ using support::Domain;
 
 constexpr double kPi = 3.141592653589793;
 
-// i and -i, built afresh for every formula that needs them.
-Ptr imaginaryUnit(int64_t sign) { return makeElement<Complex>(support::makeInteger(0), support::makeInteger(sign)); }
-
 // From 2^52 on, neighbouring doubles lie further apart than a full turn.
 template <typename Failure>
 void guardRange(GeneralProcessor& processor, const char* context, const Ptr& x)
@@ -53,8 +50,7 @@ Domain awayFromTangentPoles(GeneralProcessor& p, const char* context, const Ptr&
 Domain withinUnit(GeneralProcessor&, const char*, const Ptr& x)
 {
     if (!support::isReal(x)) return Domain::Inside;
-    const double v = support::realToDouble(x);
-    return v >= -1.0 && v <= 1.0 ? Domain::Inside : Domain::Beyond;
+    return support::isWithinUnit(x) ? Domain::Inside : Domain::Beyond;
 }
 
 // The arctangent has its poles at i and -i.
@@ -102,45 +98,32 @@ Ptr complexTangent(GeneralProcessor& p, const Ptr& x)
     return support::setComplex(p, real, imaginary);
 }
 
-// sqrt(1 - z^2) and -i ln w, the steps that the inverse sine and cosine share.
-Ptr rootOfOneMinusSquare(GeneralProcessor& p, const Ptr& z)
-{
-    const Ptr s = p.square(z);
-    const Ptr t = p.sub(support::makeInteger(1), s);
-    return p.sqrt(t);
-}
-
-Ptr minusILog(GeneralProcessor& p, const Ptr& w)
-{
-    const Ptr l = p.loge(w);
-    return p.mul(imaginaryUnit(-1), l);
-}
-
-// -i ln(iz + sqrt(1 - z^2))
+// The inverse functions of a Complex come from the accurate kernels. On the
+// real axis beyond -1 and 1 a zero imaginary part takes the side that gives the
+// values of a real operand there: asin x = sign(x) (pi/2 - i acosh |x|) and
+// acos x = pi/2 - asin x.
 Ptr complexArcsine(GeneralProcessor& p, const Ptr& z)
 {
-    const Ptr r = rootOfOneMinusSquare(p, z);
-    const Ptr u = p.mul(imaginaryUnit(1), z);
-    return minusILog(p, p.add(r, u));
+    const support::ComplexOperand operand = support::complexOperand(z);
+    const double side = support::arcsineSide(operand.real, operand.imaginary.nearest);
+    return support::complexResult(p, support::arcsineOfComplex(operand.real, side), operand.exact);
 }
 
-// -i ln(z + i sqrt(1 - z^2))
 Ptr complexArccosine(GeneralProcessor& p, const Ptr& z)
 {
-    const Ptr r = rootOfOneMinusSquare(p, z);
-    const Ptr u = p.mul(imaginaryUnit(1), r);
-    return minusILog(p, p.add(z, u));
+    const support::ComplexOperand operand = support::complexOperand(z);
+    const double side = support::arcsineSide(operand.real, operand.imaginary.nearest);
+    return support::complexResult(p, support::arccosineOfComplex(operand.real, side), operand.exact);
 }
 
-// (i/2) ln((i + z) / (i - z))
+// atan z = -i atanh(iz), with iz = -b + ia. On the imaginary axis beyond i and -i
+// the real part is -pi/2 on both sides.
 Ptr complexArctangent(GeneralProcessor& p, const Ptr& z)
 {
-    const Ptr d = p.sub(imaginaryUnit(1), z);
-    const Ptr n = p.add(imaginaryUnit(1), z);
-    const Ptr w = p.div(n, d);
-    const Ptr l = p.loge(w);
-    const Ptr h = p.div(imaginaryUnit(1), support::makeInteger(2));
-    return p.mul(l, h);
+    const support::ComplexOperand operand = support::complexOperand(z);
+    const double side = operand.real.nearest == 0.0 ? -0.0 : operand.real.nearest;
+    const support::ComplexValue w = support::atanhOfComplex(support::negated(operand.imaginary), side);
+    return support::complexResult(p, {w.imaginary, -w.real}, operand.exact);
 }
 
 // Beyond [-1, 1] a real operand has the principal values

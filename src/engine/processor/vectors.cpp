@@ -11,6 +11,15 @@ const ETuple& requireTuple(const char* context, const ElementPtr& x)
     return as<ETuple>(x);
 }
 
+// The magnitude that an element contributes to a p-norm: its absolute value, a
+// Complex its modulus. An infinity enters as it is, for nthPow to refuse (its
+// absolute value would be an Error with ERR_CALC raised).
+ElementPtr magnitudeOfElement(GeneralProcessor& p, const ElementPtr& x)
+{
+    if (x->isType(ElementType::EInfinity)) return x;
+    return p.abs(x);
+}
+
 }  // namespace
 
 GeneralProcessor::Ptr GeneralProcessor::innerProduct(const Ptr& a, const Ptr& b)
@@ -88,8 +97,10 @@ GeneralProcessor::Ptr GeneralProcessor::lpNorm(const Ptr& t, const Ptr& p)
     if (as<Integer>(p).getValue() < 1) throw BadArgument("BAD_VAL", context);
     Ptr sum = support::makeInteger(0);
     return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
-        // The elements keep their signs: an odd power of a negative element lowers the sum.
-        for (uint64_t i = 0; i < tuple.getSize(); ++i) sum = add(sum, nthPow(tuple.getElement(i), p));
+        // Each element counts by its magnitude (a Complex by its modulus), so that
+        // the norm of a real or complex vector is never negative or complex.
+        for (uint64_t i = 0; i < tuple.getSize(); ++i)
+            sum = add(sum, nthPow(magnitudeOfElement(*this, tuple.getElement(i)), p));
         return nthRoot(sum, p);
     });
 }

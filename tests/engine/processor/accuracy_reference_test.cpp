@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -42,3 +43,40 @@ const std::vector<ReferenceValue>& referenceValues()
 }  // namespace
 
 TEST(AccuracyReference, EveryPartIsWithinTwoUnitsInTheLastPlace) { expectReferenceValues(referenceValues()); }
+
+// A Floating operand is its exact value, so inside the domain each function
+// near its sensitive points is the library's function of it: the forms from
+// the distance to the unit serve exact operands, and would cost a Floating a
+// unit in the last place here and there. Operands on a grid over the ranges
+// where those forms take over.
+TEST(AccuracyReference, FloatingOperandsTakeTheLibraryFunction)
+{
+    struct Function {
+        const char* name;
+        UnaryOperation operation;
+        double (*library)(double);
+        double from;
+        double to;
+    };
+    const std::vector<Function> functions = {
+        {"asin", &GeneralProcessor::asinRadian, [](double v) { return std::asin(v); }, -0.999, 0.999},
+        {"acos", &GeneralProcessor::acosRadian, [](double v) { return std::acos(v); }, -0.999, 0.999},
+        {"ln", &GeneralProcessor::loge, [](double v) { return std::log(v); }, 0.55, 1.45},
+        {"log10", &GeneralProcessor::log10, [](double v) { return std::log10(v); }, 0.55, 1.45},
+        {"log2", &GeneralProcessor::log2, [](double v) { return std::log2(v); }, 0.55, 1.45},
+        {"acosh", &GeneralProcessor::acosh, [](double v) { return std::acosh(v); }, 1.001, 1.999},
+        {"atanh", &GeneralProcessor::atanh, [](double v) { return std::atanh(v); }, -0.999, 0.999},
+    };
+    constexpr int kSteps = 200;
+    for (const auto& function : functions) {
+        for (int k = 0; k <= kSteps; ++k) {
+            // An irrational step, so that the operands are no short binary fractions.
+            const double x = function.from + (function.to - function.from) * std::fmod(k * 0.6180339887498949, 1.0);
+            GeneralProcessor p;
+            const ElementPtr result = (p.*function.operation)(floating(x));
+            ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << function.name << " " << x;
+            EXPECT_EQ(engine::as<engine::Floating>(result).getValue(), function.library(x))
+                << function.name << " " << doubleText(x);
+        }
+    }
+}

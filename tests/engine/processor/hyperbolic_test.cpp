@@ -91,6 +91,38 @@ TEST(Hyperbolic, ExactOperandsNearTheUnitKeepTheirAccuracy)
     });
 }
 
+// An exact operand whose double is 1 or -1 lies inside or beyond the unit by
+// its exact value, and its result comes from its exact distance to the unit;
+// only an exact 1 or -1 is a pole. Values from mpmath at 300 bits.
+TEST(Hyperbolic, ExactOperandsNextToTheUnitAreDecidedByTheirValue)
+{
+    const ElementPtr justBelow = rational(9999999999999999, 10000000000000000);
+    const ElementPtr justAbove = rational(10000000000000001, 10000000000000000);
+    expectReferenceValues({
+        {"atanh(1 - 1e-16)", unary(atanhOf, justBelow), {18.767254334232337}},
+        {"atanh(1 - 1e-18)", unary(atanhOf, rational(999999999999999999, 1000000000000000000)), {21.069839427226384}},
+        {"atanh(-1 + 1e-16)", unary(atanhOf, rational(-9999999999999999, 10000000000000000)), {-18.767254334232337}},
+        {"atanh(1 + 1e-16)", unary(atanhOf, justAbove), {18.767254334232337, kHalfPi}},
+        {"acosh(1 + 1e-16)", unary(acoshOf, justAbove), {1.414213562373095e-08}},
+        {"acosh(-1 - 1e-16)",
+         unary(acoshOf, rational(-10000000000000001, 10000000000000000)),
+         {1.414213562373095e-08, kPi}},
+        {"acosh(-1 + 1e-16)",
+         unary(acoshOf, rational(-9999999999999999, 10000000000000000)),
+         {0.0, 3.1415926394476577}},
+    });
+    // Below 1 the real part is an exact zero.
+    expectExact({
+        {"acosh(1 - 1e-16)", unary(acoshOf, justBelow), "Complex(Integer 0, Floating 1.414213562373095e-08)"},
+    });
+    expectThrows({
+        {"atanh of the Rational -1/1", unary(atanhOf, rational(-1, 1)), Thrown::InvalidValue, "BAD_VAL",
+         context("atanh")},
+        {"atanh 1 + 0.0i", unary(atanhOf, complex(integer(1), floating(0.0))), Thrown::InvalidValue, "BAD_VAL",
+         context("atanh")},
+    });
+}
+
 TEST(Hyperbolic, ComplexOperands)
 {
     expectNear({
@@ -105,13 +137,70 @@ TEST(Hyperbolic, ComplexOperands)
     });
 }
 
+// Each part keeps its own digits where the logarithmic formulas cancel: a part
+// tiny beside the other, an operand right beside a branch point, a large one.
+// Values from mpmath at 4000 bits.
+TEST(Hyperbolic, ComplexOperandsKeepEveryPart)
+{
+    expectReferenceValues({
+        {"asinh(1e-20 + 1e-30i)", unary(asinhOf, complex(floating(1e-20), floating(1e-30))), {1e-20, 1e-30}},
+        {"asinh(2^-53 - 4.47e-197i)",
+         unary(asinhOf, complex(floating(1.1102230246251564e-16), floating(-4.4694636209920476e-197))),
+         {1.1102230246251564e-16, -4.4694636209920476e-197}},
+        {"asinh(0.5 - 1e-25i)",
+         unary(asinhOf, complex(floating(0.5), floating(-1e-25))),
+         {0.48121182505960347, -8.944271909999159e-26}},
+        {"atanh(1e-20 + 1e-30i)", unary(atanhOf, complex(floating(1e-20), floating(1e-30))), {1e-20, 1e-30}},
+        {"atanh(6.12e-17 - 4.47e-197i)",
+         unary(atanhOf, complex(floating(6.123233995736766e-17), floating(-4.469463620992048e-197))),
+         {6.123233995736766e-17, -4.469463620992048e-197}},
+        {"atanh(1 + 1e-200i)",
+         unary(atanhOf, complex(floating(1.0), floating(1e-200))),
+         {230.60508288968455, 0.7853981633974483}},
+        {"atanh(1e300 + 1e-10i)", unary(atanhOf, complex(floating(1e300), floating(1e-10))), {1e-300, kHalfPi}},
+        {"atanh(3e100 + 1e200i)", unary(atanhOf, complex(floating(3e100), floating(1e200))), {3e-300, kHalfPi}},
+        {"acosh(1e-20 + 1e-30i)", unary(acoshOf, complex(floating(1e-20), floating(1e-30))), {1e-30, kHalfPi}},
+        {"acosh(1 + 1e-10i)",
+         unary(acoshOf, complex(floating(1.0), floating(1e-10))),
+         {1.0000000000083334e-05, 9.999999999916666e-06}},
+        // The real part is the exact Rational 1 + 1e-16, whose double is 1.
+        {"atanh((1 + 1e-16) + 0.0i)",
+         unary(atanhOf, complex(rational(10000000000000001, 10000000000000000), floating(0.0))),
+         {18.767254334232337, kHalfPi}},
+    });
+}
+
+// On a branch cut a zero imaginary part takes the side that matches the real
+// operand there; a part that vanishes for an exact operand is an exact zero.
+TEST(Hyperbolic, ComplexOperandsOnTheCuts)
+{
+    expectReferenceValues({
+        {"asinh 2i", unary(asinhOf, complex(0, 2)), {1.3169578969248168, kHalfPi}},
+        {"asinh -2i", unary(asinhOf, complex(0, -2)), {-1.3169578969248168, -kHalfPi}},
+        {"atanh(2 + 0.0i)", unary(atanhOf, complex(integer(2), floating(0.0))), {0.5493061443340549, kHalfPi}},
+        {"atanh(-2 + 0.0i)", unary(atanhOf, complex(integer(-2), floating(0.0))), {-0.5493061443340549, kHalfPi}},
+        {"acosh(-2 + 0.0i)", unary(acoshOf, complex(integer(-2), floating(0.0))), {1.3169578969248168, kPi}},
+        {"acosh(0.5 + 0.0i)", unary(acoshOf, complex(floating(0.5), floating(0.0))), {0.0, 1.0471975511965979}},
+    });
+    const std::vector<std::pair<const char*, Call>> exactZeroReal = {
+        {"asinh i/2", unary(asinhOf, complex(integer(0), rational(1, 2)))},
+        {"asinh i", unary(asinhOf, complex(0, 1))},
+        {"atanh i/2", unary(atanhOf, complex(integer(0), rational(1, 2)))},
+        {"atanh 3i", unary(atanhOf, complex(0, 3))},
+    };
+    for (const auto& [label, call] : exactZeroReal) {
+        GeneralProcessor p;
+        const ElementPtr result = call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << label << ": " << describe(result);
+        EXPECT_EQ(describe(engine::as<engine::Complex>(result).getReal()), "Integer 0") << label;
+    }
+}
+
 TEST(Hyperbolic, Refusals)
 {
     expectThrows({
         {"atanh 1", unary(atanhOf, integer(1)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
         {"atanh -1.0", unary(atanhOf, floating(-1.0)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
-        {"atanh of a Rational that rounds to 1.0", unary(atanhOf, rational(999999999999999999, 1000000000000000000)),
-         Thrown::InvalidValue, "BAD_VAL", context("atanh")},
         {"atanh 1 + 0.0i", unary(atanhOf, complex(integer(1), floating(0.0))), Thrown::InvalidValue, "BAD_VAL",
          context("atanh")},
         {"atanh -1 + 0i", unary(atanhOf, complex(-1, 0)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},

@@ -126,6 +126,32 @@ TEST(Powers, RationalExponentsWithInexactRootsAreAccurate)
     });
 }
 
+// An exact base with a Floating exponent is taken from its exact value: near 1
+// the bits its double rounds away are the whole distance from 1, which the
+// exponent magnifies. Values from mpmath at 300 bits.
+TEST(Powers, ExactBasesWithFloatingExponentsAreAccurate)
+{
+    expectReferenceValues({
+        {"((2^53 + 1)/2^53)^1e15: the double of the base is 1",
+         binary(power, rational(9007199254740993, 9007199254740992), floating(1e15)),
+         {1.1174198277903817}},
+        {"(10000000001/10000000000)^1e12",
+         binary(power, rational(10000000001, 10000000000), floating(1e12)),
+         {2.6881171283755497e+43}},
+        {"((2^60 + 1)/2^60)^1e20",
+         binary(power, rational(1152921504606846977, 1152921504606846976), floating(1e20)),
+         {4.667041494915432e+37}},
+        {"((2^60 - 1)/2^60)^1e20",
+         binary(power, rational(1152921504606846975, 1152921504606846976), floating(1e20)),
+         {2.1426850416681803e-38}},
+    });
+    // A base whose double is exact gives the library's power itself.
+    expectExact({
+        {"(1/2)^0.5", binary(power, rational(1, 2), floating(0.5)), describe(floating(std::pow(0.5, 0.5)))},
+        {"3^2.5", binary(power, integer(3), floating(2.5)), describe(floating(std::pow(3.0, 2.5)))},
+    });
+}
+
 TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
 {
     expectNear({

@@ -71,6 +71,25 @@ TEST(Roots, CubeRootsOfExactCubesAreExact)
 // The root of a Rational whose parts have no exact roots is taken from the
 // Rational itself, not as a quotient of two rounded roots. Values from a
 // 400-bit reference.
+// The correction step after the library's cube root, with its residual formed
+// without rounding error, gives the correctly rounded root: the library's own
+// misses by a unit here and there, and so does a step that gets a sign of the
+// residual's error terms wrong. References from mpmath at 300 bits.
+TEST(Roots, CubeRootsOfNonCubesAreCorrectlyRounded)
+{
+    const std::vector<std::pair<ElementPtr, double>> roots = {
+        {integer(4), 1.5874010519681996},    {floating(4.0), 1.5874010519681996},
+        {integer(15), 2.4662120743304703},   {floating(15.0), 2.4662120743304703},
+        {integer(17), 2.571281590658235},    {floating(-17.0), -2.571281590658235},
+        {floating(7.0), 1.9129311827723892}, {floating(13.0), 2.3513346877207577},
+        {floating(1e-300), 1e-100},          {floating(3e300), 1.4422495703074085e+100},
+    };
+    for (const auto& [radicand, root] : roots) {
+        GeneralProcessor p;
+        EXPECT_TRUE(withinUnits(p.cbrt(radicand), root, 0.5)) << describe(radicand);
+    }
+}
+
 TEST(Roots, InexactRootsOfRationalsAreAccurate)
 {
     expectReferenceValues({

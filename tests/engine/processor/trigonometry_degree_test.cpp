@@ -167,6 +167,29 @@ TEST(TrigonometryDegree, InverseFunctions)
     });
 }
 
+// The real domain [-1, 1] of the inverse sine and cosine is decided on the
+// exact value: a Rational just beyond 1 is out of range whatever its double.
+// Values from mpmath at 300 bits.
+TEST(TrigonometryDegree, InverseFunctionsDecideTheRangeByTheExactValue)
+{
+    const ElementPtr justBelow = rational(9999999999999999, 10000000000000000);
+    expectReferenceValues({
+        {"asin(1 - 1e-16) in degrees", unary(asinDegree, justBelow), {89.99999918971531}},
+        {"acos(1 - 1e-16) in grads", unary(acosGrade, justBelow), {9.003163161571061e-07}},
+    });
+    const ElementPtr justAbove = rational(10000000000000001, 10000000000000000);
+    const ElementPtr justBelowMinusOne = rational(-10000000000000001, 10000000000000000);
+    expectThrows({
+        {"asin(1 + 1e-16) in degrees", unary(asinDegree, justAbove), Thrown::BadArgument, "BAD_RNG",
+         context("asinDegree")},
+        {"acos(1 + 1e-16) in grads", unary(acosGrade, justAbove), Thrown::BadArgument, "BAD_RNG", context("acosGrade")},
+        {"acos(-1 - 1e-16) in degrees", unary(acosDegree, justBelowMinusOne), Thrown::BadArgument, "BAD_RNG",
+         context("acosDegree")},
+        {"asin(-1 - 1e-16) in grads", unary(asinGrade, justBelowMinusOne), Thrown::BadArgument, "BAD_RNG",
+         context("asinGrade")},
+    });
+}
+
 TEST(TrigonometryDegree, Argument)
 {
     expectExact({

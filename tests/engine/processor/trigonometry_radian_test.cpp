@@ -137,6 +137,75 @@ TEST(TrigonometryRadian, ExactOperandsNearMultiplesOfAQuarterTurnKeepTheirAccura
     });
 }
 
+// An exact operand whose double is 1 or -1 lies inside or beyond [-1, 1] by its
+// exact value, and its result comes from its exact distance to the unit.
+// Values from mpmath at 300 bits.
+TEST(TrigonometryRadian, ExactOperandsNextToTheUnitAreDecidedByTheirValue)
+{
+    const ElementPtr justAbove = rational(10000000000000001, 10000000000000000);
+    const ElementPtr justBelow = rational(9999999999999999, 10000000000000000);
+    expectReferenceValues({
+        {"asin(1 + 1e-16)", unary(asinRadian, justAbove), {kHalfPi, -1.414213562373095e-08}},
+        {"asin(-1 - 1e-16)",
+         unary(asinRadian, rational(-10000000000000001, 10000000000000000)),
+         {-kHalfPi, 1.414213562373095e-08}},
+        {"acos(-1 - 1e-16)",
+         unary(acosRadian, rational(-10000000000000001, 10000000000000000)),
+         {kPi, -1.414213562373095e-08}},
+        {"asin(1 - 1e-16)", unary(asinRadian, justBelow), {1.570796312652761}},
+        {"acos(1 - 1e-16)", unary(acosRadian, justBelow), {1.414213562373095e-08}},
+        {"acos(-1 + 1e-16)", unary(acosRadian, rational(-9999999999999999, 10000000000000000)), {3.1415926394476577}},
+    });
+    expectExact({
+        {"acos(1 + 1e-16)", unary(acosRadian, justAbove), "Complex(Integer 0, Floating 1.414213562373095e-08)"},
+    });
+}
+
+// Each part keeps its own digits where the logarithmic formulas cancel.
+// Values from mpmath at 4000 bits.
+TEST(TrigonometryRadian, InverseFunctionsOfComplexOperandsKeepEveryPart)
+{
+    expectReferenceValues({
+        {"asin(1e-20 + 1e-30i)", unary(asinRadian, complex(floating(1e-20), floating(1e-30))), {1e-20, 1e-30}},
+        {"acos(1e-20 + 1e-30i)", unary(acosRadian, complex(floating(1e-20), floating(1e-30))), {kHalfPi, -1e-30}},
+        {"atan(1e-30 + 1e-20i)", unary(atanRadian, complex(floating(1e-30), floating(1e-20))), {1e-30, 1e-20}},
+        {"asin(1 + 1e-10i)",
+         unary(asinRadian, complex(floating(1.0), floating(1e-10))),
+         {1.5707863267948967, 1.0000000000083334e-05}},
+        {"acos(1 + 1e-10i)",
+         unary(acosRadian, complex(floating(1.0), floating(1e-10))),
+         {9.999999999916666e-06, -1.0000000000083334e-05}},
+        {"asin(1e-300 + 1e300i)",
+         unary(asinRadian, complex(floating(1e-300), floating(1e300))),
+         {0.0, 691.4686750787737}},
+        {"atan(1e-25 + 2i)", unary(atanRadian, complex(floating(1e-25), floating(2.0))), {kHalfPi, 0.5493061443340549}},
+        // The imaginary part is the exact Rational 1 + 1e-16, whose double is 1: no pole.
+        {"atan i(1 + 1e-16)",
+         unary(atanRadian, complex(integer(0), rational(10000000000000001, 10000000000000000))),
+         {-kHalfPi, 18.767254334232337}},
+    });
+    // On a cut a zero imaginary part gives the values of the real operand.
+    expectReferenceValues({
+        {"asin(2 + 0.0i)", unary(asinRadian, complex(integer(2), floating(0.0))), {kHalfPi, -1.3169578969248168}},
+        {"asin(-2 + 0.0i)", unary(asinRadian, complex(integer(-2), floating(0.0))), {-kHalfPi, 1.3169578969248168}},
+        {"acos(2 + 0.0i)", unary(acosRadian, complex(integer(2), floating(0.0))), {0.0, 1.3169578969248168}},
+        {"acos(-2 + 0.0i)", unary(acosRadian, complex(integer(-2), floating(0.0))), {kPi, -1.3169578969248168}},
+        {"atan 2i", unary(atanRadian, complex(0, 2)), {-kHalfPi, 0.5493061443340549}},
+        {"atan -2i", unary(atanRadian, complex(0, -2)), {-kHalfPi, -0.5493061443340549}},
+    });
+    const std::vector<std::pair<const char*, Call>> exactZeroReal = {
+        {"asin i/2", unary(asinRadian, complex(integer(0), rational(1, 2)))},
+        {"atan i/2", unary(atanRadian, complex(integer(0), rational(1, 2)))},
+        {"asin 3i", unary(asinRadian, complex(0, 3))},
+    };
+    for (const auto& [label, call] : exactZeroReal) {
+        GeneralProcessor p;
+        const ElementPtr result = call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << label << ": " << describe(result);
+        EXPECT_EQ(describe(engine::as<engine::Complex>(result).getReal()), "Integer 0") << label;
+    }
+}
+
 TEST(TrigonometryRadian, Refusals)
 {
     expectThrows({

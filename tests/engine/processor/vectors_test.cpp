@@ -83,14 +83,36 @@ TEST_F(Vectors, NormsOfTuplesAndComplexNumbers)
                                                    "engine::GeneralProcessor::normSq"));
 }
 
-TEST_F(Vectors, LpNormKeepsTheSignsOfTheElements)
+// Each element counts by its magnitude, so the norm of a real or complex vector
+// is never negative or complex; exact magnitudes keep the sum exact.
+TEST_F(Vectors, LpNormAddsTheMagnitudesOfTheElements)
 {
     const ElementPtr t = row({integer(1), integer(-2), integer(3)});
-    EXPECT_EQ(describe(p.lpNorm(t, integer(1))), "Integer 2");
-    const ElementPtr cube = p.lpNorm(t, integer(3));
-    ASSERT_TRUE(cube->isType(engine::ElementType::Floating)) << describe(cube);
-    EXPECT_NEAR(engine::as<engine::Floating>(cube).getValue(), std::cbrt(20.0), 1e-15);
+    EXPECT_EQ(describe(p.lpNorm(t, integer(1))), "Integer 6");
+    EXPECT_EQ(describe(p.lpNorm(row({integer(3), integer(-4)}), integer(1))), "Integer 7");
     EXPECT_EQ(describe(p.lpNorm(row({integer(3), integer(4)}), integer(2))), "Integer 5");
+    EXPECT_EQ(describe(p.lpNorm(column({rational(-1, 2), rational(1, 3)}), integer(1))), "Rational 5/6");
+    // A Complex element counts by its modulus: |3 + 4i| = 5 and |-12| = 12.
+    EXPECT_EQ(describe(p.lpNorm(row({complex(3, 4), integer(-12)}), integer(2))), "Integer 13");
+    EXPECT_EQ(describe(p.lpNorm(row({floating(-2.5), integer(0)}), integer(1))), "Floating 2.5");
+    // Cube roots of 36 and of 91, from mpmath.
+    const std::vector<std::pair<ElementPtr, double>> cubes = {
+        {t, 3.3019272488946267},
+        {row({integer(3), integer(-4)}), 4.497941445275415},
+    };
+    for (const auto& [vector, expected] : cubes) {
+        const ElementPtr cube = p.lpNorm(vector, integer(3));
+        ASSERT_TRUE(cube->isType(engine::ElementType::Floating)) << describe(cube);
+        EXPECT_NEAR(engine::as<engine::Floating>(cube).getValue(), expected, 1e-15) << describe(vector);
+    }
+    EXPECT_EQ(p.getFlags(), 0);
+    // An infinite element makes an infinite sum, which the root refuses; no flag is raised on the way.
+    EXPECT_TRUE(throwsExactly<engine::BadArgument>(
+        [&] {
+            p.lpNorm(row({integer(1), infinity(-1)}), integer(3));
+        },
+        "BAD_TYPE", "engine::GeneralProcessor::nthRoot"));
+    EXPECT_EQ(p.getFlags(), 0);
 
     const char* context = "engine::GeneralProcessor::lpNorm";
     EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.lpNorm(t, integer(0)); }, "BAD_VAL", context));
