@@ -11,6 +11,11 @@
 #include "engine/elements/element.h"
 #include "engine/state/shared_element_blocks.h"
 
+// Makes room in a vector of entries for the given depth, so that pushes up to
+// it cannot fail; a depth beyond what the vector can hold throws before
+// anything changes.
+void reserveEntries(engine::ElementVector& entries, const uint64_t& depth);
+
 // The value stack, bottom first, that knows the lowest position changed since
 // it was last frozen: its mark. The entries below the mark are read from the
 // blocks frozen then, which undo snapshots share; those from the mark up lie
