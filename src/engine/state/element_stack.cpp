@@ -28,8 +28,6 @@ ElementStack& ElementStack::operator=(engine::ElementVector entries)
     return *this;
 }
 
-engine::ElementVector ElementStack::toVector() const { return engine::ElementVector(begin(), end()); }
-
 void ElementStack::replaceTop(const std::size_t& from, std::span<engine::ElementPtr> elements)
 {
     if (from < frozenCount) {
@@ -47,13 +45,6 @@ void ElementStack::replaceTop(const std::size_t& from, std::span<engine::Element
     // Opened from `from` up and with room for every element: nothing below can throw.
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(from - frozenCount), open.end());
     for (engine::ElementPtr& element : elements) open.push_back(std::move(element));
-}
-
-void ElementStack::resize(const std::size_t& depth, const engine::ElementPtr& value)
-{
-    if (depth <= size()) return truncate(depth);
-    prepareChange(size(), depth);
-    open.resize(depth - frozenCount, value);
 }
 
 void ElementStack::truncate(const std::size_t& depth)
@@ -112,14 +103,4 @@ void ElementStack::releaseOpen()
     // its own in fresh memory: a batch of long lines is mostly the cost of
     // touching new pages. Only the room of a very long line is given back.
     if (open.capacity() > keptOpenRoom) engine::ElementVector().swap(open);
-}
-
-bool operator==(const ElementStack& left, const ElementStack& right)
-{
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
-}
-
-bool operator==(const ElementStack& left, const engine::ElementVector& right)
-{
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
 }

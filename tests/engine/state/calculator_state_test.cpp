@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/state/calculator_state.h"
+#include "support/stack_contents.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(StackUtilities, RefuseOrRearrangeSharingTheElements)
         ElementStack stack;
         stack = original;
         EXPECT_EQ(c.utility(stack, c.n), c.refused);
-        expectArrangement(stack.toVector(), original, c.after);
+        expectArrangement(tarvik_test::entriesOf(stack), original, c.after);
     }
 }
 
@@ -184,7 +185,7 @@ TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
         stack = original;
         const auto snapshot = stack.freeze();
         EXPECT_EQ(c.utility(stack, c.n), c.refused);
-        const ElementVector after = stack.toVector();
+        const ElementVector after = tarvik_test::entriesOf(stack);
         expectArrangement(after, original, c.after);
         EXPECT_LE(stack.changedFrom(), firstDifference(original, after));
         if (c.refused) {
@@ -229,7 +230,7 @@ TEST(StackUtilities, ReplacingTheTopAcrossTheMarkKeepsTheSnapshot)
         stack = original;
         const auto snapshot = stack.freeze();
         for (std::size_t i = 0; i < c.pushedAfterFreeze; ++i) stack.push_back(results[i]);
-        ElementVector expected = stack.toVector();
+        ElementVector expected = tarvik_test::entriesOf(stack);
         expected.resize(c.from);
         ElementVector pushed(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(c.resultCount));
         expected.insert(expected.end(), pushed.begin(), pushed.end());
@@ -261,7 +262,7 @@ TEST(StackUtilities, SwapExchangesTwoEntriesOrRefuses)
         ElementStack stack;
         stack = original;
         EXPECT_EQ(stackSwap(stack, c.i, c.j), c.refused);
-        expectArrangement(stack.toVector(), original, c.after);
+        expectArrangement(tarvik_test::entriesOf(stack), original, c.after);
     }
 }
 
