@@ -64,7 +64,6 @@ public:
     bool isExitRequested() const { return (statusWord & SessionStatus::ExitRequested) != 0; }
     bool isFatal() const { return (statusWord & SessionStatus::Fatal) != 0; }
     int32_t status() const { return statusWord; }
-    void setStatus(const int32_t& status) { statusWord = status; }
     int32_t screenMode() const { return currentScreen; }
     void setScreenMode(const int32_t& mode) { currentScreen = mode; }
     // Read in place: naming the file written needs no memory.

@@ -1,6 +1,7 @@
 #include "tables/units.h"
 
 #include <array>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -199,17 +200,18 @@ constexpr UnitRow unitRows[] = {
 
 constexpr uint32_t dimensionOf(const uint32_t& unit) { return unit & ~UINT32_C(0xFF); }
 
-std::map<uint32_t, UnitRecord> buildUnits()
+std::vector<std::pair<uint32_t, UnitRecord>> buildUnits()
 {
     std::vector<std::pair<uint32_t, UnitRecord>> entries;
+    entries.reserve(std::size(unitRows));
     for (const UnitRow& row : unitRows) {
         entries.emplace_back(row.id, UnitRecord{row.name, dimensionOf(row.id), tables::makeElement(row.factor),
                                                 tables::makeElement(row.offset)});
     }
-    return {entries.begin(), entries.end()};
+    return entries;
 }
 
-std::map<std::string, int32_t> buildUnitIds()
+std::vector<std::pair<std::string, int32_t>> buildUnitIds()
 {
     std::vector<std::pair<std::string, int32_t>> entries;
     for (const UnitRow& row : unitRows) {
@@ -217,22 +219,17 @@ std::map<std::string, int32_t> buildUnitIds()
             if (symbol != nullptr) entries.emplace_back(symbol, static_cast<int32_t>(row.id));
         }
     }
-    return {entries.begin(), entries.end()};
+    return entries;
 }
+
+constinit const tables::LazyTable<uint32_t, UnitRecord> unitTable(buildUnits);
+constinit const tables::LazyTable<std::string, int32_t> unitIdTable(buildUnitIds);
 
 }  // namespace
 
-const std::map<uint32_t, UnitRecord>& units()
-{
-    static const std::map<uint32_t, UnitRecord> table = buildUnits();
-    return table;
-}
+const tables::LazyTable<uint32_t, UnitRecord>& units() { return unitTable; }
 
-const std::map<std::string, int32_t>& unitIds()
-{
-    static const std::map<std::string, int32_t> table = buildUnitIds();
-    return table;
-}
+const tables::LazyTable<std::string, int32_t>& unitIds() { return unitIdTable; }
 
 const std::string& unitName(const uint32_t& unit)
 {

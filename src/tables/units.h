@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/elements/element.h"
+#include "tables/lazy_table.h"
 
 // A unit relative to the base unit of its dimension: v in this unit is
 // (v - offset) * factor in the base unit. The member order makes the
@@ -16,13 +16,13 @@ struct UnitRecord {
     engine::ElementPtr offset;
 };
 
-// Both tables are built on their first use: most runs convert nothing.
+// Both tables are built on their first reading: most runs convert nothing.
 
 // Unit ID (dimension code in the bits above the low 8, ordinal from 1) to its record.
-const std::map<uint32_t, UnitRecord>& units();
+const tables::LazyTable<uint32_t, UnitRecord>& units();
 
 // Lower-case unit symbol to unit ID.
-const std::map<std::string, int32_t>& unitIds();
+const tables::LazyTable<std::string, int32_t>& unitIds();
 
 // The display name of a unit, or "UNKNOWN" for an ID without a record.
 const std::string& unitName(const uint32_t& unit);

@@ -188,7 +188,7 @@ TEST_F(LineProcessor, AWordMemoryCannotHoldIsRefusedAndTheSessionGoesOn)
     for (const Case& row : cases) {
         SCOPED_TRACE("\"" + row.line + "\"");
         setFullStack(engine::ElementVector(1000, tarvik_test::integer(4)));
-        const engine::ElementVector before = session.state().stack().toVector();
+        const engine::ElementVector before = tarvik_test::entriesOf(session.state().stack());
         runWithoutRoomToGrow(row.line);
         expectCodes(row.operationCode, "TOO_LRGE");
         EXPECT_TRUE(session.state().stack() == before);

@@ -99,7 +99,7 @@ TEST_F(Macros, AMacroTooLargeToSplitIsRefusedWithItsStringKept)
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "1 ";
     setFullStack({tarvik_test::string(text)});
-    const engine::ElementVector before = session.state().stack().toVector();
+    const engine::ElementVector before = tarvik_test::entriesOf(session.state().stack());
     {
         // The text's copy goes through; its list of 2000 words does not.
         const tarvik_test::LargeAllocationsFail failing(16 * 1024);

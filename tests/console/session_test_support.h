@@ -24,6 +24,7 @@
 #include "support/allocation_failure.h"
 #include "support/element_builders.h"
 #include "support/element_description.h"
+#include "support/stack_contents.h"
 
 namespace tarvik_test {
 

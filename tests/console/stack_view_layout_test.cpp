@@ -27,7 +27,7 @@ TEST(StackViewLayout, ColumnWidthsLeaveARowOneCharacterNarrowerThanTheScreen)
     };
     for (const WidthCase& c : cases) {
         CalculatorState state;
-        state.stack().resize(c.stackDepth);
+        state.stack() = engine::ElementVector(static_cast<std::size_t>(c.stackDepth));
         engine::StringEngine formatter;
         formatter.setTypeDisplay(c.typeDisplay);
         DisplaySettings display;
@@ -46,7 +46,7 @@ TEST(StackViewLayout, ColumnWidthsLeaveARowOneCharacterNarrowerThanTheScreen)
 TEST(StackViewLayout, RowsAndPagesComeFromTheDisplaySettings)
 {
     CalculatorState state = tarvik_test::stateWithRegisters();
-    state.stack().resize(9);
+    state.stack() = engine::ElementVector(9);
     engine::StringEngine formatter;
     DisplaySettings display;
     display.setLines(11);

@@ -126,7 +126,7 @@ TEST(UndoHistory, UndoThenRedoRestoresTheVeryElementsOfStackAndRegisters)
     lines.state.registers()[25] = integer(7);
     lines.state.stack().push_back(integer(3));
     lines.history.record(lines.state);
-    const ElementVector newestStack = lines.state.stack().toVector();
+    const ElementVector newestStack = tarvik_test::entriesOf(lines.state.stack());
     const ElementVector newestRegisters = lines.state.registers();
 
     ASSERT_FALSE(lines.history.undo(lines.state));
@@ -276,8 +276,8 @@ TEST(UndoHistory, AnotherOwnerOfTheSameElementRestoresIt)
 TEST(UndoHistory, ASnapshotMemoryCannotHoldEmptiesTheHistoryAndKeepsTheState)
 {
     RecordedLines lines(2);
-    lines.state.stack().resize(100000, integer(3));
-    const ElementVector deep = lines.state.stack().toVector();
+    lines.state.stack() = ElementVector(100000, integer(3));
+    const ElementVector deep = tarvik_test::entriesOf(lines.state.stack());
     {
         // The snapshot fails after a hundred of its blocks have been made.
         const tarvik_test::NthAllocationFails failing(100);

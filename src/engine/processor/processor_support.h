@@ -114,23 +114,6 @@ RationalValue exactValue(const ElementPtr& x);
 // base^exponent, or nothing when it leaves the 64-bit range.
 std::optional<int64_t> int64Power(int64_t base, uint64_t exponent);
 
-// The exact-first rule of the numeric tower. The exact computation, the building
-// of its result included, is tried first; where it overflows the 64-bit parts
-// (the checked arithmetic throws OverflowException) the flag (INT_OF or RAT_OF)
-// is raised and the value computed on doubles becomes the result through
-// makeFloating. Every other exception passes on. The fallback is not guarded:
-// a trapped flag passes out.
-template <typename Exact, typename Inexact>
-ElementPtr exactOrFloating(GeneralProcessor& p, int32_t flag, Exact exact, Inexact inexact)
-{
-    try {
-        return exact();
-    } catch (const OverflowException&) {
-    }
-    p.setFlag(flag);
-    return makeFloating(p, inexact());
-}
-
 // Runs a loop of further operations under a trap on FLT_OF. An overflow to
 // infinity inside ends it with "TOO_LRGE" as the exception class TooLarge under
 // the caller's context; the trap mask is empty on every way out.

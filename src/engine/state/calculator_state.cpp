@@ -8,19 +8,75 @@
 
 namespace {
 
-uint64_t depthOf(const engine::ElementVector& stack) { return static_cast<uint64_t>(stack.size()); }
+// The utilities below work on the open top of the state's stack, a plain
+// vector of entries; n counts from its top, as on the stack.
+
+uint64_t depthOf(const engine::ElementVector& entries) { return static_cast<uint64_t>(entries.size()); }
 
 // The position in the vector of the entry n places below the top; n is below the depth.
-engine::ElementVector::iterator entryAt(engine::ElementVector& stack, const uint64_t& n)
+engine::ElementVector::iterator entryAt(engine::ElementVector& entries, const uint64_t& n)
 {
-    return stack.end() - 1 - static_cast<std::ptrdiff_t>(n);
+    return entries.end() - 1 - static_cast<std::ptrdiff_t>(n);
 }
 
 // Makes room for n more entries at once, so that a push loop cannot fail half-way.
-void reserveMore(engine::ElementVector& stack, const uint64_t& n)
+void reserveMore(engine::ElementVector& entries, const uint64_t& n)
 {
-    if (n > static_cast<uint64_t>(stack.max_size() - stack.size())) throw std::length_error("stack too deep");
-    stackReserve(stack, depthOf(stack) + n);
+    if (n > static_cast<uint64_t>(entries.max_size() - entries.size())) throw std::length_error("stack too deep");
+    reserveEntries(entries, depthOf(entries) + n);
+}
+
+bool duplicateTop(engine::ElementVector& entries, const uint64_t& n)
+{
+    if (entries.empty()) return true;
+    reserveMore(entries, n);
+    const engine::ElementPtr top = entries.back();
+    for (uint64_t i = 0; i < n; ++i) entries.push_back(top);
+    return false;
+}
+
+bool duplicateBlock(engine::ElementVector& entries, const uint64_t& n)
+{
+    if (n > depthOf(entries)) return true;
+    reserveMore(entries, n);
+    for (uint64_t i = 0; i < n; ++i) entries.push_back(*entryAt(entries, n - 1));
+    return false;
+}
+
+bool removeAt(engine::ElementVector& entries, const uint64_t& n)
+{
+    if (n >= depthOf(entries)) return true;
+    entries.erase(entryAt(entries, n));
+    return false;
+}
+
+bool roll(engine::ElementVector& entries, const uint64_t& n)
+{
+    if (n >= depthOf(entries)) return true;
+    std::rotate(entryAt(entries, n), entryAt(entries, n) + 1, entries.end());
+    return false;
+}
+
+bool rolld(engine::ElementVector& entries, const uint64_t& n)
+{
+    if (n >= depthOf(entries)) return true;
+    std::rotate(entryAt(entries, n), entryAt(entries, 0), entries.end());
+    return false;
+}
+
+bool swapEntries(engine::ElementVector& entries, const uint64_t& i, const uint64_t& j)
+{
+    if (i >= depthOf(entries) || j >= depthOf(entries)) return true;
+    std::iter_swap(entryAt(entries, i), entryAt(entries, j));
+    return false;
+}
+
+bool unpick(engine::ElementVector& entries, const uint64_t& n)
+{
+    if (n == 0 || n >= depthOf(entries)) return true;
+    *entryAt(entries, n) = std::move(entries.back());
+    entries.pop_back();
+    return false;
 }
 
 // Applies a utility of the vector to the top of the stack, opened down to the
@@ -51,89 +107,6 @@ void CalculatorState::restore(const StateSnapshot& snapshot)
     stackEntries.restore(snapshot.stack);
 }
 
-void stackReserve(engine::ElementVector& stack, const uint64_t& depth)
-{
-    if (depth > static_cast<uint64_t>(stack.max_size())) throw std::length_error("stack too deep");
-    const auto wanted = static_cast<std::size_t>(depth);
-    if (wanted <= stack.capacity()) return;
-    // Room for exactly one more entry at each push would move the whole stack at
-    // every push; growing geometrically keeps a run of pushes linear.
-    stack.reserve(std::clamp(stack.capacity() + stack.capacity() / 2, wanted, stack.max_size()));
-}
-
-bool stackDrop(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (depthOf(stack) < n) return true;
-    stack.resize(stack.size() - static_cast<std::size_t>(n));
-    return false;
-}
-
-engine::ElementPtr stackPeek(const engine::ElementVector& stack, const uint64_t& n)
-{
-    assert(n < depthOf(stack));
-    return stack[stack.size() - 1 - static_cast<std::size_t>(n)];
-}
-
-bool stackDuplicateTop(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (stack.empty()) return true;
-    reserveMore(stack, n);
-    const engine::ElementPtr top = stack.back();
-    for (uint64_t i = 0; i < n; ++i) stack.push_back(top);
-    return false;
-}
-
-bool stackDuplicateBlock(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (n > depthOf(stack)) return true;
-    reserveMore(stack, n);
-    for (uint64_t i = 0; i < n; ++i) stack.push_back(stackPeek(stack, n - 1));
-    return false;
-}
-
-bool stackRemoveAt(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (n >= depthOf(stack)) return true;
-    stack.erase(entryAt(stack, n));
-    return false;
-}
-
-bool stackPick(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (n >= depthOf(stack)) return true;
-    stack.push_back(stackPeek(stack, n));
-    return false;
-}
-
-bool stackRoll(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (n >= depthOf(stack)) return true;
-    std::rotate(entryAt(stack, n), entryAt(stack, n) + 1, stack.end());
-    return false;
-}
-
-bool stackRolld(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (n >= depthOf(stack)) return true;
-    std::rotate(entryAt(stack, n), entryAt(stack, 0), stack.end());
-    return false;
-}
-
-bool stackSwap(engine::ElementVector& stack, const uint64_t& i, const uint64_t& j)
-{
-    if (i >= depthOf(stack) || j >= depthOf(stack)) return true;
-    std::iter_swap(entryAt(stack, i), entryAt(stack, j));
-    return false;
-}
-
-bool stackUnpick(engine::ElementVector& stack, const uint64_t& n)
-{
-    if (n == 0 || n >= depthOf(stack)) return true;
-    *entryAt(stack, n) = std::move(stack.back());
-    stack.pop_back();
-    return false;
-}
-
 bool stackDrop(ElementStack& stack, const uint64_t& n)
 {
     if (static_cast<uint64_t>(stack.size()) < n) return true;
@@ -147,11 +120,11 @@ engine::ElementPtr stackPeek(const ElementStack& stack, const uint64_t& n)
     return stack[stack.size() - 1 - static_cast<std::size_t>(n)];
 }
 
-bool stackDuplicateTop(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, 1, stackDuplicateTop, n); }
+bool stackDuplicateTop(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, 1, duplicateTop, n); }
 
-bool stackDuplicateBlock(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n, stackDuplicateBlock, n); }
+bool stackDuplicateBlock(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n, duplicateBlock, n); }
 
-bool stackRemoveAt(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n + 1, stackRemoveAt, n); }
+bool stackRemoveAt(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n + 1, removeAt, n); }
 
 // Reads deep but changes only the top: nothing below it is opened.
 bool stackPick(ElementStack& stack, const uint64_t& n)
@@ -161,20 +134,20 @@ bool stackPick(ElementStack& stack, const uint64_t& n)
     return false;
 }
 
-bool stackRoll(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n + 1, stackRoll, n); }
+bool stackRoll(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n + 1, roll, n); }
 
-bool stackRolld(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n + 1, stackRolld, n); }
+bool stackRolld(ElementStack& stack, const uint64_t& n) { return onOpenTop(stack, n + 1, rolld, n); }
 
 bool stackSwap(ElementStack& stack, const uint64_t& i, const uint64_t& j)
 {
-    return onOpenTop(stack, std::max(i, j) + 1, stackSwap, i, j);
+    return onOpenTop(stack, std::max(i, j) + 1, swapEntries, i, j);
 }
 
 bool stackUnpick(ElementStack& stack, const uint64_t& n)
 {
     // The top cannot take its own place: refused before anything is opened.
     if (n == 0) return true;
-    return onOpenTop(stack, n + 1, stackUnpick, n);
+    return onOpenTop(stack, n + 1, unpick, n);
 }
 
 void stackReplace(ElementStack& stack, const uint64_t& n, engine::ElementPtr element)

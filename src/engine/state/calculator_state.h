@@ -118,60 +118,46 @@ Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work
     }
 }
 
-// Stack utilities; n counts from the top (0 = X). Those answering bool answer
-// true when they refuse, and then leave the stack unchanged. They write no codes.
-// Each works on the state's stack, opening no more of it than it changes, and
-// on a plain vector of entries.
-
-// Makes room for a vector of the given depth, so that pushes up to it cannot
-// fail; a depth beyond what the vector can hold throws before anything changes.
-// (The stack makes room with ElementStack::prepareChange.)
-void stackReserve(engine::ElementVector& stack, const uint64_t& depth);
+// Stack utilities of the state's stack; n counts from the top (0 = X). Those
+// answering bool answer true when they refuse, and then leave the stack
+// unchanged. They write no codes. Each opens no more of the stack than it
+// changes, so that the next snapshot copies only that.
 
 // Removes the top n entries; refuses when the depth is below n.
-bool stackDrop(engine::ElementVector& stack, const uint64_t& n);
 bool stackDrop(ElementStack& stack, const uint64_t& n);
 
 // The entry n places below the top. Checks nothing: the caller has made sure
 // that n is below the depth.
-engine::ElementPtr stackPeek(const engine::ElementVector& stack, const uint64_t& n);
 engine::ElementPtr stackPeek(const ElementStack& stack, const uint64_t& n);
 
-// Pushes the top entry n more times; refuses on an empty stack.
-bool stackDuplicateTop(engine::ElementVector& stack, const uint64_t& n);
+// Pushes the top entry n more times; refuses on an empty stack. A count beyond
+// what memory can hold throws before anything changes.
 bool stackDuplicateTop(ElementStack& stack, const uint64_t& n);
 
 // Pushes the top n entries again in their order; refuses when n exceeds the depth.
-bool stackDuplicateBlock(engine::ElementVector& stack, const uint64_t& n);
 bool stackDuplicateBlock(ElementStack& stack, const uint64_t& n);
 
 // Removes the entry n places below the top; refuses when n is not below the depth.
-bool stackRemoveAt(engine::ElementVector& stack, const uint64_t& n);
 bool stackRemoveAt(ElementStack& stack, const uint64_t& n);
 
 // Pushes a further pointer to the entry n places below the top; refuses when n
 // is not below the depth.
-bool stackPick(engine::ElementVector& stack, const uint64_t& n);
 bool stackPick(ElementStack& stack, const uint64_t& n);
 
 // Moves the entry n places below the top up to the top; the entries above it
 // each move one place down. Refuses when n is not below the depth.
-bool stackRoll(engine::ElementVector& stack, const uint64_t& n);
 bool stackRoll(ElementStack& stack, const uint64_t& n);
 
 // Moves the top entry down to n places below the top; the entries it passes
 // each move one place up. Refuses when n is not below the depth.
-bool stackRolld(engine::ElementVector& stack, const uint64_t& n);
 bool stackRolld(ElementStack& stack, const uint64_t& n);
 
 // Exchanges the entries i and j places below the top; refuses when either is
 // not below the depth.
-bool stackSwap(engine::ElementVector& stack, const uint64_t& i, const uint64_t& j);
 bool stackSwap(ElementStack& stack, const uint64_t& i, const uint64_t& j);
 
 // Puts the top entry in place of the one n places below it, then pops the top.
 // Refuses when n is 0 or not below the depth.
-bool stackUnpick(engine::ElementVector& stack, const uint64_t& n);
 bool stackUnpick(ElementStack& stack, const uint64_t& n);
 
 // Puts element in place of the entry n places below the top. Checks nothing:

@@ -1,8 +1,7 @@
 #include "engine/state/element_stack.h"
 
 #include <algorithm>
-
-#include "engine/state/calculator_state.h"
+#include <stdexcept>
 
 namespace {
 
@@ -10,6 +9,16 @@ namespace {
 constexpr std::size_t keptOpenRoom = std::size_t{1} << 14;
 
 }  // namespace
+
+void reserveEntries(engine::ElementVector& entries, const uint64_t& depth)
+{
+    if (depth > static_cast<uint64_t>(entries.max_size())) throw std::length_error("stack too deep");
+    const auto wanted = static_cast<std::size_t>(depth);
+    if (wanted <= entries.capacity()) return;
+    // Room for exactly one more entry at each push would move the whole stack at
+    // every push; growing geometrically keeps a run of pushes linear.
+    entries.reserve(std::clamp(entries.capacity() + entries.capacity() / 2, wanted, entries.max_size()));
+}
 
 ElementStack& ElementStack::operator=(engine::ElementVector entries)
 {
@@ -19,8 +28,6 @@ ElementStack& ElementStack::operator=(engine::ElementVector entries)
     return *this;
 }
 
-engine::ElementVector ElementStack::toVector() const { return engine::ElementVector(begin(), end()); }
-
 void ElementStack::replaceTop(const std::size_t& from, std::span<engine::ElementPtr> elements)
 {
     if (from < frozenCount) {
@@ -28,7 +35,7 @@ void ElementStack::replaceTop(const std::size_t& from, std::span<engine::Element
         // elements alone become the open entries, in room taken before
         // anything changes.
         engine::ElementVector replacement;
-        stackReserve(replacement, elements.size());
+        reserveEntries(replacement, elements.size());
         for (engine::ElementPtr& element : elements) replacement.push_back(std::move(element));
         open.swap(replacement);
         frozenCount = from;
@@ -38,13 +45,6 @@ void ElementStack::replaceTop(const std::size_t& from, std::span<engine::Element
     // Opened from `from` up and with room for every element: nothing below can throw.
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(from - frozenCount), open.end());
     for (engine::ElementPtr& element : elements) open.push_back(std::move(element));
-}
-
-void ElementStack::resize(const std::size_t& depth, const engine::ElementPtr& value)
-{
-    if (depth <= size()) return truncate(depth);
-    prepareChange(size(), depth);
-    open.resize(depth - frozenCount, value);
 }
 
 void ElementStack::truncate(const std::size_t& depth)
@@ -63,11 +63,11 @@ void ElementStack::prepareChange(const uint64_t& from, const uint64_t& depth)
     const std::size_t openedFrom = static_cast<std::size_t>(std::min<uint64_t>(from, frozenCount));
     const uint64_t wanted = std::max<uint64_t>(depth, size()) - openedFrom;
     if (openedFrom == frozenCount) {
-        stackReserve(open, wanted);
+        reserveEntries(open, wanted);
         return;
     }
     engine::ElementVector reopened;
-    stackReserve(reopened, wanted);
+    reserveEntries(reopened, wanted);
     for (std::size_t position = openedFrom; position < frozenCount; ++position) reopened.push_back((*frozen)[position]);
     std::move(open.begin(), open.end(), std::back_inserter(reopened));
     open.swap(reopened);
@@ -103,14 +103,4 @@ void ElementStack::releaseOpen()
     // its own in fresh memory: a batch of long lines is mostly the cost of
     // touching new pages. Only the room of a very long line is given back.
     if (open.capacity() > keptOpenRoom) engine::ElementVector().swap(open);
-}
-
-bool operator==(const ElementStack& left, const ElementStack& right)
-{
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
-}
-
-bool operator==(const ElementStack& left, const engine::ElementVector& right)
-{
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
 }

@@ -11,6 +11,11 @@
 #include "engine/elements/element.h"
 #include "engine/state/shared_element_blocks.h"
 
+// Makes room in a vector of entries for the given depth, so that pushes up to
+// it cannot fail; a depth beyond what the vector can hold throws before
+// anything changes.
+void reserveEntries(engine::ElementVector& entries, const uint64_t& depth);
+
 // The value stack, bottom first, that knows the lowest position changed since
 // it was last frozen: its mark. The entries below the mark are read from the
 // blocks frozen then, which undo snapshots share; those from the mark up lie
@@ -38,8 +43,6 @@ public:
     const engine::ElementPtr& back() const { return (*this)[size() - 1]; }
     const_iterator begin() const;
     const_iterator end() const;
-    // A copy of the entries, bottom first; the elements are shared.
-    engine::ElementVector toVector() const;
     // How many entries it holds before it must allocate again.
     std::size_t capacity() const { return frozenCount + open.capacity(); }
 
@@ -51,7 +54,6 @@ public:
     }
     void pop_back() { truncate(size() - 1); }
     void clear() { truncate(0); }
-    void resize(const std::size_t& depth, const engine::ElementPtr& value = nullptr);
     // Removes the entries from the given depth up; allocates nothing.
     void truncate(const std::size_t& depth);
 
@@ -89,11 +91,6 @@ private:
     // From the mark up.
     engine::ElementVector open;
 };
-
-// Two stacks, or a stack and a vector, are equal when they hold the very same
-// pointers in the same order.
-bool operator==(const ElementStack& left, const ElementStack& right);
-bool operator==(const ElementStack& left, const engine::ElementVector& right);
 
 // Reads the entries of a stack by position, bottom first.
 class ElementStack::const_iterator {

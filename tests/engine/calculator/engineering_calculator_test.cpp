@@ -17,6 +17,7 @@
 #include "engine/processor/general_processor.h"
 #include "engine/state/random_engine.h"
 #include "support/allocation_failure.h"
+#include "support/stack_contents.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct StateImage {
     std::string detail;
 
     explicit StateImage(const CalculatorState& state)
-        : stack(state.stack().toVector()),
+        : stack(tarvik_test::entriesOf(state.stack())),
           registers(state.registers()),
           operationCode(state.operationCode()),
           errorCode(state.errorCode()),

@@ -16,6 +16,7 @@
 #include "engine/processor/general_processor.h"
 #include "support/element_builders.h"
 #include "support/element_description.h"
+#include "support/stack_contents.h"
 
 namespace tarvik_test {
 
@@ -78,7 +79,7 @@ inline std::string describeStack(const engine::ElementVector& stack)
     return text + "]";
 }
 
-inline std::string describeStack(const ElementStack& stack) { return describeStack(stack.toVector()); }
+inline std::string describeStack(const ElementStack& stack) { return describeStack(tarvik_test::entriesOf(stack)); }
 
 class OperatorTest : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/element_builders.h"
+#include "support/stack_contents.h"
 
 namespace {
 

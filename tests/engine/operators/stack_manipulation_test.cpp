@@ -158,24 +158,44 @@ TEST_F(StackManipulation, RepeatingBeyondTheLimitIsTooLarge)
 
 // "dupn" is bounded by the same depth: it could otherwise double the stack
 // with each use. A block of 2^23 entries below the count doubles to exactly
-// 2^24; one entry more below it would leave 2^24 + 1.
+// 2^24; one entry more below it would leave 2^24 + 1. The bound is checked
+// before the stack grows, so a refused allocation tells which way the word
+// went without a stack of 2^24 entries being built: past the bound it asks for
+// no memory; at the bound it asks for the room of the doubled stack. The
+// entries below the count are only counted, never read: empty pointers, which
+// cost no reference counts, stand in for them.
 TEST_F(StackManipulation, DuplicatingABlockIsBoundedLikeRepeating)
 {
+    // The keyword's operator is made on its first use, which allocates.
+    state().stack() = {a, integer(1)};
+    ASSERT_FALSE(calculator.execute("dupn"));
+
     const uint64_t half = uint64_t{1} << 23;
     const ElementPtr count = integer(static_cast<int64_t>(half));
-    state().stack() = ElementVector(half, a);
-    state().stack().push_back(count);
-    ASSERT_FALSE(calculator.execute("dupn"));
-    EXPECT_EQ(state().errorCode(), "NO_ERROR");
-    EXPECT_EQ(state().stack().size(), uint64_t{1} << 24);
-    EXPECT_EQ(state().stack().back(), a);
-
-    state().stack() = ElementVector(half + 1, a);
-    state().stack().push_back(count);
-    EXPECT_TRUE(calculator.execute("dupn"));
+    ElementVector entries;
+    entries.reserve(half + 2);
+    entries.resize(half + 1);
+    entries.push_back(count);
+    state().stack() = std::move(entries);
+    {
+        const NthAllocationFails firstAllocation(1);
+        EXPECT_TRUE(calculator.execute("dupn"));
+        EXPECT_FALSE(firstAllocation.struck());
+    }
     EXPECT_EQ(state().operationCode(), "OP_DUPN");
     EXPECT_EQ(state().errorCode(), "TOO_LRGE");
     EXPECT_EQ(state().stack().size(), half + 2);
+    EXPECT_EQ(state().stack().back(), count);
+
+    state().stack().truncate(half);
+    state().stack().push_back(count);
+    {
+        const NthAllocationFails firstAllocation(1);
+        EXPECT_TRUE(calculator.execute("dupn"));
+        EXPECT_TRUE(firstAllocation.struck());
+    }
+    EXPECT_EQ(state().errorCode(), "TOO_LRGE");
+    EXPECT_EQ(state().stack().size(), half + 1);
     EXPECT_EQ(state().stack().back(), count);
 }
 

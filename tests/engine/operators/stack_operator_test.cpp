@@ -11,6 +11,7 @@
 #include "engine/processor/general_processor.h"
 #include "engine/state/calculator_state.h"
 #include "support/allocation_failure.h"
+#include "support/stack_contents.h"
 
 namespace {
 

@@ -197,43 +197,6 @@ TEST(GenericArithmetic, TrappedFlagsPassOutOfTheFallbacks)
     EXPECT_TRUE(p.hasFlag(engine::FLT_OF));
 }
 
-// An overflow of the exact computation falls back to doubles; any other fault
-// inside it is no sign of a value too large and passes on, with no flag raised.
-TEST(GenericArithmetic, OnlyAnOverflowOfTheExactPathFallsBackToDoubles)
-{
-    const auto half = [] { return 0.5; };
-    {
-        GeneralProcessor p;
-        const ElementPtr result = engine::support::exactOrFloating(
-            p, engine::RAT_OF, []() -> ElementPtr { throw OverflowException("Overflow: mul"); }, half);
-        EXPECT_EQ(describe(result), "Floating 0.5");
-        EXPECT_EQ(p.getFlags(), engine::RAT_OF);
-    }
-    {
-        GeneralProcessor p;
-        const auto fault = []() -> ElementPtr { throw engine::TechnicalError("NULLPTR", "a context"); };
-        EXPECT_THROW(engine::support::exactOrFloating(p, engine::INT_OF, fault, half), engine::TechnicalError);
-        EXPECT_EQ(p.getFlags(), 0);
-    }
-    {
-        GeneralProcessor p;
-        const auto fault = []() -> ElementPtr { throw std::logic_error("internal fault"); };
-        EXPECT_THROW(engine::support::exactOrFloating(p, engine::INT_OF, fault, half), std::logic_error);
-        EXPECT_EQ(p.getFlags(), 0);
-    }
-    {
-        // A trapped flag that an earlier step left raised fires inside the exact
-        // path, and it passes out as every trapped flag does.
-        GeneralProcessor p;
-        p.setFlag(engine::FLT_OF);
-        p.setTrap(engine::FLT_OF);
-        const auto error = [&p] { return engine::support::makeError(p, "NAN"); };
-        EXPECT_THROW(engine::support::exactOrFloating(p, engine::RAT_OF, error, half),
-                     engine::TarvikProcessor::FlagException);
-        EXPECT_FALSE(p.hasFlag(engine::RAT_OF));
-    }
-}
-
 TEST(GenericArithmetic, MissingOperandIsATechnicalErrorOfTheCalledOperation)
 {
     GeneralProcessor p;

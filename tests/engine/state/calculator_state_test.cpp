@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/state/calculator_state.h"
+#include "support/stack_contents.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void expectArrangement(const ElementVector& stack, const ElementVector& original
         EXPECT_EQ(stack[i], original[static_cast<std::size_t>(after[i] - 1)]) << "at position " << i;
 }
 
-using Utility = bool (*)(ElementVector&, const uint64_t&);
+using Utility = bool (*)(ElementStack&, const uint64_t&);
 
 struct UtilityCase {
     const char* what;
@@ -154,30 +155,11 @@ TEST(StackUtilities, RefuseOrRearrangeSharingTheElements)
     for (const UtilityCase& c : utilityCases) {
         SCOPED_TRACE(c.what);
         const ElementVector original = numberedStack(c.depth);
-        ElementVector stack = original;
+        ElementStack stack;
+        stack = original;
         EXPECT_EQ(c.utility(stack, c.n), c.refused);
-        expectArrangement(stack, original, c.after);
+        expectArrangement(tarvik_test::entriesOf(stack), original, c.after);
     }
-}
-
-using StateStackUtility = bool (*)(ElementStack&, const uint64_t&);
-
-// The utility of the state's stack that does what a utility of a vector does.
-StateStackUtility onStateStack(const Utility& utility)
-{
-    const std::pair<Utility, StateStackUtility> pairs[] = {
-        {stackDrop, stackDrop},
-        {stackDuplicateTop, stackDuplicateTop},
-        {stackDuplicateBlock, stackDuplicateBlock},
-        {stackRemoveAt, stackRemoveAt},
-        {stackPick, stackPick},
-        {stackRoll, stackRoll},
-        {stackRolld, stackRolld},
-        {stackUnpick, stackUnpick},
-    };
-    for (const auto& [onVector, onStack] : pairs)
-        if (onVector == utility) return onStack;
-    throw std::logic_error("a utility without its twin on the state's stack");
 }
 
 // The first position at which two stacks differ.
@@ -190,7 +172,7 @@ std::size_t firstDifference(const ElementVector& before, const ElementVector& af
 }
 
 // On the state's stack, frozen by a snapshot first, each utility does what it
-// does on a vector, leaves the snapshot as it was, and marks as changed every
+// does on an open stack, leaves the snapshot as it was, and marks as changed every
 // position it changed: the mark lies no higher than the first changed entry.
 // On a deep stack it opens nothing below the entries its count reaches.
 TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
@@ -202,8 +184,8 @@ TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
         ElementStack stack;
         stack = original;
         const auto snapshot = stack.freeze();
-        EXPECT_EQ(onStateStack(c.utility)(stack, c.n), c.refused);
-        const ElementVector after = stack.toVector();
+        EXPECT_EQ(c.utility(stack, c.n), c.refused);
+        const ElementVector after = tarvik_test::entriesOf(stack);
         expectArrangement(after, original, c.after);
         EXPECT_LE(stack.changedFrom(), firstDifference(original, after));
         if (c.refused) {
@@ -220,7 +202,7 @@ TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
         deep.insert(deep.end(), original.begin(), original.end());
         stack = deep;
         stack.freeze();
-        onStateStack(c.utility)(stack, c.n);
+        c.utility(stack, c.n);
         EXPECT_GE(stack.changedFrom(), deepPart.size());
         EXPECT_TRUE(std::equal(deepPart.begin(), deepPart.end(), stack.begin()));
         expectArrangement(ElementVector(stack.begin() + static_cast<std::ptrdiff_t>(deepPart.size()), stack.end()),
@@ -248,7 +230,7 @@ TEST(StackUtilities, ReplacingTheTopAcrossTheMarkKeepsTheSnapshot)
         stack = original;
         const auto snapshot = stack.freeze();
         for (std::size_t i = 0; i < c.pushedAfterFreeze; ++i) stack.push_back(results[i]);
-        ElementVector expected = stack.toVector();
+        ElementVector expected = tarvik_test::entriesOf(stack);
         expected.resize(c.from);
         ElementVector pushed(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(c.resultCount));
         expected.insert(expected.end(), pushed.begin(), pushed.end());
@@ -277,16 +259,18 @@ TEST(StackUtilities, SwapExchangesTwoEntriesOrRefuses)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "swap " << c.i << " and " << c.j);
         const ElementVector original = numberedStack(4);
-        ElementVector stack = original;
+        ElementStack stack;
+        stack = original;
         EXPECT_EQ(stackSwap(stack, c.i, c.j), c.refused);
-        expectArrangement(stack, original, c.after);
+        expectArrangement(tarvik_test::entriesOf(stack), original, c.after);
     }
 }
 
 TEST(StackUtilities, PeekSharesTheEntryAndChangesNothing)
 {
     const ElementVector original = numberedStack(3);
-    ElementVector stack = original;
+    ElementStack stack;
+    stack = original;
     EXPECT_EQ(stackPeek(stack, 0), original[2]);
     EXPECT_EQ(stackPeek(stack, 1), original[1]);
     EXPECT_EQ(stackPeek(stack, 2), original[0]);
@@ -296,7 +280,8 @@ TEST(StackUtilities, PeekSharesTheEntryAndChangesNothing)
 TEST(StackUtilities, ImpossibleDuplicationFailsBeforeChangingTheStack)
 {
     const ElementVector original = numberedStack(2);
-    ElementVector stack = original;
+    ElementStack stack;
+    stack = original;
     EXPECT_THROW(stackDuplicateTop(stack, uint64_t{1} << 62), std::length_error);
     EXPECT_EQ(stack, original);
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <algorithm>
+
+#include "engine/elements/element.h"
+#include "engine/state/element_stack.h"
+
+namespace tarvik_test {
+
+// A copy of the entries of a stack, bottom first; the elements are shared.
+inline engine::ElementVector entriesOf(const ElementStack& stack)
+{
+    return engine::ElementVector(stack.begin(), stack.end());
+}
+
+}  // namespace tarvik_test
+
+// Two stacks, or a stack and a vector, are equal when they hold the very same
+// pointers in the same order.
+inline bool operator==(const ElementStack& left, const ElementStack& right)
+{
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
+}
+
+inline bool operator==(const ElementStack& left, const engine::ElementVector& right)
+{
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin());
+}
