@@ -227,7 +227,7 @@ TEST_F(LineProcessor, AWordMemoryCannotHoldStopsTheWordsAfterIt)
         SCOPED_TRACE("\"" + row.line + "\"");
         session.state().registers()[0] = nullptr;
         setFullStack(engine::ElementVector(1000, tarvik_test::integer(4)));
-        const engine::ElementVector before = session.state().stack().toVector();
+        const engine::ElementVector before = tarvik_test::entriesOf(session.state().stack());
         runWithoutRoomToGrow(row.line);
         expectCodes(row.operationCode, "TOO_LRGE");
         EXPECT_TRUE(session.state().stack() == before);

@@ -116,7 +116,7 @@ TEST_F(Macros, AMacroTooLargeToSplitEndsItsLine)
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "1 ";
     setFullStack({tarvik_test::string(text)});
-    const engine::ElementVector before = session.state().stack().toVector();
+    const engine::ElementVector before = tarvik_test::entriesOf(session.state().stack());
     {
         const tarvik_test::LargeAllocationsFail failing(16 * 1024);
         run("run drop");
