@@ -94,36 +94,24 @@ TEST_F(Macros, AWordMemoryCannotHoldFailsTheMacroAtThatWord)
     EXPECT_EQ(storedSteps(), 1u);
 }
 
-TEST_F(Macros, AMacroTooLargeToSplitIsRefusedWithItsStringKept)
+// The refused macro keeps its string and ends its line: a drop after it does
+// not run.
+TEST_F(Macros, AMacroTooLargeToSplitIsRefusedWithItsStringKeptAndEndsItsLine)
 {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "1 ";
-    setFullStack({tarvik_test::string(text)});
-    const engine::ElementVector before = tarvik_test::entriesOf(session.state().stack());
-    {
-        // The text's copy goes through; its list of 2000 words does not.
-        const tarvik_test::LargeAllocationsFail failing(16 * 1024);
-        run("run");
+    for (const char* line : {"run", "run drop"}) {
+        setFullStack({tarvik_test::string(text)});
+        const engine::ElementVector before = tarvik_test::entriesOf(session.state().stack());
+        {
+            // The text's copy goes through; its list of 2000 words does not.
+            const tarvik_test::LargeAllocationsFail failing(16 * 1024);
+            run(line);
+        }
+        expectCodes("H_MACRO", "TOO_LRGE");
+        EXPECT_TRUE(session.state().stack() == before) << line;
+        EXPECT_EQ(storedSteps(), 0u) << line;
     }
-    expectCodes("H_MACRO", "TOO_LRGE");
-    EXPECT_TRUE(session.state().stack() == before);
-    EXPECT_EQ(storedSteps(), 0u);
-}
-
-// The refused macro ends its line: the drop after it does not run.
-TEST_F(Macros, AMacroTooLargeToSplitEndsItsLine)
-{
-    std::string text;
-    for (int i = 0; i < 2000; ++i) text += "1 ";
-    setFullStack({tarvik_test::string(text)});
-    const engine::ElementVector before = tarvik_test::entriesOf(session.state().stack());
-    {
-        const tarvik_test::LargeAllocationsFail failing(16 * 1024);
-        run("run drop");
-    }
-    expectCodes("H_MACRO", "TOO_LRGE");
-    EXPECT_TRUE(session.state().stack() == before);
-    EXPECT_EQ(storedSteps(), 0u);
 }
 
 }  // namespace

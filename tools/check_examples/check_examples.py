@@ -99,7 +99,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("files", nargs="*")
     arguments = parser.parse_args()
-    command = ([arguments.emulator] if arguments.emulator else []) + [arguments.program]
+    # Each example runs in a temporary directory of its own: a relative path would not be found there.
+    command = ([arguments.emulator] if arguments.emulator else []) + [os.path.abspath(arguments.program)]
     files = arguments.files or [str(pathlib.Path(__file__).resolve().parents[2] / "docs" / "words.md")]
     failed = False
     for path in files:
