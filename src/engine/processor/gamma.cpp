@@ -70,7 +70,7 @@ constexpr std::array<double, 59> kZetaMinusOne{
 
 // Up to this distance from 1 and 2 ln gamma comes from its Taylor series.
 constexpr double kSeriesReach = 0.25;
-// Beyond this many whole steps from the pole the reflection's product leaves
+// Beyond this many whole steps from the pole the recurrence's product leaves
 // the double range and gamma is far below it; the logarithms take over.
 constexpr int64_t kLongestProduct = 200;
 // The product is rescaled by this power of two whenever it passes it.
@@ -174,19 +174,70 @@ double sineOfPiTimes(const DoubleDouble& e)
     return std::fma(low, std::cos(high), std::sin(high));
 }
 
-// |gamma(-n + e)| as magnitude * 2^exponent and its sign, for 1 <= n <= 200 and
-// 0 < |e| <= 1/2, by the reflection
-//   gamma(-n + e) = (-1)^n pi / (sin(pi e) gamma(1 - e) (1 - e)(2 - e)...(n - e)).
-struct ScaledValue {
-    DoubleDouble magnitude;
+// 1 / gamma(1 + t) = sum c_k t^k, an entire function: for |t| <= 1/2 these
+// terms reach twice the double precision.
+constexpr std::array<DoubleDouble, 26> kReciprocalGammaOfOnePlus{{
+    {0x1.0000000000000p+0, 0.0},
+    kEulerGamma,
+    {-0x1.4fcf4026afa2ep-1, 0x1.8a3db7a90c42ap-56},
+    {-0x1.5815e8fa27048p-5, 0x1.b85ea59bc3638p-60},
+    {0x1.5512320b43fbep-3, 0x1.77e9bfd84d0f8p-57},
+    {-0x1.59af103c34092p-5, -0x1.ef8da0241c465p-59},
+    {-0x1.3b4af28483e21p-7, -0x1.38dbcf40c139bp-61},
+    {0x1.d919c527f60b2p-8, -0x1.a91714b11611fp-62},
+    {-0x1.317112ce3a2a8p-10, 0x1.0b48922be53b9p-64},
+    {-0x1.c364fe6f1563dp-13, 0x1.6707f71f86f2ep-69},
+    {0x1.0c8a78cd9f9d2p-13, -0x1.6193e5e682992p-67},
+    {-0x1.51ce8af47eabep-16, 0x1.26de8c501cb48p-75},
+    {-0x1.4fad41fc34fbbp-20, -0x1.01776ab160dc8p-75},
+    {0x1.302509dbc0de3p-20, -0x1.bf09003481b1ap-75},
+    {-0x1.b9986666c225dp-23, -0x1.d12e45de59d01p-79},
+    {0x1.a44b7ba22d629p-28, -0x1.4d6f19c81365fp-82},
+    {0x1.57bc3fc384334p-28, -0x1.30a82205f48c5p-86},
+    {-0x1.44b4cedca388fp-30, -0x1.f1c4c0ce1c9c5p-84},
+    {0x1.cae7675c18607p-34, -0x1.d04082c7c66aap-89},
+    {0x1.11d065bfaf067p-37, 0x1.16b58cf85bbf4p-91},
+    {-0x1.0423bac8ca3fbp-38, 0x1.56e661d0c83b0p-92},
+    {0x1.1f20151323cd0p-41, 0x1.c8f6862a8bddcp-96},
+    {-0x1.72cb88ea5ae6ep-46, -0x1.de95486d20bfdp-100},
+    {-0x1.815f72a05f16fp-48, -0x1.a4cb318673048p-103},
+    {0x1.6198491a83bcdp-50, -0x1.07669bbb14734p-104},
+    {-0x1.10613dde57a89p-53, 0x1.0ac528c8febccp-107},
+}};
+
+DoubleDouble sum(const DoubleDouble& a, const DoubleDouble& b)
+{
+    const double high = a.high + b.high;
+    const double bPart = high - a.high;
+    const double rest = (a.high - (high - bPart)) + (b.high - bPart) + a.low + b.low;
+    const double total = high + rest;
+    return {total, rest - (total - high)};
+}
+
+DoubleDouble reciprocalGammaOfOnePlus(const DoubleDouble& t)
+{
+    DoubleDouble value{0.0, 0.0};
+    for (std::size_t k = kReciprocalGammaOfOnePlus.size(); k-- > 0;) {
+        value = sum(product(value, t), kReciprocalGammaOfOnePlus[k]);
+    }
+    return value;
+}
+
+// |gamma(-n + e)| = 1 / (denominator * 2^exponent) and its sign, for
+// 0 <= n <= 200 and 0 < |e| <= 1/2, by the recurrence
+//   gamma(-n + e) = gamma(1 + e) / (e (e - 1)(e - 2)...(e - n)),
+// the denominator |e| (1 - e)(2 - e)...(n - e) / gamma(1 + e) formed to twice
+// the double precision.
+struct ScaledReciprocal {
+    DoubleDouble denominator;
     int exponent;
     bool negative;
 };
 
-ScaledValue reflectedGamma(int64_t n, const DoubleDouble& e)
+ScaledReciprocal gammaByRecurrence(int64_t n, const DoubleDouble& e)
 {
-    const double sine = sineOfPiTimes(e);
-    DoubleDouble denominator = exactProduct(std::fabs(sine), std::exp(lnGammaOfOnePlus(-e.high)));
+    const DoubleDouble distance = e.high < 0 ? DoubleDouble{-e.high, -e.low} : e;
+    DoubleDouble denominator = product(distance, reciprocalGammaOfOnePlus(e));
     int exponent = 0;
     for (int64_t k = 1; k <= n; ++k) {
         const auto whole = static_cast<double>(k);
@@ -198,21 +249,29 @@ ScaledValue reflectedGamma(int64_t n, const DoubleDouble& e)
             exponent += kRescale;
         }
     }
-    const bool negative = (sine < 0) != (n % 2 != 0);
-    return {quotient(kPi, denominator), -exponent, negative};
+    const bool negative = (e.high < 0) != (n % 2 != 0);
+    return {denominator, exponent, negative};
 }
 
-double valueOf(const ScaledValue& v)
+double valueOf(const ScaledReciprocal& v)
 {
-    const double magnitude = std::ldexp(v.magnitude.high + v.magnitude.low, v.exponent);
-    return v.negative ? -magnitude : magnitude;
+    const DoubleDouble magnitude = quotient({1.0, 0.0}, v.denominator);
+    const double value = std::ldexp(magnitude.high + magnitude.low, -v.exponent);
+    return v.negative ? -value : value;
 }
 
-double logarithmOf(const ScaledValue& v)
+// Where the denominator is near 1 its logarithm is small and comes from its
+// exact distance to 1.
+double logarithmOf(const ScaledReciprocal& v)
 {
+    const DoubleDouble& d = v.denominator;
+    if (v.exponent == 0 && d.high >= 0.5 && d.high <= 2.0) {
+        const double excess = (d.high - 1.0) + d.low;
+        const double rest = ((d.high - 1.0) - excess) + d.low;
+        return -(std::log1p(excess) + rest / d.high);
+    }
     const double scale = v.exponent;
-    return std::log(v.magnitude.high) + v.magnitude.low / v.magnitude.high +
-           std::fma(scale, kLn2.high, scale * kLn2.low);
+    return -(std::log(d.high) + d.low / d.high + std::fma(scale, kLn2.high, scale * kLn2.low));
 }
 
 // ln |gamma(-n + e)| for n beyond the product: ln pi - ln |sin(pi e)| - ln gamma(1 + n - e),
@@ -245,18 +304,6 @@ double lnGammaOfPositive(const DoubleDouble& x)
     return value + digamma(x.high) * x.low;
 }
 
-// gamma(e) = gamma(1 + e) / e and its logarithm, for 0 < |e| <= 1/2.
-double gammaNearZero(const DoubleDouble& e)
-{
-    const double ratio = std::exp(lnGammaOfOnePlus(e.high)) / e.high;
-    return ratio - ratio * (e.low / e.high);
-}
-
-double lnGammaNearZero(const DoubleDouble& e)
-{
-    return lnGammaOfOnePlus(e.high) - (std::log(std::fabs(e.high)) + e.low / e.high);
-}
-
 // gamma and ln |gamma| of a Rational that is not whole, or of one that is and
 // lies above 0 (the whole ones up to 0 are poles). Empty where the Rational
 // holds no number.
@@ -267,9 +314,8 @@ std::optional<double> exactGamma(const char* context, const RationalValue& r)
     const DoubleDouble& e = x->distance;
     if (e.high == 0.0 && x->nearest <= 0) throw BadArgument("BAD_VAL", context);
     if (x->nearest >= 1) return gammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
-    if (x->nearest == 0) return gammaNearZero(e);
     const int64_t n = -x->nearest;
-    if (n <= kLongestProduct) return valueOf(reflectedGamma(n, e));
+    if (n <= kLongestProduct) return valueOf(gammaByRecurrence(n, e));
     const double magnitude = std::exp(lnGammaFarBelowZero(n, e));
     return signOfGammaFarBelowZero(n, e) ? -magnitude : magnitude;
 }
@@ -284,9 +330,8 @@ std::optional<double> exactLnGamma(const char* context, const RationalValue& r)
     if (x->nearest == 1 && withinSeries) return lnGammaOfOnePlus(e.high);
     if (x->nearest == 2 && withinSeries) return lnGammaOfTwoPlus(e.high);
     if (x->nearest >= 1) return lnGammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
-    if (x->nearest == 0) return lnGammaNearZero(e);
     const int64_t n = -x->nearest;
-    if (n <= kLongestProduct) return logarithmOf(reflectedGamma(n, e));
+    if (n <= kLongestProduct) return logarithmOf(gammaByRecurrence(n, e));
     return lnGammaFarBelowZero(n, e);
 }
 

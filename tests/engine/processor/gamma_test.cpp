@@ -84,6 +84,11 @@ TEST(GammaOfExactArguments, NearThePolesAndTheZerosOfTheLogarithm)
         {"ln gamma(11/10)", unary(lnGamma, rational(11, 10)), {-0.04987244125983972}},
         {"ln |gamma(-1e-12)|", unary(lnGamma, rational(-1, 1000000000000)), {27.631021115929126}},
         {"ln |gamma(-3.000000001)|", unary(lnGamma, rational(-3000000001, 1000000000)), {18.931506366462237}},
+        // Near 1: ln |gamma| is small where its terms are not.
+        {"ln |gamma(-9 + 89/25303065)|", unary(lnGamma, rational(-227727496, 25303065)), {-0.24401983696322344}},
+        {"ln |gamma(-12 + 2.3e-9)|",
+         unary(lnGamma, rational(-5656644498680058349, 471387041646059022)),
+         {-0.08615657384629855}},
         {"ln |gamma(-250.5)|", unary(lnGamma, rational(-501, 2)), {-1135.6627303669306}},
         // The double of -(2^53 + 1)/2 is the whole -2^52: a pole the Rational is not.
         {"ln |gamma(-(2^53 + 1)/2)|", unary(lnGamma, rational(-9007199254740993, 2)), {-1.5782258434492886e+17}},
