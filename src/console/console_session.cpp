@@ -44,10 +44,7 @@ constexpr AngleWord angleWords[] = {
 };
 
 // Each angle word runs one of three operators; counted without making any.
-constexpr VersionCounts versionCounts{
-    static_cast<uint64_t>(engine::keywordTableSize + 3 * std::size(angleWords)),
-    0,
-};
+constexpr uint64_t stackFunctionCount = engine::keywordTableSize + 3 * std::size(angleWords);
 
 }  // namespace
 
@@ -111,7 +108,7 @@ void ConsoleSession::redraw()
 {
     drawingReserve.release();
     try {
-        const VersionCounts counts{versionCounts.stackFunctions, registerCommandCount()};
+        const VersionCounts counts{stackFunctionCount, registerCommandCount()};
         drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
     } catch (...) {
         markFatal();

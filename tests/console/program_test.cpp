@@ -186,6 +186,39 @@ private:
     std::string text;
 };
 
+// The standard streams of a run: input from the text, output and error into
+// fixed captures; put back as they were at the end of the scope.
+class RedirectedStreams {
+public:
+    explicit RedirectedStreams(const std::string& input)
+        : in(input),
+          savedIn(std::cin.rdbuf(in.rdbuf())),
+          savedOut(std::cout.rdbuf(&out)),
+          savedErr(std::cerr.rdbuf(&err))
+    {
+    }
+    ~RedirectedStreams()
+    {
+        std::cin.rdbuf(savedIn);
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+        std::cin.clear();
+        std::cout.clear();
+        std::cerr.clear();
+    }
+    RedirectedStreams(const RedirectedStreams&) = delete;
+    RedirectedStreams& operator=(const RedirectedStreams&) = delete;
+
+    FixedCapture out;
+    FixedCapture err;
+
+private:
+    std::istringstream in;
+    std::streambuf* savedIn;
+    std::streambuf* savedOut;
+    std::streambuf* savedErr;
+};
+
 // How one run with its n-th allocation failing ended.
 struct InjectedRun {
     int status = -1;
@@ -200,26 +233,17 @@ InjectedRun runWithFailingAllocation(const std::vector<std::string>& arguments, 
 {
     const ScratchDirectory scratch(tarvik_test::memoryBackedDirectory());
     const tarvik_test::Arguments vector(arguments);
-    FixedCapture out;
-    FixedCapture err;
-    std::istringstream in(input);
-    std::streambuf* const savedIn = std::cin.rdbuf(in.rdbuf());
-    std::streambuf* const savedOut = std::cout.rdbuf(&out);
-    std::streambuf* const savedErr = std::cerr.rdbuf(&err);
     InjectedRun run;
     {
-        const tarvik_test::NthAllocationFails failure(n);
-        run.status = runProgram(vector.vector());
-        run.struck = failure.struck();
+        const RedirectedStreams streams(input);
+        {
+            const tarvik_test::NthAllocationFails failure(n);
+            run.status = runProgram(vector.vector());
+            run.struck = failure.struck();
+        }
+        run.out = streams.out.taken();
+        run.err = streams.err.taken();
     }
-    std::cin.rdbuf(savedIn);
-    std::cout.rdbuf(savedOut);
-    std::cerr.rdbuf(savedErr);
-    std::cin.clear();
-    std::cout.clear();
-    std::cerr.clear();
-    run.out = out.taken();
-    run.err = err.taken();
     run.files = tarvik_test::filesHere();
     // A JSON file is whole: its document ends where a whole document ends.
     for (const std::string& name : run.files)
@@ -284,28 +308,25 @@ TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsTheFatalEnd)
         ConsoleSession session;
         session.processLine("1 2");
         prepareMessageTexts();
-        FixedCapture out;
-        FixedCapture err;
-        std::istringstream in("exit\n");
-        std::streambuf* const savedIn = std::cin.rdbuf(in.rdbuf());
-        std::streambuf* const savedOut = std::cout.rdbuf(&out);
-        std::streambuf* const savedErr = std::cerr.rdbuf(&err);
         int status = -1;
         bool struck = false;
+        std::string out;
+        std::string err;
         {
-            const tarvik_test::NthAllocationFails failure(n);
-            status = runInteractive(session, false);
-            struck = failure.struck();
+            const RedirectedStreams streams("exit\n");
+            {
+                const tarvik_test::NthAllocationFails failure(n);
+                status = runInteractive(session, false);
+                struck = failure.struck();
+            }
+            out = streams.out.taken();
+            err = streams.err.taken();
         }
-        std::cin.rdbuf(savedIn);
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
-        std::cin.clear();
         if (!struck) break;
-        if (out.taken().find(" Ready to operate\n") != std::string::npos) continue;
+        if (out.find(" Ready to operate\n") != std::string::npos) continue;
         ++screensCut;
         EXPECT_EQ(status, 1) << n;
-        EXPECT_EQ(err.taken(), "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n" + fatalMessage);
+        EXPECT_EQ(err, "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n" + fatalMessage);
     }
     EXPECT_GT(screensCut, 0u);
 }

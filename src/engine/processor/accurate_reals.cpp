@@ -12,10 +12,6 @@ namespace {
 
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 
-// pi/2 and pi as the double nearest and the rest.
-constexpr DoubleDouble kHalfPi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
-constexpr DoubleDouble kPi{0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
-
 // Below these magnitudes the functions of the double are well-conditioned
 // enough; above them the forms from the distance to the unit take over.
 constexpr double kInverseCircularForm = 0.5;
@@ -97,7 +93,47 @@ DoubleDouble splitValue(const ElementPtr& x)
     return quotientOf(r.getNumerator(), r.getDenominator());
 }
 
+DoubleDouble exactProductOf(double a, double b)
+{
+    const double high = a * b;
+    return {high, std::fma(a, b, -high)};
+}
+
+DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b)
+{
+    const double high = a.high + b.high;
+    const double bPart = high - a.high;
+    const double rest = (a.high - (high - bPart)) + (b.high - bPart) + a.low + b.low;
+    return renormalized(high, rest);
+}
+
+DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b)
+{
+    const DoubleDouble p = exactProductOf(a.high, b.high);
+    return renormalized(p.high, p.low + (a.high * b.low + a.low * b.high));
+}
+
+DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b)
+{
+    const double high = a.high / b.high;
+    const double rest = std::fma(-high, b.high, a.high) + a.low - high * b.low;
+    return {high, rest / b.high};
+}
+
 namespace {
+
+// power * exp(c) for c = ch + cl, cl far below 1. Where exp(ch) is not far
+// below 1, exp(c) - 1 = e + (1 + e) cl for e = exp(ch) - 1 keeps a small
+// correction to its last bit; below, e would round to -1 and exp takes over.
+double scaledByExp(double power, const DoubleDouble& c)
+{
+    if (c.high < -0.5) {
+        const double scaled = power * std::exp(c.high);
+        return std::fma(scaled, c.low, scaled);
+    }
+    const double e = std::expm1(c.high);
+    return std::fma(power, std::fma(1.0 + e, c.low, e), power);
+}
 
 // ln(bh^yl (1 + bl/bh)^y), the logarithm of the factor by which the low parts
 // correct bh^yh, as high + low. A base near 1 with a large exponent makes it
@@ -123,16 +159,8 @@ double accuratePower(const DoubleDouble& base, const DoubleDouble& exponent)
     const double power = std::pow(base.high, exponent.high);
     if (power == 0.0 || !std::isfinite(power)) return power;
     if (base.low == 0.0 && exponent.low == 0.0) return power;
-    // b^y = bh^yh exp(c) with c = ch + cl, cl far below 1. Where exp(ch) is not
-    // far below 1, exp(c) - 1 = e + (1 + e) cl for e = exp(ch) - 1 keeps a small
-    // correction to its last bit; below, e would round to -1 and exp takes over.
-    const DoubleDouble c = logarithmOfCorrection(base, exponent);
-    if (c.high < -0.5) {
-        const double scaled = power * std::exp(c.high);
-        return std::fma(scaled, c.low, scaled);
-    }
-    const double e = std::expm1(c.high);
-    return std::fma(power, std::fma(1.0 + e, c.low, e), power);
+    // b^y = bh^yh exp(c), c the logarithm of the low parts' correction.
+    return scaledByExp(power, logarithmOfCorrection(base, exponent));
 }
 
 UnitDistances unitDistances(const ElementPtr& x)
@@ -218,12 +246,7 @@ double powerNearOne(const DoubleDouble& d, const DoubleDouble& exponent)
     const double high = exponent.high * logarithm.high;
     const double low =
         std::fma(exponent.high, logarithm.high, -high) + exponent.high * logarithm.low + exponent.low * logarithm.high;
-    if (high < -0.5) {
-        const double scaled = std::exp(high);
-        return std::fma(scaled, low, scaled);
-    }
-    const double e = std::expm1(high);
-    return 1.0 + std::fma(1.0 + e, low, e);
+    return scaledByExp(1.0, {high, low});
 }
 
 }  // namespace

@@ -21,8 +21,19 @@ struct DoubleDouble {
     double low;
 };
 
+// pi and pi/2 as the double nearest and the rest.
+inline constexpr DoubleDouble kPi{0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
+inline constexpr DoubleDouble kHalfPi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
+
 // numerator / denominator for any two signed 64-bit values, denominator not 0.
 DoubleDouble quotientOf(int64_t numerator, int64_t denominator);
+
+// Arithmetic on high + low values, each to about twice the double precision.
+// a * b exactly.
+DoubleDouble exactProductOf(double a, double b);
+DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b);
+DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b);
+DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b);
 
 // A real operand (Integer, Floating or Rational) as high + low; a Rational that
 // is not a number (zero denominator) as its double alone.

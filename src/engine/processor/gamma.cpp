@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 using support::DoubleDouble;
+using support::kPi;
 
 // The operand of a special function: an Integer kept exact, a Floating or a
 // Rational read as a double.
@@ -47,7 +48,6 @@ void rejectGammaPole(const char* context, const RealArgument& x)
 // logarithm come from the exact distance of the argument to its nearest whole
 // number, rounded once.
 
-constexpr DoubleDouble kPi{0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
 constexpr DoubleDouble kEulerGamma{0x1.2788cfc6fb619p-1, -0x1.6cb90701fbfabp-58};
 constexpr DoubleDouble kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr double kLnPi = 0x1.250d048e7a1bdp+0;
@@ -101,28 +101,6 @@ std::optional<NearestWhole> nearestWholeOf(const RationalValue& r)
     }
     if (rest > q - rest) return NearestWhole{whole + 1, support::quotientOf(rest - q, q)};
     return NearestWhole{whole, support::quotientOf(rest, q)};
-}
-
-// a * b exactly as high + low.
-DoubleDouble exactProduct(double a, double b)
-{
-    const double high = a * b;
-    return {high, std::fma(a, b, -high)};
-}
-
-DoubleDouble product(const DoubleDouble& a, const DoubleDouble& b)
-{
-    const DoubleDouble p = exactProduct(a.high, b.high);
-    const double low = p.low + (a.high * b.low + a.low * b.high);
-    const double high = p.high + low;
-    return {high, low - (high - p.high)};
-}
-
-DoubleDouble quotient(const DoubleDouble& a, const DoubleDouble& b)
-{
-    const double high = a.high / b.high;
-    const double rest = std::fma(-high, b.high, a.high) + a.low - high * b.low;
-    return {high, rest / b.high};
 }
 
 // sum over k of coefficient(k) t^k for k = 2, 3, ... by Horner's rule.
@@ -205,23 +183,17 @@ constexpr std::array<DoubleDouble, 26> kReciprocalGammaOfOnePlus{{
     {-0x1.10613dde57a89p-53, 0x1.0ac528c8febccp-107},
 }};
 
-DoubleDouble sum(const DoubleDouble& a, const DoubleDouble& b)
-{
-    const double high = a.high + b.high;
-    const double bPart = high - a.high;
-    const double rest = (a.high - (high - bPart)) + (b.high - bPart) + a.low + b.low;
-    const double total = high + rest;
-    return {total, rest - (total - high)};
-}
-
 DoubleDouble reciprocalGammaOfOnePlus(const DoubleDouble& t)
 {
     DoubleDouble value{0.0, 0.0};
     for (std::size_t k = kReciprocalGammaOfOnePlus.size(); k-- > 0;) {
-        value = sum(product(value, t), kReciprocalGammaOfOnePlus[k]);
+        value = support::sumOf(support::productOf(value, t), kReciprocalGammaOfOnePlus[k]);
     }
     return value;
 }
+
+// gamma(-n + e) < 0: the product of e and the n factors (e - k), all negative.
+bool isGammaNegative(int64_t n, const DoubleDouble& e) { return (e.high < 0) != (n % 2 != 0); }
 
 // |gamma(-n + e)| = 1 / (denominator * 2^exponent) and its sign, for
 // 0 <= n <= 200 and 0 < |e| <= 1/2, by the recurrence
@@ -237,25 +209,24 @@ struct ScaledReciprocal {
 ScaledReciprocal gammaByRecurrence(int64_t n, const DoubleDouble& e)
 {
     const DoubleDouble distance = e.high < 0 ? DoubleDouble{-e.high, -e.low} : e;
-    DoubleDouble denominator = product(distance, reciprocalGammaOfOnePlus(e));
+    DoubleDouble denominator = support::productOf(distance, reciprocalGammaOfOnePlus(e));
     int exponent = 0;
     for (int64_t k = 1; k <= n; ++k) {
         const auto whole = static_cast<double>(k);
         const double high = whole - e.high;
         const double low = ((whole - high) - e.high) - e.low;
-        denominator = product(denominator, {high, low});
+        denominator = support::productOf(denominator, {high, low});
         if (denominator.high > std::ldexp(1.0, kRescale)) {
             denominator = {std::ldexp(denominator.high, -kRescale), std::ldexp(denominator.low, -kRescale)};
             exponent += kRescale;
         }
     }
-    const bool negative = (e.high < 0) != (n % 2 != 0);
-    return {denominator, exponent, negative};
+    return {denominator, exponent, isGammaNegative(n, e)};
 }
 
 double valueOf(const ScaledReciprocal& v)
 {
-    const DoubleDouble magnitude = quotient({1.0, 0.0}, v.denominator);
+    const DoubleDouble magnitude = support::quotientOf(DoubleDouble{1.0, 0.0}, v.denominator);
     const double value = std::ldexp(magnitude.high + magnitude.low, -v.exponent);
     return v.negative ? -value : value;
 }
@@ -286,8 +257,6 @@ double lnGammaFarBelowZero(int64_t n, const DoubleDouble& e)
     return kLnPi - std::log(std::fabs(sineOfPiTimes(e))) - lnGammaOfReflected;
 }
 
-bool signOfGammaFarBelowZero(int64_t n, const DoubleDouble& e) { return (e.high < 0) != (n % 2 != 0); }
-
 // The library at the nearest double of a positive exact argument, corrected to
 // first order for the rest of its rounding.
 double gammaOfPositive(const DoubleDouble& x)
@@ -317,7 +286,7 @@ std::optional<double> exactGamma(const char* context, const RationalValue& r)
     const int64_t n = -x->nearest;
     if (n <= kLongestProduct) return valueOf(gammaByRecurrence(n, e));
     const double magnitude = std::exp(lnGammaFarBelowZero(n, e));
-    return signOfGammaFarBelowZero(n, e) ? -magnitude : magnitude;
+    return isGammaNegative(n, e) ? -magnitude : magnitude;
 }
 
 std::optional<double> exactLnGamma(const char* context, const RationalValue& r)

@@ -156,20 +156,28 @@ Ptr arctangentAtInfinity(GeneralProcessor& p, const Ptr& x)
 // much as h does, so it enters to first order: sin(h + l) = sin h + l cos h and
 // cos(h + l) = cos h - l sin h; the terms of second order stay near 1e-32 of the
 // argument, and so does the rounding of l.
+double sineOf(const support::DoubleDouble& v)
+{
+    if (v.low == 0.0) return std::sin(v.high);
+    return std::fma(v.low, std::cos(v.high), std::sin(v.high));
+}
+
+double cosineOf(const support::DoubleDouble& v)
+{
+    if (v.low == 0.0) return std::cos(v.high);
+    return std::fma(-v.low, std::sin(v.high), std::cos(v.high));
+}
+
 Ptr realSine(GeneralProcessor& p, const Ptr& x)
 {
     if (support::isIntegerZero(x)) return support::makeInteger(0);
-    const support::DoubleDouble v = support::splitValue(x);
-    if (v.low == 0.0) return support::makeFloating(p, std::sin(v.high));
-    return support::makeFloating(p, std::fma(v.low, std::cos(v.high), std::sin(v.high)));
+    return support::makeFloating(p, sineOf(support::splitValue(x)));
 }
 
 Ptr realCosine(GeneralProcessor& p, const Ptr& x)
 {
     if (support::isIntegerZero(x)) return support::makeInteger(1);
-    const support::DoubleDouble v = support::splitValue(x);
-    if (v.low == 0.0) return support::makeFloating(p, std::cos(v.high));
-    return support::makeFloating(p, std::fma(-v.low, std::sin(v.high), std::cos(v.high)));
+    return support::makeFloating(p, cosineOf(support::splitValue(x)));
 }
 
 // Where the tangent t of h is moderate, tan(h + l) = t + l (1 + t^2) / (1 - t l)
@@ -187,9 +195,7 @@ Ptr realTangent(GeneralProcessor& p, const Ptr& x)
     if (std::fabs(product) <= kTangentCorrectionReach) {
         return support::makeFloating(p, t + v.low * std::fma(t, t, 1.0) / (1.0 - product));
     }
-    const double sine = std::fma(v.low, std::cos(v.high), std::sin(v.high));
-    const double cosine = std::fma(-v.low, std::sin(v.high), std::cos(v.high));
-    return support::makeFloating(p, sine / cosine);
+    return support::makeFloating(p, sineOf(v) / cosineOf(v));
 }
 
 double libraryAtan(double v) { return std::atan(v); }

@@ -182,18 +182,12 @@ TEST(Hyperbolic, ComplexOperandsOnTheCuts)
         {"acosh(-2 + 0.0i)", unary(acoshOf, complex(integer(-2), floating(0.0))), {1.3169578969248168, kPi}},
         {"acosh(0.5 + 0.0i)", unary(acoshOf, complex(floating(0.5), floating(0.0))), {0.0, 1.0471975511965979}},
     });
-    const std::vector<std::pair<const char*, Call>> exactZeroReal = {
+    expectExactZeroRealParts({
         {"asinh i/2", unary(asinhOf, complex(integer(0), rational(1, 2)))},
         {"asinh i", unary(asinhOf, complex(0, 1))},
         {"atanh i/2", unary(atanhOf, complex(integer(0), rational(1, 2)))},
         {"atanh 3i", unary(atanhOf, complex(0, 3))},
-    };
-    for (const auto& [label, call] : exactZeroReal) {
-        GeneralProcessor p;
-        const ElementPtr result = call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << label << ": " << describe(result);
-        EXPECT_EQ(describe(engine::as<engine::Complex>(result).getReal()), "Integer 0") << label;
-    }
+    });
 }
 
 TEST(Hyperbolic, Refusals)

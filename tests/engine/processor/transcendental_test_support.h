@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/processor/processor_test_support.h"
@@ -143,6 +144,18 @@ inline void expectReferenceValues(const std::vector<ReferenceValue>& values)
         const auto& z = engine::as<engine::Complex>(result);
         EXPECT_TRUE(withinUnits(z.getReal(), reference.parts[0], 2)) << reference.label;
         EXPECT_TRUE(withinUnits(z.getImaginary(), reference.parts[1], 2)) << reference.label;
+    }
+}
+
+// Complex results of exact operands whose real part is exactly zero: the
+// Integer 0, not a Floating leftover of the formulas.
+inline void expectExactZeroRealParts(const std::vector<std::pair<const char*, Call>>& calls)
+{
+    for (const auto& [label, call] : calls) {
+        GeneralProcessor p;
+        const ElementPtr result = call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << label << ": " << describe(result);
+        EXPECT_EQ(describe(engine::as<engine::Complex>(result).getReal()), "Integer 0") << label;
     }
 }
 

@@ -193,17 +193,11 @@ TEST(TrigonometryRadian, InverseFunctionsOfComplexOperandsKeepEveryPart)
         {"atan 2i", unary(atanRadian, complex(0, 2)), {-kHalfPi, 0.5493061443340549}},
         {"atan -2i", unary(atanRadian, complex(0, -2)), {-kHalfPi, -0.5493061443340549}},
     });
-    const std::vector<std::pair<const char*, Call>> exactZeroReal = {
+    expectExactZeroRealParts({
         {"asin i/2", unary(asinRadian, complex(integer(0), rational(1, 2)))},
         {"atan i/2", unary(atanRadian, complex(integer(0), rational(1, 2)))},
         {"asin 3i", unary(asinRadian, complex(0, 3))},
-    };
-    for (const auto& [label, call] : exactZeroReal) {
-        GeneralProcessor p;
-        const ElementPtr result = call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << label << ": " << describe(result);
-        EXPECT_EQ(describe(engine::as<engine::Complex>(result).getReal()), "Integer 0") << label;
-    }
+    });
 }
 
 TEST(TrigonometryRadian, Refusals)
