@@ -214,14 +214,13 @@ void checkEffectRows(const std::vector<CatalogueClass>& classes)
         return std::count_if(std::begin(effectRows), std::end(effectRows),
                              [&](const EffectRow& row) { return row.className == name; });
     };
-    for (const EffectRow& row : effectRows)
-        if (!isClass(row.className))
-            throw std::runtime_error(std::string(effectFile) + ": the effect row " + std::string(row.className) +
-                                     " names no class of the operator catalogue");
-    for (const ExampleRow& row : exampleRows())
-        if (!isClass(row.className))
-            throw std::runtime_error(std::string(effectFile) + ": the example row " + std::string(row.className) +
-                                     " names no class of the operator catalogue");
+    const auto requireClass = [&](const std::string_view& kind, const std::string_view& name) {
+        if (!isClass(name))
+            throw std::runtime_error(std::string(effectFile) + ": the " + std::string(kind) + " row " +
+                                     std::string(name) + " names no class of the operator catalogue");
+    };
+    for (const EffectRow& row : effectRows) requireClass("effect", row.className);
+    for (const ExampleRow& row : exampleRows()) requireClass("example", row.className);
     for (const CatalogueClass& catalogueClass : classes) {
         const auto count = effectCount(catalogueClass.name);
         if (count != 1)
