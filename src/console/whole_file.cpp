@@ -13,21 +13,23 @@
 #include <cstring>
 #include <ctime>
 #include <streambuf>
+#include <utility>
 
 namespace {
 
 // The signals whose default action ends the run while a temporary file may
 // exist; the file is removed first.
-constexpr std::array<int, 4> endingSignals = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+constexpr std::array<int, 3> endingSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // The temporary file that exists now, for the signal handler: written only
-// while the ending signals are blocked.
-char temporaryInUse[PATH_MAX];
-volatile std::sig_atomic_t temporaryExists = 0;
+// while the ending signals are blocked. One name suffices: writes are never
+// nested, so a run has at most one temporary file at a time.
+char temporaryForHandler[PATH_MAX];
+volatile std::sig_atomic_t temporaryForHandlerExists = 0;
 
 extern "C" void removeTemporaryAndEnd(int signalNumber)
 {
-    if (temporaryExists != 0) unlink(temporaryInUse);
+    if (temporaryForHandlerExists != 0) unlink(temporaryForHandler);
     // The signal is blocked while its handler runs: raised again with its
     // default action, it ends the run as soon as the handler returns.
     std::signal(signalNumber, SIG_DFL);
@@ -53,9 +55,8 @@ private:
     sigset_t previous{};
 };
 
-// The handler in place of each ending signal's default action while the
-// temporary file exists; a signal the run ignores stays ignored, so that a
-// write beyond the file size limit then fails as a write.
+// The handler in place of each ending signal's default action while a file
+// is written; a signal the run ignores stays ignored.
 class TemporaryFileGuard {
 public:
     TemporaryFileGuard()
@@ -84,6 +85,26 @@ public:
 
 private:
     std::array<bool, endingSignals.size()> replaced{};
+};
+
+// Ignores the file size signal while a file is written, so that a write past
+// the file size limit fails as any failed write does instead of ending the
+// run with its stack; the signal's earlier action comes back afterwards.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignored {};
+        ignored.sa_handler = SIG_IGN;
+        sigemptyset(&ignored.sa_mask);
+        sigaction(SIGXFSZ, &ignored, &previous);
+    }
+    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous {};
 };
 
 // A stream buffer that writes to a file descriptor through a buffer of its
@@ -151,6 +172,23 @@ mode_t modeOfNewFile()
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The permissions of the regular file the write replaces, else those of a new
+// file: a link at the name is replaced, not followed, so what it points to
+// does not count.
+mode_t modeForFinalName(const std::string& fileName)
+{
+    struct stat existing {};
+    if (lstat(fileName.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 0777;
+    return modeOfNewFile();
+}
+
+std::string directoryOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
 unsigned long long randomToken()
 {
     unsigned long long token = 0;
@@ -167,45 +205,103 @@ unsigned long long randomToken()
 // How often a new name is tried when one exists already.
 constexpr int nameAttempts = 32;
 
-// Makes the temporary file and holds its name for the signal handler; -1 when
-// no name that fits was free or the file cannot be made.
-int createTemporary(const std::string& fileName)
-{
-    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const std::string name = temporaryFileName(fileName, randomToken());
-        if (name.size() >= sizeof temporaryInUse) return -1;
-        const EndingSignalsBlocked blocked;
-        std::memcpy(temporaryInUse, name.c_str(), name.size() + 1);
-        const int descriptor = createPrivateFile(temporaryInUse);
-        if (descriptor >= 0) {
-            temporaryExists = 1;
-            return descriptor;
-        }
-        if (errno != EEXIST) return -1;
+// The temporary file of one write, made beside the final name: it either
+// takes that name or is removed, also when the write ends by an exception.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& fileName) : fileName(fileName), directory(directoryOf(fileName))
+    {
+        for (int attempt = 0; attempt < nameAttempts; ++attempt)
+            if (create(temporaryFileName(fileName, randomToken())) != EEXIST) return;
     }
-    return -1;
-}
+    ~TemporaryFile()
+    {
+        if (descriptor >= 0) ::close(descriptor);
+        remove();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-// Removes the temporary file, or gives it the final name; true when renaming failed.
-bool finishTemporary(const std::string& fileName, const bool& keep)
-{
-    const EndingSignalsBlocked blocked;
-    bool failed = !keep;
-    if (keep && std::rename(temporaryInUse, fileName.c_str()) != 0) failed = true;
-    if (failed) unlink(temporaryInUse);
-    temporaryExists = 0;
-    return failed;
-}
+    // The open file; -1 when no name that fits was free or it cannot be made.
+    int openDescriptor() const { return descriptor; }
+
+    // Closes the file and gives it the final name; true when either failed,
+    // the file then removed.
+    bool replaceFinalFile()
+    {
+        const bool closed = ::close(std::exchange(descriptor, -1)) == 0;
+        if (!closed || !rename()) {
+            remove();
+            return true;
+        }
+        syncDirectory();
+        return false;
+    }
+
+private:
+    // Makes the file under the name and holds the name for the signal
+    // handler; answers 0, or the error number when it cannot be made.
+    int create(std::string candidate)
+    {
+        if (candidate.size() >= sizeof temporaryForHandler) return ENAMETOOLONG;
+        const EndingSignalsBlocked blocked;
+        descriptor = createPrivateFile(candidate.c_str());
+        if (descriptor < 0) return errno;
+        name = std::move(candidate);
+        std::memcpy(temporaryForHandler, name.c_str(), name.size() + 1);
+        temporaryForHandlerExists = 1;
+        return 0;
+    }
+
+    bool rename()
+    {
+        const EndingSignalsBlocked blocked;
+        if (std::rename(name.c_str(), fileName.c_str()) != 0) return false;
+        forget();
+        return true;
+    }
+
+    void remove()
+    {
+        if (name.empty()) return;
+        const EndingSignalsBlocked blocked;
+        unlink(name.c_str());
+        forget();
+    }
+
+    void forget()
+    {
+        name.clear();
+        temporaryForHandlerExists = 0;
+    }
+
+    // Makes the new name durable, so that a file reported written survives a
+    // crash of the machine. The file is written either way: a failure here
+    // is no failure of the write.
+    void syncDirectory() const
+    {
+        const int directoryDescriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directoryDescriptor < 0) return;
+        fsync(directoryDescriptor);
+        ::close(directoryDescriptor);
+    }
+
+    const std::string& fileName;
+    // Formed before anything is written, so that nothing after the rename allocates.
+    const std::string directory;
+    std::string name;
+    int descriptor = -1;
+};
 
 // Writes the file's bytes and makes them durable; true when any step failed.
-bool writeDurably(const int& descriptor, const std::function<bool(std::ostream&)>& write)
+bool writeDurably(const int& descriptor, const std::string& fileName, const std::function<bool(std::ostream&)>& write)
 {
     DescriptorBuffer buffer(descriptor);
     std::ostream out(&buffer);
     if (write(out)) return true;
     out.flush();
     if (!out) return true;
-    return fchmod(descriptor, modeOfNewFile()) != 0 || fsync(descriptor) != 0;
+    return fchmod(descriptor, modeForFinalName(fileName)) != 0 || fsync(descriptor) != 0;
 }
 
 }  // namespace
@@ -225,16 +321,9 @@ int createPrivateFile(const char* name)
 bool writeFileWhole(const std::string& fileName, const std::function<bool(std::ostream&)>& write)
 {
     const TemporaryFileGuard guard;
-    const int descriptor = createTemporary(fileName);
-    if (descriptor < 0) return true;
-    bool failed = true;
-    try {
-        failed = writeDurably(descriptor, write);
-    } catch (...) {
-        ::close(descriptor);
-        finishTemporary(fileName, false);
-        throw;
-    }
-    if (::close(descriptor) != 0) failed = true;
-    return finishTemporary(fileName, !failed);
+    const FileSizeSignalIgnored fileSizeSignalIgnored;
+    TemporaryFile temporary(fileName);
+    if (temporary.openDescriptor() < 0) return true;
+    if (writeDurably(temporary.openDescriptor(), fileName, write)) return true;
+    return temporary.replaceFinalFile();
 }

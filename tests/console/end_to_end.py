@@ -90,10 +90,12 @@ class Program:
         return [self.path, *arguments]
 
     def run(self, arguments, directory, stdin_text=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-            program_name=None, shell_prefix=None, short_of_memory=False, file_size_limit=None):
+            program_name=None, shell_prefix=None, short_of_memory=False, file_size_limit=None,
+            file_size_signal=signal.SIG_IGN):
         """short_of_memory: the program gets about 100 to 200 MB (see
         ADDRESS_SPACE_LIMIT); "tight": far less (TIGHT_ADDRESS_SPACE_LIMIT). file_size_limit: no file it writes may grow past
-        this many bytes; a write beyond fails instead of ending the program."""
+        this many bytes; a write beyond fails instead of ending the program. file_size_signal: the action the program
+        starts with for the signal that limit sends (ignored, or signal.SIG_DFL, which ends a process that keeps it)."""
         command = self.command(arguments, program_name, short_of_memory)
         executable = None
         if program_name is not None and not self.emulator:
@@ -110,7 +112,7 @@ class Program:
                 resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
             if file_size_limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                signal.signal(signal.SIGXFSZ, file_size_signal)
 
         completed = subprocess.run(
             command,
@@ -307,6 +309,97 @@ def a_failed_second_output_keeps_the_first_file(program, directory):
     expect(names and all(JSON_FILE_NAME.fullmatch(name) for name in names), f"only JSON files are left: {names}")
     for name in names:
         expect_equal(stack_in_file(directory, name), [("Integer", "1"), ("Integer", "2")], f"stack in {name}")
+
+
+def plant_earlier_json_files(directory, mode=0o644):
+    """Small files at the JSON file names of a run started now (from a second
+    back to its time out), so that the run's output replaces one of them; their
+    contents by name."""
+    now = int(time.time())
+    earlier = {}
+    for second in range(now - 1, now + TIMEOUT_SECONDS + 2):
+        name = time.strftime("tarvik_%Y_%m%d_%H%M%S.json", time.gmtime(second))
+        earlier[name] = f"earlier {second}\n".encode()
+        plant_file(directory, name, earlier[name], mode)
+    return earlier
+
+
+def plant_file(directory, name, content, mode=0o644):
+    path = os.path.join(directory, name)
+    with open(path, "wb") as file:
+        file.write(content)
+    os.chmod(path, mode)
+
+
+def read_bytes(directory, name):
+    with open(os.path.join(directory, name), "rb") as file:
+        return file.read()
+
+
+def expect_files_kept(directory, earlier):
+    """Only the files given are there, each with its bytes as before."""
+    expect_equal(sorted(os.listdir(directory)), sorted(earlier), "files in the directory")
+    for name, content in earlier.items():
+        expect_equal(read_bytes(directory, name), content, f"the bytes of {name}")
+
+
+def permissions(directory, name):
+    return f"{os.lstat(os.path.join(directory, name)).st_mode & 0o7777:04o}"
+
+
+# A config of a single setting, smaller than the limit; any config the program
+# writes holds all three settings and so is larger. The screen goes to a pipe,
+# which the limit does not bind.
+SMALL_CONFIG = b"#TARVIK CONFIG\n#DO NOT CHANGE\nhist,3\n"
+SMALL_FILE_SIZE_LIMIT = 48
+
+
+@case("file")
+def outputs_past_the_file_size_limit_are_refused_and_the_session_goes_on(program, directory):
+    # The program starts with the signal the limit sends at its default
+    # action, which would end it.
+    earlier = plant_earlier_json_files(directory)
+    earlier["config"] = SMALL_CONFIG
+    plant_file(directory, "config", SMALL_CONFIG)
+    lines = "1 2\njson\nconfig\nsave\ncalc\n3 +\nq\n"
+    result = program.run(["-d"], directory, stdin_text=lines, file_size_limit=SMALL_FILE_SIZE_LIMIT,
+                         file_size_signal=signal.SIG_DFL)
+    expect_equal(result.status, 0, "exit status")
+    drawn = screens(result.out)
+    expect_equal(len(drawn), 8, "a screen for every line but the exit word")
+    expect_equal(message_lines(drawn[2]), [" [!] JSON output", " Error: Failed to output file"], "message after json")
+    expect_equal((stack_depth_shown(drawn[2]), x_row_value(drawn[2])), (2, "2"), "the stack kept")
+    expect_equal(message_lines(drawn[4]), [" [!] Save config", " Error: FAILED to SAVE config"], "message after save")
+    expect_equal((stack_depth_shown(drawn[6]), x_row_value(drawn[6])), (2, "5"), "the stack after the next line")
+    expect_files_kept(directory, earlier)
+
+
+@case("file")
+def a_batch_output_past_the_file_size_limit_is_a_fatal_end(program, directory):
+    earlier = plant_earlier_json_files(directory)
+    result = program.run(["-j", "--", "1 2"], directory, file_size_limit=SMALL_FILE_SIZE_LIMIT,
+                         file_size_signal=signal.SIG_DFL)
+    expect_equal(result.status, 1, "exit status")
+    expect_equal(result.out, "json\n", "standard output")
+    expect_equal(result.err, "\nJSON OUTPUT\n[!] OUTPUT FAILED\n" + FATAL_MESSAGE, "standard error")
+    expect_files_kept(directory, earlier)
+
+
+@case("file")
+def replaced_files_keep_their_permissions(program, directory):
+    # The file mode mask of the run would give a new file 0644.
+    earlier = plant_earlier_json_files(directory, mode=0o600)
+    plant_file(directory, "config", SMALL_CONFIG, mode=0o600)
+    result = program.run(["-d"], directory, stdin_text="6 7 *\njson\nconfig\nsave\ncalc\nq\n",
+                         shell_prefix="umask 022")
+    expect_equal(result.status, 0, "exit status")
+    expect_equal(result.files(), sorted([*earlier, "config"]), "files in the directory")
+    replaced = [name for name, content in earlier.items() if read_bytes(directory, name) != content]
+    expect_equal(len(replaced), 1, f"JSON files replaced: {replaced}")
+    expect_equal(stack_in_file(directory, replaced[0]), [("Integer", "42")], "stack in the replaced file")
+    expect_equal(read_bytes(directory, "config"), SMALL_CONFIG + b"widt,79\nline,11\n", "config saved anew")
+    for name in [*earlier, "config"]:
+        expect_equal(permissions(directory, name), "0600", f"the permissions of {name}")
 
 
 @case("file")

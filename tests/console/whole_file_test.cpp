@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -81,9 +82,29 @@ TEST_F(WholeFile, ReplacesTheFileOnlyOnceAllIsWritten)
 TEST_F(WholeFile, TheFileGetsTheModeOfANewFile)
 {
     const mode_t saved = umask(027);
-    EXPECT_FALSE(writeText("out.txt", "new\n"));
+    EXPECT_FALSE(writeText("new.txt", "new\n"));
     umask(saved);
-    EXPECT_EQ(permissionsOf("out.txt"), 0640u);
+    EXPECT_EQ(permissionsOf("new.txt"), 0640u);
+}
+
+// A file that is replaced keeps the permissions its owner gave it; a link at
+// the name is replaced by a new file, whatever the file it points to allows.
+TEST_F(WholeFile, AReplacedFileKeepsItsPermissions)
+{
+    const mode_t saved = umask(027);
+    for (const mode_t mode : {0600, 0604, 0751}) {
+        ASSERT_EQ(chmod("out.txt", mode), 0);
+        EXPECT_FALSE(writeText("out.txt", "new\n"));
+        EXPECT_EQ(permissionsOf("out.txt"), static_cast<unsigned>(mode));
+        EXPECT_EQ(readFile("out.txt"), "new\n");
+    }
+    std::ofstream("target") << "precious\n";
+    ASSERT_EQ(chmod("target", 0600), 0);
+    fs::create_symlink("target", "linked.txt");
+    EXPECT_FALSE(writeText("linked.txt", "new\n"));
+    umask(saved);
+    EXPECT_EQ(permissionsOf("linked.txt"), 0640u);
+    EXPECT_EQ(permissionsOf("target"), 0600u);
 }
 
 TEST_F(WholeFile, AFailedWriteKeepsTheOldFile)
@@ -161,6 +182,31 @@ TEST_F(WholeFile, SymbolicLinksAtTemporaryNamesAreLeftAlone)
     EXPECT_EQ(filesHere().size(), planted.size() + 3);
 }
 
+// O_NOFOLLOW alone refuses only links: a regular file, or a hard link to
+// another file, planted at a temporary name is refused because the name exists.
+TEST_F(WholeFile, FilesAndHardLinksAtTemporaryNamesAreLeftAlone)
+{
+    std::ofstream("target") << "precious\n";
+    const std::string plantedFile = temporaryFileName("out.txt", 0);
+    const std::string plantedLink = temporaryFileName("out.txt", 1);
+    std::ofstream(plantedFile) << "planted\n";
+    fs::create_hard_link("target", plantedLink);
+
+    for (const std::string& name : {plantedFile, plantedLink}) {
+        const int descriptor = createPrivateFile(name.c_str());
+        EXPECT_EQ(descriptor, -1) << name;
+        if (descriptor >= 0) close(descriptor);
+    }
+    EXPECT_FALSE(writeText("out.txt", "new\n"));
+
+    EXPECT_EQ(readFile("out.txt"), "new\n");
+    EXPECT_EQ(readFile(plantedFile), "planted\n");
+    EXPECT_EQ(fs::hard_link_count(plantedFile), 1u);
+    EXPECT_EQ(readFile("target"), "precious\n");
+    EXPECT_EQ(fs::hard_link_count("target"), 2u);
+    EXPECT_EQ(filesHere().size(), 4u);
+}
+
 TEST_F(WholeFile, AFinalNameThatIsALinkIsReplacedNotWrittenThrough)
 {
     std::ofstream("target") << "precious\n";
@@ -183,13 +229,10 @@ TEST(TemporaryFileName, StandsBesideTheFileAndNamesTheProcess)
 // first, and the run still ends by that signal.
 TEST_F(WholeFile, ASignalThatEndsTheRunRemovesTheTemporaryFile)
 {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // The file size signal would leave a core file behind.
-            const rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
             std::signal(signalNumber, SIG_DFL);
             writeFileWhole("out.txt", [&](std::ostream& out) {
                 out << "half" << std::flush;
@@ -203,6 +246,52 @@ TEST_F(WholeFile, ASignalThatEndsTheRunRemovesTheTemporaryFile)
         EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
         if (WIFSIGNALED(status)) {
             EXPECT_EQ(WTERMSIG(status), signalNumber);
+        }
+        expectOldFileAlone();
+    }
+}
+
+volatile std::sig_atomic_t fileSizeSignalsCaught = 0;
+
+extern "C" void countFileSizeSignal(int) { fileSizeSignalsCaught = fileSizeSignalsCaught + 1; }
+
+// In a child process: writes past a file size limit of 16 bytes, with the
+// given action for the file size signal, and raises that signal while
+// writing. Answers what went wrong as bits: 1 the write did not fail, 2 the
+// action was not restored, 4 the signal reached the handler.
+int writePastTheFileSizeLimit(void (*action)(int))
+{
+    // Should the signal end the child, it leaves no core file behind.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit sixteenBytes{16, 16};
+    setrlimit(RLIMIT_FSIZE, &sixteenBytes);
+    std::signal(SIGXFSZ, action);
+    const bool failed = writeFileWhole("out.txt", [](std::ostream& out) {
+        std::raise(SIGXFSZ);
+        out << std::string(1000, 'x') << std::flush;
+        return !out;
+    });
+    struct sigaction after {};
+    sigaction(SIGXFSZ, nullptr, &after);
+    return (failed ? 0 : 1) | (after.sa_handler == action ? 0 : 2) | (fileSizeSignalsCaught == 0 ? 0 : 4);
+}
+
+// The file size limit fails a write like any other failed write: while the
+// file is written the signal that limit sends is ignored, so the run goes on,
+// and afterwards the signal has its earlier action again.
+TEST_F(WholeFile, AWritePastTheFileSizeLimitFailsAndTheRunGoesOn)
+{
+    const std::array<void (*)(int), 2> actions = {SIG_DFL, countFileSizeSignal};
+    for (const auto action : actions) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) _exit(writePastTheFileSizeLimit(action));
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
         }
         expectOldFileAlone();
     }
