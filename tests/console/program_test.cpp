@@ -106,6 +106,28 @@ TEST_F(Program, BatchRunsEachArgumentAfterTheMarkerAsALine)
     EXPECT_TRUE(errEndsWith("    {\"type\": \"Integer\", \"value\": \"5\"}\n  ]\n}\n"));
 }
 
+// Each argument is copied before it runs. One that memory cannot hold is
+// refused and runs as no line at all: as an empty line it would repeat X.
+TEST_F(Program, BatchArgumentThatMemoryCannotHoldRunsAsNoLine)
+{
+    // Longer than anything else the run takes at once.
+    const std::string tooLong = "8" + std::string(std::size_t{1} << 16, ' ');
+    const tarvik_test::Arguments arguments({"tarvik", "-dj", "--", "5 6", tooLong, "7"});
+    const StreamCapture capture;
+    {
+        const tarvik_test::LargeAllocationsFail failing(tooLong.size() + 1);
+        EXPECT_EQ(runBatch(session, arguments.vector(), false), 0);
+    }
+    const std::string document = capture.err();
+    EXPECT_TRUE(
+        document.ends_with("  \"stack\": [\n"
+                           "    {\"type\": \"Integer\", \"value\": \"5\"},\n"
+                           "    {\"type\": \"Integer\", \"value\": \"6\"},\n"
+                           "    {\"type\": \"Integer\", \"value\": \"7\"}\n"
+                           "  ]\n}\n"))
+        << document;
+}
+
 TEST_F(Program, BatchWithoutLinesIsAFatalEnd)
 {
     const std::vector<std::vector<std::string>> runs = {
