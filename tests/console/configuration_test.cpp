@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/session_test_support.h"
+#include "support/allocation_failure.h"
 
 namespace {
 
@@ -120,6 +121,38 @@ TEST_F(Configuration, AFileThatCannotBeWrittenKeepsTheOldOne)
     run("save");
     expectCodes("CF_SAVE", "SV_ERR");
     EXPECT_EQ(tarvik_test::filesHere(), std::vector<std::string>{"config"});
+}
+
+// Memory running out at any step of a save: "Saving completed" only with the
+// whole file in place, else a refusal with the earlier file as it was.
+TEST_F(Configuration, ASaveThatRunsOutOfMemoryIsCompletedOnlyWithTheWholeFile)
+{
+    const std::string earlier = "hist,5\n";
+    const std::string settings = "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n";
+    enterConfigMode();
+    run("hist 20 width 100 lines 30");
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        writeFile(earlier);
+        bool struck = false;
+        {
+            const tarvik_test::NthAllocationFails failing(n);
+            run("save");
+            struck = failing.struck();
+        }
+        const std::string answer = session.state().errorCode();
+        if (answer == "SAVED") {
+            EXPECT_EQ(readFile("config"), settings);
+        } else {
+            EXPECT_TRUE(answer == "SV_ERR" || answer == "TOO_LRGE") << answer;
+            EXPECT_EQ(readFile("config"), earlier);
+        }
+        EXPECT_EQ(tarvik_test::filesHere(), std::vector<std::string>{"config"});
+        if (!struck) {
+            EXPECT_EQ(answer, "SAVED");
+            break;
+        }
+    }
 }
 
 TEST_F(Configuration, ABadFileOnLoadIsReported)

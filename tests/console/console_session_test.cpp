@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "console/message_line.h"
 #include "console/session_test_support.h"
 #include "engine/calculator/keyword_table.h"
 #include "engine/operators/operator_catalogue.h"
@@ -100,6 +101,35 @@ TEST(ConsoleSession, RunningOutOfMemoryOnTheFirstAngleWordLosesNoAngleWord)
             EXPECT_NE(session.angleOperatorFor(word), nullptr) << word;
         EXPECT_EQ(session.angleOperators().size(), 11u);
     }
+}
+
+// A screen is drawn with the memory held back while lines run: a word refused
+// for want of memory, with far less left than a screen needs, is still shown,
+// and the session goes on to its exit.
+TEST_F(SessionTest, ARefusalWithTooLittleMemoryLeftForAScreenIsDrawnAndTheSessionGoesOn)
+{
+    run("1 2 3 5 1000");
+    // The widest screen takes some kilobytes to draw.
+    session.displaySettings().setWidth(1000);
+    prepareMessageTexts();
+    std::string screen;
+    {
+        const tarvik_test::RedirectedStreams streams("");
+        {
+            // Room for the two lines, not for a screen.
+            const tarvik_test::LittleMemoryLeft memory(512);
+            run("ndupn");
+            session.redraw();
+            run("q");
+        }
+        screen = streams.out.taken();
+    }
+    EXPECT_NE(screen.find("\n [!] DUPLICATE LAST N-1 TIMES and PUSH N\n Error: Too large to operate\n"),
+              std::string::npos)
+        << screen;
+    // Asked to exit and not fatal: the program ends with status 0.
+    EXPECT_EQ(session.status(), SessionStatus::ExitRequested);
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 5", "Integer 1000"}));
 }
 
 TEST_F(SessionTest, ExitWordAloneOnALineAsksForExitInAnyCase)

@@ -6,9 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -25,6 +22,7 @@ uint64_t occurrences(const std::string& text, const std::string& part)
 }
 
 using tarvik_test::readFile;
+using tarvik_test::RedirectedStreams;
 using tarvik_test::ScratchDirectory;
 using tarvik_test::SessionTest;
 using tarvik_test::StreamCapture;
@@ -108,6 +106,28 @@ TEST_F(Program, BatchRunsEachArgumentAfterTheMarkerAsALine)
     EXPECT_TRUE(errEndsWith("    {\"type\": \"Integer\", \"value\": \"5\"}\n  ]\n}\n"));
 }
 
+// Each argument is copied before it runs. One that memory cannot hold is
+// refused and runs as no line at all: as an empty line it would repeat X.
+TEST_F(Program, BatchArgumentThatMemoryCannotHoldRunsAsNoLine)
+{
+    // Longer than anything else the run takes at once.
+    const std::string tooLong = "8" + std::string(std::size_t{1} << 16, ' ');
+    const tarvik_test::Arguments arguments({"tarvik", "-dj", "--", "5 6", tooLong, "7"});
+    const StreamCapture capture;
+    {
+        const tarvik_test::LargeAllocationsFail failing(tooLong.size() + 1);
+        EXPECT_EQ(runBatch(session, arguments.vector(), false), 0);
+    }
+    const std::string document = capture.err();
+    EXPECT_TRUE(
+        document.ends_with("  \"stack\": [\n"
+                           "    {\"type\": \"Integer\", \"value\": \"5\"},\n"
+                           "    {\"type\": \"Integer\", \"value\": \"6\"},\n"
+                           "    {\"type\": \"Integer\", \"value\": \"7\"}\n"
+                           "  ]\n}\n"))
+        << document;
+}
+
 TEST_F(Program, BatchWithoutLinesIsAFatalEnd)
 {
     const std::vector<std::vector<std::string>> runs = {
@@ -164,60 +184,6 @@ TEST_F(Program, BatchWhoseFileCannotBeCompletedIsAFatalEnd)
 }
 
 // --- memory running out anywhere in a run
-
-// Standard output and error gathered into room taken before the run, so that
-// what the run writes costs it no allocation; what does not fit is dropped.
-class FixedCapture : public std::streambuf {
-public:
-    FixedCapture() { text.reserve(capacity); }
-    std::string taken() const { return text; }
-    void clear() { text.clear(); }
-
-protected:
-    int_type overflow(int_type character) override
-    {
-        if (!traits_type::eq_int_type(character, traits_type::eof()) && text.size() < capacity)
-            text.push_back(traits_type::to_char_type(character));
-        return traits_type::not_eof(character);
-    }
-
-private:
-    static constexpr std::size_t capacity = std::size_t{1} << 20;
-    std::string text;
-};
-
-// The standard streams of a run: input from the text, output and error into
-// fixed captures; put back as they were at the end of the scope.
-class RedirectedStreams {
-public:
-    explicit RedirectedStreams(const std::string& input)
-        : in(input),
-          savedIn(std::cin.rdbuf(in.rdbuf())),
-          savedOut(std::cout.rdbuf(&out)),
-          savedErr(std::cerr.rdbuf(&err))
-    {
-    }
-    ~RedirectedStreams()
-    {
-        std::cin.rdbuf(savedIn);
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
-        std::cin.clear();
-        std::cout.clear();
-        std::cerr.clear();
-    }
-    RedirectedStreams(const RedirectedStreams&) = delete;
-    RedirectedStreams& operator=(const RedirectedStreams&) = delete;
-
-    FixedCapture out;
-    FixedCapture err;
-
-private:
-    std::istringstream in;
-    std::streambuf* savedIn;
-    std::streambuf* savedOut;
-    std::streambuf* savedErr;
-};
 
 // How one run with its n-th allocation failing ended.
 struct InjectedRun {

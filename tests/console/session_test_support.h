@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,60 @@ private:
     std::istringstream input;
     std::ostringstream output;
     std::ostringstream error;
+    std::streambuf* savedIn;
+    std::streambuf* savedOut;
+    std::streambuf* savedErr;
+};
+
+// Standard output and error gathered into room taken before the run, so that
+// what the run writes costs it no allocation; what does not fit is dropped.
+class FixedCapture : public std::streambuf {
+public:
+    FixedCapture() { text.reserve(capacity); }
+    std::string taken() const { return text; }
+    void clear() { text.clear(); }
+
+protected:
+    int_type overflow(int_type character) override
+    {
+        if (!traits_type::eq_int_type(character, traits_type::eof()) && text.size() < capacity)
+            text.push_back(traits_type::to_char_type(character));
+        return traits_type::not_eof(character);
+    }
+
+private:
+    static constexpr std::size_t capacity = std::size_t{1} << 20;
+    std::string text;
+};
+
+// The standard streams of a run: input from the text, output and error into
+// fixed captures; put back as they were at the end of the scope.
+class RedirectedStreams {
+public:
+    explicit RedirectedStreams(const std::string& input)
+        : in(input),
+          savedIn(std::cin.rdbuf(in.rdbuf())),
+          savedOut(std::cout.rdbuf(&out)),
+          savedErr(std::cerr.rdbuf(&err))
+    {
+    }
+    ~RedirectedStreams()
+    {
+        std::cin.rdbuf(savedIn);
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+        std::cin.clear();
+        std::cout.clear();
+        std::cerr.clear();
+    }
+    RedirectedStreams(const RedirectedStreams&) = delete;
+    RedirectedStreams& operator=(const RedirectedStreams&) = delete;
+
+    FixedCapture out;
+    FixedCapture err;
+
+private:
+    std::istringstream in;
     std::streambuf* savedIn;
     std::streambuf* savedOut;
     std::streambuf* savedErr;

@@ -3,13 +3,42 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVIK_TEST_ASAN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIK_TEST_ASAN_ALLOCATOR 1
+#endif
+#endif
+
+#ifdef TARVIK_TEST_ASAN_ALLOCATOR
+// The sanitizer's runtime has it; not every compiler ships the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The bytes the C library has handed out and not yet taken back; the address
+// sanitizer puts an allocator of its own in the C library's place.
+std::size_t bytesInUse()
+{
+#ifdef TARVIK_TEST_ASAN_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 counts = mallinfo2();
+    return counts.uordblks + counts.hblkhd;
+#endif
+}
 
 // 0: nothing fails by size.
 std::size_t smallestFailingSize = 0;
 // 0: nothing fails by count; otherwise the allocations left until one fails.
 std::uint64_t allocationsUntilFailure = 0;
 bool countedFailureStruck = false;
+// 0: no limit; otherwise the bytes in use that no allocation may pass.
+std::size_t bytesInUseLimit = 0;
 // Whether a LargestAllocation lives, and the largest size seen meanwhile.
 bool watchingSizes = false;
 std::size_t largestSize = 0;
@@ -18,6 +47,7 @@ bool failsNow(std::size_t size)
 {
     if (watchingSizes && size > largestSize) largestSize = size;
     if (smallestFailingSize != 0 && size >= smallestFailingSize) return true;
+    if (bytesInUseLimit != 0 && bytesInUse() + size > bytesInUseLimit) return true;
     if (allocationsUntilFailure == 0 || --allocationsUntilFailure != 0) return false;
     countedFailureStruck = true;
     return true;
@@ -38,6 +68,10 @@ tarvik_test::NthAllocationFails::NthAllocationFails(std::uint64_t n)
 tarvik_test::NthAllocationFails::~NthAllocationFails() { allocationsUntilFailure = 0; }
 
 bool tarvik_test::NthAllocationFails::struck() const { return countedFailureStruck; }
+
+tarvik_test::LittleMemoryLeft::LittleMemoryLeft(std::size_t bytes) { bytesInUseLimit = bytesInUse() + bytes; }
+
+tarvik_test::LittleMemoryLeft::~LittleMemoryLeft() { bytesInUseLimit = 0; }
 
 tarvik_test::LargestAllocation::LargestAllocation()
 {

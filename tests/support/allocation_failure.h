@@ -41,6 +41,23 @@ private:
     engine::element_pool::FreshBlocks freshBlocks;
 };
 
+// While one lives, the program can hold only the given bytes more than it held
+// at its start: an allocation through operator new that would take it beyond
+// throws std::bad_alloc. What the program holds is counted as the C library
+// counts what it has handed out, so memory taken from the C library directly
+// counts too, and memory given back to it makes room again. Meanwhile each
+// element takes a block of its own from operator new.
+class LittleMemoryLeft {
+public:
+    explicit LittleMemoryLeft(std::size_t bytes);
+    ~LittleMemoryLeft();
+    LittleMemoryLeft(const LittleMemoryLeft&) = delete;
+    LittleMemoryLeft& operator=(const LittleMemoryLeft&) = delete;
+
+private:
+    engine::element_pool::FreshBlocks freshBlocks;
+};
+
 // While one lives, it keeps the size of the largest allocation through
 // operator new since its start; nothing fails, and the element pool works as
 // it does in the program.
