@@ -70,7 +70,7 @@ TEST_F(ComposedMath, BetaOfARoundedSumKeepsItsDigits)
 TEST_F(ComposedMath, BetaNearPolesAndOfLargeArguments)
 {
     expectClose({
-        // -3 + 1e-15, whose double lies 4e-32 away from it.
+        // -3 + 1e-15, whose double lies 11% nearer to the pole.
         {{floating(2.5), rational(-2999999999999999, 1000000000000000)}, "beta", {}, 62500000000000.08, {}, 2},
         {{integer(7), floating(-4.0 + 0x1p-40)}, "beta", {}, 16492674416648.75, {}, 2},
         {{rational(1, 3), floating(-1.0 + 1e-12)}, "beta", {}, 666681414807.7051, {}, 2},
