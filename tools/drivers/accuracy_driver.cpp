@@ -1,5 +1,7 @@
 // Reads lines "FUNCTION OPERAND [OPERAND]" and answers each with the engine's
-// result and the C library's value of the same function, tab-separated.
+// result and the C library's value of the same function, tab-separated. A
+// function is a processor operation, or an operator run on a calculator whose
+// stack holds the operands (the first below).
 // Operands: f:<hex double>, i:<integer>, r:<numerator>/<denominator>,
 // c:<operand>;<operand> for a Complex.
 // Results: f:<hex double>, i:<integer>, r:<n>/<d>, c:<part>;<part>, inf:<sign>,
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/calculator/engineering_calculator.h"
 #include "engine/processor/general_processor.h"
 
 namespace {
@@ -90,6 +93,7 @@ struct Function {
     Unary unary = nullptr;
     Binary binary = nullptr;
     Library library;
+    const char* keyword = nullptr;
 };
 
 constexpr double kDegree = M_PI / 180.0;
@@ -169,11 +173,24 @@ const std::map<std::string, Function>& functions()
          {&GeneralProcessor::acosRadian, nullptr, [](double x, double y) { return std::acos(Complex(x, y)); }}},
         {"atanComplex",
          {&GeneralProcessor::atanRadian, nullptr, [](double x, double y) { return std::atan(Complex(x, y)); }}},
+        // The beta operator; C has no beta, its column is the plain quotient of three library gamma values.
+        {"beta",
+         {nullptr, nullptr,
+          [](double y, double x) { return real(std::tgamma(y) * std::tgamma(x) / std::tgamma(y + x)); }, "beta"}},
     };
     return table;
 }
 
 std::string libraryText(const Complex& z) { return hex(z.real()) + ";" + hex(z.imag()); }
+
+// The operator's result on top of the stack, or its status where it refuses.
+std::string runKeyword(const char* keyword, const ElementPtr& y, const ElementPtr& x)
+{
+    static engine::EngineeringCalculator calculator;
+    calculator.state().stack() = engine::ElementVector{y, x};
+    if (calculator.execute(keyword)) return "x:" + calculator.state().errorCode();
+    return describe(calculator.state().stack().back());
+}
 
 }  // namespace
 
@@ -189,7 +206,12 @@ int main()
         std::string result;
         try {
             const ElementPtr x = parseOperand(first);
-            result = describe(function.unary ? (p.*function.unary)(x) : (p.*function.binary)(x, parseOperand(second)));
+            if (function.keyword) {
+                result = runKeyword(function.keyword, x, parseOperand(second));
+            } else {
+                result =
+                    describe(function.unary ? (p.*function.unary)(x) : (p.*function.binary)(x, parseOperand(second)));
+            }
         } catch (const engine::TarvikException& e) {
             result = std::string("x:") + e.what();
         }

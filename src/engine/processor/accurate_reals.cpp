@@ -122,6 +122,42 @@ DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b)
 
 namespace {
 
+// The logarithm's reduced argument m = a / 2^k lies in [sqrt(1/2), sqrt(2)).
+constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
+// ln m = 2 atanh(u) for u = (m - 1) / (m + 1), |u| < 0.1716: the terms
+// u^k / k of the series fall below 2^-110 of u by this odd power.
+constexpr int kLastAtanhPower = 45;
+
+}  // namespace
+
+DoubleDouble logarithmOf(const DoubleDouble& a)
+{
+    int exponent = 0;
+    std::frexp(a.high, &exponent);
+    DoubleDouble m{std::ldexp(a.high, -exponent), std::ldexp(a.low, -exponent)};
+    if (m.high < kSqrtHalf) {
+        m = {2.0 * m.high, 2.0 * m.low};
+        --exponent;
+    }
+    const DoubleDouble u = quotientOf(sumOf(m, {-1.0, 0.0}), sumOf(m, {1.0, 0.0}));
+    const DoubleDouble square = productOf(u, u);
+    DoubleDouble power = u;
+    DoubleDouble series = u;
+    for (int k = 3; k <= kLastAtanhPower; k += 2) {
+        power = productOf(power, square);
+        series = sumOf(series, quotientOf(power, {static_cast<double>(k), 0.0}));
+    }
+    return sumOf({2.0 * series.high, 2.0 * series.low}, multipleOfLn2(exponent));
+}
+
+DoubleDouble multipleOfLn2(int k)
+{
+    const auto multiple = static_cast<double>(k);
+    return sumOf(exactProductOf(multiple, kLn2.high), {multiple * kLn2.low, 0.0});
+}
+
+namespace {
+
 // power * exp(c) for c = ch + cl, cl far below 1. Where exp(ch) is not far
 // below 1, exp(c) - 1 = e + (1 + e) cl for e = exp(ch) - 1 keeps a small
 // correction to its last bit; below, e would round to -1 and exp takes over.

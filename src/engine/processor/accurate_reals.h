@@ -21,9 +21,10 @@ struct DoubleDouble {
     double low;
 };
 
-// pi and pi/2 as the double nearest and the rest.
+// pi, pi/2 and ln 2 as the double nearest and the rest.
 inline constexpr DoubleDouble kPi{0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
 inline constexpr DoubleDouble kHalfPi{0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
+inline constexpr DoubleDouble kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 
 // numerator / denominator for any two signed 64-bit values, denominator not 0.
 DoubleDouble quotientOf(int64_t numerator, int64_t denominator);
@@ -34,6 +35,11 @@ DoubleDouble exactProductOf(double a, double b);
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b);
 DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b);
 DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b);
+// -a, exactly.
+inline DoubleDouble negatedValue(const DoubleDouble& a) { return {-a.high, -a.low}; }
+// ln a for a > 0, and k ln 2.
+DoubleDouble logarithmOf(const DoubleDouble& a);
+DoubleDouble multipleOfLn2(int k);
 
 // A real operand (Integer, Floating or Rational) as high + low; a Rational that
 // is not a number (zero denominator) as its double alone.

@@ -72,8 +72,11 @@ GeneralProcessor::Ptr GeneralProcessor::toRational(const Ptr& x)
         case ElementType::Integer:
         case ElementType::Rational: return x;
         case ElementType::Floating: {
-            const RationalValue expanded = RationalValue::fromDouble(as<Floating>(x).getValue());
-            if (expanded.getDenominator() == 0) throw BadArgument("TOO_LRGE", context);
+            const double value = as<Floating>(x).getValue();
+            const RationalValue expanded = RationalValue::fromDouble(value);
+            // Below about 3.3e-10 the expansion stops at its first term, 0: the value does not fit either.
+            const bool lost = expanded.isZero() && value != 0.0;
+            if (expanded.getDenominator() == 0 || lost) throw BadArgument("TOO_LRGE", context);
             return support::makeRational(*this, expanded);
         }
         default: break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/operators/operator_test_support.h"
@@ -29,6 +30,66 @@ TEST_F(ComposedMath, BetaIsExactForSmallIntegers)
 TEST_F(ComposedMath, BetaOfAnExactArgumentNearAPoleKeepsItsDigits)
 {
     expectClose({{{rational(-1000000000001, 1000000000000), rational(1, 3)}, "beta", {}, -666666666665.2968}});
+}
+
+// The sum Y + X rounds before its gamma, which magnifies the rounding, and the
+// quotient of three rounded gamma values adds their errors: the value stays
+// within two units in the last place, and its 15 significant digits are those
+// of the value from mpmath at 400 bits.
+TEST_F(ComposedMath, BetaOfARoundedSumKeepsItsDigits)
+{
+    struct Case {
+        engine::ElementPtr y;
+        engine::ElementPtr x;
+        double expected;
+        const char* fifteenDigits;
+        const char* status;  // Gamma(171) comes from the factorial beyond the 64-bit range
+    };
+    const Case cases[] = {
+        {floating(7.043741564848553), rational(57, 13), 0.0007739937704156003, "7.73993770415600e-04", "NO_ERROR"},
+        {integer(171), rational(-40, 29), 3285.447969185139, "3.28544796918514e+03", "INT_OF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.y) + ", " + describe(c.x));
+        state().stack() = {c.y, c.x};
+        EXPECT_FALSE(calculator.execute("beta"));
+        EXPECT_EQ(state().errorCode(), c.status);
+        ASSERT_EQ(state().stack().size(), 1u);
+        const engine::ElementPtr result = state().stack().back();
+        EXPECT_TRUE(isCloseFloating(result, c.expected, 2));
+        ASSERT_TRUE(result->isType(engine::ElementType::Floating));
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.14e", engine::as<engine::Floating>(result).getValue());
+        EXPECT_STREQ(digits, c.fifteenDigits);
+    }
+}
+
+// X (and with it Y + X) next to a pole, and gamma values beyond the double range
+// where beta is not: the value within two units in the last place and no
+// overflow reported. Values from mpmath at 400 bits (1400 for 1e300 + 1/2).
+TEST_F(ComposedMath, BetaNearPolesAndOfLargeArguments)
+{
+    expectClose({
+        // -3 + 1e-15, whose double lies 11% nearer to the pole.
+        {{floating(2.5), rational(-2999999999999999, 1000000000000000)}, "beta", {}, 62500000000000.08, {}, 2},
+        {{integer(7), floating(-4.0 + 0x1p-40)}, "beta", {}, 16492674416648.75, {}, 2},
+        {{rational(1, 3), floating(-1.0 + 1e-12)}, "beta", {}, 666681414807.7051, {}, 2},
+        // Y + X next to a pole loses Y in its rounding.
+        {{floating(1e-20), floating(-3.0 + 0x1p-51)}, "beta", {}, 1.0000225179981369e+20, {}, 2},
+        {{floating(1e-20), rational(-2999999999999999, 1000000000000000)}, "beta", {}, 1.00001e+20, {}, 2},
+        // X = -5 + 1e-17 rounds onto the pole -5, and Y + X = -2 + 1e-17 onto -2.
+        {{integer(3), rational(-49999999999999999, 10000000000000000)}, "beta", {}, -0.03333333333333333, {}, 2},
+        {{floating(1000.5), floating(0.25)}, "beta", {}, 0.6447145921810815, {}, 2},
+        {{floating(1e6), rational(-7, 2)}, "beta", {}, 2.7008607891318692e+20, {}, 2},
+        {{floating(300.25), floating(250.5)}, "beta", {}, 3.285027613597023e-166, {}, 2},
+        {{floating(200.5), floating(-150.25)}, "beta", {}, -7.662447218446852e+47, {}, 2},
+        {{floating(300.6), floating(-250.3)}, "beta", {}, -3.645722738386965e+57, {}, 2},
+        {{floating(1e300), floating(0.5)}, "beta", {}, 1.772453850905516e-150, {}, 2},
+    });
+    // A zero argument is a pole of gamma: its infinity passes through the quotient.
+    expectCases({
+        {{floating(0.0), floating(1.0)}, "beta", {infinity(1)}, "OP_BETA", "FLT_OF", succeeds},
+    });
 }
 
 TEST_F(ComposedMath, CombinationsOfIntegers)

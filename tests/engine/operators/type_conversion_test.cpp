@@ -71,4 +71,26 @@ TEST_F(TypeConversion, RejectionsLeaveXInPlace)
     });
 }
 
+TEST_F(TypeConversion, RationalOfATinyNonzeroFloatingIsRefused)
+{
+    expectCases({
+        {{floating(1e-10)}, "torat", {}, "OP_CRAT", "TOO_LRGE", fails},
+        {{floating(-1e-12)}, "torat", {}, "OP_CRAT", "TOO_LRGE", fails},
+        {{floating(1e-300)}, "torat", {}, "OP_CRAT", "TOO_LRGE", fails},
+        {{floating(3.2e-10)}, "torat", {}, "OP_CRAT", "TOO_LRGE", fails},
+        {{floating(0.5)}, "torat", {rational(1, 2)}, "OP_CRAT", "NO_ERROR", succeeds},
+        {{floating(0.0)}, "torat", {integer(0)}, "OP_CRAT", "NO_ERROR", succeeds},
+        {{floating(-0.0)}, "torat", {integer(0)}, "OP_CRAT", "NO_ERROR", succeeds},
+    });
+
+    // Just above the limit the expansion has a second term: a Rational that reads back as the same double.
+    state().stack() = {floating(3.3e-10)};
+    EXPECT_FALSE(calculator.execute("torat"));
+    EXPECT_EQ(state().errorCode(), "NO_ERROR");
+    ASSERT_EQ(state().stack().size(), 1u);
+    const engine::ElementPtr x = state().stack()[0];
+    ASSERT_TRUE(x->isType(engine::ElementType::Rational)) << describe(x);
+    EXPECT_EQ(engine::as<engine::Rational>(x).getValue().toDouble(), 3.3e-10);
+}
+
 }  // namespace

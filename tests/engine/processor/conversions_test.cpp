@@ -124,6 +124,17 @@ TEST_F(Conversions, RationalOfAFloatingBeyondTheExpansionIsTooLarge)
     }
 }
 
+// Below about 3.29e-10 the reciprocal passes the term limit, the expansion
+// keeps only its first term 0, and a nonzero value must not become 0.
+TEST_F(Conversions, RationalOfANonzeroFloatingBelowTheExpansionIsRefused)
+{
+    for (const double x : {1e-10, -1e-12, 3.2e-10, 1e-300, 5e-324}) {
+        EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.toRational(floating(x)); }, "TOO_LRGE",
+                                                       "engine::GeneralProcessor::toRational"))
+            << x;
+    }
+}
+
 TEST_F(Conversions, UnlistedSourcesAreRejected)
 {
     struct Rejection {

@@ -161,6 +161,20 @@ TEST(TrigonometryRadian, ExactOperandsNextToTheUnitAreDecidedByTheirValue)
     });
 }
 
+// Just below 1 with a numerator and denominator that add past the 64-bit
+// range: x + 1 is positive all the same, so x lies inside the unit. Values from
+// mpmath at 50 digits.
+TEST(TrigonometryRadian, AnOperandWhoseTermsAddPastTheRangeLiesWithinTheUnit)
+{
+    const ElementPtr justBelowOne = rational(9223372036854775805, 9223372036854775807);
+    expectReferenceValues({
+        {"asin", unary(asinRadian, justBelowOne), {1.57079632613635211124860244492}},
+        {"acos", unary(acosRadian, justBelowOne), {6.58544507982719246718989818041e-10}},
+        {"acosh", unary(&GeneralProcessor::acosh, justBelowOne), {0.0, 6.58544507982719246718989818041e-10}},
+        {"atanh", unary(&GeneralProcessor::atanh, justBelowOne), {21.8341361876382772465343916087}},
+    });
+}
+
 // Each part keeps its own digits where the logarithmic formulas cancel.
 // Values from mpmath at 4000 bits.
 TEST(TrigonometryRadian, InverseFunctionsOfComplexOperandsKeepEveryPart)
