@@ -66,6 +66,9 @@ EXPECTED_ROWS = [
     "| `fraction`, `frac` | MIXED FRACTION display; again: PROVISIONAL FRACTION display |",
     "| `degc` | Celsius |",
     "| `pi` | 3.141592653589793 | PI |",
+    "| `pc` | pc | the pica, 1/6 in = 12 pt; not the parsec |",
+    "| `gal` | Gal | the galileo, 0.01 m/s²; not the gallon",
+    "| `year`, `yr` | year | 365 days |",
     "| `a4.s` | 210 | Short side of A4 in mm |",
     "| `Ki` | Kibi | 1024^1 |",
 ]
@@ -93,7 +96,17 @@ EXPECTED_EXAMPLES = [
     "`2 pi *` → `6.28318531`",
     "`2PI` → `i2000000000000000`",
     "`\"1 0 / 5\" run` → `1`, `0`",
+    # The continued fraction of 2.718281828 cut after 15 terms: 173459/63812 = 2.7182818278...
+    "`2.718281828 torat ratio` → `173459`, `63812`",
+    # The principal cube root of -8 is 2·e^(iπ/3) = 1 + i√3.
+    "`-8 cbrt` → `1. + i1.73205081`",
+    "`-1 toqword toint` → `-1`",
+    "`1 2` then `reset` then `y` then `3` → `3`",
 ]
+
+# Status codes that the screen never shows: the reference names its notices
+# and errors by their texts.
+STATUS_CODES = ["INT_OF", "RAT_OF", "FLT_OF", "TOO_LRGE", "BAD_VAL", "BAD_RNG", "KW_ERR", "INV_IN"]
 
 
 class Failure(Exception):
@@ -180,10 +193,18 @@ def check_counted_tables(text):
 
 
 def check_console_commands(text):
-    words = {word for row in data_rows(section(text, "Console commands")) for word in code_words(row[0])}
+    commands = section(text, "Console commands")
+    words = {word for row in data_rows(commands) for word in code_words(row[0])}
     for word in ["exit", "q", "calc", "config", "ver", "view", "undo", "redo", "json", "conv", "rec", "run",
                  "reset", "digit", "yes", "no", "strA", "ldrA", "delrA", "/rA", "divrA", "load", "save", "width"]:
         expect(word in words, f"console word {word!r} missing")
+    # The question of reset is answered by the next line, so its answers are no words of a line.
+    subsections = dict(sections(commands, 3))
+    anywhere = {word for row in data_rows(subsections["Words anywhere in a line, on the calculator screen"])
+                for word in code_words(row[0])}
+    expect(not anywhere & {"yes", "y", "no", "n"}, "the answers to reset are listed as words anywhere in a line")
+    answers = {word for row in data_rows(subsections["Answering reset"]) for word in code_words(row[0])}
+    expect(answers == {"yes", "y", "no", "n"}, f"the answers to reset: {sorted(answers)}")
 
 
 def main():
@@ -201,6 +222,8 @@ def main():
             expect(any(line.startswith(row) for line in lines), f"row missing: {row}")
         for example in EXPECTED_EXAMPLES:
             expect(example in text, f"example missing: {example}")
+        for code in STATUS_CODES:
+            expect(code not in text, f"the status code {code} instead of its text")
         expect("counts 348 stack functions: the 315 keywords and the 11 angle words" in text,
                "the count of the version screen's stack functions is not explained")
         check_keywords(text)

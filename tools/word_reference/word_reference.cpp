@@ -477,6 +477,27 @@ std::vector<Row> joined(std::vector<Row> first, const std::vector<Row>& second)
     return first;
 }
 
+// The question of reset is answered by the next line, not by a word after it.
+void writeResetAnswers()
+{
+    std::cout << "### Answering reset\n\n"
+                 "`reset`, on the calculator screen and on the configuration screen, asks for a confirmation and "
+                 "ends its\n"
+                 "line. The first word of the next line answers; the rest of that line is dropped. Any other word "
+                 "is no\n"
+                 "answer (\"Invalid input\"), and an empty line drops the question: the reset does not happen. "
+                 "With no\n"
+                 "question asked, `n` is the paging word of the calculator screen and the other words are unknown. "
+                 "In batch\n"
+                 "mode the next argument answers: "
+              << exampleText({"1 2", "reset", "y", "3"}, {"3"}) << "; "
+              << exampleText({"1 2", "reset", "n", "3"}, {"1", "2", "3"}) << ".\n\n";
+    writeCommandTable(describedRows({
+        {command_words::yes, "Answer yes: the reset is done"},
+        {command_words::no, "Answer no: nothing is reset"},
+    }));
+}
+
 void writeConsoleCommands()
 {
     std::cout << "## Console commands\n\n"
@@ -492,7 +513,8 @@ void writeConsoleCommands()
     std::cout << "Any line leaves the register view and the version screen.\n\n"
                  "### A line of one word, on the calculator screen\n\n"
                  "Inside a longer line these words are unknown (\"Unsupported operation or notation\"). An empty line "
-                 "duplicates X.\n\n";
+                 "duplicates X,\n"
+                 "unless `reset`, `digit` or `conv` waits for an answer: then it drops the question.\n\n";
     writeCommandTable(describedRows({
         {command_words::undo, "Go back to the stack and registers before the last line that changed them: " +
                                   exampleText({"1 2", "+", "undo"}, {"1", "2"})},
@@ -519,19 +541,20 @@ void writeConsoleCommands()
          "[Macros](#macros)): " +
              exampleText({"\"1 2 +\" run"}, {"3"})},
         {command_words::reset,
-         "Clear the stack, the registers, the history, the angle and the display modes, after "
-         "a yes"},
+         "Clear the stack, the registers, the history, the angle and the display modes: asks for a "
+         "confirmation, which the next line gives (see [Answering reset](#answering-reset)); the rest of "
+         "the line is dropped"},
         {command_words::digit,
          "Set the digit count of the current number format: asks for a number, which may "
          "follow on the same line: " +
              exampleText({"fix", "digit 3", "2 3 /"}, {"0.667"})},
-        {command_words::yes, "Answer yes to the question of `reset`"},
-        {command_words::no, "Answer no to the question of `reset`"},
     }));
     std::cout << "Register commands, shown for register A; any letter from A to Z names a register:\n\n";
     writeCommandTable(registerCommandRows());
     std::cout << "### The configuration screen\n\n"
-                 "The settings commands ask for a number, which may follow on the same line (`lines 20`).\n\n";
+                 "The settings commands ask for a number, which may follow on the same line (`lines 20`). "
+                 "`load`, `save` and\n"
+                 "`reset` work only as a line of their own.\n\n";
     writeCommandTable(joined(titledRows(configSettingWordCodes()),
                              describedRows({
                                  {command_words::load,
@@ -540,8 +563,11 @@ void writeConsoleCommands()
                                  {command_words::save,
                                   "Write the settings to the file `config` in the working "
                                   "directory"},
-                                 {command_words::reset, "Set the default settings, after a yes"},
+                                 {command_words::reset,
+                                  "Set the default settings: asks for a confirmation, which the next line "
+                                  "gives (see [Answering reset](#answering-reset))"},
                              })));
+    writeResetAnswers();
 }
 
 // --- units, constants, paper sizes, prefixes
@@ -561,22 +587,71 @@ std::string_view dimensionName(const uint32_t& dimension)
     return found->second;
 }
 
+// What a unit is, where its symbol may be read as another unit. The factor is
+// the one the note states, in the base unit of the dimension as the reference
+// writes table values; the unit table must hold it, or the note is stale.
+struct UnitNote {
+    std::string_view symbol;
+    std::string_view factor;
+    std::string_view note;
+};
+
+const UnitNote unitNotes[] = {
+    {"pc", "127/30000", "the pica, 1/6 in = 12 pt; not the parsec"},
+    {"pt", "127/360000", "the point of 1/72 in; not the pint"},
+    {"/pc", "30000/127", "per pica"},
+    {"/pt", "360000/127", "per point of 1/72 in"},
+    {"year", "31536000", "365 days"},
+    {"gyear", "31556952", "the Gregorian year, 365.2425 days"},
+    {"jyear", "31557600", "the Julian year, 365.25 days"},
+    {"ton", "1000", "the metric ton, 1000 kg"},
+    {"oz", "0.028349523125", "the avoirdupois ounce, a mass; not the fluid ounce"},
+    {"gal", "0.01", "the galileo, 0.01 m/s²; not the gallon (`usg`, `img`)"},
+    {"mmhg", "20265/152", "101325/760 Pa ≈ 133.322 Pa, 1/760 of the standard atmosphere (the torr)"},
+    {"inhg", "3386.38864", "3386.38864 Pa, the conventional inch of mercury; not 25.4 `mmhg`"},
+    {"ev", "1.6021766208e-19", "1.6021766208e-19 J, the elementary charge of CODATA 2014"},
+    {"cal", "4.184", "the thermochemical calorie, 4.184 J"},
+    {"btu", "1055.06", "1055.06 J, the International Table Btu (1055.05585262 J) to six digits"},
+};
+
+// The note of each unit that has one; fails on a note whose unit or factor the
+// table does not have.
+std::map<uint32_t, std::string_view> unitNotesById()
+{
+    std::map<uint32_t, std::string_view> notes;
+    for (const UnitNote& note : unitNotes) {
+        const auto id = unitIds().find(std::string(note.symbol));
+        if (id == unitIds().end())
+            throw std::runtime_error("a unit note for the unknown symbol " + std::string(note.symbol));
+        const auto unit = static_cast<uint32_t>(id->second);
+        if (valueText(units().find(unit)->second.factor) != note.factor)
+            throw std::runtime_error("the unit note of " + std::string(note.symbol) +
+                                     " states a factor the unit table does not have");
+        notes[unit] = note.note;
+    }
+    return notes;
+}
+
 void writeUnits()
 {
     std::map<uint32_t, std::vector<std::string>> symbols;
     for (const auto& [symbol, unit] : unitIds()) symbols[static_cast<uint32_t>(unit)].push_back(symbol);
+    const auto notes = unitNotesById();
     std::cout << "## Units\n\n"
               << units().size()
               << " units for `conv`, grouped by dimension; a conversion stays within one dimension. Type a unit by\n"
-                 "its symbol (in any case); the message line shows its name.\n";
+                 "its symbol (in any case); the message line shows its name. The note tells what a unit is where "
+                 "its symbol\n"
+                 "could be read as another.\n";
     uint32_t dimension = 0;
     for (const auto& [unit, record] : units()) {
         if (record.dimension != dimension) {
             dimension = record.dimension;
             std::cout << "\n### " << dimensionName(dimension) << "\n\n";
-            tableHead({"symbols", "name"});
+            tableHead({"symbols", "name", "note"});
         }
-        tableRow({codeList(symbols[unit]), cell(record.name)});
+        const auto note = notes.find(unit);
+        tableRow({codeList(symbols[unit]), cell(record.name), note == notes.end() ? "" : cell(note->second)});
     }
     std::cout << '\n';
 }
@@ -585,7 +660,17 @@ void writeConstants()
 {
     std::map<int32_t, std::vector<std::string>> keywords;
     for (const auto& [keyword, id] : constantIds) keywords[id].push_back(keyword);
-    std::cout << "## Constants\n\n" << constants.size() << " constants; a keyword pushes the value.\n\n";
+    std::cout << "## Constants\n\n"
+              << constants.size()
+              << " constants; a keyword pushes the value, in SI units except `pl.energy` (in GeV) and `molvl` (in "
+                 "litres per\n"
+                 "mole); the molar volumes are those at 273.15 K and 101.325 kPa. The physical constants are the "
+                 "CODATA 2014\n"
+                 "recommended values, with the magnetic constant exactly 4π × 10^-7 N/A² as it was until 2019; "
+                 "`astro`,\n"
+                 "`parsec` and `lyear` are the astronomical lengths (the parsec to 10 digits), and `gravity`, `atm` "
+                 "and\n"
+                 "`zerod` the conventional standard values.\n\n";
     tableHead({"keywords", "value", "name"});
     for (const auto& [id, constant] : constants)
         tableRow({codeList(keywords[id]), cell(valueText(constant.first)), cell(constant.second)});
@@ -691,18 +776,32 @@ void writeRounding()
                  "  from zero.\n"
                  "- Integers and Rationals stay exact through `+`, `-`, `*`, `/`, integer powers, the "
                  "prefixes and the time\n"
-                 "  units; a result beyond the 64-bit range becomes a Floating with the warning `INT_OF` or "
-                 "`RAT_OF`.\n"
+                 "  units; a result beyond the 64-bit range becomes a Floating with the notice \"Integer overflow\" "
+                 "or\n"
+                 "  \"Rational overflow\". A Floating result of `+`, `-`, `*`, `/`, the powers or `exp` beyond the "
+                 "range of\n"
+                 "  the doubles becomes an infinity with the notice \"Floating overflow\".\n"
                  "- Floating values are IEEE doubles. The radian sine, cosine and tangent of an argument extremely "
                  "close to a\n"
                  "  multiple of π/2 (closer than about 1e-30 times the argument) need more precision than the "
                  "program\n"
-                 "  carries.\n\n";
+                 "  carries.\n"
+                 "- `sinr`, `cosr` and `tanr` refuse a real argument of magnitude 2^52 (4503599627370496) or more, "
+                 "and a\n"
+                 "  complex one whose real part is that large, with \"Too large to operate\"; a Rational counts by "
+                 "its nearest\n"
+                 "  double. The degree and grad forms convert a Floating or Rational angle to radians for this "
+                 "test, so they\n"
+                 "  reach about 2.5804e17 degrees and 2.8671e17 grads; an Integer angle in degrees or grads is "
+                 "reduced exactly\n"
+                 "  at any size. `mker`, `mked` and `mkeg` refuse the same angles.\n\n";
     exampleItem({"-7 3 mod"}, {"-1"});
     exampleItem({"-7 2 qm"}, {"-3", "-1"});
     exampleItem({"-3.7 toint"}, {"-4"});
     exampleItem({"-3.7 floor 3.2 ceil"}, {"-4", "4"});
     exampleItem({"2.5 round -2.5 round"}, {"3", "-3"});
+    exampleItem({"4503599627370495 sinr"}, {"0.880905128"}, "just below 2^52");
+    exampleItem({"9223372036854775807 sind"}, {"0.121869343"}, "an Integer angle in degrees");
     std::cout << '\n';
 }
 
