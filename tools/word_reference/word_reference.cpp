@@ -786,6 +786,11 @@ void writeRounding()
                  "  multiple of π/2 (closer than about 1e-30 times the argument) need more precision than the "
                  "program\n"
                  "  carries.\n"
+                 "- `torat` turns a Floating into the fraction of its continued fraction of at most 15 terms, "
+                 "each at most\n"
+                 "  about 3.04e9: close to X but not always equal to it. It refuses a magnitude above about 3.04e9 "
+                 "and a\n"
+                 "  nonzero one below about 3.29e-10 (\"Too large to operate\").\n"
                  "- `sinr`, `cosr` and `tanr` refuse a real argument of magnitude 2^52 (4503599627370496) or more, "
                  "and a\n"
                  "  complex one whose real part is that large, with \"Too large to operate\"; a Rational counts by "
@@ -802,6 +807,8 @@ void writeRounding()
     exampleItem({"2.5 round -2.5 round"}, {"3", "-3"});
     exampleItem({"4503599627370495 sinr"}, {"0.880905128"}, "just below 2^52");
     exampleItem({"9223372036854775807 sind"}, {"0.121869343"}, "an Integer angle in degrees");
+    exampleItem({"4503599627370496 sinr"}, {"4503599627370496"}, "2^52: refused, X kept");
+    exampleItem({"1e-10 torat"}, {"1E-10"}, "too small for the fraction of `torat`: refused, X kept");
     std::cout << '\n';
 }
 
