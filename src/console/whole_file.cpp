@@ -55,56 +55,40 @@ private:
     sigset_t previous{};
 };
 
-// The handler in place of each ending signal's default action while a file
-// is written; a signal the run ignores stays ignored.
-class TemporaryFileGuard {
+// The signal actions while a file is written: each ending signal at its
+// default action gets the handler that removes the temporary file first (a
+// signal the run ignores stays ignored), and the file size signal is ignored,
+// so that a write past the file size limit fails as any failed write does
+// instead of ending the run with its stack. The earlier actions come back
+// afterwards.
+class SignalActionsWhileWriting {
 public:
-    TemporaryFileGuard()
+    SignalActionsWhileWriting()
     {
         struct sigaction handler {};
         handler.sa_handler = removeTemporaryAndEnd;
         sigemptyset(&handler.sa_mask);
         for (const int signalNumber : endingSignals) sigaddset(&handler.sa_mask, signalNumber);
         for (std::size_t i = 0; i < endingSignals.size(); ++i) {
-            struct sigaction current {};
-            sigaction(endingSignals[i], nullptr, &current);
-            replaced[i] = current.sa_handler == SIG_DFL;
-            if (replaced[i]) sigaction(endingSignals[i], &handler, nullptr);
+            sigaction(endingSignals[i], nullptr, &previous[i]);
+            if (previous[i].sa_handler == SIG_DFL) sigaction(endingSignals[i], &handler, nullptr);
         }
-    }
-    ~TemporaryFileGuard()
-    {
-        struct sigaction defaultAction {};
-        defaultAction.sa_handler = SIG_DFL;
-        sigemptyset(&defaultAction.sa_mask);
-        for (std::size_t i = 0; i < endingSignals.size(); ++i)
-            if (replaced[i]) sigaction(endingSignals[i], &defaultAction, nullptr);
-    }
-    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
-    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
-
-private:
-    std::array<bool, endingSignals.size()> replaced{};
-};
-
-// Ignores the file size signal while a file is written, so that a write past
-// the file size limit fails as any failed write does instead of ending the
-// run with its stack; the signal's earlier action comes back afterwards.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored()
-    {
         struct sigaction ignored {};
         ignored.sa_handler = SIG_IGN;
         sigemptyset(&ignored.sa_mask);
-        sigaction(SIGXFSZ, &ignored, &previous);
+        sigaction(SIGXFSZ, &ignored, &previousForFileSize);
     }
-    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+    ~SignalActionsWhileWriting()
+    {
+        sigaction(SIGXFSZ, &previousForFileSize, nullptr);
+        for (std::size_t i = 0; i < endingSignals.size(); ++i) sigaction(endingSignals[i], &previous[i], nullptr);
+    }
+    SignalActionsWhileWriting(const SignalActionsWhileWriting&) = delete;
+    SignalActionsWhileWriting& operator=(const SignalActionsWhileWriting&) = delete;
 
 private:
-    struct sigaction previous {};
+    std::array<struct sigaction, endingSignals.size()> previous{};
+    struct sigaction previousForFileSize {};
 };
 
 // A stream buffer that writes to a file descriptor through a buffer of its
@@ -320,8 +304,7 @@ int createPrivateFile(const char* name)
 
 bool writeFileWhole(const std::string& fileName, const std::function<bool(std::ostream&)>& write)
 {
-    const TemporaryFileGuard guard;
-    const FileSizeSignalIgnored fileSizeSignalIgnored;
+    const SignalActionsWhileWriting signalActions;
     TemporaryFile temporary(fileName);
     if (temporary.openDescriptor() < 0) return true;
     if (writeDurably(temporary.openDescriptor(), fileName, write)) return true;

@@ -29,26 +29,40 @@
 
 namespace tarvik_test {
 
+// Points the standard streams at the given buffers; puts them back as they
+// were, in a good state, at the end of its scope.
+class StandardStreamsRedirected {
+public:
+    StandardStreamsRedirected(std::streambuf* in, std::streambuf* out, std::streambuf* err)
+        : savedIn(std::cin.rdbuf(in)), savedOut(std::cout.rdbuf(out)), savedErr(std::cerr.rdbuf(err))
+    {
+    }
+    ~StandardStreamsRedirected()
+    {
+        std::cin.rdbuf(savedIn);
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+        std::cin.clear();
+        std::cout.clear();
+        std::cerr.clear();
+    }
+    StandardStreamsRedirected(const StandardStreamsRedirected&) = delete;
+    StandardStreamsRedirected& operator=(const StandardStreamsRedirected&) = delete;
+
+private:
+    std::streambuf* savedIn;
+    std::streambuf* savedOut;
+    std::streambuf* savedErr;
+};
+
 // Standard input reads from the given text; standard output and error are
 // collected. Restored when the capture ends.
 class StreamCapture {
 public:
     explicit StreamCapture(const std::string& input = "")
-        : input(input),
-          savedIn(std::cin.rdbuf(this->input.rdbuf())),
-          savedOut(std::cout.rdbuf(output.rdbuf())),
-          savedErr(std::cerr.rdbuf(error.rdbuf()))
+        : input(input), redirected(this->input.rdbuf(), output.rdbuf(), error.rdbuf())
     {
     }
-    ~StreamCapture()
-    {
-        std::cin.rdbuf(savedIn);
-        std::cin.clear();
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
-    }
-    StreamCapture(const StreamCapture&) = delete;
-    StreamCapture& operator=(const StreamCapture&) = delete;
 
     std::string out() const { return output.str(); }
     std::string err() const { return error.str(); }
@@ -59,9 +73,7 @@ private:
     std::istringstream input;
     std::ostringstream output;
     std::ostringstream error;
-    std::streambuf* savedIn;
-    std::streambuf* savedOut;
-    std::streambuf* savedErr;
+    StandardStreamsRedirected redirected;
 };
 
 // Standard output and error gathered into room taken before the run, so that
@@ -89,33 +101,14 @@ private:
 // fixed captures; put back as they were at the end of the scope.
 class RedirectedStreams {
 public:
-    explicit RedirectedStreams(const std::string& input)
-        : in(input),
-          savedIn(std::cin.rdbuf(in.rdbuf())),
-          savedOut(std::cout.rdbuf(&out)),
-          savedErr(std::cerr.rdbuf(&err))
-    {
-    }
-    ~RedirectedStreams()
-    {
-        std::cin.rdbuf(savedIn);
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
-        std::cin.clear();
-        std::cout.clear();
-        std::cerr.clear();
-    }
-    RedirectedStreams(const RedirectedStreams&) = delete;
-    RedirectedStreams& operator=(const RedirectedStreams&) = delete;
+    explicit RedirectedStreams(const std::string& input) : in(input), redirected(in.rdbuf(), &out, &err) {}
 
     FixedCapture out;
     FixedCapture err;
 
 private:
     std::istringstream in;
-    std::streambuf* savedIn;
-    std::streambuf* savedOut;
-    std::streambuf* savedErr;
+    StandardStreamsRedirected redirected;
 };
 
 // A fresh directory of the test's own as the working directory, so that the
