@@ -448,6 +448,23 @@ def links_planted_at_temporary_names_are_left_alone(program, directory):
     expect("config" in written, "config written")
 
 
+@case("file")
+def a_config_that_is_no_regular_file_is_refused_without_waiting(program, directory):
+    # A FIFO nobody writes to would hold a reader that waits for a writer; a
+    # device without end would be read until memory runs out.
+    config = os.path.join(directory, "config")
+    for what, make in (("a FIFO", lambda: os.mkfifo(config)),
+                       ("a link to /dev/zero", lambda: os.symlink("/dev/zero", config))):
+        make()
+        result = program.run(["-d"], directory, stdin_text="config\nload\nq\n")
+        expect_equal(result.status, 0, f"exit status with {what}")
+        expect_equal(result.err, DEFAULT_SETTINGS, f"standard error with {what}")
+        expect_equal(message_lines(screens(result.out)[2]), [" [!] Load config", " Error: FAILED to LOAD config"],
+                     f"message after load with {what}")
+        expect(result.files() == ["config"] and not os.path.isfile(config), f"{what} left as it was")
+        os.remove(config)
+
+
 # --- option rules
 
 
