@@ -2,9 +2,16 @@
 
 #include "console/configuration.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <iostream>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "console/command_tables.h"
@@ -81,6 +88,52 @@ bool loadConfigLine(const StoredSettings& settings, const std::string& line)
     if (!isDigitsOnly(digits)) return false;
     setting->store(settings, digits);
     return true;
+}
+
+using ConfigBuffer = std::array<char, configFileBound + 1>;
+
+// The size of the regular file open at the descriptor, its bytes read into
+// the buffer; none when it is no regular file, cannot be read or is longer
+// than the bound.
+std::optional<std::size_t> readRegularFile(const int& descriptor, ConfigBuffer& buffer)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    std::size_t size = 0;
+    // One byte past the bound at most, enough to tell a longer file.
+    while (size < buffer.size()) {
+        const ssize_t count = ::read(descriptor, buffer.data() + size, buffer.size() - size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return std::nullopt;
+        if (count == 0) break;
+        size += static_cast<std::size_t>(count);
+    }
+    if (size > configFileBound) return std::nullopt;
+    return size;
+}
+
+enum class ConfigFound { Nothing, BadFile, File };
+
+struct ConfigFile {
+    ConfigFound found;
+    std::string bytes;
+};
+
+// Only a "config" that does not exist is no failure: one that cannot be read
+// or is no regular file is a bad file. It is opened without blocking, so that
+// a FIFO of that name cannot hold the run, and without becoming the
+// controlling terminal should it be one; a link is followed, since a user
+// may link their config.
+ConfigFile readConfigFile()
+{
+    const int descriptor = ::open(configFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return {errno == ENOENT ? ConfigFound::Nothing : ConfigFound::BadFile, {}};
+    ConfigBuffer buffer;
+    const std::optional<std::size_t> size = readRegularFile(descriptor, buffer);
+    ::close(descriptor);
+    if (!size) return {ConfigFound::BadFile, {}};
+    // Taken only now, so that memory running out here leaves no file open.
+    return {ConfigFound::File, std::string(buffer.data(), *size)};
 }
 
 // What configuration mode works on.
@@ -179,11 +232,13 @@ void applyDefaultSettings(const StoredSettings& settings)
 
 int32_t loadConfigFile(const StoredSettings& settings)
 {
-    std::ifstream file(configFileName);
-    if (!file) return 0;
+    const ConfigFile file = readConfigFile();
+    if (file.found == ConfigFound::Nothing) return 0;
+    if (file.found == ConfigFound::BadFile) return 1;
+    std::istringstream lines(file.bytes);
     std::string line;
     try {
-        while (std::getline(file, line)) {
+        while (std::getline(lines, line)) {
             // A file written with CRLF line ends reads like one with LF.
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (!loadConfigLine(settings, line)) return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,12 +19,18 @@ struct StoredSettings {
 };
 
 inline constexpr const char* configFileName = "config";
+// A saved "config" takes under 100 bytes, so no legal one comes near this
+// bound: a longer file is a bad one. The bound also keeps a file without end
+// (a link to a device) from being read until memory runs out.
+inline constexpr std::size_t configFileBound = 4096;
 
 // History size 10, display lines 11, display width 79.
 void applyDefaultSettings(const StoredSettings& settings);
 
 // Reads the file "config": 0 also when there is none, 1 on a bad line or a
-// number that does not fit; the lines before a bad one stay in force.
+// number that does not fit; the lines before a bad one stay in force. A
+// "config" that cannot be read, is no regular file (a FIFO, a directory, a
+// device) or is far longer than any config is a bad file: 1, nothing changed.
 int32_t loadConfigFile(const StoredSettings& settings);
 // Writes "config" whole or not at all: 0, or 1 when it cannot be written.
 int32_t saveConfigFile(const StoredSettings& settings);

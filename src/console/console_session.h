@@ -96,10 +96,15 @@ public:
 
     // --- lines (line_processor.cpp)
 
-    // Runs one input line in the current screen mode. Never lets an exception
+    // Runs one input line in the current screen mode. While the memory set
+    // aside for drawing cannot be taken back, only a line that asks for exit
+    // or switches the screen runs; any other is refused. Never lets an exception
     // out: an unexpected one is shown, waits for a key and sets the status
     // word to exit and fatal.
     void processLine(const std::string& line);
+    // A line that memory cannot hold, refused as a whole before any word of
+    // it runs: "ERROR" and "TOO_LRGE", nothing else changes.
+    void refuseLine();
 
     // --- the screen (console_session.cpp)
 
@@ -143,6 +148,9 @@ private:
 
     // The road of a line (line_processor.cpp).
     void routeLine(const std::string& line);
+    // Whether the line is one word that asks for exit or opens a screen, and
+    // did; a one-word line that memory cannot copy is refused here.
+    bool switchesScreen(const std::string& line);
     bool switchScreen(const std::string& word);
     void openScreen(const int32_t& mode);
     void handleCalcLine(const std::string& line);
@@ -183,6 +191,7 @@ private:
     int32_t currentScreen = ScreenMode::Calculator;
     int32_t statusWord = 0;
     std::string lastJsonFileName;
-    // Held while lines run, given to each drawing.
+    // Held while lines run, given to each drawing. While it cannot be taken
+    // back, every line but an exit or a screen switch is refused.
     MemoryReserve drawingReserve;
 };

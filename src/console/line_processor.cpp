@@ -18,21 +18,25 @@
 
 namespace {
 
-// The word of a line of one word.
-std::optional<std::string> onlyWord(const std::string& line)
+// The word of a line of one word, where it stands in the line.
+std::optional<std::string_view> onlyWord(const std::string& line)
 {
     LineWords words(line);
     std::string_view word;
     if (!words.next(word) || !words.atEnd()) return std::nullopt;
-    return std::string(word);
+    return word;
 }
 
 }  // namespace
 
 void ConsoleSession::processLine(const std::string& line)
 {
+    // The memory of the last screen, when it could not be taken back then.
+    drawingReserve.retake();
     if (catchUnexpected([&] { routeLine(line); })) markFatal();
 }
+
+void ConsoleSession::refuseLine() { state().writeCodes("ERROR", "TOO_LRGE"); }
 
 void ConsoleSession::routeLine(const std::string& line)
 {
@@ -47,7 +51,13 @@ void ConsoleSession::routeLine(const std::string& line)
         state().writeCodes("CF_NOP", "NO_ERROR");
         return;
     }
-    if (const std::optional<std::string> word = onlyWord(line); word && switchScreen(*word)) return;
+    if (switchesScreen(line)) return;
+    // Without the memory the next screen is drawn with, a word could take what
+    // that screen needs: no word runs until the memory is back.
+    if (!drawingReserve.held()) {
+        refuseLine();
+        return;
+    }
     if (currentScreen == ScreenMode::Calculator)
         handleCalcLine(line);
     else if (currentScreen == ScreenMode::Configuration)
@@ -56,6 +66,18 @@ void ConsoleSession::routeLine(const std::string& line)
             handleConfigLine(state(), pending, storedSettings(), splitWords(line));
             return true;
         });
+}
+
+bool ConsoleSession::switchesScreen(const std::string& line)
+{
+    const std::optional<std::string_view> taken = onlyWord(line);
+    if (!taken) return false;
+    std::string word;
+    if (!memoryHolds([&] { word.assign(*taken); })) {
+        refuseLine();
+        return true;
+    }
+    return switchScreen(word);
 }
 
 // The exit word and the words that open another screen, alone on a line.
@@ -120,7 +142,10 @@ void ConsoleSession::runTokens(const std::string& line)
         // One buffer holds each word in turn, sized for the longest word the
         // line can hold: no word after the first fails for want of room.
         std::string word;
-        word.reserve(line.size());
+        if (!memoryHolds([&] { word.reserve(line.size()); })) {
+            refuseLine();
+            return;
+        }
         word.assign(taken);
         if (words.atEnd() && pending.state() == PendingState::None && runSingleCommand(word)) return;
         bool changed = false;

@@ -130,13 +130,15 @@ std::optional<MessageLines> pushMessage(const CalculatorState& state)
 
 std::string conversionDetail(const PendingInput& pending, const std::string& errorCode, const int32_t& kind)
 {
+    // A word refused while the question waits shows the refusal, not the question.
+    if (kind == MessageKind::Error && errorCode != "CNV_ERR") return statusMessage(kind, errorCode);
     if (pending.state() == PendingState::ConversionSource) return "Confirm: From ______";
     if (pending.state() == PendingState::ConversionTarget)
         return "Confirm: From [" + unitName(pending.fromUnit()) + "] to ______";
     const std::string units = unitsText(pending.fromUnit(), pending.toUnit());
     if (kind == MessageKind::Ready) return units;
     if (kind != MessageKind::Error) return std::string(unknownLabel) + errorCode;
-    return errorCode == "CNV_ERR" ? "Error: " + units + " : INVALID" : statusMessage(kind, errorCode);
+    return "Error: " + units + " : INVALID";
 }
 
 // The second line of an operation that is no push.

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
+#include <new>
 
 void keepFreedMemory()
 {
@@ -40,19 +40,24 @@ std::optional<std::tm> localCalendarTime()
     return local;
 }
 
-// Taken from the C library directly: the memory only stands aside, and the
-// allocator that builds elements never sees it.
+// Taken from the global allocator, not from the element pool: the memory only
+// stands aside, and the pool never hands a piece of it to an element.
 MemoryReserve::MemoryReserve(const std::size_t& bytes) : bytes(bytes) { retake(); }
 
 MemoryReserve::~MemoryReserve() { release(); }
 
 void MemoryReserve::release()
 {
-    std::free(memory);
+    ::operator delete(memory);
     memory = nullptr;
 }
 
 void MemoryReserve::retake()
 {
-    if (memory == nullptr) memory = std::malloc(bytes);
+    if (memory != nullptr) return;
+    try {
+        memory = ::operator new(bytes);
+    } catch (const std::bad_alloc&) {
+        memory = nullptr;
+    }
 }

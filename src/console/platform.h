@@ -38,6 +38,7 @@ public:
     void release();
     // Takes it again when memory has room for it; otherwise goes on without.
     void retake();
+    bool held() const { return memory != nullptr; }
 
 private:
     std::size_t bytes;

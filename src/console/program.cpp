@@ -1,5 +1,6 @@
 #include "console/program.h"
 
+#include <array>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -40,16 +41,14 @@ int writeJsonFileReported(ConsoleSession& session)
     return 0;
 }
 
-// The line is copied before it runs; a line that memory cannot hold is
-// refused as a word that memory cannot hold is.
+// The line is copied before it runs; a line that memory cannot hold is refused.
 void runBatchLine(ConsoleSession& session, const char* argument)
 {
     std::string line;
-    const bool copied = refuseWhenOutOfMemory(session.state(), false, [&] {
-        line = argument;
-        return true;
-    });
-    if (copied) session.processLine(line);
+    if (memoryHolds([&] { line = argument; }))
+        session.processLine(line);
+    else
+        session.refuseLine();
 }
 
 int printJsonReported(ConsoleSession& session)
@@ -77,8 +76,11 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         if (clearsScreen && !clearScreen()) std::cout << "\n\n\n\n\n";
         session.redraw();
         std::cout << "> " << std::flush;
-        if (!std::getline(std::cin, line)) return fatalEnd();
-        session.processLine(line);
+        switch (readInputLine(std::cin, line)) {
+            case LineRead::Read: session.processLine(line); break;
+            case LineRead::TooLarge: session.refuseLine(); break;
+            case LineRead::Ended: return fatalEnd();
+        }
     }
 }
 
@@ -107,5 +109,35 @@ int runProgram(const char* const* arguments)
     } catch (...) {
         // The session is gone by now, and with it the memory it held.
         return fatalEnd();
+    }
+}
+
+LineRead readInputLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    bool fits = true;
+    std::streamsize extracted = 0;
+    // In pieces of a fixed size, so that a line memory cannot hold is still read to its end.
+    std::array<char, 4096> piece{};
+    while (true) {
+        in.getline(piece.data(), static_cast<std::streamsize>(piece.size()));
+        if (in.bad()) return LineRead::Ended;
+        const bool ended = in.eof();
+        const bool pieceFull = in.fail() && !ended;
+        extracted += in.gcount();
+        // Unless the piece filled up or the input ended, the line feed was taken too.
+        const std::streamsize stored = in.gcount() - (ended || pieceFull ? 0 : 1);
+        if (fits && !memoryHolds([&] { line.append(piece.data(), static_cast<std::size_t>(stored)); })) {
+            fits = false;
+            // Its memory goes back for the screen that shows the refusal.
+            std::string().swap(line);
+        }
+        if (pieceFull) {
+            in.clear();
+            continue;
+        }
+        // A last line without a line feed still counts; nothing at all does not.
+        if (ended && extracted == 0) return LineRead::Ended;
+        return fits ? LineRead::Read : LineRead::TooLarge;
     }
 }

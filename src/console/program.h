@@ -1,5 +1,8 @@
 #pragma once
 
+#include <istream>
+#include <string>
+
 #include "console/console_session.h"
 
 // The two ways the program runs, each answering the process exit status: 0,
@@ -7,8 +10,16 @@
 // stream and a wait for one key).
 
 // Loads "config", then draws, prompts and reads lines until an exit word;
-// the end of the input and an internal failure are fatal ends.
+// the end of the input and an internal failure are fatal ends. A line that
+// memory cannot hold is refused on the screen.
 int runInteractive(ConsoleSession& session, const bool& clearsScreen);
+
+enum class LineRead { Read, TooLarge, Ended };
+
+// Reads one line without its line feed. A line that memory cannot hold is
+// read to its end and dropped (TooLarge), so that the next read starts at the
+// next line; Ended when the input has no more or fails.
+LineRead readInputLine(std::istream& in, std::string& line);
 
 // Runs each argument after the first one that begins with "--" as one line and
 // writes the JSON document: to a new file when clearsScreen, else to the error stream.

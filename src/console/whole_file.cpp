@@ -19,7 +19,7 @@ namespace {
 
 // The signals whose default action ends the run while a temporary file may
 // exist; the file is removed first.
-constexpr std::array<int, 3> endingSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 6> endingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM};
 
 // The temporary file that exists now, for the signal handler: written only
 // while the ending signals are blocked. One name suffices: writes are never
@@ -285,7 +285,10 @@ bool writeDurably(const int& descriptor, const std::string& fileName, const std:
     if (write(out)) return true;
     out.flush();
     if (!out) return true;
-    return fchmod(descriptor, modeForFinalName(fileName)) != 0 || fsync(descriptor) != 0;
+    // A file system without modes refuses them: the file then keeps the
+    // owner-only mode it was written with, which is no failure of the write.
+    fchmod(descriptor, modeForFinalName(fileName));
+    return fsync(descriptor) != 0;
 }
 
 }  // namespace

@@ -277,9 +277,10 @@ HandlerAnswer parseConstant(const WordSize&, ElementPtr& result, const std::stri
 HandlerAnswer parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     if (!isQuotedText(word)) return HandlerAnswer::NotMine;
-    result = engine::makeElement<engine::EString>(word.substr(1, word.size() - 2));
+    // Written first: a text that memory cannot hold is refused under its own title.
     state.writeCodes("PUSH_S", "STR");
     state.setDetail("ONE");
+    result = engine::makeElement<engine::EString>(word.substr(1, word.size() - 2));
     return HandlerAnswer::Handled;
 }
 

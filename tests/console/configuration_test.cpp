@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +89,85 @@ TEST_F(Configuration, AMissingFileIsNoFailure)
     enterConfigMode();
     run("load");
     expectCodes("CF_LOAD", "LOADED");
+}
+
+// Loads "config" into a fresh session in a child process that an alarm ends,
+// so that a load that blocks fails the test instead of hanging it. Answers the
+// load's answer, 2 when the fresh session's settings are not the defaults, or
+// -1 when the child did not end by itself.
+int loadAnswerInAChild()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(20);
+        ConsoleSession fresh;
+        const int32_t answer = fresh.loadConfig();
+        const bool defaults = fresh.history().historySize() == 10 && fresh.displaySettings().width() == 79 &&
+                              fresh.displaySettings().lines() == 11;
+        _exit(defaults ? answer : 2);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A "config" that exists but cannot be read, or is no regular file, is a bad
+// file, not a missing one: the load is refused with the settings as they
+// were, and a save replaces it where its name can be replaced.
+TEST_F(Configuration, AConfigThatCannotBeReadIsABadFile)
+{
+    const std::string longButLegal = "hist,5\n" + std::string(configFileBound, '#') + "\n";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool saveReplacesIt;
+        bool rootReadsIt;
+    } cases[] = {
+        {"without read permission",
+         [] {
+             writeFile("hist,5\n");
+             ASSERT_EQ(chmod("config", 0200), 0);
+         },
+         true, true},
+        {"a directory", [] { fs::create_directory("config"); }, false, false},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("config", 0600), 0); }, true, false},
+        {"a link to a device", [] { fs::create_symlink("/dev/zero", "config"); }, true, false},
+        {"longer than any config", [&] { writeFile(longButLegal); }, true, false},
+    };
+    enterConfigMode();
+    run("hist 20 width 100 lines 30");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rootReadsIt && geteuid() == 0) continue;  // root reads it all the same
+        fs::remove_all("config");
+        c.make();
+        const int answer = loadAnswerInAChild();
+        EXPECT_EQ(answer, 1);
+        if (answer < 0) continue;  // the load blocks or crashes: not again in this process
+
+        run("load");
+        expectCodes("CF_LOAD", "LD_ERR");
+        expectSettings(20, 100, 30);
+
+        run("save");
+        expectCodes("CF_SAVE", c.saveReplacesIt ? "SAVED" : "SV_ERR");
+        if (c.saveReplacesIt) {
+            // The saved file keeps the permissions of the regular file it replaced.
+            fs::permissions("config", fs::perms::owner_read, fs::perm_options::add);
+            EXPECT_EQ(readFile("config"), "#TARVIK CONFIG\n#DO NOT CHANGE\nhist,20\nwidt,100\nline,30\n");
+        }
+        EXPECT_EQ(tarvik_test::filesHere(), std::vector<std::string>{"config"});
+    }
+}
+
+// The bound a config may fill is no failure in itself.
+TEST_F(Configuration, AConfigAsLongAsTheBoundLoads)
+{
+    const std::string lines = "hist,5\nwidt,100\n";
+    writeFile(lines + std::string(configFileBound - lines.size() - 1, '#') + "\n");
+    ASSERT_EQ(fs::file_size("config"), configFileBound);
+    EXPECT_EQ(session.loadConfig(), 0);
+    expectSettings(5, 100, 11);
 }
 
 TEST_F(Configuration, SaveThenLoadGivesTheSameSettings)

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "console/message_line.h"
+#include "console/platform.h"
 #include "console/session_test_support.h"
 #include "engine/calculator/keyword_table.h"
 #include "engine/operators/operator_catalogue.h"
@@ -130,6 +131,84 @@ TEST_F(SessionTest, ARefusalWithTooLittleMemoryLeftForAScreenIsDrawnAndTheSessio
     // Asked to exit and not fatal: the program ends with status 0.
     EXPECT_EQ(session.status(), SessionStatus::ExitRequested);
     EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 5", "Integer 1000"}));
+}
+
+// While the memory set aside for drawing cannot be taken back after a screen,
+// no word runs: each line is refused with the stack as it was, while an exit
+// or a screen switch still works; the first line after memory came back takes
+// it back and runs.
+TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyExitAndScreenSwitchesRun)
+{
+    run("1 2");
+    prepareMessageTexts();
+    std::string screen;
+    {
+        const tarvik_test::RedirectedStreams streams("");
+        {
+            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::defaultBytes);
+            session.redraw();
+            for (const char* line : {"3 4 +", "", "undo", "\"text\""}) {
+                run(line);
+                expectCodes("ERROR", "TOO_LRGE");
+                EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2"})) << line;
+            }
+            session.redraw();
+            run("config");
+            run("hist 5");
+            EXPECT_EQ(session.history().historySize(), 10u);
+            run("calc");
+            EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
+            run("q");
+        }
+        screen = streams.out.taken();
+    }
+    EXPECT_NE(screen.find("\n [!] OPERATIONAL ERROR\n Error: Too large to operate\n"), std::string::npos) << screen;
+    EXPECT_EQ(session.status(), SessionStatus::ExitRequested);
+    run("3 4 +");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 7"}));
+}
+
+// Memory running out at each step of a line in turn: a line that cannot be
+// copied or split is refused whole, a word that cannot be built is refused
+// under its own title with the words before it done, and the next line runs.
+TEST_F(SessionTest, EachAllocationOfALineFailingIsARefusalAndTheSessionGoesOn)
+{
+    const std::string text = "\"" + std::string(40, 'a') + "\"";
+    for (const std::string& line : {text, "4 5 " + text}) {
+        bool refusedWhole = false;
+        bool textRefused = false;
+        for (uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << line << ", allocation " << n);
+            ConsoleSession fresh;
+            fresh.processLine("1 2 +");
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                fresh.processLine(line);
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            std::vector<std::string> entries;
+            for (const engine::ElementPtr& element : fresh.state().stack())
+                entries.push_back(tarvik_test::describe(element));
+            const std::string operation = fresh.state().operationCode();
+            if (fresh.state().errorCode() != "TOO_LRGE") {
+                // No word needed what failed (the snapshot of the line): the line ran whole.
+                EXPECT_EQ(entries.size(), line == text ? 2u : 4u);
+            } else if (operation == "ERROR") {
+                refusedWhole = true;
+                EXPECT_EQ(entries, std::vector<std::string>{"Integer 3"});
+            } else if (operation == "PUSH_S") {
+                textRefused = true;
+                EXPECT_EQ(entries.back(), line == text ? "Integer 3" : "Integer 5");
+            }
+            fresh.processLine("7");
+            EXPECT_EQ(fresh.state().stack().size(), entries.size() + 1);
+            EXPECT_EQ(fresh.status(), 0);
+        }
+        EXPECT_TRUE(refusedWhole) << line;
+        EXPECT_TRUE(textRefused) << line;
+    }
 }
 
 TEST_F(SessionTest, ExitWordAloneOnALineAsksForExitInAnyCase)

@@ -82,21 +82,24 @@ class Program:
         self.path = os.path.abspath(path)
         self.emulator = emulator
 
-    def command(self, arguments, program_name=None, short_of_memory=False):
+    def command(self, arguments, program_name=None, short_of_memory=False, memory_mib=None):
         if self.emulator:
             name = ["-0", program_name] if program_name is not None else []
             memory = {False: [], True: EMULATOR_MEMORY_OPTIONS, "tight": TIGHT_EMULATOR_MEMORY_OPTIONS}[short_of_memory]
+            if memory_mib is not None:
+                memory = ["-R", f"{memory_mib}M"]
             return [self.emulator, *memory, *name, self.path, *arguments]
         return [self.path, *arguments]
 
     def run(self, arguments, directory, stdin_text=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             program_name=None, shell_prefix=None, short_of_memory=False, file_size_limit=None,
-            file_size_signal=signal.SIG_IGN):
+            file_size_signal=signal.SIG_IGN, memory_mib=None):
         """short_of_memory: the program gets about 100 to 200 MB (see
-        ADDRESS_SPACE_LIMIT); "tight": far less (TIGHT_ADDRESS_SPACE_LIMIT). file_size_limit: no file it writes may grow past
+        ADDRESS_SPACE_LIMIT); "tight": far less (TIGHT_ADDRESS_SPACE_LIMIT). memory_mib: the address space (for the
+        emulator: the guest address space) is this many MiB. file_size_limit: no file it writes may grow past
         this many bytes; a write beyond fails instead of ending the program. file_size_signal: the action the program
         starts with for the signal that limit sends (ignored, or signal.SIG_DFL, which ends a process that keeps it)."""
-        command = self.command(arguments, program_name, short_of_memory)
+        command = self.command(arguments, program_name, short_of_memory, memory_mib)
         executable = None
         if program_name is not None and not self.emulator:
             executable, command = self.path, [program_name, *arguments]
@@ -106,6 +109,8 @@ class Program:
         address_space = None
         if short_of_memory and not self.emulator:
             address_space = TIGHT_ADDRESS_SPACE_LIMIT if short_of_memory == "tight" else ADDRESS_SPACE_LIMIT
+        if memory_mib is not None and not self.emulator:
+            address_space = memory_mib * 1024 * 1024
 
         def limit_the_child():
             if address_space is not None:
@@ -443,6 +448,23 @@ def links_planted_at_temporary_names_are_left_alone(program, directory):
     expect("config" in written, "config written")
 
 
+@case("file")
+def a_config_that_is_no_regular_file_is_refused_without_waiting(program, directory):
+    # A FIFO nobody writes to would hold a reader that waits for a writer; a
+    # device without end would be read until memory runs out.
+    config = os.path.join(directory, "config")
+    for what, make in (("a FIFO", lambda: os.mkfifo(config)),
+                       ("a link to /dev/zero", lambda: os.symlink("/dev/zero", config))):
+        make()
+        result = program.run(["-d"], directory, stdin_text="config\nload\nq\n")
+        expect_equal(result.status, 0, f"exit status with {what}")
+        expect_equal(result.err, DEFAULT_SETTINGS, f"standard error with {what}")
+        expect_equal(message_lines(screens(result.out)[2]), [" [!] Load config", " Error: FAILED to LOAD config"],
+                     f"message after load with {what}")
+        expect(result.files() == ["config"] and not os.path.isfile(config), f"{what} left as it was")
+        os.remove(config)
+
+
 # --- option rules
 
 
@@ -640,6 +662,32 @@ def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, di
     last = stack_depth_shown(drawn[-2])
     expect(last >= full, f"{last} entries at the end, {full} at the first refusal")
     expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in drawn[-2]), "1 on top of the stack")
+
+
+LINE_REFUSED = [" [!] OPERATIONAL ERROR", TOO_LARGE]
+
+
+@case("memory")
+def a_stack_that_fills_memory_of_any_size_loses_nothing(program, directory):
+    # The same lines of literals at many sizes of memory, so that memory runs
+    # out at every step of a line and of a screen: each screen is drawn, a
+    # refused line or literal says so, no entry is lost, and the exit is clean.
+    sizes = range(32, 49) if program.emulator else range(8, 17)
+    lines = ("1 " * 300 + "\n") * (7000 if program.emulator else 2500) + "q\n"
+    for mib in sizes:
+        result = program.run(["-d"], directory, stdin_text=lines, memory_mib=mib)
+        where = f"at {mib} MiB"
+        expect_equal(result.status, 0, f"exit status {where}")
+        expect_equal(result.err, DEFAULT_SETTINGS, f"standard error {where}")
+        drawn = screens(result.out)[:-1]
+        expect_equal(len(drawn), lines.count("\n"), f"screens {where}")
+        depths = [stack_depth_shown(screen) if index else 0 for index, screen in enumerate(drawn)]
+        expect(all(later >= earlier for earlier, later in zip(depths, depths[1:])), f"an entry lost {where}")
+        refusals = [message_lines(screen) for screen in drawn if TOO_LARGE in message_lines(screen)]
+        expect(refusals, f"memory ran out {where}")
+        expect(all(lines_shown in ([" [!] PUSH", TOO_LARGE], LINE_REFUSED) for lines_shown in refusals),
+               f"refusals {where}: {sorted(set(map(tuple, refusals)))}")
+        expect(TOO_LARGE in message_lines(drawn[-1]), f"the last line refused {where}")
 
 
 # --- a real terminal

@@ -164,6 +164,31 @@ TEST_F(ScreenTest, ALiteralRefusedForWantOfMemoryIsShownAsAFailure)
     EXPECT_EQ(messageLines()[0], " [!] PUSH");
 }
 
+// Memory running out for a word while the conversion asks for a unit: the
+// refusal is shown, not the question.
+TEST_F(ScreenTest, AWordRefusedWhileAConversionAsksShowsTheRefusal)
+{
+    const std::string longWord(64, 'm');
+    for (const char* question : {"1 conv", "1 conv m"}) {
+        bool refusedAtTheQuestion = false;
+        for (uint64_t n = 1;; ++n) {
+            session.pendingInput().clearState();
+            run(question);
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                run(longWord);
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            if (session.state().operationCode() != "H_CONV") continue;
+            refusedAtTheQuestion = true;
+            EXPECT_EQ(messageLines(), (Lines{" [!] UNIT CONVERSION", " Error: Too large to operate"})) << question;
+        }
+        EXPECT_TRUE(refusedAtTheQuestion) << question;
+    }
+}
+
 TEST_F(ScreenTest, JsonOutputNamesItsFileOrItsFailure)
 {
     session.setJsonFileName("tarvik_2024_01_02_030405.json");

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/message_line.h"
+#include "console/platform.h"
 #include "console/session_test_support.h"
 
 namespace {
@@ -126,6 +128,27 @@ TEST_F(Program, BatchArgumentThatMemoryCannotHoldRunsAsNoLine)
                            "    {\"type\": \"Integer\", \"value\": \"7\"}\n"
                            "  ]\n}\n"))
         << document;
+}
+
+// A line memory cannot read is refused on the screen; the lines after it run.
+TEST_F(Program, ALineTooLargeToReadIsRefusedAndTheSessionGoesOn)
+{
+    // Larger than the memory set aside for drawing, which is taken back after each screen.
+    const std::string tooLong(2 * MemoryReserve::defaultBytes, '8');
+    prepareMessageTexts();
+    int status = -1;
+    std::string screens;
+    {
+        const RedirectedStreams streams("1 2\n" + tooLong + "\n3\nq\n");
+        {
+            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::defaultBytes + 1);
+            status = runInteractive(session, false);
+        }
+        screens = streams.out.taken();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(screens.find("\n [!] OPERATIONAL ERROR\n Error: Too large to operate\n"), std::string::npos);
+    EXPECT_EQ(stack(), (Stack{"Integer 1", "Integer 2", "Integer 3"}));
 }
 
 TEST_F(Program, BatchWithoutLinesIsAFatalEnd)
@@ -295,6 +318,65 @@ TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsTheFatalEnd)
         EXPECT_EQ(err, "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n" + fatalMessage);
     }
     EXPECT_GT(screensCut, 0u);
+}
+
+// --- reading a line at the prompt
+
+// What reading the input line by line gives, as text; "(end)" for the end.
+std::vector<std::string> linesRead(const std::string& input)
+{
+    std::istringstream in(input);
+    std::vector<std::string> lines;
+    std::string line;
+    while (readInputLine(in, line) == LineRead::Read) lines.push_back(line);
+    lines.push_back("(end)");
+    return lines;
+}
+
+TEST(LineReading, GivesEachLineWithoutItsLineFeedAcrossPiecesOfAnySize)
+{
+    const std::string piece(4095, 'x');
+    const struct {
+        std::string input;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {"(end)"}},
+        {"\n", {"", "(end)"}},
+        {"1 2\n\n+", {"1 2", "", "+", "(end)"}},
+        {"a\r\n", {"a\r", "(end)"}},
+        {std::string("a\0b\n", 4), {std::string("a\0b", 3), "(end)"}},
+        // About the size of the pieces the line is read in.
+        {piece + "\nz", {piece, "z", "(end)"}},
+        {piece + "y\n\n", {piece + "y", "", "(end)"}},
+        {piece + piece + "y", {piece + piece + "y", "(end)"}},
+        {piece.substr(1) + "\n", {piece.substr(1), "(end)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(linesRead(c.input), c.lines) << c.input.size();
+}
+
+// Each allocation of reading a long line failing in turn: the line is refused
+// and read to its end, so the next read gives the next line.
+TEST(LineReading, ALineMemoryCannotHoldIsReadToItsEndAndDropped)
+{
+    const std::string longLine(20000, 'x');
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        std::istringstream in(longLine + "\nnext\n");
+        std::string line;
+        bool struck = false;
+        LineRead first = LineRead::Ended;
+        {
+            const tarvik_test::NthAllocationFails failing(n);
+            first = readInputLine(in, line);
+            struck = failing.struck();
+        }
+        EXPECT_EQ(first, struck ? LineRead::TooLarge : LineRead::Read);
+        EXPECT_EQ(line, struck ? "" : longLine);
+        EXPECT_EQ(readInputLine(in, line), LineRead::Read);
+        EXPECT_EQ(line, "next");
+        EXPECT_EQ(readInputLine(in, line), LineRead::Ended);
+        if (!struck) break;
+    }
 }
 
 }  // namespace

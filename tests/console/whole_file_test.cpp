@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,27 @@
 #include <vector>
 
 #include "console/session_test_support.h"
+
+namespace {
+
+// While set, fchmod fails as on a file system without modes; how often it did.
+bool modesRefused = false;
+int modeChangesRefused = 0;
+
+}  // namespace
+
+// The program's fchmod is this one: the executable's definition is bound
+// before the C library's. Unless modes are refused, it does what the C
+// library's does.
+extern "C" int fchmod(int descriptor, mode_t mode) noexcept
+{
+    if (modesRefused) {
+        ++modeChangesRefused;
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_fchmod, descriptor, mode));
+}
 
 namespace {
 
@@ -50,6 +73,32 @@ protected:
     {
         EXPECT_EQ(readFile("out.txt"), "old\n");
         EXPECT_EQ(filesHere(), Names{"out.txt"});
+    }
+
+    // A child raises the signal, at its default action, while it writes the
+    // file; quit's default action also dumps core, so the child leaves none.
+    void expectTheSignalRemovesTheTemporaryFile(const int& signalNumber) const
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(signalNumber, SIG_DFL);
+            writeFileWhole("out.txt", [&](std::ostream& out) {
+                out << "half" << std::flush;
+                std::raise(signalNumber);
+                return false;
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), signalNumber);
+        }
+        expectOldFileAlone();
     }
 
     ScratchDirectory scratch;
@@ -105,6 +154,22 @@ TEST_F(WholeFile, AReplacedFileKeepsItsPermissions)
     umask(saved);
     EXPECT_EQ(permissionsOf("linked.txt"), 0640u);
     EXPECT_EQ(permissionsOf("target"), 0600u);
+}
+
+// Where the file system refuses modes, the file is still written: it keeps
+// the owner-only mode it was written with.
+TEST_F(WholeFile, AFileSystemWithoutModesStillGetsTheFile)
+{
+    ASSERT_EQ(chmod("out.txt", 0644), 0);
+    modesRefused = true;
+    modeChangesRefused = 0;
+    const bool failed = writeText("out.txt", "new\n");
+    modesRefused = false;
+    EXPECT_GT(modeChangesRefused, 0);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(readFile("out.txt"), "new\n");
+    EXPECT_EQ(permissionsOf("out.txt"), 0600u);
+    EXPECT_EQ(filesHere(), Names{"out.txt"});
 }
 
 TEST_F(WholeFile, AFailedWriteKeepsTheOldFile)
@@ -229,26 +294,13 @@ TEST(TemporaryFileName, StandsBesideTheFileAndNamesTheProcess)
 // first, and the run still ends by that signal.
 TEST_F(WholeFile, ASignalThatEndsTheRunRemovesTheTemporaryFile)
 {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::signal(signalNumber, SIG_DFL);
-            writeFileWhole("out.txt", [&](std::ostream& out) {
-                out << "half" << std::flush;
-                std::raise(signalNumber);
-                return false;
-            });
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
-        if (WIFSIGNALED(status)) {
-            EXPECT_EQ(WTERMSIG(status), signalNumber);
-        }
-        expectOldFileAlone();
-    }
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) expectTheSignalRemovesTheTemporaryFile(signalNumber);
+}
+
+// Quit, the first user signal and the alarm end the run as well.
+TEST_F(WholeFile, QuitUserAndAlarmSignalsRemoveTheTemporaryFileToo)
+{
+    for (const int signalNumber : {SIGQUIT, SIGUSR1, SIGALRM}) expectTheSignalRemovesTheTemporaryFile(signalNumber);
 }
 
 volatile std::sig_atomic_t fileSizeSignalsCaught = 0;

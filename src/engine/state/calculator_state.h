@@ -118,6 +118,18 @@ Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work
     }
 }
 
+// Runs work that only builds something; false when memory could not hold it.
+template <typename Work>
+bool memoryHolds(Work&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // Stack utilities of the state's stack; n counts from the top (0 = X). Those
 // answering bool answer true when they refuse, and then leave the stack
 // unchanged. They write no codes. Each opens no more of the stack than it
