@@ -672,8 +672,11 @@ def a_stack_that_fills_memory_of_any_size_loses_nothing(program, directory):
     # The same lines of literals at many sizes of memory, so that memory runs
     # out at every step of a line and of a screen: each screen is drawn, a
     # refused line or literal says so, no entry is lost, and the exit is clean.
+    # Distinct numbers, so that the screens differ from line to line.
     sizes = range(32, 49) if program.emulator else range(8, 17)
-    lines = ("1 " * 300 + "\n") * (7000 if program.emulator else 2500) + "q\n"
+    line_count = 3000 if program.emulator else 2000
+    lines = "".join(" ".join(str(1000 * row + column) for column in range(1000)) + "\n" for row in range(line_count))
+    lines += "q\n"
     for mib in sizes:
         result = program.run(["-d"], directory, stdin_text=lines, memory_mib=mib)
         where = f"at {mib} MiB"
