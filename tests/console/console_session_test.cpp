@@ -188,9 +188,7 @@ TEST_F(SessionTest, EachAllocationOfALineFailingIsARefusalAndTheSessionGoesOn)
                 struck = failing.struck();
             }
             if (!struck) break;
-            std::vector<std::string> entries;
-            for (const engine::ElementPtr& element : fresh.state().stack())
-                entries.push_back(tarvik_test::describe(element));
+            const std::vector<std::string> entries = tarvik_test::describedStack(fresh.state());
             const std::string operation = fresh.state().operationCode();
             if (fresh.state().errorCode() != "TOO_LRGE") {
                 // No word needed what failed (the snapshot of the line): the line ran whole.

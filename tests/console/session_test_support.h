@@ -249,6 +249,14 @@ private:
     std::function<bool(CalculatorState&)> body;
 };
 
+// The stack of a state from the bottom, described.
+inline std::vector<std::string> describedStack(const CalculatorState& state)
+{
+    std::vector<std::string> texts;
+    for (const engine::ElementPtr& element : state.stack()) texts.push_back(describe(element));
+    return texts;
+}
+
 class SessionTest : public ::testing::Test {
 protected:
     void run(const std::string& line) { session.processLine(line); }
@@ -264,12 +272,7 @@ protected:
     }
 
     // The stack from the bottom, described.
-    std::vector<std::string> stack() const
-    {
-        std::vector<std::string> texts;
-        for (const engine::ElementPtr& element : session.state().stack()) texts.push_back(describe(element));
-        return texts;
-    }
+    std::vector<std::string> stack() const { return describedStack(session.state()); }
 
     std::string describeRegister(const std::size_t& index) const
     {

@@ -75,32 +75,6 @@ protected:
         EXPECT_EQ(filesHere(), Names{"out.txt"});
     }
 
-    // A child raises the signal, at its default action, while it writes the
-    // file; quit's default action also dumps core, so the child leaves none.
-    void expectTheSignalRemovesTheTemporaryFile(const int& signalNumber) const
-    {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            std::signal(signalNumber, SIG_DFL);
-            writeFileWhole("out.txt", [&](std::ostream& out) {
-                out << "half" << std::flush;
-                std::raise(signalNumber);
-                return false;
-            });
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
-        if (WIFSIGNALED(status)) {
-            EXPECT_EQ(WTERMSIG(status), signalNumber);
-        }
-        expectOldFileAlone();
-    }
-
     ScratchDirectory scratch;
 };
 
@@ -294,13 +268,29 @@ TEST(TemporaryFileName, StandsBesideTheFileAndNamesTheProcess)
 // first, and the run still ends by that signal.
 TEST_F(WholeFile, ASignalThatEndsTheRunRemovesTheTemporaryFile)
 {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) expectTheSignalRemovesTheTemporaryFile(signalNumber);
-}
-
-// Quit, the first user signal and the alarm end the run as well.
-TEST_F(WholeFile, QuitUserAndAlarmSignalsRemoveTheTemporaryFileToo)
-{
-    for (const int signalNumber : {SIGQUIT, SIGUSR1, SIGALRM}) expectTheSignalRemovesTheTemporaryFile(signalNumber);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The quit signal would leave a core file behind.
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(signalNumber, SIG_DFL);
+            writeFileWhole("out.txt", [&](std::ostream& out) {
+                out << "half" << std::flush;
+                std::raise(signalNumber);
+                return false;
+            });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << signalNumber;
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), signalNumber);
+        }
+        expectOldFileAlone();
+    }
 }
 
 volatile std::sig_atomic_t fileSizeSignalsCaught = 0;

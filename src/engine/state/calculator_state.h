@@ -102,23 +102,7 @@ private:
     StateText detailText;
 };
 
-// Runs the work of one word. When memory runs out on the way, the word is
-// refused: the status becomes "TOO_LRGE" and the answer is `refused`. Every
-// word makes room for what it adds before it changes anything, so a word that
-// throws here has left the stack and the registers as they were.
-template <typename Answer, typename Work>
-Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work&& work)
-{
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        // The code is a short text: writing it allocates nothing.
-        state.setErrorCode("TOO_LRGE");
-        return refused;
-    }
-}
-
-// Runs work that only builds something; false when memory could not hold it.
+// Runs the work; false when memory ran out on the way.
 template <typename Work>
 bool memoryHolds(Work&& work)
 {
@@ -128,6 +112,19 @@ bool memoryHolds(Work&& work)
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+// Runs the work of one word. When memory runs out on the way, the word is
+// refused: the status becomes "TOO_LRGE" and the answer is `refused`. Every
+// word makes room for what it adds before it changes anything, so a word that
+// throws here has left the stack and the registers as they were.
+template <typename Answer, typename Work>
+Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work&& work)
+{
+    Answer answer = refused;
+    // The code is a short text: writing it allocates nothing.
+    if (!memoryHolds([&] { answer = work(); })) state.setErrorCode("TOO_LRGE");
+    return answer;
 }
 
 // Stack utilities of the state's stack; n counts from the top (0 = X). Those
