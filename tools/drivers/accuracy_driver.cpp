@@ -1,12 +1,14 @@
-// Reads lines "FUNCTION OPERAND [OPERAND]" and answers each with the engine's
-// result and the C library's value of the same function, tab-separated. A
-// function is a processor operation, or an operator run on a calculator whose
-// stack holds the operands (the first below).
+// Reads lines "FUNCTION OPERAND..." and answers each with the engine's result
+// and the C library's value of the same function, tab-separated. A function is
+// a processor operation, or an operator run on a calculator whose stack holds
+// the operands (the first deepest); a name the table lacks is an operator's
+// keyword.
 // Operands: f:<hex double>, i:<integer>, r:<numerator>/<denominator>,
-// c:<operand>;<operand> for a Complex.
-// Results: f:<hex double>, i:<integer>, r:<n>/<d>, c:<part>;<part>, inf:<sign>,
-// err:<text>, x:<code> for a refusal; the library value is a complex pair of
-// hex doubles or "-" where C has no such function.
+// c:<operand>;<operand> for a Complex, t:<operand>,<operand>... for a row tuple,
+// m:<row>|<row>... for a matrix whose rows are operands joined by ','.
+// Results: f:<hex double>, i:<integer>, r:<n>/<d>, c:<part>;<part>, t:..., m:...,
+// inf:<sign>, err:<text>, x:<code> for a refusal; the library value is a complex
+// pair of hex doubles or "-" where C has no such function.
 
 #include <cinttypes>
 #include <cmath>
@@ -14,9 +16,11 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/calculator/engineering_calculator.h"
 #include "engine/processor/general_processor.h"
@@ -27,12 +31,35 @@ using engine::ElementPtr;
 using engine::GeneralProcessor;
 using Complex = std::complex<double>;
 
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::istringstream stream(text);
+    for (std::string piece; std::getline(stream, piece, separator);) pieces.push_back(piece);
+    return pieces;
+}
+
+ElementPtr parseOperand(const std::string& text);
+
+engine::ElementVector parseOperands(const std::vector<std::string>& texts)
+{
+    engine::ElementVector elements;
+    for (const std::string& text : texts) elements.push_back(parseOperand(text));
+    return elements;
+}
+
 ElementPtr parseOperand(const std::string& text)
 {
     const std::string value = text.substr(2);
     switch (text[0]) {
         case 'f': return std::make_shared<engine::Floating>(std::strtod(value.c_str(), nullptr));
         case 'i': return std::make_shared<engine::Integer>(std::stoll(value));
+        case 't': return std::make_shared<engine::ETuple>(parseOperands(split(value, ',')), 1);
+        case 'm': {
+            std::vector<engine::Matrix::Row> rows;
+            for (const std::string& row : split(value, '|')) rows.push_back(parseOperands(split(row, ',')));
+            return std::make_shared<engine::Matrix>(std::move(rows));
+        }
         case 'c': {
             const auto semicolon = value.find(';');
             return std::make_shared<engine::Complex>(parseOperand(value.substr(0, semicolon)),
@@ -57,11 +84,28 @@ double operandValue(const std::string& text)
     return std::strtod(value.c_str(), nullptr);
 }
 
+Complex complexValue(const std::string& text)
+{
+    if (text[0] != 'c') return Complex(operandValue(text), 0.0);
+    const std::string value = text.substr(2);
+    const auto semicolon = value.find(';');
+    return Complex(operandValue(value.substr(0, semicolon)), operandValue(value.substr(semicolon + 1)));
+}
+
 std::string hex(double v)
 {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%a", v);
     return buffer;
+}
+
+std::string describe(const ElementPtr& x);
+
+std::string describeAll(const engine::ElementVector& elements, const char* separator)
+{
+    std::string text;
+    for (const ElementPtr& element : elements) text += (text.empty() ? "" : separator) + describe(element);
+    return text;
 }
 
 std::string describe(const ElementPtr& x)
@@ -79,6 +123,14 @@ std::string describe(const ElementPtr& x)
             const auto& z = as<engine::Complex>(x);
             return "c:" + describe(z.getReal()) + ";" + describe(z.getImaginary());
         }
+        case ElementType::ETuple: return "t:" + describeAll(as<engine::ETuple>(x).getElements(), ",");
+        case ElementType::Matrix: {
+            const auto& matrix = as<engine::Matrix>(x);
+            std::string rows;
+            for (uint64_t i = 0; i < matrix.getRowCount(); ++i)
+                rows += (i ? "|" : "") + describeAll(matrix.getRow(i), ",");
+            return "m:" + rows;
+        }
         case ElementType::EInfinity: return "inf:" + std::to_string(as<engine::EInfinity>(x).getSign());
         case ElementType::Error: return "err:" + as<engine::Error>(x).getText();
         default: return "type:" + std::to_string(x->type());
@@ -87,13 +139,18 @@ std::string describe(const ElementPtr& x)
 
 using Unary = ElementPtr (GeneralProcessor::*)(const ElementPtr&);
 using Binary = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);
+// The library's value from the first operand's value and the second's, or the
+// first operand's two parts where it is a Complex.
 using Library = std::function<Complex(double, double)>;
+// The library's value from the first two operands as complex numbers.
+using ComplexLibrary = std::function<Complex(Complex, Complex)>;
 
 struct Function {
     Unary unary = nullptr;
     Binary binary = nullptr;
-    Library library;
+    Library library = {};
     const char* keyword = nullptr;
+    ComplexLibrary complexLibrary = {};
 };
 
 constexpr double kDegree = M_PI / 180.0;
@@ -177,6 +234,28 @@ const std::map<std::string, Function>& functions()
         {"beta",
          {nullptr, nullptr,
           [](double y, double x) { return real(std::tgamma(y) * std::tgamma(x) / std::tgamma(y + x)); }, "beta"}},
+        // Operations on operands of any size: the complex arithmetic, whose
+        // library is that of std::complex, and the norms, the inner product and
+        // the matrix operations, which C lacks (the means are operators, run by
+        // their keywords).
+        {"divComplex", {nullptr, &GeneralProcessor::div, {}, nullptr, [](Complex z, Complex w) { return z / w; }}},
+        {"mulComplex", {nullptr, &GeneralProcessor::mul, {}, nullptr, [](Complex z, Complex w) { return z * w; }}},
+        {"invComplex", {&GeneralProcessor::inv, nullptr, {}, nullptr, [](Complex z, Complex) { return 1.0 / z; }}},
+        {"squareComplex", {&GeneralProcessor::square, nullptr, {}, nullptr, [](Complex z, Complex) { return z * z; }}},
+        {"powComplex",
+         {nullptr, &GeneralProcessor::pow, {}, nullptr, [](Complex z, Complex n) { return std::pow(z, n.real()); }}},
+        {"tanComplex",
+         {&GeneralProcessor::tanRadian, nullptr, {}, nullptr, [](Complex z, Complex) { return std::tan(z); }}},
+        {"normComplex",
+         {&GeneralProcessor::norm, nullptr, {}, nullptr, [](Complex z, Complex) { return real(std::abs(z)); }}},
+        {"normSqComplex",
+         {&GeneralProcessor::normSq, nullptr, {}, nullptr, [](Complex z, Complex) { return real(std::norm(z)); }}},
+        {"norm", {&GeneralProcessor::norm}},
+        {"normSq", {&GeneralProcessor::normSq}},
+        {"lpNorm", {nullptr, &GeneralProcessor::lpNorm}},
+        {"innerProduct", {nullptr, &GeneralProcessor::innerProduct}},
+        {"determinant", {&GeneralProcessor::determinant}},
+        {"invMatrix", {&GeneralProcessor::inv}},
     };
     return table;
 }
@@ -184,12 +263,40 @@ const std::map<std::string, Function>& functions()
 std::string libraryText(const Complex& z) { return hex(z.real()) + ";" + hex(z.imag()); }
 
 // The operator's result on top of the stack, or its status where it refuses.
-std::string runKeyword(const char* keyword, const ElementPtr& y, const ElementPtr& x)
+std::string runKeyword(const std::string& keyword, const engine::ElementVector& operands)
 {
     static engine::EngineeringCalculator calculator;
-    calculator.state().stack() = engine::ElementVector{y, x};
+    calculator.state().stack() = operands;
     if (calculator.execute(keyword)) return "x:" + calculator.state().errorCode();
     return describe(calculator.state().stack().back());
+}
+
+std::string engineResult(const std::string& name, const Function& function, const std::vector<std::string>& operands)
+{
+    GeneralProcessor p;
+    try {
+        const engine::ElementVector x = parseOperands(operands);
+        if (function.unary) return describe((p.*function.unary)(x.at(0)));
+        if (function.binary) return describe((p.*function.binary)(x.at(0), x.at(1)));
+        return runKeyword(function.keyword ? function.keyword : name, x);
+    } catch (const engine::TarvikException& e) {
+        return std::string("x:") + e.what();
+    }
+}
+
+std::string libraryResult(const Function& function, const std::vector<std::string>& operands)
+{
+    const std::string& first = operands.at(0);
+    if (function.library) {
+        const double y = first[0] == 'c'       ? operandValue(first.substr(first.find(';') + 1))
+                         : operands.size() < 2 ? 0.0
+                                               : operandValue(operands[1]);
+        return libraryText(function.library(operandValue(first), y));
+    }
+    if (function.complexLibrary)
+        return libraryText(
+            function.complexLibrary(complexValue(first), operands.size() < 2 ? Complex() : complexValue(operands[1])));
+    return "-";
 }
 
 }  // namespace
@@ -199,25 +306,12 @@ int main()
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream words(line);
-        std::string name, first, second;
-        words >> name >> first >> second;
-        const Function& function = functions().at(name);
-        GeneralProcessor p;
-        std::string result;
-        try {
-            const ElementPtr x = parseOperand(first);
-            if (function.keyword) {
-                result = runKeyword(function.keyword, x, parseOperand(second));
-            } else {
-                result =
-                    describe(function.unary ? (p.*function.unary)(x) : (p.*function.binary)(x, parseOperand(second)));
-            }
-        } catch (const engine::TarvikException& e) {
-            result = std::string("x:") + e.what();
-        }
-        const double y = first[0] == 'c'  ? operandValue(first.substr(first.find(';') + 1))
-                         : second.empty() ? 0.0
-                                          : operandValue(second);
-        std::cout << result << '\t' << libraryText(function.library(operandValue(first), y)) << '\n';
+        std::string name;
+        words >> name;
+        const std::vector<std::string> operands{std::istream_iterator<std::string>(words), {}};
+        static const Function keywordOnly;
+        const auto found = functions().find(name);
+        const Function& function = found == functions().end() ? keywordOnly : found->second;
+        std::cout << engineResult(name, function, operands) << '\t' << libraryResult(function, operands) << '\n';
     }
 }
