@@ -144,7 +144,9 @@ TEST_F(StackStatistics, FloatingOverflowAndErrorValuesStopTheStatistics)
     expectCases({
         {{floating(1e308), floating(1e308)}, "sum", {}, "OP_SUM", "TOO_LRGE", fails},
         {{floating(1e200), floating(1e200), integer(1)}, "prodw", {}, "OP_PRDW", "TOO_LRGE", fails},
-        {{floating(1e308), floating(1e308), integer(2)}, "pavr", {}, "OP_PAVR", "TOO_LRGE", fails},
+        {{floating(1e308), floating(1e308), integer(2)}, "psum", {}, "OP_PSUM", "TOO_LRGE", fails},
+        // The mean of the same two is no overflow: its sum is carried scaled.
+        {{floating(1e308), floating(1e308), integer(2)}, "pavr", {floating(1e308)}, "OP_PAVR", "NO_ERROR", succeeds},
         {{integer(1), error("NAN"), integer(2)}, "sum", {}, "OP_SUM", "ERR_CALC", fails},
         {{error("NAN"), integer(2), integer(2)}, "pprod", {}, "OP_PPRD", "ERR_CALC", fails},
         {{large, nearlyOpposite}, "havr", {}, "OP_HVR", "TOO_LRGE", fails},
