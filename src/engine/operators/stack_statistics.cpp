@@ -113,7 +113,7 @@ struct MeanValue {
     std::optional<support::ScaledReal> scaled;
 };
 
-bool hasInt64MinPart(const PlainNumber& x) { return !x.isFloating() && isInt64Min(x.exactValue().getNumerator()); }
+bool holdsInt64Min(const PlainNumber& x) { return !x.isFloating() && isInt64Min(x.exactValue().getNumerator()); }
 
 // The running value of a mean on plain numbers: the number the tower gives
 // step by step, until a step on doubles would leave the double range (a sum
@@ -163,11 +163,11 @@ private:
 
     // The term of the harmonic mean is the reciprocal, as inv gives it; a
     // Floating reciprocal beyond the normal range is scaled instead. A zero,
-    // whose reciprocal is refused, and -2^63 in either part, whose reciprocal
-    // the tower alone does not give, leave plain numbers.
+    // whose reciprocal is refused, and an Integer or numerator of -2^63, whose
+    // reciprocal the tower alone does not give, leave plain numbers.
     std::optional<PlainNumber> plainReciprocal(const PlainNumber& entry)
     {
-        if (entry.isZero() || hasInt64MinPart(entry)) throw kernels::PlainArithmetic::NeedsElements{};
+        if (entry.isZero() || holdsInt64Min(entry)) throw kernels::PlainArithmetic::NeedsElements{};
         if (!entry.isFloating()) return arithmetic.div(PlainNumber::ofInteger(1), entry);
         const double reciprocal = 1.0 / entry.getFloating();
         if (!std::isnormal(reciprocal)) return std::nullopt;
