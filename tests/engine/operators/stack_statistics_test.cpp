@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace {
 
 using namespace tarvik_test;
+using engine::ElementPtr;
 using engine::ElementVector;
 
 using StackStatistics = OperatorTest;
@@ -144,7 +146,9 @@ TEST_F(StackStatistics, FloatingOverflowAndErrorValuesStopTheStatistics)
     expectCases({
         {{floating(1e308), floating(1e308)}, "sum", {}, "OP_SUM", "TOO_LRGE", fails},
         {{floating(1e200), floating(1e200), integer(1)}, "prodw", {}, "OP_PRDW", "TOO_LRGE", fails},
-        {{floating(1e308), floating(1e308), integer(2)}, "pavr", {}, "OP_PAVR", "TOO_LRGE", fails},
+        {{floating(1e308), floating(1e308), integer(2)}, "psum", {}, "OP_PSUM", "TOO_LRGE", fails},
+        // The mean of the same two is no overflow: its sum is carried scaled.
+        {{floating(1e308), floating(1e308), integer(2)}, "pavr", {floating(1e308)}, "OP_PAVR", "NO_ERROR", succeeds},
         {{integer(1), error("NAN"), integer(2)}, "sum", {}, "OP_SUM", "ERR_CALC", fails},
         {{error("NAN"), integer(2), integer(2)}, "pprod", {}, "OP_PPRD", "ERR_CALC", fails},
         {{large, nearlyOpposite}, "havr", {}, "OP_HVR", "TOO_LRGE", fails},
@@ -233,6 +237,214 @@ TEST_F(StackStatistics, NegativeProductHasAComplexGeometricMean)
         EXPECT_NEAR(engine::as<engine::Floating>(local.toFloating(parts.getReal())).getValue(), c.real, 1e-12);
         EXPECT_NEAR(engine::as<engine::Floating>(local.toFloating(parts.getImaginary())).getValue(), c.imaginary,
                     1e-12);
+    }
+}
+
+// A mean whose true value is a normal double, over entries whose sum, product
+// or reciprocals leave the double range. Expected values from mpmath at 400
+// bits, from the doubles of the entries.
+struct MeanCase {
+    std::string mean;       // "avr", "gavr" or "havr"
+    ElementVector entries;  // bottom first
+    double real;
+    std::optional<double> imaginary = std::nullopt;
+};
+
+ElementVector repeated(const ElementPtr& entry, size_t count) { return ElementVector(count, entry); }
+
+// The case in all four forms: over the whole stack, keeping it, and over a
+// counted block with an entry below it, removing the block or keeping it.
+std::vector<CloseCase> inAllFourForms(const MeanCase& c, uint64_t ulps)
+{
+    const ElementPtr below = integer(7);
+    ElementVector counted{below};
+    counted.insert(counted.end(), c.entries.begin(), c.entries.end());
+    ElementVector withCount = counted;
+    withCount.push_back(integer(static_cast<int64_t>(c.entries.size())));
+    return {
+        {c.entries, c.mean, {}, c.real, c.imaginary, ulps},
+        {c.entries, c.mean + "w", c.entries, c.real, c.imaginary, ulps},
+        {withCount, "p" + c.mean, {below}, c.real, c.imaginary, ulps},
+        {withCount, "p" + c.mean + "w", counted, c.real, c.imaginary, ulps},
+    };
+}
+
+TEST_F(StackStatistics, MeansAreGivenAcrossTheWholeDoubleRange)
+{
+    const ElementPtr planck = floating(6.62607004e-34);
+    const ElementPtr avogadro = floating(6.022140857e23);
+    const std::vector<MeanCase> cases = {
+        // Sums that overflow; the order of the fold decides where.
+        {"avr", {floating(9e307), floating(9e307)}, 9e307},
+        {"avr", repeated(floating(1.7e308), 3), 1.7e308},
+        {"avr", {floating(-1.7e308), floating(1.7e308), floating(1.7e308)}, 0x1.42c8b75a4d24fp+1022},
+        {"avr", {floating(1e-305), floating(1.5e308), floating(1.6e308), integer(2)}, 7.75e307},
+        {"avr", {floating(-1.2e308), floating(-1.3e308), floating(5e-300)}, -0x1.daaeb3488f90bp+1022},
+        // Products that underflow or overflow, one that underflows on the way
+        // back into the range, and a subnormal entry.
+        {"gavr", repeated(planck, 10), 6.62607004e-34},
+        {"gavr", {floating(1e200), floating(1e200)}, 1e200},
+        {"gavr", repeated(avogadro, 14), 6.022140857e23},
+        {"gavr", {floating(1e-300), floating(1e-250), floating(1e-305)}, 0x1.308a831868ac9p-947},
+        {"gavr", {floating(1e300), floating(1e-160), floating(1e-160)}, 0x1.cea94cb5c6ff1p-23},
+        {"gavr", {integer(3), floating(1e307), floating(1e307), floating(1e307)}, 0x1.34b9ed4e45f99p+765},
+        {"gavr", {floating(0x1p-1074), floating(1e300), floating(1e300)}, 0x1.4e718d7d7625ap+306},
+        // A negative product: the principal cube root of -1e600.
+        {"gavr", {floating(-1e200), floating(1e200), floating(1e200)}, 5e199, 8.660254037844386e199},
+        // Reciprocals below the normal range, a sum of them that overflows, a
+        // sum whose reciprocal is below the normal range, and mixed signs.
+        {"havr", {floating(1e308), floating(1e308)}, 1e308},
+        {"havr", repeated(floating(3e-308), 10), 3e-308},
+        {"havr", repeated(floating(1e-307), 5), 1e-307},
+        {"havr", {floating(1.5e308), floating(2.5e-308), floating(1e300)}, 0x1.af72442612914p-1021},
+        {"havr", {floating(-1e308), floating(5e307), floating(1e308)}, 0x1.ab36d48e1acf0p+1023},
+        {"havr",
+         {integer(3), floating(1e-307), floating(1e-307), floating(1e-307), floating(1e-307), floating(1e-307)},
+         0x1.59283684dba76p-1020},
+        // A sum whose reciprocal is subnormal: taken as it is, it would cost the
+        // mean three units in the last place here.
+        {"havr",
+         {floating(2.71e-308), floating(4.65e-308), floating(2.6e-308), floating(4.49e-308), floating(4.79e-308)},
+         0x1.9adad7255abd8p-1022},
+        // The exact reciprocals cancel before the first scaled one comes.
+        {"havr",
+         {floating(1e308), floating(1e308), floating(1e308), floating(1e308), integer(4), integer(-4)},
+         1.5e308},
+    };
+    for (const MeanCase& c : cases) expectClose(inAllFourForms(c, 2));
+}
+
+// The geometric mean of equal entries is that entry, however far beyond the
+// range their product lies: with thousands of them the root's index is beyond
+// every exponent of a double. (The rounding of the product moves its root by
+// far less than a unit in the last place.)
+TEST_F(StackStatistics, GeometricMeanOfEqualEntriesIsThatEntry)
+{
+    for (const double value : {1e300, 1e-300, 3e150, 7.7e-200, 6.022140857e23, 1.7e308, 2.3e-308, 6.62607004e-34}) {
+        for (const size_t count : {10, 1500})
+            expectClose({{repeated(floating(value), count), "gavr", {}, value, std::nullopt, 0}});
+    }
+}
+
+// Sums of thousands of equal powers of two are exact, also scaled, so only the
+// final step rounds.
+TEST_F(StackStatistics, DeepSumsBeyondTheRangeKeepTheirMeans)
+{
+    expectClose({
+        {repeated(floating(0x1p1023), 3000), "avr", {}, 0x1p1023, std::nullopt, 0},
+        {repeated(floating(0x1p-1021), 3000), "havr", {}, 0x1p-1021, std::nullopt, 1},
+    });
+}
+
+// A mean that itself leaves the range: the overflow of a harmonic mean is
+// refused as ever, whatever road its sum took; a mean below the normal range is
+// the nearest subnormal, not a 0 or an overflow that an intermediate made.
+TEST_F(StackStatistics, MeansBeyondTheRangeKeepTheirAnswer)
+{
+    // The reciprocals nearly cancel: the mean is about -2.004e323.
+    const ElementVector opposite = {floating(1e308), floating(-9.99999999999999e307)};
+    ElementVector counted = opposite;
+    counted.push_back(integer(2));
+    const ElementPtr smallest = floating(0x1p-1074);
+    expectCases({
+        {opposite, "havr", {}, "OP_HVR", "TOO_LRGE", fails},
+        {opposite, "havrw", {}, "OP_HVRW", "TOO_LRGE", fails},
+        {counted, "phavr", {}, "OP_PHVR", "TOO_LRGE", fails},
+        {counted, "phavrw", {}, "OP_PHVRW", "TOO_LRGE", fails},
+        {{smallest, smallest}, "gavr", {floating(0x1p-1074)}, "OP_GVR", "NO_ERROR", succeeds},
+        {{smallest, smallest}, "havr", {floating(0x1p-1074)}, "OP_HVR", "NO_ERROR", succeeds},
+    });
+}
+
+// A zero entry makes the product zero however large it was before: the
+// Integer 0 absorbs it as it absorbs every Floating, a Floating zero gives a
+// Floating zero.
+TEST_F(StackStatistics, ZeroEntriesEndAProductBeyondTheRange)
+{
+    expectCases({
+        {{integer(0), floating(1e200), floating(1e200)}, "gavr", {integer(0)}, "OP_GVR", "NO_ERROR", succeeds},
+        {{floating(0.0), floating(1e200), floating(1e200)}, "gavr", {floating(0.0)}, "OP_GVR", "NO_ERROR", succeeds},
+    });
+}
+
+// Integers whose product leaves the 64-bit range go on in doubles, which then
+// leave the double range: the mean is still given, with the integer overflow's
+// warning.
+TEST_F(StackStatistics, IntegerProductBeyondBothRangesKeepsItsWarning)
+{
+    state().stack() = repeated(integer(1000000000000000000), 20);
+    EXPECT_FALSE(calculator.execute("gavr"));
+    EXPECT_EQ(state().errorCode(), "INT_OF");
+    ASSERT_EQ(state().stack().size(), 1u);
+    EXPECT_TRUE(isCloseFloating(state().stack().back(), 1e18, 1));
+}
+
+// The mean as the fold on elements takes it, each step a generic operation of
+// the processor: the reference for the means on ordinary data, where the
+// operators take a road of their own on plain numbers.
+struct FoldedMean {
+    std::string result;
+    std::string status;
+};
+
+FoldedMean meanOnElements(const std::string& mean, const ElementVector& entries)
+{
+    engine::GeneralProcessor& p = engine::GeneralProcessor::instance();
+    p.clearFlags();
+    const auto term = [&](const ElementPtr& e) { return mean == "havr" ? p.inv(e) : e; };
+    try {
+        ElementPtr accumulator = term(entries.back());
+        for (auto entry = entries.rbegin() + 1; entry != entries.rend(); ++entry)
+            accumulator = mean == "gavr" ? p.mul(*entry, accumulator) : p.add(term(*entry), accumulator);
+        const ElementPtr n = integer(static_cast<int64_t>(entries.size()));
+        if (mean == "avr") accumulator = p.div(accumulator, n);
+        if (mean == "gavr") accumulator = p.nthRoot(accumulator, n);
+        if (mean == "havr") accumulator = p.mul(p.inv(accumulator), n);
+        const char* status = "NO_ERROR";
+        if (p.hasFlag(engine::INT_OF)) status = "INT_OF";
+        if (p.hasFlag(engine::RAT_OF)) status = "RAT_OF";
+        p.clearFlags();
+        return {describe(accumulator), status};
+    } catch (const engine::BadArgument& refusal) {
+        p.clearFlags();
+        return {"", refusal.what()};
+    }
+}
+
+TEST_F(StackStatistics, MeansOfOrdinaryEntriesAreTheFoldOfTheirSteps)
+{
+    const std::vector<ElementVector> stacks = {
+        integers({1, 2, 4}),
+        {rational(1, 3), integer(2), integer(-5)},
+        {integer(kInt64Max), integer(kInt64Max - 1), integer(3)},
+        {integer(kInt64Max), integer(3), floating(0.5)},
+        {integer(3), floating(0.5), rational(1, 7)},
+        {floating(0.1), floating(0.2), floating(0.3)},
+        {floating(-2.5), integer(4), floating(1e10)},
+        {rational(-7, 3), rational(5, 11)},
+        {floating(0.0), integer(3), floating(5.0)},
+        {floating(2.5), integer(0), floating(1e300)},
+        {integer(-1), integer(1), integer(5)},
+        {integer(2), integer(-2)},
+        {floating(0.5), floating(-0.5)},
+        {integer(kInt64Min), integer(2)},
+        {rational(kInt64Max, 2), rational(kInt64Max - 2, 3), floating(-1.5)},
+    };
+    for (const ElementVector& stack : stacks) {
+        for (const std::string mean : {"avr", "gavr", "havr"}) {
+            SCOPED_TRACE("\"" + mean + "\" on " + describeStack(stack));
+            const FoldedMean expected = meanOnElements(mean, stack);
+            state().stack() = stack;
+            const bool failed = calculator.execute(mean);
+            EXPECT_EQ(state().errorCode(), expected.status);
+            if (expected.result.empty()) {
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(state().stack(), stack);
+                continue;
+            }
+            EXPECT_FALSE(failed);
+            EXPECT_EQ(describeStack(state().stack()), "[" + expected.result + "]");
+        }
     }
 }
 

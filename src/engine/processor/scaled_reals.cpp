@@ -1,0 +1,82 @@
+#include "engine/processor/scaled_reals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/processor/accurate_reals.h"
+
+namespace engine::support {
+
+namespace {
+
+// Beyond this power of two every double of the ranges used here (magnitudes
+// from 2^-1074 to below 2^1100) is scaled to an infinity or a zero.
+constexpr int64_t kBeyondEveryScale = 2200;
+
+ScaledReal normalized(double x, int64_t exponent)
+{
+    if (x == 0.0) return {x, 0};
+    int shift = 0;
+    const double mantissa = std::frexp(x, &shift);
+    return {mantissa, exponent + shift};
+}
+
+}  // namespace
+
+double scaledBy(double x, int64_t exponent)
+{
+    return std::ldexp(x, static_cast<int>(std::clamp(exponent, -kBeyondEveryScale, kBeyondEveryScale)));
+}
+
+ScaledReal ScaledReal::of(double x) { return normalized(x, 0); }
+
+ScaledReal ScaledReal::times(const ScaledReal& other) const
+{
+    return normalized(mantissa * other.mantissa, exponent + other.exponent);
+}
+
+ScaledReal ScaledReal::reciprocal() const { return normalized(1.0 / mantissa, -exponent); }
+
+void ScaledSum::add(const ScaledReal& term)
+{
+    // A zero term adds as a zero double does, signs of zero included.
+    if (term.mantissa == 0.0) {
+        sum += term.mantissa;
+        return;
+    }
+    if (sum == 0.0 || term.exponent > exponent) {
+        sum = scaledBy(sum, exponent - term.exponent);
+        exponent = term.exponent;
+    }
+    sum += scaledBy(term.mantissa, term.exponent - exponent);
+}
+
+ScaledReal ScaledSum::value() const { return normalized(sum, exponent); }
+
+double positiveRootOf(const ScaledReal& x, uint64_t n)
+{
+    // x = r' 2^(q n) for r' = m 2^r and 0 <= r < n: the root is 2^q times the
+    // root of r', which lies in [2^(-1/n), 2).
+    const auto index = static_cast<int64_t>(n);
+    int64_t quotient = x.exponent / index;
+    int64_t remainder = x.exponent % index;
+    if (remainder < 0) {
+        remainder += index;
+        --quotient;
+    }
+    const auto degree = static_cast<double>(n);
+    const auto shift = static_cast<double>(remainder);
+    const double estimate = std::exp2(shift / degree) * std::pow(x.mantissa, 1.0 / degree);
+    // The estimate misses by a few units in the last place. One Newton step on
+    // the logarithms removes that: ln of the estimate's n-th power exceeds the
+    // ln of r' by about n times the relative error, and both are formed to
+    // about twice the working precision, so the excess keeps its own digits
+    // while each logarithm may be large.
+    const DoubleDouble lnRadicand = sumOf(logarithmOf({x.mantissa, 0.0}), productOf({shift, 0.0}, kLn2));
+    const DoubleDouble lnPower = productOf(logarithmOf({estimate, 0.0}), {degree, 0.0});
+    const DoubleDouble excess = sumOf(lnPower, negatedValue(lnRadicand));
+    const double root = estimate - estimate * (excess.high / degree);
+    return scaledBy(root, quotient);
+}
+
+}  // namespace engine::support
