@@ -51,12 +51,15 @@ Rows rowsOf(const Matrix& matrix)
     return rows;
 }
 
-template <typename Arithmetic>
-kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, const Matrix& matrix)
+template <typename Arithmetic, typename Visit = kernels::IgnoreValue>
+kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, const Matrix& matrix, Visit&& visit = {})
 {
-    return kernels::plainRows(arithmetic, matrix.getRowCount(), matrix.getColumnCount(), [&matrix](uint64_t i) {
-        return [&row = matrix.getRow(i)](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; };
-    });
+    return kernels::plainRows(
+        arithmetic, matrix.getRowCount(), matrix.getColumnCount(),
+        [&matrix](uint64_t i) {
+            return [&row = matrix.getRow(i)](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; };
+        },
+        visit);
 }
 
 bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }
@@ -101,19 +104,20 @@ constexpr CofactorProducts inverseOfOrderThree[3][3] = {
     {{{2, 0}, {1, 1}, {1, 0}, {2, 1}}, {{0, 0}, {2, 1}, {2, 0}, {0, 1}}, {{1, 0}, {0, 1}, {0, 0}, {1, 1}}},
 };
 
-// The determinant of order 2 or 3 of the rows a by its formula.
-ElementPtr smallDeterminant(GeneralProcessor& p, const Rows& a)
+// The determinant of order 2 or 3 by its formula, entry (i, j) read as a(i, j).
+template <typename Entry>
+ElementPtr smallDeterminant(GeneralProcessor& p, size_t n, Entry&& a)
 {
-    if (a.size() == 2) {
-        const ElementPtr cross = p.mul(a[0][1], a[1][0]);
-        const ElementPtr diagonal = p.mul(a[0][0], a[1][1]);
+    if (n == 2) {
+        const ElementPtr cross = p.mul(a(0, 1), a(1, 0));
+        const ElementPtr diagonal = p.mul(a(0, 0), a(1, 1));
         return p.sub(diagonal, cross);
     }
     // Rule of Sarrus: each term is an element of row 0 times the product of two
     // elements of the lower rows, that product formed first.
     const auto term = [&](size_t column, Position lower1, Position lower2) {
-        const ElementPtr lower = p.mul(a[lower1.row][lower1.column], a[lower2.row][lower2.column]);
-        return p.mul(a[0][column], lower);
+        const ElementPtr lower = p.mul(a(lower1.row, lower1.column), a(lower2.row, lower2.column));
+        return p.mul(a(0, column), lower);
     };
     ElementPtr result = term(0, {1, 1}, {2, 2});
     result = p.add(result, term(1, {1, 2}, {2, 0}));
@@ -123,25 +127,39 @@ ElementPtr smallDeterminant(GeneralProcessor& p, const Rows& a)
     return p.sub(result, term(2, {1, 1}, {2, 0}));
 }
 
-// The inverse of order 2 or 3 of the rows a from their determinant det, not
-// zero; finish(i, j, r) gives entry (i, j) of the result from its value r.
-template <typename Finish>
-ElementPtr smallInverse(GeneralProcessor& p, const Rows& a, const ElementPtr& det, Finish&& finish)
+// The inverse of order 2 or 3 from the determinant det, not zero;
+// finish(i, j, r) gives entry (i, j) of the result from its value r.
+template <typename Entry, typename Finish>
+ElementPtr smallInverse(GeneralProcessor& p, size_t n, Entry&& a, const ElementPtr& det, Finish&& finish)
 {
-    if (a.size() == 2) {
-        const ElementPtr r00 = finish(0, 0, p.div(a[1][1], det));
-        const ElementPtr r01 = finish(0, 1, p.div(p.neg(a[0][1]), det));
-        const ElementPtr r10 = finish(1, 0, p.div(p.neg(a[1][0]), det));
-        const ElementPtr r11 = finish(1, 1, p.div(a[0][0], det));
+    if (n == 2) {
+        const ElementPtr r00 = finish(0, 0, p.div(a(1, 1), det));
+        const ElementPtr r01 = finish(0, 1, p.div(p.neg(a(0, 1)), det));
+        const ElementPtr r10 = finish(1, 0, p.div(p.neg(a(1, 0)), det));
+        const ElementPtr r11 = finish(1, 1, p.div(a(0, 0), det));
         return makeElement<Matrix>(Rows{{r00, r01}, {r10, r11}});
     }
     return support::buildMatrix(3, 3, [&](uint64_t i, uint64_t j) {
         const CofactorProducts& c = inverseOfOrderThree[i][j];
-        const auto at = [&a](Position x) { return a[x.row][x.column]; };
-        const ElementPtr first = p.mul(at(c.firstLeft), at(c.firstRight));
-        const ElementPtr second = p.mul(at(c.secondLeft), at(c.secondRight));
+        const ElementPtr first =
+            p.mul(a(c.firstLeft.row, c.firstLeft.column), a(c.firstRight.row, c.firstRight.column));
+        const ElementPtr second =
+            p.mul(a(c.secondLeft.row, c.secondLeft.column), a(c.secondRight.row, c.secondRight.column));
         return finish(static_cast<size_t>(i), static_cast<size_t>(j), p.div(p.sub(second, first), det));
     });
+}
+
+// Entry (i, j) of a matrix, or of its rows as a kernel holds them.
+auto entriesOf(const Matrix& matrix)
+{
+    return [&matrix](uint64_t i, uint64_t j) -> const ElementPtr& { return matrix.getRow(i)[static_cast<size_t>(j)]; };
+}
+
+auto entriesOf(const kernels::Rows<ElementPtr>& rows)
+{
+    return [&rows](uint64_t i, uint64_t j) -> const ElementPtr& {
+        return rows[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    };
 }
 
 // The values and the element of the determinant and the inverse by
@@ -187,6 +205,33 @@ ElementPtr onPlainNumbersOrElements(GeneralProcessor& processor, Compute&& compu
 // gather no more entries than those of order 3.
 constexpr uint64_t kEliminationReach = 3;
 
+bool isOrdinary(const PlainNumber& x, int band)
+{
+    return !x.isFloating() || kernels::MatrixScaling::isOrdinary(x.getFloating(), band);
+}
+
+bool isOrdinary(const ElementPtr& x, int band)
+{
+    return !x->isType(ElementType::Floating) || kernels::MatrixScaling::isOrdinary(as<Floating>(x).getValue(), band);
+}
+
+// The rows an elimination starts from: the operand's, read in one pass with
+// the test of its Floating entries, or, where one lies far from 1 and the
+// matrix needs it, those of the scaled matrix, with their scaling.
+template <typename Arithmetic>
+auto startingRows(Arithmetic& arithmetic, const Matrix& matrix)
+{
+    using Value = typename Arithmetic::Value;
+    const int band = kernels::MatrixScaling::bandFor(kEliminationReach);
+    bool ordinary = true;
+    kernels::Rows<Value> rows =
+        plainRowsOf(arithmetic, matrix, [&](const Value& x) { ordinary = ordinary && isOrdinary(x, band); });
+    std::optional<kernels::MatrixScaling> scaling;
+    if (!ordinary) scaling = kernels::MatrixScaling::whereNeeded(matrix, kEliminationReach);
+    if (scaling) rows = kernels::scaledRows(arithmetic, matrix, *scaling);
+    return std::pair{std::move(rows), std::move(scaling)};
+}
+
 }  // namespace
 
 ElementPtr kernels::determinantByElimination(GeneralProcessor& processor, const Matrix& matrix)
@@ -194,11 +239,9 @@ ElementPtr kernels::determinantByElimination(GeneralProcessor& processor, const 
     if (std::optional<ElementPtr> exact =
             onIntegers(processor, determinantValue(matrix), determinantElement(processor)))
         return std::move(*exact);
-    const std::optional<MatrixScaling> scaling = MatrixScaling::whereNeeded(matrix, kEliminationReach);
     const auto compute = [&](auto& arithmetic) {
-        if (!scaling) return eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix));
-        return eliminationDeterminant(arithmetic, scaledRows(arithmetic, matrix, *scaling),
-                                      scaling->determinantExponent());
+        auto [rows, scaling] = startingRows(arithmetic, matrix);
+        return eliminationDeterminant(arithmetic, std::move(rows), scaling ? scaling->determinantExponent() : 0);
     };
     return onPlainNumbersOrElements(processor, compute, determinantElement(processor),
                                     [](ElementPtr determinant) { return determinant; });
@@ -209,13 +252,14 @@ ElementPtr kernels::inverseByElimination(GeneralProcessor& processor, const Matr
     if (std::optional<ElementPtr> exact =
             onIntegers(processor, inverseValues(matrix, context), inverseElement(processor)))
         return std::move(*exact);
-    const std::optional<MatrixScaling> scaling = MatrixScaling::whereNeeded(matrix, kEliminationReach);
     const auto compute = [&](auto& arithmetic) {
-        if (!scaling) return gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), context);
-        auto inverse = gaussJordanInverse(arithmetic, scaledRows(arithmetic, matrix, *scaling), context);
-        for (size_t i = 0; i < inverse.size(); ++i)
-            for (size_t j = 0; j < inverse[i].size(); ++j)
-                inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
+        auto [rows, scaling] = startingRows(arithmetic, matrix);
+        auto inverse = gaussJordanInverse(arithmetic, std::move(rows), context);
+        if (scaling) {
+            for (size_t i = 0; i < inverse.size(); ++i)
+                for (size_t j = 0; j < inverse[i].size(); ++j)
+                    inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
+        }
         return inverse;
     };
     return onPlainNumbersOrElements(processor, compute, inverseElement(processor),
@@ -278,11 +322,12 @@ GeneralProcessor::Ptr GeneralProcessor::determinant(const Ptr& x)
         if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
         return result;
     }
+    const size_t order = static_cast<size_t>(n);
     const std::optional<kernels::MatrixScaling> scaling = kernels::MatrixScaling::whereNeeded(matrix, n);
-    if (!scaling) return smallDeterminant(*this, rowsOf(matrix));
+    if (!scaling) return smallDeterminant(*this, order, entriesOf(matrix));
     kernels::ElementArithmetic elements(*this);
-    return elements.timesPowerOfTwo(smallDeterminant(*this, kernels::scaledRows(elements, matrix, *scaling)),
-                                    scaling->determinantExponent());
+    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *scaling);
+    return elements.timesPowerOfTwo(smallDeterminant(*this, order, entriesOf(scaled)), scaling->determinantExponent());
 }
 
 GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
@@ -299,17 +344,21 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
         return support::underOverflowTrap<InvalidValue>(
             *this, context, [&] { return kernels::inverseByElimination(*this, matrix, context); });
 
-    // Orders 2 and 3: the determinant is formed before the trap is set, and
-    // both of the scaled matrix where its entries need it.
+    // Orders 2 and 3: the determinant is formed before the trap is set, both of
+    // the scaled matrix where its entries need it.
+    const size_t order = static_cast<size_t>(n);
+    const auto invert = [&](const auto& a, const auto& finish) {
+        const Ptr det = smallDeterminant(*this, order, a);
+        if (isZero(det)) throw BadArgument("DET_ZERO", context);
+        return support::underOverflowTrap<InvalidValue>(*this, context,
+                                                        [&] { return smallInverse(*this, order, a, det, finish); });
+    };
     const std::optional<kernels::MatrixScaling> scaling = kernels::MatrixScaling::whereNeeded(matrix, n);
+    if (!scaling) return invert(entriesOf(matrix), [](size_t, size_t, Ptr r) { return r; });
     kernels::ElementArithmetic elements(*this);
-    const Rows a = scaling ? kernels::scaledRows(elements, matrix, *scaling) : rowsOf(matrix);
-    const Ptr det = smallDeterminant(*this, a);
-    if (isZero(det)) throw BadArgument("DET_ZERO", context);
-    return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
-        return smallInverse(*this, a, det, [&](size_t i, size_t j, const Ptr& r) {
-            return scaling ? elements.timesPowerOfTwo(r, scaling->inverseExponent(i, j)) : r;
-        });
+    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *scaling);
+    return invert(entriesOf(scaled), [&](size_t i, size_t j, const Ptr& r) {
+        return elements.timesPowerOfTwo(r, scaling->inverseExponent(i, j));
     });
 }
 

@@ -242,26 +242,40 @@ private:
     bool gaveUp = false;
 };
 
-// A row of entries as the values of an arithmetic.
-template <typename Arithmetic, typename Entry>
-std::vector<typename Arithmetic::Value> plainRow(Arithmetic& arithmetic, uint64_t columnCount, Entry&& entry)
+// What the readers below do with each value read by default: nothing.
+struct IgnoreValue {
+    template <typename Value>
+    void operator()(const Value&) const
+    {
+    }
+};
+
+// A row of entries as the values of an arithmetic, each value passed to visit
+// as it is read.
+template <typename Arithmetic, typename Entry, typename Visit = IgnoreValue>
+std::vector<typename Arithmetic::Value> plainRow(Arithmetic& arithmetic, uint64_t columnCount, Entry&& entry,
+                                                 Visit&& visit = {})
 {
     std::vector<typename Arithmetic::Value> row;
     row.reserve(static_cast<size_t>(columnCount));
-    for (uint64_t j = 0; j < columnCount; ++j) row.push_back(arithmetic.entry(entry(j)));
+    for (uint64_t j = 0; j < columnCount; ++j) {
+        typename Arithmetic::Value value = arithmetic.entry(entry(j));
+        visit(value);
+        row.push_back(std::move(value));
+    }
     return row;
 }
 
 // The rows of a grid of entries as the values of an arithmetic, where
 // rowEntries(i) gives the entries of row i by their column; the rows after the
 // arithmetic has given up stay empty.
-template <typename Arithmetic, typename RowEntries>
+template <typename Arithmetic, typename RowEntries, typename Visit = IgnoreValue>
 Rows<typename Arithmetic::Value> plainRows(Arithmetic& arithmetic, uint64_t rowCount, uint64_t columnCount,
-                                           RowEntries&& rowEntries)
+                                           RowEntries&& rowEntries, Visit&& visit = {})
 {
     Rows<typename Arithmetic::Value> rows(static_cast<size_t>(rowCount));
     for (size_t i = 0; i < rows.size() && !arithmetic.hasGivenUp(); ++i)
-        rows[i] = plainRow(arithmetic, columnCount, rowEntries(i));
+        rows[i] = plainRow(arithmetic, columnCount, rowEntries(i), visit);
     return rows;
 }
 

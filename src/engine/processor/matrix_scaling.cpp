@@ -11,11 +11,6 @@ namespace engine::kernels {
 
 namespace {
 
-// Products of reach factors within 2^±(kOrdinaryBits / reach) of 1 stay within
-// 2^±900 and leave more than a hundred bits of the double range for the sums,
-// quotients and cancellation around them.
-constexpr uint64_t kOrdinaryBits = 900;
-
 // The binary exponent of a real entry: its magnitude lies in [2^e, 2^(e + 1)).
 // Nothing for a zero.
 std::optional<int> exponentOf(const ElementPtr& x)
@@ -23,16 +18,6 @@ std::optional<int> exponentOf(const ElementPtr& x)
     const double value = support::realToDouble(x);
     if (value == 0) return std::nullopt;
     return std::ilogb(value);
-}
-
-bool isFiniteReal(const ElementPtr& x)
-{
-    switch (x->type()) {
-        case ElementType::Integer: return true;
-        case ElementType::Rational:
-        case ElementType::Floating: return std::isfinite(support::realToDouble(x));
-        default: return false;
-    }
 }
 
 // The exponent that brings a largest exponent outside [-band, band] to 0, and
@@ -43,18 +28,26 @@ int shiftFor(int largest, int band) { return largest < -band || largest > band ?
 
 std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, uint64_t reach)
 {
-    const int band = static_cast<int>(kOrdinaryBits / std::max<uint64_t>(reach, 1));
+    const int band = bandFor(reach);
     const size_t n = static_cast<size_t>(matrix.getRowCount());
-    // The common case in one pass: every entry within the band.
-    bool withinBand = true;
+    // The common case in one pass: every Floating within the band.
+    bool ordinary = true;
     for (size_t i = 0; i < n; ++i) {
         for (const ElementPtr& x : matrix.getRow(i)) {
-            if (!isFiniteReal(x)) return std::nullopt;
-            const std::optional<int> e = exponentOf(x);
-            withinBand = withinBand && (!e || std::abs(*e) <= band);
+            switch (x->type()) {
+                case ElementType::Integer:
+                case ElementType::Rational: break;
+                case ElementType::Floating: {
+                    const double value = as<Floating>(x).getValue();
+                    if (!std::isfinite(value)) return std::nullopt;
+                    ordinary = ordinary && isOrdinary(value, band);
+                    break;
+                }
+                default: return std::nullopt;
+            }
         }
     }
-    if (withinBand) return std::nullopt;
+    if (ordinary) return std::nullopt;
 
     MatrixScaling scaling;
     scaling.rowExponents.assign(n, 0);

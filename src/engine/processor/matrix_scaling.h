@@ -13,6 +13,8 @@
 // scaled matrix gives the same digits wherever neither road leaves the range
 // of normal doubles, and stays near 1 where the operand's road would leave it.
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,14 +26,26 @@ namespace engine::kernels {
 
 class MatrixScaling {
 public:
+    // The band of binary exponents around 0 within which products of reach
+    // factors (the order, and 3 for the eliminations, which divide each row by
+    // its pivot) stay within 2^±900, leaving more than a hundred bits of the
+    // double range for the sums, quotients and cancellation around them.
+    static int bandFor(uint64_t reach) { return static_cast<int>(kOrdinaryBits / std::max<uint64_t>(reach, 1)); }
+    // Whether a Floating entry lies within the band: a zero, or a normal
+    // double whose exponent does. Exact entries lie within 2^±64 of 1, inside
+    // every band.
+    static bool isOrdinary(double x, int band)
+    {
+        if (x == 0) return true;
+        const int biased = static_cast<int>((std::bit_cast<uint64_t>(x) >> 52) & 0x7ff);
+        return biased != 0 && biased - 1023 <= band && 1023 - biased <= band;
+    }
+
     // The scaling of a square matrix whose entries are all real (Integer,
-    // Rational, finite Floating), for an operation whose products gather up to
-    // reach entries (the order, and 3 for the eliminations, which divide each
-    // row by its pivot). A row whose largest magnitude lies so far from 1 that
-    // reach such factors could leave the range is scaled to [1, 2), then a
-    // column likewise. Nothing where no row or column needs it: ordinary
-    // magnitudes keep the ordinary road, and so do exact data, which lie within
-    // 2^±64 of 1.
+    // Rational, finite Floating) and one of them is not ordinary for reach: a
+    // row whose largest magnitude lies outside the band is scaled to [1, 2),
+    // then a column likewise. Nothing where no row or column needs it, or
+    // where an entry is of another type.
     static std::optional<MatrixScaling> whereNeeded(const Matrix& matrix, uint64_t reach);
 
     // Entry (i, j) of the scaled matrix: the operand's entry read as a double
@@ -45,6 +59,8 @@ public:
     int64_t inverseExponent(size_t i, size_t j) const;
 
 private:
+    static constexpr uint64_t kOrdinaryBits = 900;
+
     int64_t shiftOf(size_t i, size_t j) const { return int64_t{rowExponents[i]} + columnExponents[j]; }
 
     std::vector<int> rowExponents;
