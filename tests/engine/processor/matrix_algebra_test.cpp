@@ -495,11 +495,11 @@ TEST_F(MatrixAlgebra, FarFromOneLikeTheMatrixNearOne)
     }
 }
 
-TEST(MatrixAlgebraFar, FarFromOneAgreesWithTheExactValues)
+TEST_F(MatrixAlgebra, FarFromOneAgreesWithTheExactValues)
 {
     const char* determinantContext = "engine::GeneralProcessor::determinant";
     for (const FarCase& c : farCases()) {
-        engine::GeneralProcessor p;
+        p.clearFlags();
         const ElementPtr a = matrixOfDoubles(c.rows);
         const size_t n = c.rows.size();
         if (std::isinf(c.determinant) && n >= 4) {
@@ -512,6 +512,7 @@ TEST(MatrixAlgebraFar, FarFromOneAgreesWithTheExactValues)
             EXPECT_LT(std::fabs(valueOf(p.determinant(a))), std::numeric_limits<double>::min()) << c.name;
         } else {
             EXPECT_NEAR(valueOf(p.determinant(a)) / c.determinant, 1.0, 1e-13) << c.name;
+            EXPECT_EQ(p.getFlags(), 0) << c.name;
         }
         p.clearFlags();
         if (c.inverse.empty()) continue;
