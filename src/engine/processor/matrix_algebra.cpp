@@ -51,12 +51,15 @@ Rows rowsOf(const Matrix& matrix)
     return rows;
 }
 
-template <typename Arithmetic>
-kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, const Matrix& matrix)
+template <typename Arithmetic, typename Visit = kernels::IgnoreValue>
+kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, const Matrix& matrix, Visit&& visit = {})
 {
-    return kernels::plainRows(arithmetic, matrix.getRowCount(), matrix.getColumnCount(), [&matrix](uint64_t i) {
-        return [&row = matrix.getRow(i)](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; };
-    });
+    return kernels::plainRows(
+        arithmetic, matrix.getRowCount(), matrix.getColumnCount(),
+        [&matrix](uint64_t i) {
+            return [&row = matrix.getRow(i)](uint64_t j) -> const ElementPtr& { return row[static_cast<size_t>(j)]; };
+        },
+        visit);
 }
 
 bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }
@@ -101,14 +104,171 @@ constexpr CofactorProducts inverseOfOrderThree[3][3] = {
     {{{2, 0}, {1, 1}, {1, 0}, {2, 1}}, {{0, 0}, {2, 1}, {2, 0}, {0, 1}}, {{1, 0}, {0, 1}, {0, 0}, {1, 1}}},
 };
 
+// The determinant of order 2 or 3 by its formula, entry (i, j) read as a(i, j).
+template <typename Entry>
+ElementPtr smallDeterminant(GeneralProcessor& p, size_t n, Entry&& a)
+{
+    if (n == 2) {
+        const ElementPtr cross = p.mul(a(0, 1), a(1, 0));
+        const ElementPtr diagonal = p.mul(a(0, 0), a(1, 1));
+        return p.sub(diagonal, cross);
+    }
+    // Rule of Sarrus: each term is an element of row 0 times the product of two
+    // elements of the lower rows, that product formed first.
+    const auto term = [&](size_t column, Position lower1, Position lower2) {
+        const ElementPtr lower = p.mul(a(lower1.row, lower1.column), a(lower2.row, lower2.column));
+        return p.mul(a(0, column), lower);
+    };
+    ElementPtr result = term(0, {1, 1}, {2, 2});
+    result = p.add(result, term(1, {1, 2}, {2, 0}));
+    result = p.add(result, term(2, {1, 0}, {2, 1}));
+    result = p.sub(result, term(0, {1, 2}, {2, 1}));
+    result = p.sub(result, term(1, {1, 0}, {2, 2}));
+    return p.sub(result, term(2, {1, 1}, {2, 0}));
+}
+
+// The inverse of order 2 or 3 from the determinant det, not zero;
+// finish(i, j, r) gives entry (i, j) of the result from its value r.
+template <typename Entry, typename Finish>
+ElementPtr smallInverse(GeneralProcessor& p, size_t n, Entry&& a, const ElementPtr& det, Finish&& finish)
+{
+    if (n == 2) {
+        const ElementPtr r00 = finish(0, 0, p.div(a(1, 1), det));
+        const ElementPtr r01 = finish(0, 1, p.div(p.neg(a(0, 1)), det));
+        const ElementPtr r10 = finish(1, 0, p.div(p.neg(a(1, 0)), det));
+        const ElementPtr r11 = finish(1, 1, p.div(a(0, 0), det));
+        return makeElement<Matrix>(Rows{{r00, r01}, {r10, r11}});
+    }
+    return support::buildMatrix(3, 3, [&](uint64_t i, uint64_t j) {
+        const CofactorProducts& c = inverseOfOrderThree[i][j];
+        const ElementPtr first =
+            p.mul(a(c.firstLeft.row, c.firstLeft.column), a(c.firstRight.row, c.firstRight.column));
+        const ElementPtr second =
+            p.mul(a(c.secondLeft.row, c.secondLeft.column), a(c.secondRight.row, c.secondRight.column));
+        return finish(static_cast<size_t>(i), static_cast<size_t>(j), p.div(p.sub(second, first), det));
+    });
+}
+
+// Entry (i, j) of a matrix, or of its rows as a kernel holds them.
+auto entriesOf(const Matrix& matrix)
+{
+    return [&matrix](uint64_t i, uint64_t j) -> const ElementPtr& { return matrix.getRow(i)[static_cast<size_t>(j)]; };
+}
+
+auto entriesOf(const kernels::Rows<ElementPtr>& rows)
+{
+    return [&rows](uint64_t i, uint64_t j) -> const ElementPtr& {
+        return rows[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    };
+}
+
+// The values and the element of the determinant and the inverse by
+// elimination, for any arithmetic.
+auto determinantValue(const Matrix& matrix)
+{
+    return [&matrix](auto& arithmetic) {
+        return kernels::eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix));
+    };
+}
+
+auto determinantElement(GeneralProcessor& processor)
+{
+    return [&processor](const auto& value) { return elementOf(processor, value); };
+}
+
+auto inverseValues(const Matrix& matrix, const char* context)
+{
+    return [&matrix, context](auto& arithmetic) {
+        return kernels::gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), context);
+    };
+}
+
+auto inverseElement(GeneralProcessor& processor)
+{
+    return [&processor](auto values) { return matrixOf(processor, std::move(values)); };
+}
+
+// The element that convert makes of compute(arithmetic) on plain numbers where
+// they stand in, else the one that convertElements makes of it on elements.
+template <typename Compute, typename Convert, typename ConvertElements>
+ElementPtr onPlainNumbersOrElements(GeneralProcessor& processor, Compute&& compute, Convert&& convert,
+                                    ConvertElements&& convertElements)
+{
+    std::optional<ElementPtr> plain = kernels::onPlainNumbers(
+        processor, [&](kernels::PlainArithmetic& arithmetic) { return convert(compute(arithmetic)); });
+    if (plain) return std::move(*plain);
+    kernels::ElementArithmetic elements(processor);
+    return convertElements(compute(elements));
+}
+
+// The eliminations divide by a pivot before they multiply, so their products
+// gather no more entries than those of order 3.
+constexpr uint64_t kEliminationReach = 3;
+
+bool isOrdinary(const PlainNumber& x, int band)
+{
+    return !x.isFloating() || kernels::MatrixScaling::isOrdinary(x.getFloating(), band);
+}
+
+bool isOrdinary(const ElementPtr& x, int band)
+{
+    return !x->isType(ElementType::Floating) || kernels::MatrixScaling::isOrdinary(as<Floating>(x).getValue(), band);
+}
+
+// The rows an elimination starts from: the operand's, read in one pass with
+// the test of its Floating entries, or, where one lies far from 1 and the
+// matrix needs it, those of the scaled matrix, with their scaling.
+template <typename Arithmetic>
+auto startingRows(Arithmetic& arithmetic, const Matrix& matrix)
+{
+    using Value = typename Arithmetic::Value;
+    const int band = kernels::MatrixScaling::bandFor(kEliminationReach);
+    bool ordinary = true;
+    kernels::Rows<Value> rows =
+        plainRowsOf(arithmetic, matrix, [&](const Value& x) { ordinary = ordinary && isOrdinary(x, band); });
+    std::optional<kernels::MatrixScaling> scaling;
+    if (!ordinary) scaling = kernels::MatrixScaling::whereNeeded(matrix, kEliminationReach);
+    if (scaling) rows = kernels::scaledRows(arithmetic, matrix, *scaling);
+    return std::pair{std::move(rows), std::move(scaling)};
+}
+
 }  // namespace
+
+ElementPtr kernels::determinantByElimination(GeneralProcessor& processor, const Matrix& matrix)
+{
+    if (std::optional<ElementPtr> exact =
+            onIntegers(processor, determinantValue(matrix), determinantElement(processor)))
+        return std::move(*exact);
+    const auto compute = [&](auto& arithmetic) {
+        auto [rows, scaling] = startingRows(arithmetic, matrix);
+        return eliminationDeterminant(arithmetic, std::move(rows), scaling ? scaling->determinantExponent() : 0);
+    };
+    return onPlainNumbersOrElements(processor, compute, determinantElement(processor),
+                                    [](ElementPtr determinant) { return determinant; });
+}
+
+ElementPtr kernels::inverseByElimination(GeneralProcessor& processor, const Matrix& matrix, const char* context)
+{
+    if (std::optional<ElementPtr> exact =
+            onIntegers(processor, inverseValues(matrix, context), inverseElement(processor)))
+        return std::move(*exact);
+    const auto compute = [&](auto& arithmetic) {
+        auto [rows, scaling] = startingRows(arithmetic, matrix);
+        auto inverse = gaussJordanInverse(arithmetic, std::move(rows), context);
+        if (scaling) {
+            for (size_t i = 0; i < inverse.size(); ++i)
+                for (size_t j = 0; j < inverse[i].size(); ++j)
+                    inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
+        }
+        return inverse;
+    };
+    return onPlainNumbersOrElements(processor, compute, inverseElement(processor),
+                                    [](Rows<ElementPtr> rows) { return makeElement<Matrix>(std::move(rows)); });
+}
 
 std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix)
 {
-    return onIntegersOrPlainNumbers(
-        processor,
-        [&](auto& arithmetic) { return eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix)); },
-        [&](const auto& value) { return elementOf(processor, value); });
+    return onIntegersOrPlainNumbers(processor, determinantValue(matrix), determinantElement(processor));
 }
 
 ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Matrix& matrix)
@@ -120,10 +280,7 @@ ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Mat
 std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
                                                          const char* context)
 {
-    return onIntegersOrPlainNumbers(
-        processor,
-        [&](auto& arithmetic) { return gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), context); },
-        [&](auto values) { return matrixOf(processor, std::move(values)); });
+    return onIntegersOrPlainNumbers(processor, inverseValues(matrix, context), inverseElement(processor));
 }
 
 ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context)
@@ -158,71 +315,50 @@ GeneralProcessor::Ptr GeneralProcessor::determinant(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(determinant);
     support::requireOperands(context, x);
     const Matrix& matrix = requireSquareMatrix(context, x);
-    const auto a = [&matrix](uint64_t i, uint64_t j) { return matrix.getElement(i, j); };
-    switch (matrix.getRowCount()) {
-        case 1: return a(0, 0);
-        case 2: {
-            const Ptr cross = mul(a(0, 1), a(1, 0));
-            const Ptr diagonal = mul(a(0, 0), a(1, 1));
-            return sub(diagonal, cross);
-        }
-        case 3: {
-            // Rule of Sarrus: each term is an element of row 0 times the product of
-            // two elements of the lower rows, that product formed first.
-            const auto term = [&](uint64_t column, Position lower1, Position lower2) {
-                const Ptr lower = mul(a(lower1.row, lower1.column), a(lower2.row, lower2.column));
-                return mul(a(0, column), lower);
-            };
-            Ptr result = term(0, {1, 1}, {2, 2});
-            result = add(result, term(1, {1, 2}, {2, 0}));
-            result = add(result, term(2, {1, 0}, {2, 1}));
-            result = sub(result, term(0, {1, 2}, {2, 1}));
-            result = sub(result, term(1, {1, 0}, {2, 2}));
-            return sub(result, term(2, {1, 1}, {2, 0}));
-        }
-        default: {
-            std::optional<Ptr> plain = kernels::determinantOnPlainNumbers(*this, matrix);
-            Ptr result = plain ? std::move(*plain) : kernels::determinantOnElements(*this, matrix);
-            if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
-            return result;
-        }
+    const uint64_t n = matrix.getRowCount();
+    if (n == 1) return matrix.getElement(0, 0);
+    if (n >= 4) {
+        Ptr result = kernels::determinantByElimination(*this, matrix);
+        if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
+        return result;
     }
+    const size_t order = static_cast<size_t>(n);
+    const std::optional<kernels::MatrixScaling> scaling = kernels::MatrixScaling::whereNeeded(matrix, n);
+    if (!scaling) return smallDeterminant(*this, order, entriesOf(matrix));
+    kernels::ElementArithmetic elements(*this);
+    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *scaling);
+    return elements.timesPowerOfTwo(smallDeterminant(*this, order, entriesOf(scaled)), scaling->determinantExponent());
 }
 
 GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(invMatrix);
     const Matrix& matrix = requireSquareMatrix(context, x);
-    const auto a = [&matrix](uint64_t i, uint64_t j) { return matrix.getElement(i, j); };
     const uint64_t n = matrix.getRowCount();
     if (n == 1) {
-        if (isZero(a(0, 0))) throw BadArgument("DET_ZERO", context);
-        return makeElement<Matrix>(Rows{{inv(a(0, 0))}});
+        const Ptr& a00 = matrix.getRow(0)[0];
+        if (isZero(a00)) throw BadArgument("DET_ZERO", context);
+        return makeElement<Matrix>(Rows{{inv(a00)}});
     }
     if (n >= 4)
-        return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
-            std::optional<Ptr> plain = kernels::inverseOnPlainNumbers(*this, matrix, context);
-            return plain ? std::move(*plain) : kernels::inverseOnElements(*this, matrix, context);
-        });
+        return support::underOverflowTrap<InvalidValue>(
+            *this, context, [&] { return kernels::inverseByElimination(*this, matrix, context); });
 
-    // Orders 2 and 3: the determinant is formed before the trap is set.
-    const Ptr det = determinant(x);
-    if (isZero(det)) throw BadArgument("DET_ZERO", context);
-    return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
-        if (n == 2) {
-            const Ptr r00 = div(a(1, 1), det);
-            const Ptr r01 = div(neg(a(0, 1)), det);
-            const Ptr r10 = div(neg(a(1, 0)), det);
-            const Ptr r11 = div(a(0, 0), det);
-            return Ptr(makeElement<Matrix>(Rows{{r00, r01}, {r10, r11}}));
-        }
-        return support::buildMatrix(3, 3, [&](uint64_t i, uint64_t j) {
-            const CofactorProducts& p = inverseOfOrderThree[i][j];
-            const Ptr first = mul(a(p.firstLeft.row, p.firstLeft.column), a(p.firstRight.row, p.firstRight.column));
-            const Ptr second =
-                mul(a(p.secondLeft.row, p.secondLeft.column), a(p.secondRight.row, p.secondRight.column));
-            return div(sub(second, first), det);
-        });
+    // Orders 2 and 3: the determinant is formed before the trap is set, both of
+    // the scaled matrix where its entries need it.
+    const size_t order = static_cast<size_t>(n);
+    const auto invert = [&](const auto& a, const auto& finish) {
+        const Ptr det = smallDeterminant(*this, order, a);
+        if (isZero(det)) throw BadArgument("DET_ZERO", context);
+        return support::underOverflowTrap<InvalidValue>(*this, context,
+                                                        [&] { return smallInverse(*this, order, a, det, finish); });
+    };
+    const std::optional<kernels::MatrixScaling> scaling = kernels::MatrixScaling::whereNeeded(matrix, n);
+    if (!scaling) return invert(entriesOf(matrix), [](size_t, size_t, Ptr r) { return r; });
+    kernels::ElementArithmetic elements(*this);
+    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *scaling);
+    return invert(entriesOf(scaled), [&](size_t i, size_t j, const Ptr& r) {
+        return elements.timesPowerOfTwo(r, scaling->inverseExponent(i, j));
     });
 }
 

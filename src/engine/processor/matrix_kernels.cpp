@@ -18,6 +18,32 @@ bool isFiniteNumber(const PlainNumber& x)
 
 }  // namespace
 
+ElementPtr ElementArithmetic::withoutPowerOfTwo(const ElementPtr& x, int64_t& exponent)
+{
+    if (!x->isType(ElementType::Floating)) return x;
+    const double value = as<Floating>(x).getValue();
+    const double mantissa = kernels::withoutPowerOfTwo(value, exponent);
+    return mantissa == value ? x : makeElement<Floating>(mantissa);
+}
+
+ElementPtr ElementArithmetic::timesPowerOfTwo(const ElementPtr& x, int64_t exponent)
+{
+    if (exponent == 0 || !support::isReal(x) || processor.isZero(x)) return x;
+    return floating(kernels::timesPowerOfTwo(support::realToDouble(x), exponent));
+}
+
+PlainNumber PlainArithmetic::withoutPowerOfTwo(const PlainNumber& x, int64_t& exponent)
+{
+    if (!x.isFloating()) return x;
+    return PlainNumber::ofFloating(kernels::withoutPowerOfTwo(x.getFloating(), exponent));
+}
+
+PlainNumber PlainArithmetic::timesPowerOfTwo(const PlainNumber& x, int64_t exponent)
+{
+    if (exponent == 0 || x.isZero()) return x;
+    return PlainNumber::ofFloating(kernels::timesPowerOfTwo(x.toDouble(), exponent));
+}
+
 bool PlainArithmetic::canStandIn(const GeneralProcessor& processor)
 {
     const int32_t trapMask = processor.getTrapMask();

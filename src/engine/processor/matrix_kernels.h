@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/matrix_scaling.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 
@@ -45,6 +46,16 @@ public:
 
     // Never: a step that cannot go on throws.
     static bool hasGivenUp() { return false; }
+
+    // For a scaled matrix (matrix_scaling.h) and the product of a
+    // determinant: an entry as it is, a double as a Floating (through
+    // makeFloating, an infinity with FLT_OF), a Floating's power of two taken
+    // out into exponent, and a real value times 2^exponent.
+    static Value entry(const ElementPtr& x) { return x; }
+    static bool isReal(const Value& x) { return support::isReal(x); }
+    Value floating(double x) { return support::makeFloating(processor, x); }
+    Value withoutPowerOfTwo(const Value& x, int64_t& exponent);
+    Value timesPowerOfTwo(const Value& x, int64_t exponent);
 
     bool isZero(const Value& x) { return processor.isZero(x); }
     Value neg(const Value& x) { return processor.neg(x); }
@@ -93,6 +104,14 @@ public:
 
     // Never: a step that leaves plain numbers throws NeedsElements.
     static bool hasGivenUp() { return false; }
+
+    // As the element arithmetic's, for finite entries; a value times
+    // 2^exponent may be infinite, which elementOf turns into an infinity with
+    // FLT_OF.
+    static bool isReal(const Value&) { return true; }
+    static Value floating(double x) { return PlainNumber::ofFloating(x); }
+    static Value withoutPowerOfTwo(const Value& x, int64_t& exponent);
+    static Value timesPowerOfTwo(const Value& x, int64_t exponent);
 
     bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
@@ -177,6 +196,10 @@ public:
     }
 
     static Value integer(int64_t value) { return value; }
+    // Integers carry no power of two apart.
+    static bool isReal(Value) { return true; }
+    static Value withoutPowerOfTwo(Value x, int64_t&) { return x; }
+    static Value timesPowerOfTwo(Value x, int64_t) { return x; }
     static bool skipsRowOperation(Value multiplier) { return multiplier == 0; }
     static bool keepsEveryDividend(Value divisor) { return divisor == 1; }
 
@@ -219,26 +242,40 @@ private:
     bool gaveUp = false;
 };
 
-// A row of entries as the values of an arithmetic.
-template <typename Arithmetic, typename Entry>
-std::vector<typename Arithmetic::Value> plainRow(Arithmetic& arithmetic, uint64_t columnCount, Entry&& entry)
+// What the readers below do with each value read by default: nothing.
+struct IgnoreValue {
+    template <typename Value>
+    void operator()(const Value&) const
+    {
+    }
+};
+
+// A row of entries as the values of an arithmetic, each value passed to visit
+// as it is read.
+template <typename Arithmetic, typename Entry, typename Visit = IgnoreValue>
+std::vector<typename Arithmetic::Value> plainRow(Arithmetic& arithmetic, uint64_t columnCount, Entry&& entry,
+                                                 Visit&& visit = {})
 {
     std::vector<typename Arithmetic::Value> row;
     row.reserve(static_cast<size_t>(columnCount));
-    for (uint64_t j = 0; j < columnCount; ++j) row.push_back(arithmetic.entry(entry(j)));
+    for (uint64_t j = 0; j < columnCount; ++j) {
+        typename Arithmetic::Value value = arithmetic.entry(entry(j));
+        visit(value);
+        row.push_back(std::move(value));
+    }
     return row;
 }
 
 // The rows of a grid of entries as the values of an arithmetic, where
 // rowEntries(i) gives the entries of row i by their column; the rows after the
 // arithmetic has given up stay empty.
-template <typename Arithmetic, typename RowEntries>
+template <typename Arithmetic, typename RowEntries, typename Visit = IgnoreValue>
 Rows<typename Arithmetic::Value> plainRows(Arithmetic& arithmetic, uint64_t rowCount, uint64_t columnCount,
-                                           RowEntries&& rowEntries)
+                                           RowEntries&& rowEntries, Visit&& visit = {})
 {
     Rows<typename Arithmetic::Value> rows(static_cast<size_t>(rowCount));
     for (size_t i = 0; i < rows.size() && !arithmetic.hasGivenUp(); ++i)
-        rows[i] = plainRow(arithmetic, columnCount, rowEntries(i));
+        rows[i] = plainRow(arithmetic, columnCount, rowEntries(i), visit);
     return rows;
 }
 
@@ -263,20 +300,27 @@ auto onPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
     }
 }
 
-// The element that convert makes of the values of compute(arithmetic), first
-// on bare integers, and where they give up again from the start on plain
-// numbers; nothing where neither stands in. The values on bare integers are
-// gone before the plain numbers begin.
+// The element that convert makes of the values of compute(arithmetic) on bare
+// integers, or nothing where they give up or cannot stand in.
+template <typename Compute, typename Convert>
+auto onIntegers(GeneralProcessor& processor, Compute&& compute, Convert&& convert)
+    -> std::optional<decltype(convert(compute(std::declval<PlainArithmetic&>())))>
+{
+    if (!PlainArithmetic::canStandIn(processor)) return std::nullopt;
+    IntegerArithmetic integers;
+    auto values = compute(integers);
+    if (integers.hasGivenUp()) return std::nullopt;
+    return convert(std::move(values));
+}
+
+// The same first on bare integers, and where they give up again from the start
+// on plain numbers; nothing where neither stands in. The values on bare
+// integers are gone before the plain numbers begin.
 template <typename Compute, typename Convert>
 auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Convert&& convert)
     -> std::optional<decltype(convert(compute(std::declval<PlainArithmetic&>())))>
 {
-    if (!PlainArithmetic::canStandIn(processor)) return std::nullopt;
-    {
-        IntegerArithmetic integers;
-        auto values = compute(integers);
-        if (!integers.hasGivenUp()) return convert(std::move(values));
-    }
+    if (auto exact = onIntegers(processor, compute, convert)) return exact;
     return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) { return convert(compute(arithmetic)); });
 }
 
@@ -300,10 +344,11 @@ std::optional<size_t> exchangeForPivot(Arithmetic& arithmetic, Rows<Value>& w,
     return exchanges;
 }
 
-// The determinant of order 4 and more by elimination without magnitude
-// pivoting; a column without a pivot ends it with a zero on the diagonal.
-template <typename Arithmetic, typename Value = typename Arithmetic::Value>
-Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w)
+// Elimination below the diagonal without magnitude pivoting, for the
+// determinant of order 4 and more; a column without a pivot ends it with a zero
+// on the diagonal. Gives the sign of the row exchanges.
+template <typename Arithmetic, typename Value>
+Value eliminateBelowDiagonal(Arithmetic& arithmetic, Rows<Value>& w)
 {
     const size_t n = w.size();
     Value sign = Arithmetic::integer(1);
@@ -318,9 +363,51 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w)
             for (size_t c = 0; c < n; ++c) w[q][c] = arithmetic.sub(w[q][c], arithmetic.mul(w[k][c], factor));
         }
     }
-    Value product = sign;
-    for (size_t i = 0; i < n; ++i) product = arithmetic.mul(product, w[i][i]);
-    return product;
+    return sign;
+}
+
+// The determinant times 2^exponent: the sign times the diagonal left by the
+// elimination. The product carries the power of two of each Floating factor
+// apart, so that no partial product leaves the range where the determinant
+// does not; where the partial products stay in range the digits are those of
+// the plain product.
+template <typename Arithmetic, typename Value = typename Arithmetic::Value>
+Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, int64_t exponent = 0)
+{
+    Value product = eliminateBelowDiagonal(arithmetic, w);
+    if (arithmetic.hasGivenUp()) return product;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const Value& factor = w[i][i];
+        if (arithmetic.isReal(product) && arithmetic.isReal(factor)) {
+            product = arithmetic.mul(product, arithmetic.withoutPowerOfTwo(factor, exponent));
+            product = arithmetic.withoutPowerOfTwo(product, exponent);
+        } else {
+            // A factor of another kind meets the whole product.
+            product = arithmetic.mul(arithmetic.timesPowerOfTwo(product, exponent), factor);
+            exponent = 0;
+        }
+    }
+    return arithmetic.timesPowerOfTwo(product, exponent);
+}
+
+// The rows of the scaled matrix as the values of an arithmetic: an entry that
+// keeps its scale and an Integer 0 stay as they are, every other entry is a
+// Floating.
+template <typename Arithmetic>
+Rows<typename Arithmetic::Value> scaledRows(Arithmetic& arithmetic, const Matrix& matrix, const MatrixScaling& scaling)
+{
+    Rows<typename Arithmetic::Value> rows(static_cast<size_t>(matrix.getRowCount()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Matrix::Row& row = matrix.getRow(i);
+        rows[i].reserve(row.size());
+        for (size_t j = 0; j < row.size(); ++j) {
+            const ElementPtr& x = row[j];
+            rows[i].push_back(scaling.keepsEntry(i, j) || support::isIntegerZero(x)
+                                  ? arithmetic.entry(x)
+                                  : arithmetic.floating(scaling.scaledValue(x, i, j)));
+        }
+    }
+    return rows;
 }
 
 // Gauss-Jordan elimination of order 4 and more: the rows of w become the
@@ -368,6 +455,14 @@ auto productEntry(Arithmetic& arithmetic, uint64_t innerCount, Left&& left, Righ
 {
     return support::sumOfTerms(arithmetic, innerCount, [&](uint64_t k) { return arithmetic.mul(left(k), right(k)); });
 }
+
+// The determinant and the inverse of a square matrix of order 4 and more
+// (matrix_algebra.cpp): on bare integers where they stand in; then, for a
+// matrix whose Floating entries lie far from 1, of the scaled matrix, scaled
+// back; otherwise on plain numbers and, where they cannot stand in, on
+// elements.
+ElementPtr determinantByElimination(GeneralProcessor& processor, const Matrix& matrix);
+ElementPtr inverseByElimination(GeneralProcessor& processor, const Matrix& matrix, const char* context);
 
 // The kernels of the matrix operations on a square matrix of order 4 and more
 // (matrix_algebra.cpp) and of the product of a tuple or matrix with a tuple or

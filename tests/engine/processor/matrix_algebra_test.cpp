@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "engine/processor/processor_test_support.h"
 
 namespace tarvik_test {
@@ -178,6 +184,418 @@ TEST_F(MatrixAlgebra, OverflowWhileInvertingIsTooLarge)
         },
         "TOO_LRGE", context));
     EXPECT_EQ(p.getTrapMask(), 0);
+}
+
+// Floating entries far from 1. Each result is that of the matrix scaled by a
+// power of two to entries near 1, scaled back, and agrees with the exact value
+// for the operand's doubles (computed outside the code in exact rational
+// arithmetic, on matrices whose cores mpmath found well-conditioned).
+
+// A reference determinant beyond the range of doubles: above the largest
+// double (with the sign of the determinant), or below the smallest normal one
+// (though not zero).
+constexpr double kBeyondLargest = std::numeric_limits<double>::infinity();
+constexpr double kBelowSmallest = 0.0;
+
+struct FarCase {
+    const char* name;
+    std::vector<std::vector<double>> rows;  // a 0 stands for the Integer 0
+    double determinant;
+    std::vector<std::vector<double>> inverse;  // empty where not checked
+    bool oneMagnitude;                         // one power of two brings every entry near 1
+};
+
+const std::vector<FarCase>& farCases()
+{
+    static const std::vector<FarCase> cases = {
+        {"1x1 near the smallest normal", {{-3.7e-305}}, -3.7e-305, {{-2.702702702702703e+304}}, true},
+        {"2x2 whose products overflow",
+         {{3.06e154, 3.90e154}, {6.72e154, 8.83e154}},
+         8.117999999999959e+307,
+         {{1.0877063316087762e-153, -4.804138950480439e-154}, {-8.277900960827833e-154, 3.76940133037696e-154}},
+         true},
+        {"2x2 diagonal of 1e-160", {{1e-160, 0}, {0, 1e-160}}, kBelowSmallest, {{1e+160, 0.0}, {0.0, 1e+160}}, true},
+        {"2x2 near 1e-250",
+         {{1.5e-250, -2e-250}, {3e-250, 1e-250}},
+         kBelowSmallest,
+         {{1.3333333333333333e+249, 2.6666666666666666e+249}, {-4e+249, 2e+249}},
+         true},
+        {"2x2 near 1e307",
+         {{1.5e307, -1.2e307}, {9e306, 1.7e307}},
+         kBeyondLargest,
+         {{4.683195592286501e-308, 3.3057851239669424e-308}, {-2.4793388429752066e-308, 4.1322314049586776e-308}},
+         true},
+        {"2x2 near 1e150",
+         {{7.04e150, -3.03e150}, {8.20e150, 6.55e150}},
+         7.0958e+301,
+         {{9.230812593365089e-152, 4.2701316271597286e-152}, {-1.1556131796273852e-151, 9.921361932410722e-152}},
+         true},
+        {"2x2 near -1e-150",
+         {{-8.62e-150, -5.32e-150}, {-5.50e-150, -2.58e-150}},
+         -7.020399999999995e-300,
+         {{3.6750042732607856e+149, -7.577915788274178e+149}, {-7.83431143524586e+149, 1.2278502649421694e+150}},
+         true},
+        {"2x2 near 1e-200",
+         {{-4.15e-200, 6.21e-200}, {-8.28e-200, -3.87e-200}},
+         kBelowSmallest,
+         {{-5.735092094909105e+198, -9.202822198807634e+198}, {1.227042959841018e+199, -6.15003415862346e+198}},
+         true},
+        {"3x3 near 1e100",
+         {{-7.46e100, 2.80e100, 7.66e100}, {3.80e100, 4.85e100, -2.45e100}, {3.74e100, 6.62e100, -6.11e100}},
+         1.9317638999999997e+302,
+         {{-6.944171593640404e-102, 3.510636056507734e-101, -2.278280487589607e-101},
+          {7.275733851326241e-102, 8.76514981980976e-102, 5.6067928384001795e-102},
+          {3.6324314788158116e-102, 3.0985774193212746e-101, -2.423743398455681e-101}},
+         true},
+        {"3x3 near 1e-100",
+         {{5.21e-100, 1.51e-100, 1.04e-100}, {-4.28e-100, -1.28e-100, 2.71e-100}, {6.84e-100, -9.42e-100, -6.64e-100}},
+         2.13395438e-298,
+         {{1.594570170708148e+99, 1.075936777992412e+97, 2.5414320244278136e+98},
+          {-4.6312142811600324e+98, -1.9544935163984154e+99, -8.702294751024621e+98},
+          {2.299618045255494e+99, 2.783873945796348e+99, -9.653439732858755e+96}},
+         true},
+        {"3x3 near 1e-305",
+         {{-9.31e-305, 2.25e-305, 7.54e-305}, {-5.87e-305, 5.34e-305, 1.44e-305}, {-4.56e-305, 5.18e-305, -7.94e-305}},
+         kBelowSmallest,
+         {{-1.6681894084955173e+304, 1.9045185834449194e+304, -1.238745765729914e+304},
+          {-1.7791169712312037e+304, 3.6236582521002677e+304, -1.0323015214179962e+304},
+          {-2.0263000103754107e+303, 1.2702701518098937e+304, -1.2214913336545105e+304}},
+         true},
+        {"3x3 with a zero, near 1e300",
+         {{4.25e300, 0, -1.5e300}, {2e299, 3.75e300, 1e300}, {-1.25e300, 2.5e299, 5e300}},
+         kBeyondLargest,
+         {{2.586734248011885e-301, -5.2433802324565244e-303, 7.865070348684786e-302},
+          {-3.1460281394739144e-302, 2.709079786769204e-301, -6.361968015380582e-302},
+          {6.624137027003408e-302, -1.485624399196015e-302, 2.2284365987940223e-301}},
+         true},
+        {"3x3 of columns 1e-200, 1e-200, 1",
+         {{-9.13e-200, -6.32e-200, 6.43e0}, {-2.76e-200, -2.65e-200, 7.42e0}, {1.94e-200, 4.33e-200, 9.38e0}},
+         kBelowSmallest,
+         {{-2.568085408091807e+199, 3.926265390763395e+199, -1.345426441943931e+199},
+          {1.8154011775853392e+199, -4.421539906491399e+199, 2.2531766028030334e+199},
+          {-0.030688714362968165, 0.12290312299602105, 0.030425081100576665}},
+         false},
+        {"4x4 of columns 1e300, 1e-150, 1e-300, 1",
+         {{-8.11e300, -1.09e-150, 1.41e-300, -2.61e0},
+          {6.91e300, -7.08e-150, -6.94e-300, -3.43e0},
+          {-3.29e300, 6.90e-150, -7.61e-300, 6.61e0},
+          {7.35e300, -3.69e-150, 3.16e-300, -3.88e0}},
+         1.3121140190299998e-147,
+         {{-4.280161798859337e-302, -7.867709551363285e-303, 4.815069123848412e-302, 1.177769422159239e-301},
+          {2.6299115625264144e+149, -1.0548773810245782e+149, 3.7660617586062226e+149, 5.579337232759663e+149},
+          {-1.0497186677558918e+299, -6.169377190241666e+298, -1.4568329598468341e+299, -1.2303617952298468e+299},
+          {-0.416685659226616, 0.0351726209236888, -0.3856001091841334, -0.6654405260035842}},
+         false},
+        {"4x4 near 1e-200",
+         {{4.03e-200, 4.56e-200, -1.61e-200, 7.38e-200},
+          {7.48e-200, -6.33e-200, 7.81e-200, -3.35e-200},
+          {-2.99e-200, 7.19e-200, 3.68e-200, -6.98e-200},
+          {-4.73e-200, -5.37e-200, -7.26e-200, -5.28e-200}},
+         kBelowSmallest,
+         {{2.1110544194464017e+199, 1.2583854088696019e+199, 6.926224442676612e+198, 1.2366450444721594e+199},
+          {9.631345048562777e+198, -3.994341754687849e+197, 8.902279343975987e+198, 1.9468790009964663e+198},
+          {-1.555292916582397e+199, -2.6625917063968135e+198, -3.751019423281934e+198, -1.509068550243251e+199},
+          {-7.32176727399903e+198, -7.205729645610591e+198, -1.0101113764769804e+199, -1.1248044335459114e+199}},
+         true},
+        {"4x4 near 1e150",
+         {{-5.69e150, -3.52e150, -1.14e150, -7.94e150},
+          {7.67e150, -8.72e150, 3.40e150, -4.41e150},
+          {-4.62e150, 9.95e150, 2.59e150, 9.76e150},
+          {-4.92e150, 9.60e150, 2.99e150, -2.00e150}},
+         -kBeyondLargest,
+         {{-1.4500046572720876e-151, -1.0333468340761077e-152, -1.11720590353953e-151, 5.324066570110634e-152},
+          {-9.898931201405686e-152, -5.878038330762447e-152, -8.588244540419549e-152, 1.0349198031664371e-151},
+          {8.56220526034681e-152, 1.7709852314726568e-151, 1.5595158198903236e-151, 3.0621927730988793e-152},
+          {9.557416663645383e-153, 8.036784346837001e-153, 9.574452940418938e-152, -8.843075014700355e-152}},
+         true},
+        {"4x4 of rows 1e200, 1e-200, 1e100, 1e-100",
+         {{-4.41e200, 9.38e200, -4.21e200, 2.77e200},
+          {8.15e-200, -4.97e-200, 7.64e-200, -8.85e-200},
+          {-3.34e100, -5.13e100, -8.17e100, 9.06e100},
+          {-2.62e-100, -5.24e-100, 3.48e-100, 5.35e-100}},
+         1168.2127437400002,
+         {{6.4866855721328595e-201, 6.757764398910733e+199, 3.664497646460163e-101, 1.6145321903968022e+99},
+          {3.1306119964857693e-201, 2.2685662728824217e+199, 8.227524439794293e-102, 7.384820826710698e+98},
+          {1.3393163174979216e-201, 1.130977176100772e+199, -2.0624028567661523e-102, 1.5266876256547144e+99},
+          {5.371720051529113e-201, 4.7956690508821165e+199, 2.734565015763076e-101, 2.390064956029462e+99}},
+         false},
+        {"5x5 near 1e-61",
+         {{-7.53e-61, 1.53e-61, 6.44e-61, -5.12e-61, 1.09e-61},
+          {-4.79e-61, -9.19e-61, -9.17e-61, 4.75e-61, -5.29e-61},
+          {-7.03e-61, -6.58e-61, 1.07e-61, -2.49e-61, 7.23e-61},
+          {-5.75e-61, 5.08e-61, -9.96e-61, -8.92e-61, 7.33e-61},
+          {-1.29e-61, -8.93e-61, -5.40e-61, -9.20e-61, -4.58e-61}},
+         2.8492941373393358e-300,
+         {{-9.121986133376368e+59, -6.3305784604616305e+59, 7.302388604438434e+58, -1.8223031758906216e+59,
+           3.377279443710156e+59},
+          {3.856397678135321e+59, 2.0524265118731527e+58, -6.57096171180246e+59, 3.6694337691801557e+59,
+           -3.8195117475665175e+59},
+          {3.8384833715633573e+59, -3.1892657929502373e+59, 1.7202298144644881e+59, -4.498507031569235e+59,
+           1.1318077224597659e+58},
+          {-1.507580175868106e+59, 4.521562207915943e+59, 9.653270877602024e+58, -1.5174710986095245e+59,
+           -6.486042528356578e+59},
+          {-6.447236188242021e+59, -3.93945582794817e+59, 8.63895846089985e+59, 1.710785942314761e+59,
+           -2.442802507830756e+59}},
+         true},
+        {"5x5 near 1e-290",
+         {{-9.46e-290, 5.20e-290, 6.53e-290, -5.55e-290, -5.94e-290},
+          {4.54e-290, -2.54e-290, 6.14e-290, -4.06e-290, -2.67e-290},
+          {3.59e-290, -2.22e-290, -8.18e-290, 6.06e-290, 8.77e-290},
+          {4.28e-290, 9.71e-290, -2.37e-290, 6.16e-290, 4.90e-290},
+          {-7.34e-290, -3.28e-290, -4.24e-290, 7.24e-290, 3.50e-290}},
+         kBelowSmallest,
+         {{-8.727901731968943e+288, 6.262726095829675e+286, -5.560865000277782e+288, 2.1307564286285088e+288,
+           -3.8138405568515476e+288},
+          {3.229607899915488e+288, -5.397445169834717e+288, -6.43547574470552e+287, 5.441875200921956e+288,
+           -4.6424525526775815e+288},
+          {8.722895661043902e+288, 2.392819388539242e+289, 5.699003837850364e+288, 6.269141361770215e+288,
+           1.0000920448564796e+289},
+          {-1.2511981765258062e+289, 2.2749700671132316e+288, -1.756170036930252e+289, 7.847270572126502e+288,
+           1.3519281379692195e+289},
+          {2.117204022353294e+289, 1.9354520779011454e+289, 3.0966543371409566e+289, 9.302923648191736e+287,
+           3.724204151058329e+287}},
+         true},
+        {"5x5 near 1e250",
+         {{-2.72e250, -1.82e250, 4.77e250, 9.18e250, -3.41e250},
+          {3.81e250, 3.34e250, -3.43e250, -7.91e250, 7.91e250},
+          {-5.79e250, 4.49e250, 6.88e250, 5.76e250, -4.48e250},
+          {-1.27e250, 5.18e250, 6.90e250, 6.36e250, -3.31e250},
+          {5.67e250, -7.81e250, -7.09e250, 3.44e250, 3.72e250}},
+         kBeyondLargest,
+         {{-3.290877695807435e-253, -5.466813421878193e-252, -2.9851443317867605e-251, 2.2974687211894617e-251,
+           -4.1849318601853604e-252},
+          {-3.030530696085038e-251, -1.2428286587889384e-252, 2.640398014770243e-251, 9.911051724124784e-252,
+           1.5479862963193716e-251},
+          {4.10376823837185e-251, 8.689972713551957e-252, -4.088628232547449e-251, 3.2967954228033764e-252,
+           -2.7165951399022167e-251},
+          {-8.135683352566446e-252, 1.4116926273927958e-252, 1.9487310219605033e-251, 3.062749172216139e-252,
+           1.573432274971435e-251},
+          {2.261435460286938e-251, 2.0980114026279546e-251, 4.987279495378986e-252, -1.075880111042352e-251,
+           -5.662291097555391e-253}},
+         true},
+        {"5x5 of rows 1e300 to 1e-300",
+         {{1.61e300, 7.98e300, 5.88e300, -3.29e300, 3.49e300},
+          {9.79e150, -1.58e150, -6.29e150, 7.51e150, 7.86e150},
+          {2.96e0, -6.39e0, 8.36e0, 8.75e0, -5.22e0},
+          {3.76e-150, -1.37e-150, 7.50e-150, -7.45e-150, -9.62e-150},
+          {6.59e-300, 1.77e-300, 7.22e-300, 8.87e-300, -4.81e-300}},
+         -150906.1734294594,
+         {{5.452640764922928e-303, 7.232447455015359e-152, -0.02065312396478521, 6.457742525414529e+148,
+           1.540011691997699e+298},
+          {5.863270626722227e-303, -3.501410789711606e-152, -0.10381296700193005, -2.624347469304316e+148,
+           1.1218666127091028e+299},
+          {8.982111615702744e-302, -7.24452072142054e-153, 0.09810859838792904, 1.4767593585173724e+147,
+           -5.609138172479551e+298},
+          {-2.792818900010125e-302, -1.8225498478799063e-152, 0.000928956844602051, -5.91390470464199e+148,
+           6.722384203825836e+298},
+          {9.295141660560924e-302, 4.1720936630356075e-152, 0.08248043431416158, -2.802221673910978e+148,
+           -1.0574784536829778e+299}},
+         false},
+        {"8x8 near 1e-38",
+         {{8.54e-38, -4.08e-38, 7.75e-38, -1.45e-38, -4.56e-38, -2.33e-38, -4.47e-38, 1.27e-38},
+          {-3.21e-38, 6.94e-38, -6.51e-38, -4.37e-38, -2.56e-38, -9.28e-38, 3.32e-38, 5.03e-38},
+          {-5.43e-38, -2.82e-38, 5.72e-38, 8.69e-38, -7.45e-38, -8.49e-38, 3.34e-38, -1.18e-38},
+          {-6.20e-38, 4.06e-38, 4.35e-38, 7.18e-38, 9.98e-38, -8.44e-38, -2.65e-38, 1.73e-38},
+          {2.89e-38, -4.91e-38, 1.54e-38, 8.46e-38, -6.34e-38, -5.96e-38, -4.41e-38, -3.09e-38},
+          {-1.49e-38, 3.88e-38, -3.64e-38, 2.92e-38, 4.18e-38, 1.06e-38, 9.62e-38, 3.97e-38},
+          {-5.11e-38, -4.81e-38, 1.78e-38, -1.56e-38, 9.09e-38, 3.80e-38, -8.46e-38, 9.77e-38},
+          {-3.52e-38, -5.40e-38, 8.60e-38, -1.80e-38, 2.78e-38, 9.19e-38, 8.44e-38, 7.45e-38}},
+         4.080968594390167e-297,
+         {},
+         true},
+        {"8x8 near 1e-120",
+         {{6.49e-120, 8.12e-120, -2.19e-120, 2.04e-120, -8.01e-120, -7.03e-120, 6.63e-120, 1.65e-120},
+          {8.25e-120, -5.19e-120, 2.32e-120, -1.97e-120, 7.52e-120, 4.66e-120, -8.06e-120, -1.45e-120},
+          {2.81e-120, -7.03e-120, 9.68e-120, -4.10e-120, 4.97e-120, -4.15e-120, -2.07e-120, 1.82e-120},
+          {-5.82e-120, 3.48e-120, -5.48e-120, 7.85e-120, 8.19e-120, 5.86e-120, 2.65e-120, 1.26e-120},
+          {-8.03e-120, -6.75e-120, -4.89e-120, -8.80e-120, 1.85e-120, -3.43e-120, 1.57e-120, -7.74e-120},
+          {6.19e-120, 1.68e-120, -2.80e-120, 3.20e-120, 1.11e-120, -8.64e-120, -4.61e-120, 6.78e-120},
+          {6.81e-120, 3.18e-120, -5.81e-120, -2.15e-120, 1.64e-120, -6.89e-120, 1.30e-120, -1.26e-120},
+          {7.66e-120, -4.65e-120, 9.28e-120, -9.92e-120, -3.34e-120, 2.57e-120, -3.85e-120, -1.76e-120}},
+         kBelowSmallest,
+         {},
+         true},
+    };
+    return cases;
+}
+
+ElementPtr matrixOfDoubles(const std::vector<std::vector<double>>& rows, int exponent = 0)
+{
+    std::vector<engine::ElementVector> elements;
+    for (const std::vector<double>& values : rows) {
+        engine::ElementVector& entries = elements.emplace_back();
+        for (const double v : values) entries.push_back(v == 0 ? integer(0) : floating(std::ldexp(v, exponent)));
+    }
+    return matrix(elements);
+}
+
+// The power of two that brings the largest entry to [1, 2).
+int exponentToOne(const std::vector<std::vector<double>>& rows)
+{
+    int largest = INT_MIN;
+    for (const std::vector<double>& values : rows)
+        for (const double v : values)
+            if (v != 0) largest = std::max(largest, std::ilogb(v));
+    return -largest;
+}
+
+// A Floating times 2^exponent; any other element as it is.
+ElementPtr timesPowerOfTwo(const ElementPtr& x, int exponent)
+{
+    if (!x->isType(engine::ElementType::Floating)) return x;
+    return floating(std::ldexp(engine::as<engine::Floating>(x).getValue(), exponent));
+}
+
+bool holdsInfinity(const ElementPtr& x)
+{
+    if (x->isType(engine::ElementType::Floating)) return std::isinf(engine::as<engine::Floating>(x).getValue());
+    if (!x->isType(engine::ElementType::Matrix)) return false;
+    const auto& m = engine::as<engine::Matrix>(x);
+    for (uint64_t i = 0; i < m.getRowCount(); ++i)
+        for (const ElementPtr& entry : m.getRow(i))
+            if (holdsInfinity(entry)) return true;
+    return false;
+}
+
+ElementPtr matrixTimesPowerOfTwo(const ElementPtr& x, int exponent)
+{
+    const auto& m = engine::as<engine::Matrix>(x);
+    std::vector<engine::ElementVector> rows;
+    for (uint64_t i = 0; i < m.getRowCount(); ++i) {
+        engine::ElementVector& entries = rows.emplace_back();
+        for (const ElementPtr& entry : m.getRow(i)) entries.push_back(timesPowerOfTwo(entry, exponent));
+    }
+    return matrix(rows);
+}
+
+double valueOf(const ElementPtr& x)
+{
+    if (x->isType(engine::ElementType::Integer)) return static_cast<double>(engine::as<engine::Integer>(x).getValue());
+    EXPECT_EQ(x->type(), engine::ElementType::Floating) << describe(x);
+    return x->isType(engine::ElementType::Floating) ? engine::as<engine::Floating>(x).getValue() : std::nan("");
+}
+
+TEST_F(MatrixAlgebra, FarFromOneLikeTheMatrixNearOne)
+{
+    for (const FarCase& c : farCases()) {
+        if (!c.oneMagnitude) continue;
+        const int n = static_cast<int>(c.rows.size());
+        const int k = exponentToOne(c.rows);
+        engine::GeneralProcessor nearOne;
+        const ElementPtr near = matrixOfDoubles(c.rows, k);
+        const ElementPtr det = timesPowerOfTwo(nearOne.determinant(near), -n * k);
+        if (!holdsInfinity(det)) {
+            EXPECT_EQ(describe(p.determinant(matrixOfDoubles(c.rows))), describe(det)) << c.name;
+        }
+        const ElementPtr inverse = matrixTimesPowerOfTwo(nearOne.inv(near), k);
+        if (!holdsInfinity(inverse)) {
+            EXPECT_EQ(describe(p.inv(matrixOfDoubles(c.rows))), describe(inverse)) << c.name;
+        }
+        EXPECT_EQ(nearOne.getFlags(), 0) << c.name;
+    }
+}
+
+TEST_F(MatrixAlgebra, FarFromOneAgreesWithTheExactValues)
+{
+    const char* determinantContext = "engine::GeneralProcessor::determinant";
+    for (const FarCase& c : farCases()) {
+        p.clearFlags();
+        const ElementPtr a = matrixOfDoubles(c.rows);
+        const size_t n = c.rows.size();
+        if (std::isinf(c.determinant) && n >= 4) {
+            EXPECT_TRUE(throwsExactly<engine::InvalidValue>([&] { p.determinant(a); }, "TOO_LRGE", determinantContext))
+                << c.name;
+        } else if (std::isinf(c.determinant)) {
+            EXPECT_EQ(describe(p.determinant(a)), describe(infinity(c.determinant > 0 ? 1 : -1))) << c.name;
+            EXPECT_EQ(p.getFlags(), engine::FLT_OF) << c.name;
+        } else if (c.determinant == kBelowSmallest) {
+            EXPECT_LT(std::fabs(valueOf(p.determinant(a))), std::numeric_limits<double>::min()) << c.name;
+        } else {
+            EXPECT_NEAR(valueOf(p.determinant(a)) / c.determinant, 1.0, 1e-13) << c.name;
+            EXPECT_EQ(p.getFlags(), 0) << c.name;
+        }
+        p.clearFlags();
+        if (c.inverse.empty()) continue;
+        // Column j of the inverse scales with row j of the operand: each column
+        // is compared against its largest entry.
+        const ElementPtr result = p.inv(a);
+        const auto& inverse = engine::as<engine::Matrix>(result);
+        for (size_t j = 0; j < n; ++j) {
+            double largest = 0;
+            for (size_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(c.inverse[i][j]));
+            for (size_t i = 0; i < n; ++i)
+                EXPECT_LE(std::fabs(valueOf(inverse.getElement(i, j)) - c.inverse[i][j]), 1e-13 * largest)
+                    << c.name << " (" << i << ", " << j << ")";
+        }
+        EXPECT_EQ(p.getFlags(), 0) << c.name;
+    }
+}
+
+TEST_F(MatrixAlgebra, FarFromOneTheTrueOverflowAndSingularityStand)
+{
+    const char* context = "engine::GeneralProcessor::invMatrix";
+    // Inverses beyond the largest double.
+    EXPECT_TRUE(throwsExactly<engine::InvalidValue>(
+        [&] {
+            p.inv(matrixOfDoubles({{2.5e-310, 1e-310}, {-1e-310, 3e-310}}));
+        },
+        "TOO_LRGE", context));
+    EXPECT_TRUE(throwsExactly<engine::InvalidValue>(
+        [&] {
+            p.inv(matrixOfDoubles({{3e-309, 0, 0, 0}, {0, 3e-309, 0, 0}, {0, 0, 3e-309, 0}, {0, 0, 0, 3e-309}}));
+        },
+        "TOO_LRGE", context));
+    EXPECT_EQ(p.getTrapMask(), 0);
+    p.clearFlags();
+
+    // Singular, judged on the scaled matrix: rows in proportion, a zero column,
+    // two equal rows. Each determinant is a zero, not NAN.
+    const ElementPtr proportional = matrixOfDoubles({{1e-250, 2e-250}, {2e-250, 4e-250}});
+    const ElementPtr zeroColumn = matrixOfDoubles({{4e300, 0, -1e300}, {2e299, 0, 1e300}, {-1e300, 0, 5e300}});
+    const ElementPtr equalRows = matrixOfDoubles({{1e-300, 2e-300, 3e-300, 4e-300},
+                                                  {-5e-300, 6e-300, 7e-300, -8e-300},
+                                                  {1e-300, 2e-300, 3e-300, 4e-300},
+                                                  {9e-300, -1e-300, 2e-300, 3e-300}});
+    for (const ElementPtr& singular : {proportional, zeroColumn, equalRows}) {
+        EXPECT_TRUE(p.isZero(p.determinant(singular))) << describe(singular);
+    }
+    EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.inv(proportional); }, "DET_ZERO", context));
+    EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.inv(zeroColumn); }, "DET_ZERO", context));
+    EXPECT_TRUE(throwsExactly<engine::InvalidValue>([&] { p.inv(equalRows); }, "DET_ZERO", context));
+    EXPECT_EQ(p.getTrapMask(), 0);
+    EXPECT_EQ(p.getFlags(), 0);
+}
+
+TEST_F(MatrixAlgebra, PartialProductsOfTheDiagonalDoNotDecide)
+{
+    // Products of the first five diagonal entries leave the range both ways;
+    // the determinant is 1.
+    const double large = std::ldexp(1.0, 250);
+    const double small = std::ldexp(1.0, -250);
+    const auto diagonal = [](const std::vector<ElementPtr>& entries) {
+        std::vector<engine::ElementVector> rows(entries.size(), engine::ElementVector(entries.size(), integer(0)));
+        for (size_t i = 0; i < entries.size(); ++i) rows[i][i] = entries[i];
+        return matrix(rows);
+    };
+    std::vector<ElementPtr> entries(5, floating(large));
+    entries.insert(entries.end(), 5, floating(small));
+    EXPECT_EQ(describe(p.determinant(diagonal(entries))), "Floating 1");
+    std::reverse(entries.begin(), entries.end());
+    EXPECT_EQ(describe(p.determinant(diagonal(entries))), "Floating 1");
+    // With a Complex on the diagonal the elements carry the product, which is
+    // whole again before it meets the Complex.
+    entries.back() = complex(floating(large), floating(0.0));
+    EXPECT_EQ(describe(p.determinant(diagonal(entries))), "Complex(Floating 1, Floating 0)");
+    EXPECT_EQ(p.getFlags(), 0);
+}
+
+TEST_F(MatrixAlgebra, ExactEntriesOfOrdinarySizeKeepTheirRoad)
+{
+    // A far entry whose row and column hold entries of ordinary size: the
+    // exact terms stay exact.
+    EXPECT_EQ(describe(p.determinant(matrix({{floating(1e-300), integer(5)}, {integer(7), integer(0)}}))),
+              "Integer -35");
+    EXPECT_EQ(p.getFlags(), 0);
 }
 
 }  // namespace
