@@ -290,15 +290,14 @@ constexpr int64_t largestExactGammaArgument()
     return n;
 }
 
-bool isIntegerAbove(const ElementPtr& a, int64_t bound)
+constexpr int64_t kLargestExactGammaArgument = largestExactGammaArgument();
+
+bool isIntegerBeyondExactGamma(const ElementPtr& a)
 {
-    return a->isType(ElementType::Integer) && as<Integer>(a).getValue() > bound;
+    return a->isType(ElementType::Integer) && as<Integer>(a).getValue() > kLargestExactGammaArgument;
 }
 
-bool isExactGamma(const ElementPtr& a)
-{
-    return a->isType(ElementType::Integer) && !isIntegerAbove(a, largestExactGammaArgument());
-}
+bool isExactGamma(const ElementPtr& a) { return a->isType(ElementType::Integer) && !isIntegerBeyondExactGamma(a); }
 
 // y + x as the processor adds them: its refusals, and its flags but for a
 // floating overflow, since beta never takes the rounded sum.
@@ -333,8 +332,9 @@ ElementPtr support::beta(GeneralProcessor& p, const ElementPtr& y, const Element
         const ElementPtr gammaOfY = p.trueGamma(y);
         return p.div(p.mul(gammaOfY, gammaOfX), gammaOfSum);
     }
-    const int64_t exact = largestExactGammaArgument();
-    if (isIntegerAbove(y, exact) || isIntegerAbove(x, exact) || isIntegerAbove(sum, exact)) p.setFlag(INT_OF);
+    if (isIntegerBeyondExactGamma(y) || isIntegerBeyondExactGamma(x) || isIntegerBeyondExactGamma(sum)) {
+        p.setFlag(INT_OF);
+    }
     return betaOf(p, *a, *b, s);
 }
 

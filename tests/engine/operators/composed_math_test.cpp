@@ -87,7 +87,7 @@ TEST_F(ComposedMath, BetaNearPolesAndOfLargeArguments)
         {{floating(300.6), floating(-250.3)}, "beta", {}, -3.645722738386965e+57, {}, 2},
         {{floating(1e300), floating(0.5)}, "beta", {}, 1.772453850905516e-150, {}, 2},
     });
-    // A zero argument is a pole of gamma: its infinity passes through the quotient.
+    // Beside a Floating zero, where gamma is infinite, beta is the infinity.
     expectCases({
         {{floating(0.0), floating(1.0)}, "beta", {infinity(1)}, "OP_BETA", "FLT_OF", succeeds},
     });
