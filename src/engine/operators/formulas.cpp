@@ -137,42 +137,10 @@ Outcome numeratorAndDenominator(GeneralProcessor&, const FormulaOperands& in)
 
 // Mathematical functions composed of several processor operations.
 
-bool allIntegers(const ElementPtr& a, const ElementPtr& b, const ElementPtr& c)
-{
-    return a->isType(ElementType::Integer) && b->isType(ElementType::Integer) && c->isType(ElementType::Integer);
-}
-
-// Takes back the overflow flag that the steps since flagsBefore raised.
-void withdrawOverflow(GeneralProcessor& p, int32_t flagsBefore)
-{
-    const int32_t flags = flagsBefore | (p.getFlags() & ~FLT_OF);
-    p.clearFlags();
-    p.setFlag(flags);
-}
-
-// B(Y, X) = Gamma(Y) Gamma(X) / Gamma(Y + X). The three gamma values decide the
-// refusals and the raised flags, and for small Integers, where they are exact,
-// the exact result. Otherwise the quotient of the rounded values would carry
-// their errors and the rounding of the sum, magnified by gamma, and would meet
-// infinities where a gamma value leaves the double range: the value comes
-// from the gammas formed to twice the precision, and a gamma value beyond the
-// double range is no overflow of the beta value.
-Outcome beta(GeneralProcessor& p, const FormulaOperands& in)
-{
-    const int32_t flagsBefore = p.getFlags();
-    const ElementPtr gammaOfSum = p.trueGamma(p.add(in.y, in.x));
-    const ElementPtr gammaOfX = p.trueGamma(in.x);
-    const ElementPtr gammaOfY = p.trueGamma(in.y);
-    if (!allIntegers(gammaOfSum, gammaOfX, gammaOfY)) {
-        if (const auto value = support::betaOfReals(in.y, in.x)) {
-            withdrawOverflow(p, flagsBefore);
-            ElementPtr result;
-            p.makeFloating(result, *value);
-            return result;
-        }
-    }
-    return p.div(p.mul(gammaOfY, gammaOfX), gammaOfSum);
-}
+// B(Y, X) = Gamma(Y) Gamma(X) / Gamma(Y + X): exact for small Integers, else
+// formed to about twice the double precision whatever the gamma values do,
+// refused at the poles.
+Outcome beta(GeneralProcessor& p, const FormulaOperands& in) { return support::beta(p, in.y, in.x); }
 
 // The logarithm of X to the base Y, as ln X / ln Y.
 Outcome logarithmToBase(GeneralProcessor& p, const FormulaOperands& in)

@@ -124,9 +124,22 @@ namespace {
 
 // The logarithm's reduced argument m = a / 2^k lies in [sqrt(1/2), sqrt(2)).
 constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
+constexpr double kSqrtTwo = 0x1.6a09e667f3bcdp+0;
 // ln m = 2 atanh(u) for u = (m - 1) / (m + 1), |u| < 0.1716: the terms
 // u^k / k of the series fall below 2^-110 of u by this odd power.
 constexpr int kLastAtanhPower = 45;
+
+DoubleDouble twiceAtanh(const DoubleDouble& u)
+{
+    const DoubleDouble square = productOf(u, u);
+    DoubleDouble power = u;
+    DoubleDouble series = u;
+    for (int k = 3; k <= kLastAtanhPower; k += 2) {
+        power = productOf(power, square);
+        series = sumOf(series, quotientOf(power, {static_cast<double>(k), 0.0}));
+    }
+    return {2.0 * series.high, 2.0 * series.low};
+}
 
 }  // namespace
 
@@ -140,14 +153,15 @@ DoubleDouble logarithmOf(const DoubleDouble& a)
         --exponent;
     }
     const DoubleDouble u = quotientOf(sumOf(m, {-1.0, 0.0}), sumOf(m, {1.0, 0.0}));
-    const DoubleDouble square = productOf(u, u);
-    DoubleDouble power = u;
-    DoubleDouble series = u;
-    for (int k = 3; k <= kLastAtanhPower; k += 2) {
-        power = productOf(power, square);
-        series = sumOf(series, quotientOf(power, {static_cast<double>(k), 0.0}));
-    }
-    return sumOf({2.0 * series.high, 2.0 * series.low}, multipleOfLn2(exponent));
+    return sumOf(twiceAtanh(u), multipleOfLn2(exponent));
+}
+
+DoubleDouble logarithmOfOnePlus(const DoubleDouble& a)
+{
+    const double onePlus = 1.0 + a.high;
+    if (onePlus < kSqrtHalf || onePlus >= kSqrtTwo) return logarithmOf(sumOf({1.0, 0.0}, a));
+    // u = a / (2 + a), formed without rounding 1 + a.
+    return twiceAtanh(quotientOf(a, sumOf({2.0, 0.0}, a)));
 }
 
 DoubleDouble multipleOfLn2(int k)

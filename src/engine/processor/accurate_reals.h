@@ -39,6 +39,9 @@ DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b);
 inline DoubleDouble negatedValue(const DoubleDouble& a) { return {-a.high, -a.low}; }
 // ln a for a > 0, and k ln 2.
 DoubleDouble logarithmOf(const DoubleDouble& a);
+// ln(1 + a) for a > -1, to twice the double precision of the value also where
+// a is far below the last bit of 1.
+DoubleDouble logarithmOfOnePlus(const DoubleDouble& a);
 DoubleDouble multipleOfLn2(int k);
 
 // A real operand (Integer, Floating or Rational) as high + low; a Rational that

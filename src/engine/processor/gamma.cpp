@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/processor/accurate_reals.h"
-#include "engine/processor/beta_value.h"
+#include "engine/processor/gamma_kernels.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -15,6 +15,7 @@ namespace {
 
 using support::DoubleDouble;
 using support::kLn2;
+using support::kLnPi;
 using support::kPi;
 
 // The operand of a special function: an Integer kept exact, a Floating or a
@@ -36,11 +37,19 @@ RealArgument readRealArgument(const char* context, const ElementPtr& x)
     return {false, 0, support::realToDouble(x)};
 }
 
-// The poles of gamma: Integers up to 0 and the negative whole doubles. Both
-// double zeros pass, so that the library gives the infinity of their sign.
-void rejectGammaPole(const char* context, const RealArgument& x)
+// The poles of gamma, decided on a Rational's exact value where it holds a
+// number, on the double otherwise.
+void rejectGammaPole(const char* context, const ElementPtr& x, const RealArgument& argument)
 {
-    const bool pole = x.isInteger ? x.integer <= 0 : (std::floor(x.value) == std::ceil(x.value) && x.value < 0);
+    bool pole = false;
+    const auto exact =
+        x->isType(ElementType::Rational) ? support::nearestWholeOf(as<Rational>(x).getValue()) : std::nullopt;
+    if (exact) {
+        pole = support::isGammaPole(exact->distance.high == 0.0, static_cast<double>(exact->nearest), false);
+    } else {
+        const double v = argument.value;
+        pole = support::isGammaPole(std::floor(v) == std::ceil(v), v, !argument.isInteger);
+    }
     if (pole) throw BadArgument("BAD_VAL", context);
 }
 
@@ -52,7 +61,6 @@ void rejectGammaPole(const char* context, const RealArgument& x)
 // number, rounded once.
 
 constexpr DoubleDouble kEulerGamma{0x1.2788cfc6fb619p-1, -0x1.6cb90701fbfabp-58};
-constexpr DoubleDouble kLnPi{0x1.250d048e7a1bdp+0, 0x1.7abf2ad8d5088p-57};
 
 // zeta(k) - 1 for k = 2, 3, ...: the Taylor coefficients of ln gamma at 1 and 2.
 constexpr std::array<double, 59> kZetaMinusOne{
@@ -77,33 +85,6 @@ constexpr double kSeriesReach = 0.25;
 constexpr int64_t kLongestProduct = 200;
 // The product is rescaled by this power of two whenever it passes it.
 constexpr int kRescale = 512;
-
-// A Rational p/q as its nearest whole number and the exact rest, rounded
-// once: value = nearest + distance, |distance| <= 1/2.
-struct NearestWhole {
-    int64_t nearest;
-    DoubleDouble distance;
-};
-
-std::optional<NearestWhole> nearestWholeOf(const RationalValue& r)
-{
-    int64_t p = r.getNumerator();
-    int64_t q = r.getDenominator();
-    if (q == 0) return std::nullopt;
-    if (q < 0) {
-        if (isInt64Min(p) || isInt64Min(q)) return std::nullopt;
-        p = -p;
-        q = -q;
-    }
-    int64_t whole = p / q;
-    int64_t rest = p % q;
-    if (rest < 0) {
-        rest += q;
-        whole -= 1;
-    }
-    if (rest > q - rest) return NearestWhole{whole + 1, support::quotientOf(rest - q, q)};
-    return NearestWhole{whole, support::quotientOf(rest, q)};
-}
 
 // sum over k of coefficient(k) t^k for k = 2, 3, ... by Horner's rule.
 template <typename Coefficient>
@@ -146,14 +127,6 @@ double digamma(double x)
     return std::log(x) - 0.5 * inverse - series - shift;
 }
 
-// sin(pi e) for |e| <= 1/2, with pi e formed to twice the double precision.
-double sineOfPiTimes(const DoubleDouble& e)
-{
-    const double high = kPi.high * e.high;
-    const double low = std::fma(kPi.high, e.high, -high) + (kPi.low * e.high + kPi.high * e.low);
-    return std::fma(low, std::cos(high), std::sin(high));
-}
-
 // 1 / gamma(1 + t) = sum c_k t^k, an entire function: for |t| <= 1/2 these
 // terms reach twice the double precision.
 constexpr std::array<DoubleDouble, 26> kReciprocalGammaOfOnePlus{{
@@ -185,46 +158,10 @@ constexpr std::array<DoubleDouble, 26> kReciprocalGammaOfOnePlus{{
     {-0x1.10613dde57a89p-53, 0x1.0ac528c8febccp-107},
 }};
 
-DoubleDouble reciprocalGammaOfOnePlus(const DoubleDouble& t)
-{
-    DoubleDouble value{0.0, 0.0};
-    for (std::size_t k = kReciprocalGammaOfOnePlus.size(); k-- > 0;) {
-        value = support::sumOf(support::productOf(value, t), kReciprocalGammaOfOnePlus[k]);
-    }
-    return value;
-}
-
 // gamma(-n + e) < 0: the product of e and the n factors (e - k), all negative.
 bool isGammaNegative(int64_t n, const DoubleDouble& e) { return (e.high < 0) != (n % 2 != 0); }
 
-// |gamma(-n + e)| = 1 / (denominator * 2^exponent) and its sign, for
-// 0 <= n <= 200 and 0 < |e| <= 1/2, by the recurrence
-//   gamma(-n + e) = gamma(1 + e) / (e (e - 1)(e - 2)...(e - n)),
-// the denominator |e| (1 - e)(2 - e)...(n - e) / gamma(1 + e) formed to twice
-// the double precision.
-struct ScaledReciprocal {
-    DoubleDouble denominator;
-    int exponent;
-    bool negative;
-};
-
-ScaledReciprocal gammaByRecurrence(int64_t n, const DoubleDouble& e)
-{
-    const DoubleDouble distance = e.high < 0 ? DoubleDouble{-e.high, -e.low} : e;
-    DoubleDouble denominator = support::productOf(distance, reciprocalGammaOfOnePlus(e));
-    int exponent = 0;
-    for (int64_t k = 1; k <= n; ++k) {
-        const auto whole = static_cast<double>(k);
-        const double high = whole - e.high;
-        const double low = ((whole - high) - e.high) - e.low;
-        denominator = support::productOf(denominator, {high, low});
-        if (denominator.high > std::ldexp(1.0, kRescale)) {
-            denominator = {std::ldexp(denominator.high, -kRescale), std::ldexp(denominator.low, -kRescale)};
-            exponent += kRescale;
-        }
-    }
-    return {denominator, exponent, isGammaNegative(n, e)};
-}
+using support::ScaledReciprocal;
 
 double valueOf(const ScaledReciprocal& v)
 {
@@ -256,7 +193,7 @@ double lnGammaFarBelowZero(int64_t n, const DoubleDouble& e)
     const double nearest = whole.high + rest;
     const double correction = (whole.high - nearest) + rest;
     const double lnGammaOfReflected = std::lgamma(nearest) + digamma(nearest) * correction;
-    return kLnPi.high - std::log(std::fabs(sineOfPiTimes(e))) - lnGammaOfReflected;
+    return kLnPi.high - std::log(std::fabs(support::sineOfPiTimes(e).high)) - lnGammaOfReflected;
 }
 
 // The library at the nearest double of a positive exact argument, corrected to
@@ -275,15 +212,13 @@ double lnGammaOfPositive(const DoubleDouble& x)
     return value + digamma(x.high) * x.low;
 }
 
-// gamma and ln |gamma| of a Rational that is not whole, or of one that is and
-// lies above 0 (the whole ones up to 0 are poles). Empty where the Rational
-// holds no number.
-std::optional<double> exactGamma(const char* context, const RationalValue& r)
+// gamma and ln |gamma| of a Rational that is no pole. Empty where the
+// Rational holds no number.
+std::optional<double> exactGamma(const RationalValue& r)
 {
-    const auto x = nearestWholeOf(r);
+    const auto x = support::nearestWholeOf(r);
     if (!x) return std::nullopt;
     const DoubleDouble& e = x->distance;
-    if (e.high == 0.0 && x->nearest <= 0) throw BadArgument("BAD_VAL", context);
     if (x->nearest >= 1) return gammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
     const int64_t n = -x->nearest;
     if (n <= kLongestProduct) return valueOf(gammaByRecurrence(n, e));
@@ -291,12 +226,11 @@ std::optional<double> exactGamma(const char* context, const RationalValue& r)
     return isGammaNegative(n, e) ? -magnitude : magnitude;
 }
 
-std::optional<double> exactLnGamma(const char* context, const RationalValue& r)
+std::optional<double> exactLnGamma(const RationalValue& r)
 {
-    const auto x = nearestWholeOf(r);
+    const auto x = support::nearestWholeOf(r);
     if (!x) return std::nullopt;
     const DoubleDouble& e = x->distance;
-    if (e.high == 0.0 && x->nearest <= 0) throw BadArgument("BAD_VAL", context);
     const bool withinSeries = std::fabs(e.high) <= kSeriesReach;
     if (x->nearest == 1 && withinSeries) return lnGammaOfOnePlus(e.high);
     if (x->nearest == 2 && withinSeries) return lnGammaOfTwoPlus(e.high);
@@ -306,249 +240,97 @@ std::optional<double> exactLnGamma(const char* context, const RationalValue& r)
     return lnGammaFarBelowZero(n, e);
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------
-// The beta function gamma(y) gamma(x) / gamma(y + x). Its plain quotient adds
-// the errors of three gamma values to the rounding of the sum y + x, which
-// gamma magnifies |psi(y + x) (y + x)| times, and it meets infinities where a
-// gamma value leaves the double range while the beta value does not. Here the
-// sum keeps its exact distance to the nearest whole number, each gamma value is
-// formed to about twice the double precision with an exponent of its own, and
-// only the beta value is rounded.
+// The pieces shared with the beta function.
 
-// Within this distance of 0 gamma comes from the recurrence to 1/gamma(1 + t);
-// beyond it from Stirling's series, whose terms left out are below 1e-23.
-constexpr double kProductReach = 200;
-// Where both arguments lie beyond this, beta is far below the double range.
-constexpr double kBetaUnderflow = 2048;
-// The logarithm that stands for such a value.
-constexpr double kFarBelowDoubles = -0x1p20;
-
-constexpr DoubleDouble kHalfLnTwoPi{0x1.d67f1c864beb5p-1, -0x1.65b5a1b7ff5dfp-55};
-
-constexpr DoubleDouble kOne{1.0, 0.0};
-
-// v 2^exponent, v to about twice the double precision with |v.high| in [1/2, 1).
-struct Scaled {
-    DoubleDouble mantissa;
-    int exponent;
-};
-
-Scaled scaled(const DoubleDouble& v, int exponent = 0)
+std::optional<support::NearestWhole> support::nearestWholeOf(const RationalValue& r)
 {
-    int shift = 0;
-    std::frexp(v.high, &shift);
-    return {{std::ldexp(v.high, -shift), std::ldexp(v.low, -shift)}, exponent + shift};
+    int64_t p = r.getNumerator();
+    int64_t q = r.getDenominator();
+    if (q == 0) return std::nullopt;
+    if (q < 0) {
+        if (isInt64Min(p) || isInt64Min(q)) return std::nullopt;
+        p = -p;
+        q = -q;
+    }
+    int64_t whole = p / q;
+    int64_t rest = p % q;
+    if (rest < 0) {
+        rest += q;
+        whole -= 1;
+    }
+    if (rest > q - rest) return NearestWhole{whole + 1, quotientOf(rest - q, q)};
+    return NearestWhole{whole, quotientOf(rest, q)};
 }
 
-Scaled operator*(const Scaled& a, const Scaled& b)
+DoubleDouble support::reciprocalGammaOfOnePlus(const DoubleDouble& t)
 {
-    return scaled(support::productOf(a.mantissa, b.mantissa), a.exponent + b.exponent);
+    DoubleDouble value{0.0, 0.0};
+    for (std::size_t k = kReciprocalGammaOfOnePlus.size(); k-- > 0;) {
+        value = support::sumOf(support::productOf(value, t), kReciprocalGammaOfOnePlus[k]);
+    }
+    return value;
 }
 
-Scaled operator/(const Scaled& a, const Scaled& b)
+support::ScaledReciprocal support::gammaByRecurrence(int64_t n, const DoubleDouble& e)
 {
-    return scaled(support::quotientOf(a.mantissa, b.mantissa), a.exponent - b.exponent);
-}
-
-double roundedValue(const Scaled& v) { return std::ldexp(v.mantissa.high + v.mantissa.low, v.exponent); }
-
-// An argument of gamma: its value, its nearest whole number (exact below 2^53)
-// with the parity of that whole number, and the distance to it, exact or
-// formed from exact parts, so that it keeps its digits next to a pole.
-struct GammaArgument {
-    DoubleDouble value;
-    double nearest;
-    bool odd;
-    DoubleDouble distance;
-};
-
-std::optional<GammaArgument> argumentOf(const RationalValue& r)
-{
-    const auto x = nearestWholeOf(r);
-    if (!x) return std::nullopt;
-    return GammaArgument{support::quotientOf(r.getNumerator(), r.getDenominator()), static_cast<double>(x->nearest),
-                         (x->nearest & 1) != 0, x->distance};
-}
-
-std::optional<GammaArgument> argumentOf(const ElementPtr& x)
-{
-    if (!x->isType(ElementType::Floating)) return argumentOf(support::exactValue(x));
-    const double v = as<Floating>(x).getValue();
-    if (!std::isfinite(v)) return std::nullopt;
-    const double nearest = std::round(v);
-    return GammaArgument{{v, 0.0}, nearest, std::fmod(nearest, 2.0) != 0.0, {v - nearest, 0.0}};
-}
-
-// a + b for a distance t in [-1, 1], moved by a whole step into [-1/2, 1/2].
-GammaArgument nearestOfSum(const DoubleDouble& value, double nearest, bool odd, const DoubleDouble& t)
-{
-    const double step = t.high > 0.5 || (t.high == 0.5 && t.low > 0.0)     ? 1.0
-                        : t.high < -0.5 || (t.high == -0.5 && t.low < 0.0) ? -1.0
-                                                                           : 0.0;
-    const DoubleDouble distance = step == 0.0 ? t : support::sumOf(t, {-step, 0.0});
-    return {value, nearest + step, odd != (step != 0.0), distance};
-}
-
-// The sum y + x: exact for two exact operands where it fits, else from the
-// whole numbers and the distances added apart.
-std::optional<GammaArgument> sumArgument(const ElementPtr& y, const ElementPtr& x, const GammaArgument& a,
-                                         const GammaArgument& b)
-{
-    if (!y->isType(ElementType::Floating) && !x->isType(ElementType::Floating)) {
-        try {
-            return argumentOf(support::exactValue(y) + support::exactValue(x));
-        } catch (const OverflowException&) {
-            // Beyond the 64-bit range: the parts below.
+    const DoubleDouble distance = e.high < 0 ? DoubleDouble{-e.high, -e.low} : e;
+    DoubleDouble denominator = support::productOf(distance, reciprocalGammaOfOnePlus(e));
+    int exponent = 0;
+    for (int64_t k = 1; k <= n; ++k) {
+        const auto whole = static_cast<double>(k);
+        const double high = whole - e.high;
+        const double low = ((whole - high) - e.high) - e.low;
+        denominator = support::productOf(denominator, {high, low});
+        if (denominator.high > std::ldexp(1.0, kRescale)) {
+            denominator = {std::ldexp(denominator.high, -kRescale), std::ldexp(denominator.low, -kRescale)};
+            exponent += kRescale;
         }
     }
-    const DoubleDouble value = support::sumOf(a.value, b.value);
-    if (!std::isfinite(value.high)) return std::nullopt;
-    return nearestOfSum(value, a.nearest + b.nearest, a.odd != b.odd, support::sumOf(a.distance, b.distance));
+    return {denominator, exponent, isGammaNegative(n, e)};
 }
 
-// 1 - a and a + 1, for the reflection below.
-GammaArgument oneMinus(const GammaArgument& a)
+namespace {
+
+// The sine's and cosine's Taylor series sum (-1)^k t^(2k + first) / (2k + first)!
+// for |t| <= pi/4, first 1 and 0: the terms left out lie below 2^-110 of the sum.
+constexpr int kLastTrigonometricStep = 28;
+
+DoubleDouble sineOrCosine(const DoubleDouble& t, int first)
 {
-    return {support::sumOf(kOne, support::negatedValue(a.value)), 1.0 - a.nearest, !a.odd,
-            support::negatedValue(a.distance)};
-}
-
-GammaArgument onePlus(const GammaArgument& a)
-{
-    return {support::sumOf(a.value, kOne), a.nearest + 1.0, !a.odd, a.distance};
-}
-
-// The whole numbers up to 0 are the poles, 0 itself included.
-bool isGammaPole(const GammaArgument& a) { return a.distance.high == 0.0 && a.nearest <= 0.0; }
-
-bool isWithinReach(const GammaArgument& a) { return std::fabs(a.nearest) <= kProductReach; }
-
-// gamma(m + t) for the nearest whole number m within twice the reach:
-// gamma(1 + t) (1 + t)(2 + t)...(m - 1 + t) above 0, gamma(1 + t) / t at 0,
-// and from the recurrence below.
-Scaled gammaNearZero(const GammaArgument& a)
-{
-    const auto whole = static_cast<int64_t>(a.nearest);
-    const DoubleDouble& t = a.distance;
-    if (whole < 0) {
-        const ScaledReciprocal r = gammaByRecurrence(-whole, t);
-        const DoubleDouble magnitude = support::quotientOf(kOne, r.denominator);
-        return scaled(r.negative ? support::negatedValue(magnitude) : magnitude, -r.exponent);
+    const DoubleDouble negatedSquare = support::negatedValue(support::productOf(t, t));
+    DoubleDouble term = first == 1 ? t : DoubleDouble{1.0, 0.0};
+    DoubleDouble sum = term;
+    for (int k = first + 1; k <= kLastTrigonometricStep; k += 2) {
+        term = support::quotientOf(support::productOf(term, negatedSquare), {static_cast<double>(k * (k + 1)), 0.0});
+        sum = support::sumOf(sum, term);
     }
-    Scaled product = scaled(support::quotientOf(kOne, reciprocalGammaOfOnePlus(t)));
-    // t itself may be subnormal: scaled, it keeps every digit.
-    if (whole == 0) return product / scaled(t);
-    for (int64_t k = 1; k < whole; ++k) product = product * scaled(support::sumOf({static_cast<double>(k), 0.0}, t));
-    return product;
-}
-
-// ln |v| and the sign of v.
-struct SignedLogarithm {
-    DoubleDouble magnitude;
-    bool negative;
-};
-
-SignedLogarithm logarithmOf(const Scaled& v)
-{
-    const bool negative = v.mantissa.high < 0;
-    const DoubleDouble magnitude = support::logarithmOf(negative ? support::negatedValue(v.mantissa) : v.mantissa);
-    return {support::sumOf(magnitude, support::multipleOfLn2(v.exponent)), negative};
-}
-
-DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b, const DoubleDouble& c)
-{
-    return support::sumOf(support::sumOf(a, b), c);
-}
-
-// 1/(12a) - 1/(360a^3) + 1/(1260a^5) - 1/(1680a^7): Stirling's series beyond
-// (a - 1/2) ln a - a + ln(2 pi)/2.
-double stirlingTail(double a)
-{
-    const double r = 1.0 / a;
-    const double square = r * r;
-    return r * (1.0 / 12 - square * (1.0 / 360 - square * (1.0 / 1260 - square / 1680)));
-}
-
-DoubleDouble lnGammaByStirling(const DoubleDouble& a)
-{
-    const DoubleDouble main = support::productOf(support::sumOf(a, {-0.5, 0.0}), support::logarithmOf(a));
-    return sumOf(main, support::negatedValue(a), support::sumOf(kHalfLnTwoPi, {stirlingTail(a.high), 0.0}));
-}
-
-// ln |gamma(a)| and its sign, for a within the reach or beyond it above 0.
-SignedLogarithm lnGammaOf(const GammaArgument& a)
-{
-    if (isWithinReach(a)) return logarithmOf(gammaNearZero(a));
-    return {lnGammaByStirling(a.value), false};
-}
-
-// ln gamma(y) - ln gamma(y + x) for y and y + x beyond the reach, from Stirling's
-// series of both: -x ln y - (y + x - 1/2) ln(1 + x/y) + x and the tails. The
-// sum is never formed, so that no rounding of it is magnified.
-DoubleDouble lnGammaRatio(const DoubleDouble& y, const DoubleDouble& x)
-{
-    const DoubleDouble lnOfRatio = support::logarithmOf(support::sumOf(kOne, support::quotientOf(x, y)));
-    const DoubleDouble sumLessHalf = sumOf(y, x, {-0.5, 0.0});
-    const DoubleDouble main = sumOf(support::negatedValue(support::productOf(x, support::logarithmOf(y))),
-                                    support::negatedValue(support::productOf(sumLessHalf, lnOfRatio)), x);
-    return support::sumOf(main, {stirlingTail(y.high) - stirlingTail(y.high + x.high), 0.0});
-}
-
-SignedLogarithm lnBeta(GammaArgument y, GammaArgument x, const GammaArgument& sum);
-
-// B(y, x) = pi / (sin(pi x) y B(y + x, 1 - x)), for x far below 0.
-SignedLogarithm lnBetaByReflection(const GammaArgument& y, const GammaArgument& x, const GammaArgument& sum)
-{
-    const SignedLogarithm reflected = lnBeta(sum, oneMinus(x), onePlus(y));
-    const double sine = sineOfPiTimes(x.distance);
-    const bool yNegative = y.value.high < 0;
-    const DoubleDouble lnOfY = support::logarithmOf(yNegative ? support::negatedValue(y.value) : y.value);
-    const DoubleDouble lnOfSine = support::logarithmOf({std::fabs(sine), 0.0});
-    const DoubleDouble denominator = sumOf(lnOfSine, lnOfY, reflected.magnitude);
-    const bool sineNegative = (sine < 0) != x.odd;
-    return {support::sumOf(kLnPi, support::negatedValue(denominator)),
-            (sineNegative != yNegative) != reflected.negative};
-}
-
-// ln |B(y, x)| and its sign where y or x lies beyond the reach.
-SignedLogarithm lnBeta(GammaArgument y, GammaArgument x, const GammaArgument& sum)
-{
-    if (x.value.high > y.value.high) std::swap(y, x);
-    if (x.nearest < -kProductReach) return lnBetaByReflection(y, x, sum);
-    // Here y lies beyond the reach above 0.
-    if (x.value.high > kBetaUnderflow) return {{kFarBelowDoubles, 0.0}, false};
-    const SignedLogarithm lnGammaOfX = lnGammaOf(x);
-    if (!isWithinReach(sum)) {
-        return {support::sumOf(lnGammaOfX.magnitude, lnGammaRatio(y.value, x.value)), lnGammaOfX.negative};
-    }
-    // The sum within the reach: x lies below 0, so y within twice the reach,
-    // where Stirling's series of y alone keeps its digits.
-    const SignedLogarithm lnGammaOfSum = lnGammaOf(sum);
-    const DoubleDouble magnitude =
-        sumOf(lnGammaByStirling(y.value), lnGammaOfX.magnitude, support::negatedValue(lnGammaOfSum.magnitude));
-    return {magnitude, lnGammaOfX.negative != lnGammaOfSum.negative};
-}
-
-// exp(c) for c = high + low.
-double exponentialOf(const DoubleDouble& c)
-{
-    const double value = std::exp(c.high);
-    if (value == 0.0 || !std::isfinite(value)) return value;
-    return std::fma(value, c.low, value);
+    return sum;
 }
 
 }  // namespace
+
+// Beyond a quarter, sin(pi e) = cos(pi (1/2 - e)), with 1/2 - e exact.
+DoubleDouble support::sineOfPiTimes(const DoubleDouble& e)
+{
+    const bool negative = e.high < 0;
+    const DoubleDouble magnitude = negative ? negatedValue(e) : e;
+    const bool complement = magnitude.high > 0.25;
+    const DoubleDouble reduced = complement ? sumOf({0.5, 0.0}, negatedValue(magnitude)) : magnitude;
+    const DoubleDouble value = sineOrCosine(productOf(kPi, reduced), complement ? 0 : 1);
+    return negative ? negatedValue(value) : value;
+}
 
 GeneralProcessor::Ptr GeneralProcessor::trueGamma(const Ptr& x)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(trueGamma);
     const RealArgument argument = readRealArgument(context, x);
+    rejectGammaPole(context, x, argument);
     if (x->isType(ElementType::Rational)) {
-        if (const auto value = exactGamma(context, as<Rational>(x).getValue())) {
-            return support::makeFloating(*this, *value);
-        }
+        if (const auto value = exactGamma(as<Rational>(x).getValue())) return support::makeFloating(*this, *value);
     }
-    rejectGammaPole(context, argument);
     if (argument.isInteger) return fact(dec(x));
     return support::makeFloating(*this, std::tgamma(argument.value));
 }
@@ -557,28 +339,11 @@ GeneralProcessor::Ptr GeneralProcessor::lnGamma(const Ptr& x)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(lnGamma);
     const RealArgument argument = readRealArgument(context, x);
+    rejectGammaPole(context, x, argument);
     if (x->isType(ElementType::Rational)) {
-        if (const auto value = exactLnGamma(context, as<Rational>(x).getValue())) {
-            return support::makeFloating(*this, *value);
-        }
+        if (const auto value = exactLnGamma(as<Rational>(x).getValue())) return support::makeFloating(*this, *value);
     }
-    rejectGammaPole(context, argument);
     return support::makeFloating(*this, std::lgamma(argument.value));
-}
-
-std::optional<double> support::betaOfReals(const ElementPtr& y, const ElementPtr& x)
-{
-    const auto a = argumentOf(y);
-    const auto b = argumentOf(x);
-    if (!a || !b) return std::nullopt;
-    const auto sum = sumArgument(y, x, *a, *b);
-    if (!sum || isGammaPole(*a) || isGammaPole(*b) || isGammaPole(*sum)) return std::nullopt;
-    if (isWithinReach(*a) && isWithinReach(*b)) {
-        return roundedValue(gammaNearZero(*a) * gammaNearZero(*b) / gammaNearZero(*sum));
-    }
-    const SignedLogarithm value = lnBeta(*a, *b, *sum);
-    const double magnitude = exponentialOf(value.magnitude);
-    return value.negative ? -magnitude : magnitude;
 }
 
 GeneralProcessor::Ptr GeneralProcessor::erf(const Ptr& x)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -86,9 +87,49 @@ TEST_F(ComposedMath, BetaNearPolesAndOfLargeArguments)
         {{floating(300.6), floating(-250.3)}, "beta", {}, -3.645722738386965e+57, {}, 2},
         {{floating(1e300), floating(0.5)}, "beta", {}, 1.772453850905516e-150, {}, 2},
     });
-    // A zero argument is a pole of gamma: its infinity passes through the quotient.
+    // Beside a Floating zero, where gamma is infinite, beta is the infinity.
     expectCases({
         {{floating(0.0), floating(1.0)}, "beta", {infinity(1)}, "OP_BETA", "FLT_OF", succeeds},
+    });
+}
+
+// Gamma(Y + X) of these Integers leaves the double range, beta does not: the
+// factorials' Integer overflow is reported as for smaller sums beyond 21.
+// Values from mpmath at 3000 bits.
+TEST_F(ComposedMath, BetaOfIntegersWhoseGammaValuesLeaveTheDoubles)
+{
+    struct Case {
+        int64_t y;
+        int64_t x;
+        double expected;
+    };
+    for (const Case& c : {Case{100, 100, 2.2087606931995026e-61}, Case{100, 80, 7.4807039968504291e-55},
+                          Case{172, 2, 3.3606667562844468e-05}, Case{22, 1, 1.0 / 22}}) {
+        SCOPED_TRACE(std::to_string(c.y) + " " + std::to_string(c.x));
+        state().stack() = {integer(c.y), integer(c.x)};
+        EXPECT_FALSE(calculator.execute("beta"));
+        EXPECT_EQ(state().errorCode(), "INT_OF");
+        ASSERT_EQ(state().stack().size(), 1u);
+        EXPECT_TRUE(isCloseFloating(state().stack().back(), c.expected, 4));
+    }
+}
+
+// Far below 0 the sign of sin(pi X) follows the parity of X's nearest whole
+// number, met here in the second reflection; where Y + X is the pole 0 of
+// gamma, 1/Gamma(Y + X) makes beta the exact 0. Values from mpmath.
+TEST_F(ComposedMath, BetaFarBelowZeroAndAtAZeroSum)
+{
+    expectClose({
+        {{floating(-250.25), floating(3.5)}, "beta", {}, 1.3642375078558794e-08},
+        {{floating(-250.75), floating(3.5)}, "beta", {}, -1.3546925100945372e-08},
+        {{floating(-250.25), floating(2.5)}, "beta", {}, -1.3519593702851765e-06},
+        {{floating(3.5), floating(-300.125)}, "beta", {}, 1.738386370902577e-08},
+    });
+    expectCases({
+        {{floating(0.5), floating(-0.5)}, "beta", {integer(0)}, "OP_BETA", "NO_ERROR", succeeds},
+        {{rational(1, 2), floating(-0.5)}, "beta", {integer(0)}, "OP_BETA", "NO_ERROR", succeeds},
+        // Exact operands: their sum is the Integer 0, a pole.
+        {{rational(1, 2), rational(-1, 2)}, "beta", {}, "OP_BETA", "BAD_VAL", fails},
     });
 }
 
