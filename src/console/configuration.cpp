@@ -205,7 +205,12 @@ void handleConfigTokens(const ConfigMode& mode, const std::vector<std::string>& 
 {
     for (const std::string& word : words) {
         try {
-            if (!handleConfigWord(mode, word)) return;
+            // Empty when memory ran out: the word is refused, the words before
+            // stay done, and a question it may have answered goes.
+            const std::optional<bool> goesOn = refuseWhenOutOfMemory(
+                mode.state, std::optional<bool>(), [&] { return std::optional<bool>(handleConfigWord(mode, word)); });
+            if (!goesOn) mode.pending.clearState();
+            if (!goesOn.value_or(false)) return;
         } catch (const StringConverter::Failure&) {
             // The question stays, so the next word is taken as the number again.
             mode.state.writeCodes("ERROR", "ERR_IN");

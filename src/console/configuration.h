@@ -20,8 +20,9 @@ struct StoredSettings {
 
 inline constexpr const char* configFileName = "config";
 // A saved "config" takes under 100 bytes, so no legal one comes near this
-// bound: a longer file is a bad one. The bound also keeps a file without end
-// (a link to a device) from being read until memory runs out.
+// bound: a longer regular file is a bad one, and a long one is not read into
+// memory whole. A file without end (a link to a device) never gets this far:
+// it is refused as no regular file.
 inline constexpr std::size_t configFileBound = 4096;
 
 // History size 10, display lines 11, display width 79.

@@ -103,7 +103,8 @@ public:
     // word to exit and fatal.
     void processLine(const std::string& line);
     // A line that memory cannot hold, refused as a whole before any word of
-    // it runs: "ERROR" and "TOO_LRGE", nothing else changes.
+    // it runs: "ERROR" and "TOO_LRGE", and a question waiting for an answer is
+    // dropped; nothing else changes.
     void refuseLine();
 
     // --- the screen (console_session.cpp)
@@ -132,8 +133,8 @@ public:
 
 private:
     // How the word loop goes on after one word. A confirmed full reset ends
-    // the line at once, without the snapshot of the line.
-    enum class WordStep { NextWord, StopLine, ResetAndEndLine };
+    // the line at once, without the snapshot of the line; a refused word stops it.
+    enum class WordStep { NextWord, StopLine, ResetAndEndLine, Refused };
 
     // An internal failure: the program loop stops and ends as a failure.
     void markFatal() { statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal; }
@@ -154,6 +155,7 @@ private:
     bool switchScreen(const std::string& word);
     void openScreen(const int32_t& mode);
     void handleCalcLine(const std::string& line);
+    void runConfigLine(const std::string& line);
     // A line of at least one word.
     void runTokens(const std::string& line);
     // A one-word command, as typed; false when the word is none.

@@ -36,7 +36,13 @@ void ConsoleSession::processLine(const std::string& line)
     if (catchUnexpected([&] { routeLine(line); })) markFatal();
 }
 
-void ConsoleSession::refuseLine() { state().writeCodes("ERROR", "TOO_LRGE"); }
+void ConsoleSession::refuseLine()
+{
+    state().writeCodes("ERROR", "TOO_LRGE");
+    // The line cannot be the answer it may have been meant as, so the question
+    // goes, as an empty line drops it: the next line runs as a line of its own.
+    pending.clearState();
+}
 
 void ConsoleSession::routeLine(const std::string& line)
 {
@@ -61,11 +67,18 @@ void ConsoleSession::routeLine(const std::string& line)
     if (currentScreen == ScreenMode::Calculator)
         handleCalcLine(line);
     else if (currentScreen == ScreenMode::Configuration)
-        // A line that memory cannot hold is refused; the words before stay done.
-        refuseWhenOutOfMemory(state(), false, [&] {
-            handleConfigLine(state(), pending, storedSettings(), splitWords(line));
-            return true;
-        });
+        runConfigLine(line);
+}
+
+void ConsoleSession::runConfigLine(const std::string& line)
+{
+    // A line that memory cannot hold is refused, and drops the question it may
+    // have answered, as in calculator mode; the words before stay done.
+    const bool refused = !refuseWhenOutOfMemory(state(), false, [&] {
+        handleConfigLine(state(), pending, storedSettings(), splitWords(line));
+        return true;
+    });
+    if (refused) pending.clearState();
 }
 
 bool ConsoleSession::switchesScreen(const std::string& line)
@@ -177,8 +190,15 @@ bool ConsoleSession::runSingleCommand(const std::string& word)
 
 ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, const bool& timed, bool& changed)
 {
-    // A word that memory cannot hold is refused like any failed word.
-    return refuseWhenOutOfMemory(state(), WordStep::StopLine, [&] { return dispatchWord(word, timed, changed); });
+    // A word that memory cannot hold is refused like any failed word. An
+    // answer refused so drops its question, as an empty line does, so that the
+    // next line runs as a line of its own; the question's title tells what was refused.
+    const bool answersQuestion = pending.state() != PendingState::None;
+    const WordStep step =
+        refuseWhenOutOfMemory(state(), WordStep::Refused, [&] { return dispatchWord(word, timed, changed); });
+    if (step != WordStep::Refused) return step;
+    if (answersQuestion) pending.clearState();
+    return WordStep::StopLine;
 }
 
 ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, const bool& timed, bool& changed)
@@ -214,7 +234,7 @@ std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std
 {
     // With no question pending, only a word that asks one is taken here.
     if (pending.state() == PendingState::None && !mayStartQuestion(word)) return std::nullopt;
-    switch (handleConversion(state(), pending, display, toLowerCopy(word))) {
+    switch (handleConversion(state(), pending, display, word)) {
         case HandlerAnswer::Handled:
             // Recorded once the conversion is complete, not while it asks for units.
             if (pending.state() == PendingState::None) changed = true;

@@ -58,12 +58,15 @@ std::string markerOf(const int32_t& kind)
     return std::string(table == nullptr ? unknownMarker : table->marker);
 }
 
-// What a status code other than "NO_ERROR" means, introduced by its kind.
+// What a status code other than "NO_ERROR" means, introduced by its kind,
+// once: a message that opens with the word of its kind ("Confirm: yes/no")
+// is not introduced again.
 std::string statusMessage(const int32_t& kind, const std::string& errorCode)
 {
     const StatusTable* table = tableOfKind(kind);
     if (table == nullptr) return std::string(unknownLabel) + errorCode;
-    return std::string(table->label) + table->messages().at(errorCode);
+    const std::string& message = table->messages().at(errorCode);
+    return message.starts_with(table->label) ? message : std::string(table->label) + message;
 }
 
 std::string operationTitle(const std::string& operationCode)

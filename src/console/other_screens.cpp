@@ -21,8 +21,10 @@ namespace {
 void printFullEntry(engine::StringEngine& formatter, const int32_t& angleMode, const std::string& label,
                     const engine::ElementPtr& element)
 {
-    std::cout << label << ": " << longTypeName(element) << ":\n"
-              << formatter.elementToString(angleMode, element) << '\n';
+    std::cout << label << ": " << longTypeName(element) << ":\n";
+    // A string goes to the screen from the element itself, uncopied.
+    formatter.writeElementText(std::cout, angleMode, element);
+    std::cout << '\n';
 }
 
 void printTitle(const std::string_view& title)

@@ -1,37 +1,40 @@
 #include "console/register_commands.h"
 
 #include <iterator>
-#include <memory>
 
 #include "console/command_words.h"
 #include "engine/operators/register_operators.h"
 
 namespace {
 
-using RegisterOperatorFactory = std::unique_ptr<engine::StackOperator> (*)(const uint64_t& index);
+// Builds the operator for this one word, runs it once and lets it go. It
+// lives on the call stack: running a register command takes no memory for its
+// operator, so memory running out refuses the command under its own title.
+using RegisterOperatorRun = bool (*)(CalculatorState& state, const uint64_t& index);
 
 template <typename Operator>
-std::unique_ptr<engine::StackOperator> makeRegisterOperator(const uint64_t& index)
+bool runRegisterOperator(CalculatorState& state, const uint64_t& index)
 {
-    return std::make_unique<Operator>(index);
+    Operator registerOperator(index);
+    return invokeOperator(state, &registerOperator);
 }
 
 // The register commands, tested in this order.
 struct RegisterCommand {
     bool (*matches)(const std::string& word);
-    RegisterOperatorFactory make;
+    RegisterOperatorRun run;
 };
 
 constexpr RegisterCommand registerCommands[] = {
-    {isStoreRegisterWord, makeRegisterOperator<engine::RegStoreOperator>},
-    {isLoadRegisterWord, makeRegisterOperator<engine::RegLoadOperator>},
-    {isDeleteRegisterWord, makeRegisterOperator<engine::RegDelOperator>},
-    {isIncrementRegisterWord, makeRegisterOperator<engine::RegIncOperator>},
-    {isDecrementRegisterWord, makeRegisterOperator<engine::RegDecOperator>},
-    {isAddRegisterWord, makeRegisterOperator<engine::RegAddOperator>},
-    {isSubtractRegisterWord, makeRegisterOperator<engine::RegSubOperator>},
-    {isMultiplyRegisterWord, makeRegisterOperator<engine::RegMulOperator>},
-    {isDivideRegisterWord, makeRegisterOperator<engine::RegDivOperator>},
+    {isStoreRegisterWord, runRegisterOperator<engine::RegStoreOperator>},
+    {isLoadRegisterWord, runRegisterOperator<engine::RegLoadOperator>},
+    {isDeleteRegisterWord, runRegisterOperator<engine::RegDelOperator>},
+    {isIncrementRegisterWord, runRegisterOperator<engine::RegIncOperator>},
+    {isDecrementRegisterWord, runRegisterOperator<engine::RegDecOperator>},
+    {isAddRegisterWord, runRegisterOperator<engine::RegAddOperator>},
+    {isSubtractRegisterWord, runRegisterOperator<engine::RegSubOperator>},
+    {isMultiplyRegisterWord, runRegisterOperator<engine::RegMulOperator>},
+    {isDivideRegisterWord, runRegisterOperator<engine::RegDivOperator>},
 };
 
 }  // namespace
@@ -40,10 +43,7 @@ HandlerAnswer executeRegisterCommand(CalculatorState& state, const std::string& 
 {
     const int32_t index = registerIndexOf(word);
     for (const RegisterCommand& command : registerCommands) {
-        if (!command.matches(word)) continue;
-        // Built for this one word and gone after it.
-        const std::unique_ptr<engine::StackOperator> registerOperator = command.make(static_cast<uint64_t>(index));
-        return answerOf(invokeOperator(state, registerOperator.get()));
+        if (command.matches(word)) return answerOf(command.run(state, static_cast<uint64_t>(index)));
     }
     return HandlerAnswer::NotMine;
 }

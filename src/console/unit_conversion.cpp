@@ -2,13 +2,16 @@
 
 #include "console/command_words.h"
 #include "tables/units.h"
+#include "text/literal_classifier.h"
 
 namespace {
 
-// 0 is no unit.
+// 0 is no unit. Unit words are found in lower case; lowered only here, once
+// the conversion has written its codes, so that a unit word memory cannot
+// take is refused under the conversion's title.
 uint32_t unitIdOf(const std::string& word)
 {
-    const auto unit = unitIds().find(word);
+    const auto unit = unitIds().find(toLowerCopy(word));
     return unit == unitIds().end() ? 0 : static_cast<uint32_t>(unit->second);
 }
 

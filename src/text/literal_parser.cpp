@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -163,18 +165,20 @@ HandlerAnswer parsePlainNumber(ElementPtr& result, const std::string& word, Calc
     // plain number begins with a byte from '+' to '9' (signs, point, digits,
     // and the comma and slash that the readers refuse).
     if (word.empty() || static_cast<unsigned char>(word.front() - '+') > '9' - '+') return HandlerAnswer::NotMine;
-    NumberClass form = NumberClass::INT;
+    // The codes come before the element, as for every literal below: a number
+    // that memory cannot hold is refused under its own title.
     if (const std::optional<int64_t> integer = StringConverter::shortInt64(word)) {
+        writeNumberCodes(state, NumberClass::INT, noPrefix);
         result = engine::makeElement<engine::Integer>(*integer);
-    } else if (const std::optional<double> decimal = StringConverter::shortDouble(word);
-               decimal && word.find('.') != std::string::npos) {
-        form = NumberClass::DEC;
-        result = engine::makeElement<engine::Floating>(*decimal);
-    } else {
-        return HandlerAnswer::NotMine;
+        return HandlerAnswer::Handled;
     }
-    writeNumberCodes(state, form, noPrefix);
-    return HandlerAnswer::Handled;
+    if (const std::optional<double> decimal = StringConverter::shortDouble(word);
+        decimal && word.find('.') != std::string::npos) {
+        writeNumberCodes(state, NumberClass::DEC, noPrefix);
+        result = engine::makeElement<engine::Floating>(*decimal);
+        return HandlerAnswer::Handled;
+    }
+    return HandlerAnswer::NotMine;
 }
 
 // The forms in their order, each skipped when the first byte rules it out.
@@ -197,6 +201,39 @@ HandlerAnswer offerToEachForm(const WordSize& wordSize, ElementPtr& result, cons
         if (answer != HandlerAnswer::NotMine) return answer;
     }
     return HandlerAnswer::NotMine;
+}
+
+// The name of a constant or a paper size, looked up in tables that are made
+// on their first reading.
+HandlerAnswer findNamedValue(ElementPtr& result, const std::string& key, CalculatorState& state)
+{
+    if (const auto id = constantIds.find(key); id != constantIds.end()) {
+        const auto row = constants.find(id->second);
+        if (row == constants.end()) return HandlerAnswer::NotMine;
+        result = row->second.first;
+        state.setOperationCode("PUSH_C");
+        state.setDetail(key);
+        return HandlerAnswer::Handled;
+    }
+    const auto paper = paperSizes.find(key);
+    if (paper == paperSizes.end()) return HandlerAnswer::NotMine;
+    result = paper->second.first;
+    state.setOperationCode("PUSH_E");
+    state.setDetail(key);
+    return HandlerAnswer::Handled;
+}
+
+// The title of a name whose tables memory could not make, told by the lists
+// of names, which need no memory.
+void nameRefusedValue(CalculatorState& state, const std::string& key)
+{
+    const auto names = [&key](const std::span<const std::string_view>& list) {
+        return std::find(list.begin(), list.end(), key) != list.end();
+    };
+    if (names(constantKeywords()))
+        state.setOperationCode("PUSH_C");
+    else if (names(paperSizeKeywords()))
+        state.setOperationCode("PUSH_E");
 }
 
 }  // namespace
@@ -222,6 +259,9 @@ HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std:
     PrefixId prefix = noPrefix;
     const NumberClass form = classifyNumberWithPrefix(word, prefix);
     if (form == NumberClass::None) return HandlerAnswer::NotMine;
+    // Its class and prefix are written once the number is read; a malformed
+    // one is written over as a failure.
+    state.setOperationCode("PUSH_N");
     ElementPtr element;
     try {
         element = numberElement(word, form, prefix);
@@ -242,10 +282,11 @@ HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, c
     const BinaryLiteralClass form = classifyBinaryLiteral(word);
     if (form == BinaryLiteralClass::None) return HandlerAnswer::NotMine;
     if (form == BinaryLiteralClass::TRUE || form == BinaryLiteralClass::FALSE) {
-        result = engine::makeElement<engine::Boolean>(form == BinaryLiteralClass::TRUE);
         state.writeCodes("PUSH_B", "BOL");
+        result = engine::makeElement<engine::Boolean>(form == BinaryLiteralClass::TRUE);
         return HandlerAnswer::Handled;
     }
+    state.setOperationCode("PUSH_B");
     try {
         result = binaryWord(wordSize, binaryWordBits(form, toLowerCopy(word)));
     } catch (const StringConverter::Failure&) {
@@ -258,20 +299,12 @@ HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, c
 HandlerAnswer parseConstant(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
 {
     const std::string key = toLowerCopy(word);
-    if (const auto id = constantIds.find(key); id != constantIds.end()) {
-        const auto row = constants.find(id->second);
-        if (row == constants.end()) return HandlerAnswer::NotMine;
-        result = row->second.first;
-        state.setOperationCode("PUSH_C");
-        state.setDetail(key);
-        return HandlerAnswer::Handled;
+    try {
+        return findNamedValue(result, key, state);
+    } catch (const std::bad_alloc&) {
+        nameRefusedValue(state, key);
+        throw;
     }
-    const auto paper = paperSizes.find(key);
-    if (paper == paperSizes.end()) return HandlerAnswer::NotMine;
-    result = paper->second.first;
-    state.setOperationCode("PUSH_E");
-    state.setDetail(key);
-    return HandlerAnswer::Handled;
 }
 
 HandlerAnswer parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)

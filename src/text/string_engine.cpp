@@ -1,14 +1,46 @@
 #include "text/string_engine.h"
 
+#include <optional>
+#include <ostream>
+#include <string_view>
+
 #include "text/render_support.h"
 
 namespace engine {
 
 using render::typed;
 
+namespace {
+
+// The text of a string or an error, read in place; none for any other element.
+std::optional<std::string_view> storedText(const ElementPtr& element)
+{
+    if (!element || element->isInvalid()) return std::nullopt;
+    if (element->type() == ElementType::EString) return as<EString>(element).viewText();
+    if (element->type() == ElementType::Error) return as<Error>(element).viewText();
+    return std::nullopt;
+}
+
+// A stored text copied no further than one character past `enough`: enough
+// for the fitting to see that it goes on, however long the text is.
+std::string leadingText(const std::string_view& text, const std::size_t& enough)
+{
+    return std::string(text.size() > enough ? text.substr(0, enough + 1) : text);
+}
+
+}  // namespace
+
 std::string StringEngine::elementToString(const int32_t& angleMode, const ElementPtr& element)
 {
     return render(angleMode, element, unlimited);
+}
+
+void StringEngine::writeElementText(std::ostream& out, const int32_t& angleMode, const ElementPtr& element)
+{
+    if (const std::optional<std::string_view> text = storedText(element))
+        out << *text;
+    else
+        out << elementToString(angleMode, element);
 }
 
 std::string StringEngine::render(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough)
@@ -16,8 +48,8 @@ std::string StringEngine::render(const int32_t& angleMode, const ElementPtr& ele
     if (!element) return "NULLPTR";
     if (element->isInvalid()) return "Technical error";
     switch (element->type()) {
-        case ElementType::Error: return errorToString(angleMode, element);
-        case ElementType::EString: return stringToString(angleMode, element);
+        case ElementType::Error: return errorToString(angleMode, element, enough);
+        case ElementType::EString: return stringToString(angleMode, element, enough);
         case ElementType::EInfinity: return infinityToString(angleMode, element);
         case ElementType::Complex: return complexToString(angleMode, element);
         case ElementType::Integer: return integerToString(angleMode, element);
@@ -54,15 +86,15 @@ std::string StringEngine::typeName(const ElementPtr& element) const
     }
 }
 
-std::string StringEngine::errorToString(const int32_t&, const ElementPtr& element)
+std::string StringEngine::errorToString(const int32_t&, const ElementPtr& element, const std::size_t& enough)
 {
-    return typed<Error>(element, STRING_ENGINE_CONTEXT(errorToString)).getText();
+    return leadingText(typed<Error>(element, STRING_ENGINE_CONTEXT(errorToString)).viewText(), enough);
 }
 
 // Shown as stored, without quotes.
-std::string StringEngine::stringToString(const int32_t&, const ElementPtr& element)
+std::string StringEngine::stringToString(const int32_t&, const ElementPtr& element, const std::size_t& enough)
 {
-    return typed<EString>(element, STRING_ENGINE_CONTEXT(stringToString)).getText();
+    return leadingText(typed<EString>(element, STRING_ENGINE_CONTEXT(stringToString)).viewText(), enough);
 }
 
 std::string StringEngine::infinityToString(const int32_t&, const ElementPtr& element)
@@ -85,7 +117,7 @@ std::string StringEngine::joinedTexts(const int32_t& angleMode, const ElementVec
     const char* separator = "";
     for (const auto& element : elements) {
         if (text.size() > enough) break;
-        text += separator + elementToString(angleMode, element);
+        text += separator + render(angleMode, element, enough);
         separator = ", ";
     }
     return text;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <limits>
 #include <string>
 
@@ -106,14 +107,25 @@ public:
 
     // "NULLPTR" for a null pointer, "Technical error" for an invalid element.
     std::string elementToString(const int32_t& angleMode, const ElementPtr& element);
-    // The text cut to `width` characters, its end replaced by "...".
+    // The whole text, written to the stream. A string's or an error's text goes
+    // there straight from the element: writing it takes no memory, however long it is.
+    void writeElementText(std::ostream& out, const int32_t& angleMode, const ElementPtr& element);
+    // The text cut to `width` characters, its end replaced by "...". Only what
+    // the width can show of a string is copied, so a long one costs no more
+    // than a short one.
     std::string elementToFittedString(const int32_t& angleMode, const ElementPtr& element, const int32_t& width);
     // The type-column text under the type-display setting.
     std::string typeName(const ElementPtr& element) const;
 
     // One renderer per element type; each takes an element of its own type.
-    std::string errorToString(const int32_t& angleMode, const ElementPtr& element);
-    std::string stringToString(const int32_t& angleMode, const ElementPtr& element);
+    // A text may stop once it is longer than `enough` characters: it then
+    // begins as the whole text does, so that a fitted text of a long string or
+    // a huge matrix costs no more than its width.
+    static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+    std::string errorToString(const int32_t& angleMode, const ElementPtr& element,
+                              const std::size_t& enough = unlimited);
+    std::string stringToString(const int32_t& angleMode, const ElementPtr& element,
+                               const std::size_t& enough = unlimited);
     std::string infinityToString(const int32_t& angleMode, const ElementPtr& element);
     std::string complexToString(const int32_t& angleMode, const ElementPtr& element);
     std::string complexToReImString(const int32_t& angleMode, const ElementPtr& element);
@@ -126,10 +138,6 @@ public:
     std::string binary16ToString(const int32_t& angleMode, const ElementPtr& element);
     std::string binary32ToString(const int32_t& angleMode, const ElementPtr& element);
     std::string binary64ToString(const int32_t& angleMode, const ElementPtr& element);
-    // A collection's text may stop once it is longer than `enough` characters:
-    // it then begins as the whole text does, so that a fitted text of a huge
-    // matrix costs no more than its width.
-    static constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
     std::string tupleToString(const int32_t& angleMode, const ElementPtr& element,
                               const std::size_t& enough = unlimited);
     std::string matrixToString(const int32_t& angleMode, const ElementPtr& element,

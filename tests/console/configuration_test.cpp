@@ -91,15 +91,22 @@ TEST_F(Configuration, AMissingFileIsNoFailure)
     expectCodes("CF_LOAD", "LOADED");
 }
 
+// The user "nobody" of most systems: no file of the test is its own.
+constexpr uid_t unprivilegedId = 65534;
+
 // Loads "config" into a fresh session in a child process that an alarm ends,
 // so that a load that blocks fails the test instead of hanging it. Answers the
-// load's answer, 2 when the fresh session's settings are not the defaults, or
-// -1 when the child did not end by itself.
-int loadAnswerInAChild()
+// load's answer, 2 when the fresh session's settings are not the defaults, 3
+// when the child cannot leave root, or -1 when the child did not end by itself.
+// With asAnyUser, a child of a test run as root (as CI runs) first becomes an
+// unprivileged user, who meets the file's permissions as any user does and
+// root does not.
+int loadAnswerInAChild(const bool& asAnyUser)
 {
     const pid_t child = fork();
     if (child == 0) {
         alarm(20);
+        if (asAnyUser && geteuid() == 0 && (setgid(unprivilegedId) != 0 || setuid(unprivilegedId) != 0)) _exit(3);
         ConsoleSession fresh;
         const int32_t answer = fresh.loadConfig();
         const bool defaults = fresh.history().historySize() == 10 && fresh.displaySettings().width() == 79 &&
@@ -121,6 +128,7 @@ TEST_F(Configuration, AConfigThatCannotBeReadIsABadFile)
         const char* what;
         std::function<void()> make;
         bool saveReplacesIt;
+        // Root reads it all the same: it is loaded as another user.
         bool rootReadsIt;
     } cases[] = {
         {"without read permission",
@@ -138,16 +146,18 @@ TEST_F(Configuration, AConfigThatCannotBeReadIsABadFile)
     run("hist 20 width 100 lines 30");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.rootReadsIt && geteuid() == 0) continue;  // root reads it all the same
         fs::remove_all("config");
         c.make();
-        const int answer = loadAnswerInAChild();
+        const int answer = loadAnswerInAChild(c.rootReadsIt);
         EXPECT_EQ(answer, 1);
         if (answer < 0) continue;  // the load blocks or crashes: not again in this process
 
-        run("load");
-        expectCodes("CF_LOAD", "LD_ERR");
-        expectSettings(20, 100, 30);
+        // This process runs as the test does, which may be as root.
+        if (!(c.rootReadsIt && geteuid() == 0)) {
+            run("load");
+            expectCodes("CF_LOAD", "LD_ERR");
+            expectSettings(20, 100, 30);
+        }
 
         run("save");
         expectCodes("CF_SAVE", c.saveReplacesIt ? "SAVED" : "SV_ERR");

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "console/platform.h"
 #include "console/session_test_support.h"
+#include "support/stack_contents.h"
 
 namespace {
 
@@ -233,6 +235,146 @@ TEST_F(LineProcessor, AWordMemoryCannotHoldStopsTheWordsAfterIt)
         EXPECT_TRUE(session.state().stack() == before);
         EXPECT_EQ(std::as_const(session.state()).registers()[0], nullptr);
         EXPECT_EQ(storedSteps(), 0u);
+    }
+}
+
+// Memory running out at each step of a word in turn: the refusal stands under
+// the title the word shows when it runs (a literal of each kind, an operator,
+// an angle word, a register command), never under that of the word before.
+TEST(LineRefusals, AWordRefusedForWantOfMemoryShowsItsOwnTitle)
+{
+    // Makes the operators of the words below, then leaves the title of "+".
+    const std::string before = "2 sq sin stra 1 2 +";
+    for (const std::string line : {"5", "2.5", "1e-3", "3k", "5i", "-i", "inf", "0xFF", "u300", "true", "F", "pi",
+                                   "a4.s", "\"text\"", "sq", "sin", "ldra", "+ra"}) {
+        SCOPED_TRACE(line);
+        ConsoleSession succeeding;
+        succeeding.processLine(before);
+        succeeding.processLine(line);
+        const std::string ownTitle = succeeding.state().operationCode();
+        ASSERT_NE(ownTitle, "OP_ADD");
+        ASSERT_NE(succeeding.state().errorCode(), "TOO_LRGE");
+        bool refused = false;
+        for (uint64_t n = 1;; ++n) {
+            ConsoleSession session;
+            session.processLine(before);
+            ASSERT_EQ(session.state().operationCode(), "OP_ADD");
+            // No room to spare: a word that pushes must take memory for it.
+            session.state().stack() = engine::ElementVector(tarvik_test::entriesOf(session.state().stack()));
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                session.processLine(line);
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            if (session.state().errorCode() != "TOO_LRGE") continue;
+            refused = true;
+            EXPECT_EQ(session.state().operationCode(), ownTitle) << "allocation " << n;
+        }
+        EXPECT_TRUE(refused);
+    }
+}
+
+// A line refused before it was known what its words are stands under
+// "ERROR" ("OPERATIONAL ERROR"), whichever step ran out: copying or splitting
+// it, lowering a word to look it up, a line of configuration mode.
+TEST(LineRefusals, ALineRefusedBeforeItsWordsAreKnownIsAnOperationalError)
+{
+    const std::string unknown = "NOSUCHWORDINCAPITALLETTERS";
+    const struct {
+        std::string screen;
+        std::string line;
+    } cases[] = {
+        {"calc", unknown},
+        {"config", unknown},
+        {"config", "hist 5 " + unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        uint64_t refusals = 0;
+        for (uint64_t n = 1;; ++n) {
+            ConsoleSession session;
+            session.processLine("1 2 +");
+            session.processLine(c.screen);
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                session.processLine(c.line);
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            if (session.state().errorCode() != "TOO_LRGE") continue;
+            EXPECT_EQ(session.state().operationCode(), "ERROR") << "allocation " << n;
+            ++refusals;
+        }
+        // The line copied or split, then the word lowered to be looked up.
+        EXPECT_GE(refusals, 2u);
+    }
+}
+
+// A question whose answer memory cannot take is dropped, as an empty line
+// drops it: the next line runs as a line of its own. Here the answer comes
+// while the memory set aside for drawing is not back, which refuses every line.
+TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
+{
+    const struct {
+        const char* question;
+        int32_t prompt;
+        const char* answer;
+    } cases[] = {
+        {"conv", PendingState::ConversionSource, "ft"},
+        {"conv ft", PendingState::ConversionTarget, "m"},
+        {"digit", PendingState::StandardDigits, "4"},
+        {"reset", PendingState::ResetConfirmation, "y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        ConsoleSession session;
+        session.processLine("5");
+        session.processLine(c.question);
+        ASSERT_EQ(session.pendingInput().state(), c.prompt);
+        {
+            const tarvik_test::RedirectedStreams streams("");
+            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::defaultBytes);
+            session.redraw();
+            session.processLine(c.answer);
+        }
+        EXPECT_EQ(session.state().operationCode(), "ERROR");
+        EXPECT_EQ(session.state().errorCode(), "TOO_LRGE");
+        EXPECT_EQ(session.pendingInput().state(), PendingState::None);
+        session.processLine("drop");
+        EXPECT_EQ(session.state().operationCode(), "OP_DROP");
+        EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
+        EXPECT_TRUE(session.state().stack().empty());
+    }
+}
+
+// A unit word memory cannot take is refused under the conversion's title and
+// ends the conversion, at whichever of its steps memory runs out.
+TEST(LineRefusals, AUnitWordRefusedForWantOfMemoryEndsTheConversion)
+{
+    const std::string longUnitWord(40, 'M');
+    for (const char* question : {"conv", "conv ft"}) {
+        SCOPED_TRACE(question);
+        bool refusedAsAnAnswer = false;
+        for (uint64_t n = 1;; ++n) {
+            ConsoleSession session;
+            session.processLine("5");
+            session.processLine(question);
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                session.processLine(longUnitWord);
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            EXPECT_EQ(session.pendingInput().state(), PendingState::None) << "allocation " << n;
+            refusedAsAnAnswer = refusedAsAnAnswer || session.state().operationCode() == "H_CONV";
+            session.processLine("drop");
+            EXPECT_TRUE(session.state().stack().empty()) << "allocation " << n;
+        }
+        EXPECT_TRUE(refusedAsAnAnswer);
     }
 }
 

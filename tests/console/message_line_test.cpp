@@ -234,7 +234,7 @@ TEST_F(ScreenTest, TheConfigurationMessageLineHasNoTimeAndNoResetQuestion)
         {"hist", {" [C] Set history size", " Confirm: Input a positive integer"}},
         {"x", {" [!] Set history size", " Error: Not a positive number!"}},
         {"nosuchword", {" [!] OPERATIONAL ERROR", " Error: Unsupported operation or notation"}},
-        {"reset", {" [C] Reset config", " Confirm: Confirm: yes/no"}},
+        {"reset", {" [C] Reset config", " Confirm: yes/no"}},
         {"maybe", {" [!] Reset config", " Error: Invalid input"}},
     };
     for (const auto& c : cases) {

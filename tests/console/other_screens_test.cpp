@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ios>
 #include <iostream>
 #include <memory>
@@ -69,6 +70,40 @@ TEST_F(ScreenTest, TheRegisterViewShowsTheCurrentPagesWithFullTexts)
     run("v");
     EXPECT_EQ(draw(),
               registerView(joined(registers, joined(stackTitle, {"6: Integer:", "6", "5: Integer:", "5", ""}))));
+}
+
+// A string of some hundred kilobytes in a register and on the stack, shown
+// once memory has run out: the calculator screen copies what its columns
+// show, the register view writes the string from the element, and both look
+// as they do with memory to spare.
+TEST_F(ScreenTest, ALongStringIsShownWhenMemoryHasRunOut)
+{
+    std::string text;
+    for (int i = 0; text.size() < 400 * 1024; ++i) text += std::to_string(i) + ' ';
+    run("\"" + text + "\" stra");
+    run("ldra");
+    run("reg");
+    // The register view, then the calculator screen it goes back to.
+    const auto drawBoth = [&](const bool& memoryRunsOut) {
+        const tarvik_test::RedirectedStreams streams("");
+        {
+            const tarvik_test::LargeAllocationsFail failing(memoryRunsOut ? 64 * 1024 : SIZE_MAX);
+            run("v");
+            session.pendingInput().startClock();
+            session.redraw();
+            run("");
+            session.pendingInput().startClock();
+            session.redraw();
+        }
+        return streams.out.taken();
+    };
+    const std::string withRoom = drawBoth(false);
+    const std::string outOfMemory = drawBoth(true);
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_TRUE(outOfMemory == withRoom) << outOfMemory.substr(0, 2000);
+    EXPECT_NE(withRoom.find("RA: String:\n" + text + "\n"), std::string::npos);
+    EXPECT_NE(withRoom.find("X: String:\n" + text + "\n"), std::string::npos);
+    EXPECT_NE(withRoom.find(" RA: String     : " + text.substr(0, 57) + "...\n"), std::string::npos);
 }
 
 TEST_F(ScreenTest, AFaultInTheRegisterViewIsShownAndStopsTheProgram)

@@ -3,9 +3,13 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "support/allocation_failure.h"
 #include "text/rendering_test_support.h"
 
 using namespace tarvik_test;
@@ -208,6 +212,65 @@ TEST(StringEngineRendering, FittedCollectionStopsAtItsWidth)
         EXPECT_EQ(engine.elementToFittedString(AngleMode::Degree, c.collection, c.width), c.text);
         EXPECT_THROW(engine.elementToString(AngleMode::Degree, c.collection), engine::TechnicalError);
     }
+}
+
+// However long a string is, fitting it copies no more of it than the column
+// shows, also inside a collection; the text is the whole text cut as ever.
+TEST(StringEngineRendering, AFittedLongStringCostsItsWidth)
+{
+    engine::StringEngine engine;
+    std::string text;
+    for (int i = 0; text.size() < std::size_t{1} << 20; ++i) text += std::to_string(i) + ' ';
+    const std::vector<ElementPtr> elements = {string(text), row({integer(1), string(text), integer(2)})};
+    for (const ElementPtr& element : elements) {
+        const std::string whole = engine.elementToString(AngleMode::Degree, element);
+        for (const int32_t width : {3, 10, 76, 1000}) {
+            const std::string cut = whole.substr(0, static_cast<std::size_t>(width) - 3) + "...";
+            std::string fitted;
+            {
+                const LargeAllocationsFail failing(64 * 1024);
+                fitted = engine.elementToFittedString(AngleMode::Degree, element, width);
+            }
+            EXPECT_EQ(fitted, cut) << "width " << width;
+        }
+    }
+}
+
+namespace {
+
+// Keeps what is written in room given before; what does not fit fails.
+class FixedRoom : public std::streambuf {
+public:
+    explicit FixedRoom(std::string& room) { setp(room.data(), room.data() + room.size()); }
+    std::size_t written() const { return static_cast<std::size_t>(pptr() - pbase()); }
+};
+
+}  // namespace
+
+// The whole text of a string goes to a stream straight from the element.
+TEST(StringEngineRendering, AStringIsWrittenWholeWithoutACopy)
+{
+    engine::StringEngine engine;
+    std::string text;
+    for (int i = 0; text.size() < std::size_t{1} << 20; ++i) text += std::to_string(i) + ' ';
+    const ElementPtr element = string(text);
+    std::string room(text.size(), '\0');
+    FixedRoom buffer(room);
+    std::ostream out(&buffer);
+    {
+        const LargeAllocationsFail failing(64 * 1024);
+        engine.writeElementText(out, AngleMode::Degree, element);
+    }
+    EXPECT_TRUE(out.good());
+    EXPECT_EQ(buffer.written(), text.size());
+    EXPECT_TRUE(room == text);
+
+    std::ostringstream others;
+    for (const ElementPtr& element : {integer(42), row({string("a"), integer(1)})}) {
+        engine.writeElementText(others, AngleMode::Degree, element);
+        others << '|';
+    }
+    EXPECT_EQ(others.str(), "42|[a, 1]|");
 }
 
 TEST(StringEngineRendering, TypeNames)

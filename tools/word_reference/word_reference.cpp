@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <span>
@@ -23,6 +24,7 @@
 #include "console/command_tables.h"
 #include "console/command_words.h"
 #include "console/console_session.h"
+#include "console/display_settings.h"
 #include "engine/calculator/keyword_table.h"
 #include "engine/elements/element.h"
 #include "engine/operators/stack_operator.h"
@@ -470,11 +472,35 @@ std::vector<CommandRow> registerCommandRows()
     return rows;
 }
 
-template <typename Row>
-std::vector<Row> joined(std::vector<Row> first, const std::vector<Row>& second)
+// The numbers a setting takes, as the console bounds them.
+std::string settingRange(const std::string_view& command)
 {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
+    const auto range = [](const auto& smallest, const auto& largest, const std::string_view& unit) {
+        return std::to_string(smallest) + " to " + std::to_string(largest) + " " + std::string(unit);
+    };
+    if (command == "hist") return range(0, std::numeric_limits<uint64_t>::max(), "steps; 0 switches undo off");
+    if (command == "width") return range(DisplaySettings::minWidth, DisplaySettings::maxWidth, "characters");
+    if (command == "lines") return range(DisplaySettings::minLines, DisplaySettings::maxLines, "rows");
+    throw std::runtime_error("a setting without its range: " + std::string(command));
+}
+
+// The commands of the configuration screen: each setting's command with its
+// title and the numbers it takes, then the commands on the file.
+void writeConfigurationCommands()
+{
+    tableHead({"words", "what they do", "numbers"});
+    for (const CommandWordCode& setting : configSettingWordCodes())
+        tableRow({codeList({std::string(setting.word)}), cell(title(std::string(setting.code))),
+                  settingRange(setting.word)});
+    for (const CommandRow& row : describedRows({
+             {command_words::load, "Read the settings from the file `config` in the working directory"},
+             {command_words::save, "Write the settings to the file `config` in the working directory"},
+             {command_words::reset,
+              "Set the default settings: asks for a confirmation, which the next line gives (see [Answering "
+              "reset](#answering-reset))"},
+         }))
+        tableRow({row.words, cell(row.meaning), ""});
+    std::cout << '\n';
 }
 
 // The question of reset is answered by the next line, not by a word after it.
@@ -552,21 +578,15 @@ void writeConsoleCommands()
     std::cout << "Register commands, shown for register A; any letter from A to Z names a register:\n\n";
     writeCommandTable(registerCommandRows());
     std::cout << "### The configuration screen\n\n"
-                 "The settings commands ask for a number, which may follow on the same line (`lines 20`). "
-                 "`load`, `save` and\n"
-                 "`reset` work only as a line of their own.\n\n";
-    writeCommandTable(joined(titledRows(configSettingWordCodes()),
-                             describedRows({
-                                 {command_words::load,
-                                  "Read the settings from the file `config` in the working "
-                                  "directory"},
-                                 {command_words::save,
-                                  "Write the settings to the file `config` in the working "
-                                  "directory"},
-                                 {command_words::reset,
-                                  "Set the default settings: asks for a confirmation, which the next line "
-                                  "gives (see [Answering reset](#answering-reset))"},
-                             })));
+                 "The settings commands ask for a number, which may follow on the same line (`lines 20`). A number "
+                 "below a\n"
+                 "setting's range sets its smallest value (\"Minimum value set\"), one above it its largest "
+                 "(\"Maximum value set\"). One\n"
+                 "beyond "
+              << std::numeric_limits<uint64_t>::max() << " (beyond " << std::numeric_limits<int32_t>::max()
+              << " for `width`) cannot be read: it is refused (\"Too large or small\n"
+                 "input\") and the question stays. `load`, `save` and `reset` work only as a line of their own.\n\n";
+    writeConfigurationCommands();
     writeResetAnswers();
 }
 
@@ -715,9 +735,14 @@ void writeLiteralForms()
                  "then the\n"
                  "names of constants and paper sizes (in any case), then strings. A word that has the form of a "
                  "number but\n"
-                 "no value that fits (such as `9223372036854775808`, beyond the 64-bit Integers, or `1e400`) is "
-                 "an error\n"
-                 "that drops the rest of the line.\n\n"
+                 "no value that fits is an error that drops the rest of the line: `9223372036854775808` lies "
+                 "beyond the\n"
+                 "64-bit Integers, `1e400` beyond the largest Floating (about 1.8e308). A number too near to 0 is "
+                 "no error: it\n"
+                 "is the nearest Floating, which keeps fewer digits below about 2.2e-308 and is 0 below about "
+                 "2.5e-324: "
+              << exampleText({"1e-400 1e-320"}, {"0.", "9.99988867E-321"})
+              << ".\n\n"
                  "| form | examples | value |\n"
                  "|---|---|---|\n"
                  "| Integer: digits with an optional sign | `42`, `-17`, `007` | exact, 64-bit signed |\n"

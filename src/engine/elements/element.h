@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/elements/element_pool.h"
@@ -95,6 +96,8 @@ public:
     int32_t type() const override { return ElementType::Error; }
     ElementPtr clone() const override { return makeElement<Error>(text); }
     std::string getText() const { return text; }
+    // Read in place: however long the text, reading it takes no memory.
+    std::string_view viewText() const { return text; }
 
 private:
     std::string text;
@@ -106,6 +109,8 @@ public:
     int32_t type() const override { return ElementType::EString; }
     ElementPtr clone() const override { return makeElement<EString>(text); }
     std::string getText() const { return text; }
+    // Read in place: however long the text, reading it takes no memory.
+    std::string_view viewText() const { return text; }
 
 private:
     std::string text;

@@ -78,15 +78,22 @@ public:
     // cannot hold them it throws and the state stays as it was.
     void restore(const StateSnapshot& snapshot);
 
-    void setOperationCode(const std::string_view& code) { operation.assign(code); }
+    void setOperationCode(const std::string_view& code)
+    {
+        operation.assign(code);
+        ++operationWrites;
+    }
     void setErrorCode(const std::string_view& code) { status.assign(code); }
     void setDetail(const std::string_view& text) { detailText.assign(text); }
     // The operation code and the status code of one step, written together.
     void writeCodes(const std::string_view& operationCode, const std::string_view& errorCode)
     {
-        operation.assign(operationCode);
+        setOperationCode(operationCode);
         status.assign(errorCode);
     }
+    // How many operation codes have been written, the same one again included:
+    // a step after which it is unchanged has not named itself.
+    uint64_t operationCodeWrites() const { return operationWrites; }
 
     std::string operationCode() const { return std::string(operation.view()); }
     std::string errorCode() const { return std::string(status.view()); }
@@ -100,6 +107,7 @@ private:
     StateText operation;
     StateText status;
     StateText detailText;
+    uint64_t operationWrites = 0;
 };
 
 // Runs the work; false when memory ran out on the way.
@@ -117,13 +125,20 @@ bool memoryHolds(Work&& work)
 // Runs the work of one word. When memory runs out on the way, the word is
 // refused: the status becomes "TOO_LRGE" and the answer is `refused`. Every
 // word makes room for what it adds before it changes anything, so a word that
-// throws here has left the stack and the registers as they were.
+// throws here has left the stack and the registers as they were. Every word
+// writes its operation code before it takes memory, so the refusal stands
+// under the word's own title; memory running out before that, while it was not
+// yet known what the word is, refuses it as "ERROR", never under the title of
+// the word before.
 template <typename Answer, typename Work>
 Answer refuseWhenOutOfMemory(CalculatorState& state, const Answer& refused, Work&& work)
 {
+    const uint64_t writesBefore = state.operationCodeWrites();
     Answer answer = refused;
-    // The code is a short text: writing it allocates nothing.
-    if (!memoryHolds([&] { answer = work(); })) state.setErrorCode("TOO_LRGE");
+    if (memoryHolds([&] { answer = work(); })) return answer;
+    // The codes are short texts: writing them allocates nothing.
+    if (state.operationCodeWrites() == writesBefore) state.setOperationCode("ERROR");
+    state.setErrorCode("TOO_LRGE");
     return answer;
 }
 

@@ -67,8 +67,11 @@ TEST(EveryKeyword, CalculatesWithACodeThatHasATitle)
     }
 }
 
-// Each allocation the keyword makes on each stack fails in turn.
-TEST(EveryKeyword, RunningOutOfMemoryAnywhereIsARefusalThatChangesNothing)
+// Each allocation the keyword makes on each stack fails in turn. On a frozen
+// stack, as every line's undo snapshot leaves it, each change must first open
+// the entries it touches: a word that opens too few before it pops its
+// operands opens the rest after, where a failure would lose them.
+void expectEveryRefusalToChangeNothing(const bool& frozen)
 {
     engine::EngineeringCalculator calculator;
     CalculatorState& state = calculator.state();
@@ -79,6 +82,7 @@ TEST(EveryKeyword, RunningOutOfMemoryAnywhereIsARefusalThatChangesNothing)
                 state.stack() = stack;
                 state.registers()[0] = integer(7);
                 const ElementVector registersBefore = state.registers();
+                if (frozen) state.snapshot();
                 bool failed = false;
                 bool struck = false;
                 {
@@ -96,6 +100,13 @@ TEST(EveryKeyword, RunningOutOfMemoryAnywhereIsARefusalThatChangesNothing)
             }
         }
     }
+}
+
+TEST(EveryKeyword, RunningOutOfMemoryAnywhereIsARefusalThatChangesNothing) { expectEveryRefusalToChangeNothing(false); }
+
+TEST(EveryKeyword, RunningOutOfMemoryAnywhereOnAFrozenStackIsARefusalThatChangesNothing)
+{
+    expectEveryRefusalToChangeNothing(true);
 }
 
 }  // namespace
