@@ -727,8 +727,8 @@ END_WAIT_SECONDS = 300
 
 
 class Typist:
-    """An interactive run typed a line at a time, each once the prompt for it
-    has come, so that what comes next can follow from what the screen shows."""
+    """An interactive run whose lines are typed as its screens come, so that
+    what is typed next can follow from what the screens show."""
 
     def __init__(self, program, directory, mib):
         self.errors = tempfile.TemporaryFile()
@@ -736,10 +736,19 @@ class Typist:
                                         env=dict(os.environ, TZ="UTC"), stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=self.errors)
         self.out, self.typed = bytearray(), []
-        self.screen = self.next_screen()
+
+    def type(self, line):
+        """Types a line without waiting for its screen; False when the program has ended."""
+        self.typed.append(line)
+        try:
+            self.process.stdin.write(line.encode() + b"\n")
+            self.process.stdin.flush()
+            return True
+        except BrokenPipeError:
+            return False
 
     def next_screen(self):
-        """The screen up to the next prompt; None when none comes."""
+        """The next screen, up to its prompt; None when none comes."""
         start, deadline = len(self.out), time.monotonic() + SCREEN_WAIT_SECONDS
         while len(self.out) == start or not self.out.endswith(b"> "):
             remaining = deadline - time.monotonic()
@@ -750,16 +759,6 @@ class Typist:
                 return None
             self.out += chunk
         return screens(self.out[start:-2].decode("utf-8", "replace"))[0]
-
-    def type(self, line):
-        self.typed.append(line)
-        try:
-            self.process.stdin.write(line.encode() + b"\n")
-            self.process.stdin.flush()
-        except BrokenPipeError:
-            self.screen = None
-            return
-        self.screen = self.next_screen()
 
     def finish(self, lines):
         """Types the lines at once and waits for the end (a key wait takes its
@@ -801,21 +800,28 @@ def listed_entries(screen, title):
 
 def sweep_point(program, directory, filling, mib):
     """One run of the sweep: the filling at this size of memory until a line
-    is refused, a few lines more, then the lines a user types after memory ran
-    out. Raises what went wrong while filling, or every line typed after that
-    did not do its part."""
+    is refused and a few lines more, then the lines a user types after memory
+    ran out. Raises what went wrong while filling, or every line typed after
+    that did not do its part."""
     typist = Typist(program, directory, mib)
     try:
+        screen = typist.next_screen()
         for line in filling.first:
-            typist.type(line)
-        # Far more lines than memory holds at any size of the sweep.
-        for row in range(100 * mib):
-            if typist.screen is None or TOO_LARGE in message_lines(typist.screen):
-                break
-            typist.type(filling.line(row))
-        else:
-            raise Failure(f"memory had not run out after {100 * mib} lines")
-        filler = [*typist.typed[len(filling.first):], *(filling.line(row + n) for n in range(REFUSED_FILLER_LINES))]
+            screen = typist.type(line) and typist.next_screen()
+        # Filler lines are typed a few ahead of their screens, no more than
+        # are typed anyway after the first refused one, so that the program
+        # need not wait for each line. Far more lines than memory holds at
+        # any size of the sweep.
+        row, waiting, most = 0, 0, 100 * mib
+        while screen and TOO_LARGE not in message_lines(screen):
+            while waiting < REFUSED_FILLER_LINES and row < most:
+                typist.type(filling.line(row))
+                row, waiting = row + 1, waiting + 1
+            if not waiting:
+                raise Failure(f"memory had not run out after {most} lines")
+            screen, waiting = typist.next_screen(), waiting - 1
+        rows = row + REFUSED_FILLER_LINES - waiting
+        filler = [filling.line(number) for number in range(rows)]
         typed = [*filling.first, *filler, *filling.shown, *(line for line, _ in AFTER_MEMORY_RAN_OUT), "q"]
         out, status, err = typist.finish(typed[len(typist.typed):])
     finally:
@@ -824,7 +830,7 @@ def sweep_point(program, directory, filling, mib):
             typist.process.wait()
 
     # The first screen and one for each line but q, each followed by a prompt.
-    drawn, last = screens(out)[:-1], screens(out)[-1]
+    *drawn, last = screens(out)
     ending = f"status {status}, standard error {err.removeprefix(DEFAULT_SETTINGS)!r}"
     for line, screen in zip(["(start)", *typed], drawn):
         expect(screen_kind(screen) is not None, f"the screen after {line[:40]!r} not drawn whole: {screen[-6:]}; {ending}")
