@@ -698,8 +698,12 @@ def numbers(row, count=1000):
     return range(count * row, count * (row + 1))
 
 
+def integers(row):
+    return " ".join(str(n) for n in numbers(row))
+
+
 FILLINGS = [
-    Filling("integers", lambda row: " ".join(str(n) for n in numbers(row))),
+    Filling("integers", integers),
     Filling("floats", lambda row: " ".join(f"{n}.5" for n in numbers(row))),
     Filling("strings", lambda row: " ".join(f'"s{n}"' for n in numbers(row))),
     Filling("binary words", lambda row: " ".join(f"0x{n:X}" for n in numbers(row))),
@@ -709,10 +713,10 @@ FILLINGS = [
             builder=" [!] MAKE UNIT MATRIX"),
     # The string in register A and at the bottom of the stack, shown in the
     # register rows once memory has run out.
-    Filling("a long string", lambda row: " ".join(str(n) for n in numbers(row)),
-            first=[f'"{LONG_STRING}" dup strA'], shown=["reg"], largest_only=True),
+    Filling("a long string", integers, first=[f'"{LONG_STRING}" dup strA'], shown=["reg"], largest_only=True),
 ]
-# Filler lines typed after the first one memory could not hold.
+# Filler lines typed after the first one memory could not hold, and typed
+# ahead of their screens while filling.
 REFUSED_FILLER_LINES = 5
 # What a user types once memory has run out, and the screen each line shows.
 AFTER_MEMORY_RAN_OUT = [("ver", "version"), ("calc", "calculator"), ("view", "view"), ("calc", "calculator"),
@@ -833,7 +837,8 @@ def sweep_point(program, directory, filling, mib):
     *drawn, last = screens(out)
     ending = f"status {status}, standard error {err.removeprefix(DEFAULT_SETTINGS)!r}"
     for line, screen in zip(["(start)", *typed], drawn):
-        expect(screen_kind(screen) is not None, f"the screen after {line[:40]!r} not drawn whole: {screen[-6:]}; {ending}")
+        expect(screen_kind(screen) is not None,
+               f"the screen after {line[:40]!r} not drawn whole: {screen[-6:]}; {ending}")
     expect(len(drawn) == len(typed), f"the session ended at {typed[len(drawn) - 1][:40]!r} (line {len(drawn)} of "
            f"{len(typed)}) after {last[-6:]}; {ending}")
     expect_equal((status, err, last), (0, DEFAULT_SETTINGS, [""]), "the end after q")
