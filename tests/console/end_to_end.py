@@ -9,10 +9,12 @@ under its emulator with the same expected results.
 """
 
 import argparse
+import concurrent.futures
 import json
 import os
 import re
 import resource
+import select
 import shutil
 import signal
 import subprocess
@@ -83,23 +85,27 @@ class Program:
         self.emulator = emulator
 
     def command(self, arguments, program_name=None, short_of_memory=False, memory_mib=None):
+        """memory_mib: the address space (for the emulator: the guest address
+        space) is this many MiB, set by a shell that then becomes the program."""
         if self.emulator:
             name = ["-0", program_name] if program_name is not None else []
             memory = {False: [], True: EMULATOR_MEMORY_OPTIONS, "tight": TIGHT_EMULATOR_MEMORY_OPTIONS}[short_of_memory]
             if memory_mib is not None:
                 memory = ["-R", f"{memory_mib}M"]
             return [self.emulator, *memory, *name, self.path, *arguments]
+        if memory_mib is not None:
+            return ["sh", "-c", f'ulimit -v {memory_mib * 1024} && exec "$@"', "sh", self.path, *arguments]
         return [self.path, *arguments]
 
     def run(self, arguments, directory, stdin_text=None, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
             program_name=None, shell_prefix=None, short_of_memory=False, file_size_limit=None,
-            file_size_signal=signal.SIG_IGN, memory_mib=None):
+            file_size_signal=signal.SIG_IGN):
         """short_of_memory: the program gets about 100 to 200 MB (see
-        ADDRESS_SPACE_LIMIT); "tight": far less (TIGHT_ADDRESS_SPACE_LIMIT). memory_mib: the address space (for the
-        emulator: the guest address space) is this many MiB. file_size_limit: no file it writes may grow past
-        this many bytes; a write beyond fails instead of ending the program. file_size_signal: the action the program
-        starts with for the signal that limit sends (ignored, or signal.SIG_DFL, which ends a process that keeps it)."""
-        command = self.command(arguments, program_name, short_of_memory, memory_mib)
+        ADDRESS_SPACE_LIMIT); "tight": far less (TIGHT_ADDRESS_SPACE_LIMIT). file_size_limit: no file it writes may
+        grow past this many bytes; a write beyond fails instead of ending the program. file_size_signal: the action the
+        program starts with for the signal that limit sends (ignored, or signal.SIG_DFL, which ends a process that
+        keeps it)."""
+        command = self.command(arguments, program_name, short_of_memory)
         executable = None
         if program_name is not None and not self.emulator:
             executable, command = self.path, [program_name, *arguments]
@@ -109,8 +115,6 @@ class Program:
         address_space = None
         if short_of_memory and not self.emulator:
             address_space = TIGHT_ADDRESS_SPACE_LIMIT if short_of_memory == "tight" else ADDRESS_SPACE_LIMIT
-        if memory_mib is not None and not self.emulator:
-            address_space = memory_mib * 1024 * 1024
 
         def limit_the_child():
             if address_space is not None:
@@ -601,15 +605,15 @@ TOO_LARGE = " Error: Too large to operate"
 
 def x_row_value(screen):
     """The text of the X row of a calculator screen."""
-    rows = [line for line in screen if line.startswith("  X: ")]
+    rows = [line for line in screen if re.match(r"\s+X: ", line)]
     expect_equal(len(rows), 1, f"X rows of {screen}")
     return rows[0].split(":", 2)[2].strip()
 
 
 def stack_depth_shown(screen):
-    match = next((re.search(r"Stack: (\d+)", line) for line in screen if "Stack: " in line), None)
+    match = next((re.search(r"Stack: (\d+|Empty)", line) for line in screen if "Stack: " in line), None)
     expect(match is not None, f"a stack depth on {screen}")
-    return int(match.group(1))
+    return 0 if match.group(1) == "Empty" else int(match.group(1))
 
 
 @case("memory")
@@ -664,33 +668,266 @@ def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, di
     expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in drawn[-2]), "1 on top of the stack")
 
 
-LINE_REFUSED = [" [!] OPERATIONAL ERROR", TOO_LARGE]
+# --- memory run out by the stack itself, at every size of memory of a range,
+# by every kind of entry: each line has its screen, no entry is lost, and what
+# a user does next (the screens, json, clear, new work, undo, q) still runs.
+
+RULE = "-" * 79
+PRESS_RETURN = [RULE, "(Press Return or Enter)", ""]
+READY = " Ready to operate"
+# The titles of refusals for want of memory: a literal, a line refused whole.
+PUSH_TITLE = " [!] PUSH"
+LINE_TITLE = " [!] OPERATIONAL ERROR"
+# A string of a few MB, its digits telling where a cut fell.
+LONG_STRING = "0123456789" * 300_000
+
+
+class Filling:
+    """A kind of input that fills the stack: the line of number `row`, with
+    entries distinct from line to line (so that the screens differ), and the
+    title its builder shows when refused (None for literals alone). `first`
+    lines come before the filling, `shown` after memory ran out;
+    `largest_only` runs at the largest size of memory only."""
+
+    def __init__(self, name, line, builder=None, first=(), shown=(), largest_only=False):
+        self.name, self.line, self.builder = name, line, builder
+        self.first, self.shown, self.largest_only = list(first), list(shown), largest_only
+
+
+def numbers(row, count=1000):
+    return range(count * row, count * (row + 1))
+
+
+def integers(row):
+    return " ".join(str(n) for n in numbers(row))
+
+
+FILLINGS = [
+    Filling("integers", integers),
+    Filling("floats", lambda row: " ".join(f"{n}.5" for n in numbers(row))),
+    Filling("strings", lambda row: " ".join(f'"s{n}"' for n in numbers(row))),
+    Filling("binary words", lambda row: " ".join(f"0x{n:X}" for n in numbers(row))),
+    Filling("tuples", lambda row: " ".join(f"{n} {n + 1} {n + 2} 3 mrtup" for n in numbers(row)[::4]),
+            builder=" [!] MAKE ROW TUPLE"),
+    Filling("matrices", lambda row: " ".join(f"{2 + (row + n) % 11} mkumat" for n in range(20)),
+            builder=" [!] MAKE UNIT MATRIX"),
+    # The string in register A and at the bottom of the stack, shown in the
+    # register rows once memory has run out.
+    Filling("a long string", integers, first=[f'"{LONG_STRING}" dup strA'], shown=["reg"], largest_only=True),
+]
+# Filler lines typed after the first one memory could not hold, and typed
+# ahead of their screens while filling.
+REFUSED_FILLER_LINES = 5
+# What a user types once memory has run out, and the screen each line shows.
+AFTER_MEMORY_RAN_OUT = [("ver", "version"), ("calc", "calculator"), ("view", "view"), ("calc", "calculator"),
+                        ("config", "configuration"), ("calc", "calculator"), ("json", "calculator"),
+                        ("clear", "calculator"), ("1 2 +", "calculator"), ("undo", "calculator")]
+# A screen comes within the first time (else the program waits for a key or
+# hangs), and a run ends within the second once its last lines are typed
+# (the json file of a million entries under the emulator among them). Runs
+# start several at once.
+SCREEN_WAIT_SECONDS = 60
+END_WAIT_SECONDS = 300
+
+
+class Typist:
+    """An interactive run whose lines are typed as its screens come, so that
+    what is typed next can follow from what the screens show."""
+
+    def __init__(self, program, directory, mib):
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(program.command(["-d"], memory_mib=mib), cwd=directory,
+                                        env=dict(os.environ, TZ="UTC"), stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=self.errors)
+        self.out, self.typed = bytearray(), []
+
+    def type(self, line):
+        """Types a line without waiting for its screen; False when the program has ended."""
+        self.typed.append(line)
+        try:
+            self.process.stdin.write(line.encode() + b"\n")
+            self.process.stdin.flush()
+            return True
+        except BrokenPipeError:
+            return False
+
+    def next_screen(self):
+        """The next screen, up to its prompt; None when none comes."""
+        start, deadline = len(self.out), time.monotonic() + SCREEN_WAIT_SECONDS
+        while len(self.out) == start or not self.out.endswith(b"> "):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([self.process.stdout], [], [], remaining)[0]:
+                return None
+            chunk = os.read(self.process.stdout.fileno(), 1 << 16)
+            if not chunk:
+                return None
+            self.out += chunk
+        return screens(self.out[start:-2].decode("utf-8", "replace"))[0]
+
+    def finish(self, lines):
+        """Types the lines at once and waits for the end (a key wait takes its
+        key from them); standard output, exit status and standard error."""
+        self.typed += lines
+        rest, _ = self.process.communicate("".join(line + "\n" for line in lines).encode(), timeout=END_WAIT_SECONDS)
+        self.errors.seek(0)
+        return (self.out + rest).decode("utf-8", "replace"), self.process.returncode, self.errors.read().decode()
+
+
+def screen_kind(screen):
+    """Which screen this is, when it is drawn whole; None otherwise."""
+    if screen[:3] != BANNER or len(screen) < 8:
+        return None
+    if any(line.startswith(" VORNIX: ") for line in screen) and screen[-2] == RULE == screen[-5]:
+        return "calculator"
+    if screen[3] == " CONFIGURATION MODE" and screen[-2] == RULE == screen[-5]:
+        return "configuration"
+    if screen[3] == " VERSION DISPLAY" and screen[-3:] == PRESS_RETURN:
+        return "version"
+    if " STACK VIEW " in screen and screen[-3:] == PRESS_RETURN:
+        return "view"
+    return None
+
+
+def listed_entries(screen, title):
+    """The entries the register view lists under a title, as (type, text) in
+    the order listed: register A first, the highest stack level first."""
+    if title not in screen:
+        return []
+    lines, listed = screen[screen.index(title) + 2:], []
+    while lines and lines[0] and not lines[0].startswith(" [!] NO DATA"):
+        label = re.fullmatch(r"\w+: (.*):", lines[0])
+        expect(label is not None and len(lines) > 1, f"an entry of the register view: {lines[:2]}")
+        listed.append((label.group(1), lines[1]))
+        lines = lines[2:]
+    return listed
+
+
+def sweep_point(program, directory, filling, mib):
+    """One run of the sweep: the filling at this size of memory until a line
+    is refused and a few lines more, then the lines a user types after memory
+    ran out. Raises what went wrong while filling, or every line typed after
+    that did not do its part."""
+    typist = Typist(program, directory, mib)
+    try:
+        screen = typist.next_screen()
+        for line in filling.first:
+            screen = typist.type(line) and typist.next_screen()
+        # Filler lines are typed a few ahead of their screens, no more than
+        # are typed anyway after the first refused one, so that the program
+        # need not wait for each line. Far more lines than memory holds at
+        # any size of the sweep.
+        row, waiting, most = 0, 0, 100 * mib
+        while screen and TOO_LARGE not in message_lines(screen):
+            while waiting < REFUSED_FILLER_LINES and row < most:
+                typist.type(filling.line(row))
+                row, waiting = row + 1, waiting + 1
+            if not waiting:
+                raise Failure(f"memory had not run out after {most} lines")
+            screen, waiting = typist.next_screen(), waiting - 1
+        rows = row + REFUSED_FILLER_LINES - waiting
+        filler = [filling.line(number) for number in range(rows)]
+        typed = [*filling.first, *filler, *filling.shown, *(line for line, _ in AFTER_MEMORY_RAN_OUT), "q"]
+        out, status, err = typist.finish(typed[len(typist.typed):])
+    finally:
+        if typist.process.poll() is None:
+            typist.process.kill()
+            typist.process.wait()
+
+    # The first screen and one for each line but q, each followed by a prompt.
+    *drawn, last = screens(out)
+    ending = f"status {status}, standard error {err.removeprefix(DEFAULT_SETTINGS)!r}"
+    for line, screen in zip(["(start)", *typed], drawn):
+        expect(screen_kind(screen) is not None,
+               f"the screen after {line[:40]!r} not drawn whole: {screen[-6:]}; {ending}")
+    expect(len(drawn) == len(typed), f"the session ended at {typed[len(drawn) - 1][:40]!r} (line {len(drawn)} of "
+           f"{len(typed)}) after {last[-6:]}; {ending}")
+    expect_equal((status, err, last), (0, DEFAULT_SETTINGS, [""]), "the end after q")
+
+    # Filling: no entry lost, and refusals only for want of memory, with their own titles.
+    for line, screen in zip(filling.first, drawn[1:]):
+        expect_equal(message_lines(screen)[1], READY, f"message after {line[:40]!r}")
+    filled = drawn[len(filling.first) + 1:len(filling.first) + len(filler) + 1]
+    depths = [stack_depth_shown(screen) for screen in filled]
+    expect(all(later >= earlier for earlier, later in zip(depths, depths[1:])), "an entry lost while filling")
+    titles = {PUSH_TITLE, LINE_TITLE, filling.builder}
+    for number, screen in enumerate(filled):
+        title, state = message_lines(screen)
+        expect(state == READY or (state == TOO_LARGE and title in titles),
+               f"message after filler line {number}: {[title, state]}")
+    expect(TOO_LARGE in message_lines(filled[-1]), "the last filler line not refused")
+    full = depths[-1]
+
+    # Each line typed after memory ran out is checked on its own; the first fault of each is told.
+    faults = {}
+
+    def check(line, condition, fault):
+        if not condition and line not in faults:
+            faults[line] = fault
+
+    after = drawn[len(filling.first) + len(filler) + 1:]
+    for line, screen in zip(filling.shown, after):
+        # The string in the row of register A, cut to the width of the screen.
+        register_a = [row for row in screen if re.match(r"\s+RA: String\s+: 0123456789", row) and len(row) <= 79]
+        check(line, TOO_LARGE not in message_lines(screen), f"refused ({message_lines(screen)[0].strip()})")
+        check(line, register_a, f"register A shown as {[row for row in screen if 'RA:' in row]}")
+    tail = after[len(filling.shown):]
+    for (line, kind), screen in zip(AFTER_MEMORY_RAN_OUT, tail):
+        check(line, screen_kind(screen) == kind, f"a {screen_kind(screen)} screen")
+        if kind == "calculator":
+            check(line, TOO_LARGE not in message_lines(screen), f"refused ({message_lines(screen)[0].strip()})")
+    shown = dict(zip((line for line, _ in AFTER_MEMORY_RAN_OUT), tail))
+    depth = {line: stack_depth_shown(screen) for line, screen in shown.items() if screen_kind(screen) == "calculator"}
+    check("json", depth.get("json") == full, f"{depth.get('json')} entries shown, {full} when memory ran out")
+
+    # json: the stack and the registers as they stood, as the register view listed them.
+    names = [name for name in sorted(os.listdir(directory)) if JSON_FILE_NAME.fullmatch(name)]
+    check("json", len(names) == 1, f"files written: {names}")
+    if len(names) == 1:
+        check("json", message_lines(shown["json"])[1] == f" out: {names[0]}", f"message {message_lines(shown['json'])}")
+        with open(os.path.join(directory, names[0]), encoding="utf-8") as file:
+            document = parse_document(file.read())
+        stack, registers = entries(document["stack"]), entries(document["register"])
+        listed = listed_entries(shown["view"], " STACK VIEW ")
+        check("json", len(stack) == full, f"{len(stack)} entries in the file, {full} on the stack")
+        check("json", listed and stack[-len(listed):] == listed,
+              f"the top of the stack {stack[-2:]} in the file, {listed[-2:]} in the register view")
+        if "reg" in filling.shown:
+            check("json", registers[0] == ("String", LONG_STRING) == stack[0], "the string in A and on the stack")
+            check("view", listed_entries(shown["view"], " REGISTERS VIEW ")[:1] == [("String", LONG_STRING)],
+                  "the string in register A not listed whole")
+
+    # Room made by clear is room for new work, which undo takes back.
+    for line, expected in (("clear", 0), ("1 2 +", 1), ("undo", 0)):
+        check(line, depth.get(line) == expected, f"depth {depth.get(line)}")
+    if "1 2 +" in depth:
+        check("1 2 +", x_row_value(shown["1 2 +"]) == "3", f"X {x_row_value(shown['1 2 +'])!r}")
+    expect(not faults, "; ".join(f"{line}: {fault}" for line, fault in faults.items()))
 
 
 @case("memory")
-def a_stack_that_fills_memory_of_any_size_loses_nothing(program, directory):
-    # The same lines of literals at many sizes of memory, so that memory runs
-    # out at every step of a line and of a screen: each screen is drawn, a
-    # refused line or literal says so, no entry is lost, and the exit is clean.
-    # Distinct numbers, so that the screens differ from line to line.
-    sizes = range(32, 49) if program.emulator else range(8, 17)
-    line_count = 3000 if program.emulator else 2000
-    lines = "".join(" ".join(str(1000 * row + column) for column in range(1000)) + "\n" for row in range(line_count))
-    lines += "q\n"
-    for mib in sizes:
-        result = program.run(["-d"], directory, stdin_text=lines, memory_mib=mib)
-        where = f"at {mib} MiB"
-        expect_equal(result.status, 0, f"exit status {where}")
-        expect_equal(result.err, DEFAULT_SETTINGS, f"standard error {where}")
-        drawn = screens(result.out)[:-1]
-        expect_equal(len(drawn), lines.count("\n"), f"screens {where}")
-        depths = [stack_depth_shown(screen) if index else 0 for index, screen in enumerate(drawn)]
-        expect(all(later >= earlier for earlier, later in zip(depths, depths[1:])), f"an entry lost {where}")
-        refusals = [message_lines(screen) for screen in drawn if TOO_LARGE in message_lines(screen)]
-        expect(refusals, f"memory ran out {where}")
-        expect(all(lines_shown in ([" [!] PUSH", TOO_LARGE], LINE_REFUSED) for lines_shown in refusals),
-               f"refusals {where}: {sorted(set(map(tuple, refusals)))}")
-        expect(TOO_LARGE in message_lines(drawn[-1]), f"the last line refused {where}")
+def a_stack_that_fills_memory_of_any_size_loses_nothing_and_the_session_goes_on(program, directory):
+    # Each kind of entry at each size of memory, so that memory runs out at
+    # every step of a line and of a screen. The runs are independent: they run
+    # side by side, as many as there are processors to run them.
+    sizes = range(32, 65, 4) if program.emulator else range(6, 25, 2)
+    points = [(filling, mib) for filling in FILLINGS for mib in sizes if mib == sizes[-1] or not filling.largest_only]
+    points.sort(key=lambda point: -point[1])  # the longest first
+
+    def run_point(number, point):
+        filling, mib = point
+        place = os.path.join(directory, str(number))
+        os.mkdir(place)
+        try:
+            sweep_point(program, place, filling, mib)
+            return None
+        except Exception as error:  # every point reports what went wrong, the others still run
+            return f"{filling.name} at {mib} MiB: {error if isinstance(error, Failure) else repr(error)}"
+        finally:
+            shutil.rmtree(place, ignore_errors=True)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
+        failures = [failure for failure in pool.map(run_point, range(len(points)), points) if failure]
+    expect(not failures, f"{len(failures)} of {len(points)} runs failed:\n  " + "\n  ".join(failures))
 
 
 # --- a real terminal
