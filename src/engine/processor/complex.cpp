@@ -1,3 +1,4 @@
+#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -29,6 +30,32 @@ Pairing pairingOf(const char* context, const Ptr& a, const Ptr& b)
     if (isComplex(a)) return isComplex(b) ? Pairing::Both : Pairing::LeftOnly;
     if (isComplex(b)) return Pairing::RightOnly;
     support::rejectType(context);
+}
+
+bool isFloating(const Ptr& x) { return x->isType(ElementType::Floating); }
+
+// An Integer or Rational of value zero.
+bool isExactZero(const Ptr& x) { return !isFloating(x) && support::realToDouble(x) == 0.0; }
+
+// The Floating road of the product and quotient. Where a part of either
+// operand is Floating, every part of the result is Floating, since each is
+// formed from every part of both operands; where, besides, a part is so large
+// or small that a product in the formula would leave the double range, the
+// formula runs on the doubles scaled by powers of two. Exact parts keep the
+// formulas below, which are exact.
+support::ComplexValue valueOf(const Parts& z) { return {support::realToDouble(z.re), support::realToDouble(z.im)}; }
+
+bool hasFloatingPart(const Parts& z) { return isFloating(z.re) || isFloating(z.im); }
+
+bool takesScaledRoad(const Parts& x, const Parts& y)
+{
+    return (hasFloatingPart(x) || hasFloatingPart(y)) && support::complexFormulaLeavesRange(valueOf(x), valueOf(y));
+}
+
+Ptr complexOf(GeneralProcessor& p, const support::ComplexValue& z)
+{
+    const Ptr real = support::makeFloating(p, z.real);
+    return support::setComplex(p, real, support::makeFloating(p, z.imaginary));
 }
 
 // b.re^2 + b.im^2, the square of the imaginary part formed first.
@@ -70,6 +97,29 @@ Ptr sumOrDifference(GeneralProcessor& p, const char* context, const Ptr& a, cons
 
 }  // namespace
 
+namespace support {
+
+// A part of x/z is the quotient of the product of x with a part of z: where
+// both factors are exact and one is zero, the product is the exact zero, which
+// the division returns unchanged.
+std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const ElementPtr& x, const ElementPtr& z)
+{
+    if (!isReal(x)) return std::nullopt;
+    const Parts y = partsOf(z);
+    if (!isFloating(x) && !hasFloatingPart(y)) return std::nullopt;
+    const double dividend = realToDouble(x);
+    const ComplexValue divisor = valueOf(y);
+    if (!complexFormulaLeavesRange({dividend, 0.0}, divisor)) return std::nullopt;
+    const ComplexValue quotient = scaledRealQuotient(dividend, divisor);
+    const auto part = [&](const Ptr& factor, double value) {
+        return !isFloating(x) && isExactZero(factor) ? makeInteger(0) : makeFloating(p, value);
+    };
+    const Ptr real = part(y.re, quotient.real);
+    return setComplex(p, real, part(y.im, quotient.imaginary));
+}
+
+}  // namespace support
+
 Ptr GeneralProcessor::re(const Ptr& x)
 {
     support::requireOperands(PROCESSOR_CONTEXT(re), x);
@@ -109,6 +159,7 @@ Ptr GeneralProcessor::mulComplex(const Ptr& a, const Ptr& b)
         case Pairing::Both: {
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
+            if (takesScaledRoad(x, y)) return complexOf(*this, support::scaledProduct(valueOf(x), valueOf(y)));
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = subScalar(mulScalar(x.re, y.re), imIm);
             const Ptr imRe = mulScalar(x.im, y.re);
@@ -138,6 +189,7 @@ Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
         case Pairing::Both: {
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
+            if (takesScaledRoad(x, y)) return complexOf(*this, support::scaledQuotient(valueOf(x), valueOf(y)));
             const Ptr s = squaredModulus(*this, y);
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = divScalar(addScalar(mulScalar(x.re, y.re), imIm), s);
@@ -151,6 +203,7 @@ Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
             return support::setComplex(*this, real, divScalar(x.im, b));
         }
         default: {
+            if (auto quotient = support::realOverComplexBeyondRange(*this, a, b)) return *quotient;
             const Parts y = partsOf(b);
             const Ptr s = squaredModulus(*this, y);
             const Ptr real = divScalar(mulScalar(a, y.re), s);

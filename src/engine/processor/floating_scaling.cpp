@@ -1,0 +1,228 @@
+#include "engine/processor/floating_scaling.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "engine/processor/processor_support.h"
+
+namespace engine::support {
+
+namespace {
+
+// Complex parts within these magnitudes (or zero) keep every product of two
+// parts, every sum of two such products and every quotient of the textbook
+// formulas between 2^-961 and 2^961. Exact parts (64-bit integers and
+// fractions) always lie inside.
+constexpr double kSmallestPart = 0x1p-480;
+constexpr double kLargestPart = 0x1p480;
+
+// Terms of a sum, and the sum of their magnitudes, up to this size leave every
+// partial sum finite.
+constexpr double kLargestTerm = 0x1p1020;
+
+bool isModerate(double v)
+{
+    const double magnitude = std::fabs(v);
+    return magnitude == 0.0 || (magnitude >= kSmallestPart && magnitude <= kLargestPart);
+}
+
+bool isFinite(const ComplexValue& z) { return std::isfinite(z.real) && std::isfinite(z.imaginary); }
+
+// A normal term stays exact to its one rounding; a zero is a true zero only
+// where a factor is zero.
+bool isNormalTerm(double term) { return term >= DBL_MIN && term <= kLargestTerm; }
+
+// The exponent e for which the larger part of z, multiplied by 2^-e, lies in
+// [0.5, 1); 0 for zero.
+int exponentOf(double magnitude)
+{
+    int exponent = 0;
+    std::frexp(magnitude, &exponent);
+    return exponent;
+}
+
+int exponentOf(const ComplexValue& z) { return exponentOf(std::max(std::fabs(z.real), std::fabs(z.imaginary))); }
+
+ComplexValue scaled(const ComplexValue& z, int exponent)
+{
+    return {std::ldexp(z.real, exponent), std::ldexp(z.imaginary, exponent)};
+}
+
+}  // namespace
+
+bool complexFormulaLeavesRange(const ComplexValue& a, const ComplexValue& b)
+{
+    if (!isFinite(a) || !isFinite(b)) return false;
+    return !isModerate(a.real) || !isModerate(a.imaginary) || !isModerate(b.real) || !isModerate(b.imaginary);
+}
+
+ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b)
+{
+    const int exponentA = exponentOf(a);
+    const int exponentB = exponentOf(b);
+    const ComplexValue x = scaled(a, -exponentA);
+    const ComplexValue y = scaled(b, -exponentB);
+    const ComplexValue product{x.real * y.real - x.imaginary * y.imaginary,
+                               x.real * y.imaginary + x.imaginary * y.real};
+    return scaled(product, exponentA + exponentB);
+}
+
+ComplexValue scaledQuotient(const ComplexValue& a, const ComplexValue& b)
+{
+    const int exponentA = exponentOf(a);
+    const int exponentB = exponentOf(b);
+    const ComplexValue x = scaled(a, -exponentA);
+    const ComplexValue y = scaled(b, -exponentB);
+    const double squaredModulus = y.real * y.real + y.imaginary * y.imaginary;
+    const ComplexValue quotient{(x.real * y.real + x.imaginary * y.imaginary) / squaredModulus,
+                                (x.imaginary * y.real - x.real * y.imaginary) / squaredModulus};
+    return scaled(quotient, exponentA - exponentB);
+}
+
+ComplexValue scaledRealQuotient(double x, const ComplexValue& b)
+{
+    const int exponentX = exponentOf(std::fabs(x));
+    const int exponentB = exponentOf(b);
+    const double dividend = std::ldexp(x, -exponentX);
+    const ComplexValue y = scaled(b, -exponentB);
+    const double squaredModulus = y.real * y.real + y.imaginary * y.imaginary;
+    const ComplexValue quotient{(dividend * y.real) / squaredModulus, -((dividend * y.imaginary) / squaredModulus)};
+    return scaled(quotient, exponentX - exponentB);
+}
+
+namespace {
+
+// A complex value as m 2^exponent, the larger part of m in [0.5, 1).
+struct ScaledComplex {
+    ComplexValue mantissa;
+    int64_t exponent;
+};
+
+// An exponent beyond this bound makes a power an infinity or zero whatever
+// its mantissa; held there, a sum of two exponents stays far inside 64 bits.
+constexpr int64_t kExponentBound = int64_t{1} << 40;
+
+ScaledComplex normalized(const ComplexValue& z, int64_t exponent)
+{
+    const int shift = exponentOf(z);
+    return {scaled(z, -shift), std::clamp(exponent + shift, -kExponentBound, kExponentBound)};
+}
+
+ScaledComplex productOf(const ScaledComplex& a, const ScaledComplex& b)
+{
+    const ComplexValue& x = a.mantissa;
+    const ComplexValue& y = b.mantissa;
+    const ComplexValue product{x.real * y.real - x.imaginary * y.imaginary,
+                               x.real * y.imaginary + x.imaginary * y.real};
+    return normalized(product, a.exponent + b.exponent);
+}
+
+}  // namespace
+
+ComplexValue scaledReciprocalOfPower(const ComplexValue& z, uint64_t k)
+{
+    ScaledComplex base = normalized(z, 0);
+    std::optional<ScaledComplex> power;
+    for (; k != 0; k >>= 1) {
+        if ((k & 1) != 0) power = power ? productOf(*power, base) : base;
+        if ((k >> 1) != 0) base = productOf(base, base);
+    }
+    // Beyond these exponents the reciprocal overflows or vanishes whatever its
+    // mantissa; the bound keeps the exponent within an int.
+    constexpr int64_t kBeyondAnyDouble = 4 * (DBL_MAX_EXP - DBL_MIN_EXP);
+    const int64_t exponent = std::clamp(-power->exponent, -kBeyondAnyDouble, kBeyondAnyDouble);
+    return scaled(scaledRealQuotient(1.0, power->mantissa), static_cast<int>(exponent));
+}
+
+bool dotProductLeavesRange(std::span<const double> x, std::span<const double> y)
+{
+    bool leaves = false;
+    double magnitudes = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+        const double term = std::fabs(x[i] * y[i]);
+        if (term == 0.0 ? x[i] != 0.0 && y[i] != 0.0 : !isNormalTerm(term)) leaves = true;
+        magnitudes += term;
+    }
+    return leaves || magnitudes > kLargestTerm;
+}
+
+// Each product is its factors' mantissas multiplied, rounded once as the plain
+// product is, with the sum of their exponents apart. The largest is brought to
+// just below 2^1022 / 2^b, b the bits of the count, so that no partial sum of
+// the count of terms can overflow; a term can only underflow where it lies some
+// 2^2000 below the largest.
+double scaledDotProduct(std::span<const double> x, std::span<const double> y)
+{
+    const auto termOf = [&](std::size_t i, int& exponent) {
+        int exponentX = 0;
+        int exponentY = 0;
+        const double mantissa = std::frexp(x[i], &exponentX) * std::frexp(y[i], &exponentY);
+        exponent = exponentX + exponentY;
+        return mantissa;
+    };
+    int largest = INT_MIN;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        int exponent = 0;
+        if (termOf(i, exponent) != 0.0) largest = std::max(largest, exponent);
+    }
+    const int shift = largest == INT_MIN ? 0 : DBL_MAX_EXP - 2 - static_cast<int>(std::bit_width(x.size())) - largest;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        int exponent = 0;
+        const double mantissa = termOf(i, exponent);
+        const double term = std::ldexp(mantissa, exponent + shift);
+        sum = i == 0 ? term : sum + term;
+    }
+    return std::ldexp(sum, -shift);
+}
+
+bool powerSumLeavesRange(std::span<const double> values, uint64_t p)
+{
+    // A sum of magnitudes forms no term and never passes its own result.
+    if (p == 1) return false;
+    const auto exponent = static_cast<double>(p);
+    bool leaves = false;
+    double sum = 0.0;
+    for (const double value : values) {
+        if (!std::isfinite(value)) return false;
+        const double v = std::fabs(value);
+        if (v == 0.0) continue;
+        const double term = p == 2 ? v * v : std::pow(v, exponent);
+        if (!isNormalTerm(term)) leaves = true;
+        sum += term;
+    }
+    return leaves || sum > kLargestTerm;
+}
+
+double scaledPowerNorm(std::span<const double> values, uint64_t p)
+{
+    double largest = 0.0;
+    for (const double v : values) largest = std::max(largest, std::fabs(v));
+    if (largest == 0.0) return 0.0;
+    if (p == 2) {
+        const int exponent = exponentOf(largest);
+        double sum = 0.0;
+        for (const double v : values) {
+            const double part = std::ldexp(v, -exponent);
+            sum += part * part;
+        }
+        return std::ldexp(std::sqrt(sum), exponent);
+    }
+    const auto exponent = static_cast<double>(p);
+    double sum = 0.0;
+    for (const double v : values) sum += std::pow(std::fabs(v) / largest, exponent);
+    return largest * std::pow(sum, 1.0 / exponent);
+}
+
+ElementPtr farTangentPart(GeneralProcessor& p, const ElementPtr& sineOfTwiceOther, double distance)
+{
+    if (isIntegerZero(sineOfTwiceOther)) return sineOfTwiceOther;
+    return makeFloating(p, 2.0 * realToDouble(sineOfTwiceOther) * std::exp(-2.0 * distance));
+}
+
+}  // namespace engine::support
