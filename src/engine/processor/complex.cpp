@@ -1,3 +1,6 @@
+#include <cmath>
+#include <optional>
+
 #include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
@@ -39,18 +42,42 @@ bool isExactZero(const Ptr& x) { return !isFloating(x) && support::realToDouble(
 
 // The Floating road of the product and quotient. Where a part of either
 // operand is Floating, every part of the result is Floating, since each is
-// formed from every part of both operands; where, besides, a part is so large
-// or small that a product in the formula would leave the double range, the
-// formula runs on the doubles scaled by powers of two. Exact parts keep the
-// formulas below, which are exact.
-support::ComplexValue valueOf(const Parts& z) { return {support::realToDouble(z.re), support::realToDouble(z.im)}; }
+// formed from every part of both operands; where, besides, a Floating part is
+// so large or small that a product in the formula would leave the double
+// range, the formula runs on the doubles scaled by powers of two. Exact parts
+// keep the formulas below, which are exact.
+class FloatingParts {
+public:
+    void add(const Ptr& part)
+    {
+        if (!isFloating(part)) return;
+        const double v = as<Floating>(part).getValue();
+        if (support::isModeratePart(v)) return;
+        if (std::isfinite(v)) {
+            beyond = true;
+        } else {
+            finite = false;
+        }
+    }
+    // Scaling mends no value that is not finite.
+    bool needScaling() const { return beyond && finite; }
 
-bool hasFloatingPart(const Parts& z) { return isFloating(z.re) || isFloating(z.im); }
+private:
+    bool beyond = false;
+    bool finite = true;
+};
 
 bool takesScaledRoad(const Parts& x, const Parts& y)
 {
-    return (hasFloatingPart(x) || hasFloatingPart(y)) && support::complexFormulaLeavesRange(valueOf(x), valueOf(y));
+    FloatingParts parts;
+    parts.add(x.re);
+    parts.add(x.im);
+    parts.add(y.re);
+    parts.add(y.im);
+    return parts.needScaling();
 }
+
+support::ComplexValue valueOf(const Parts& z) { return {support::realToDouble(z.re), support::realToDouble(z.im)}; }
 
 Ptr complexOf(GeneralProcessor& p, const support::ComplexValue& z)
 {
@@ -106,11 +133,12 @@ std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const 
 {
     if (!isReal(x)) return std::nullopt;
     const Parts y = partsOf(z);
-    if (!isFloating(x) && !hasFloatingPart(y)) return std::nullopt;
-    const double dividend = realToDouble(x);
-    const ComplexValue divisor = valueOf(y);
-    if (!complexFormulaLeavesRange({dividend, 0.0}, divisor)) return std::nullopt;
-    const ComplexValue quotient = scaledRealQuotient(dividend, divisor);
+    FloatingParts parts;
+    parts.add(x);
+    parts.add(y.re);
+    parts.add(y.im);
+    if (!parts.needScaling()) return std::nullopt;
+    const ComplexValue quotient = scaledRealQuotient(realToDouble(x), valueOf(y));
     const auto part = [&](const Ptr& factor, double value) {
         return !isFloating(x) && isExactZero(factor) ? makeInteger(0) : makeFloating(p, value);
     };

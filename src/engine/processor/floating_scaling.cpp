@@ -13,29 +13,6 @@ namespace engine::support {
 
 namespace {
 
-// Complex parts within these magnitudes (or zero) keep every product of two
-// parts, every sum of two such products and every quotient of the textbook
-// formulas between 2^-961 and 2^961. Exact parts (64-bit integers and
-// fractions) always lie inside.
-constexpr double kSmallestPart = 0x1p-480;
-constexpr double kLargestPart = 0x1p480;
-
-// Terms of a sum, and the sum of their magnitudes, up to this size leave every
-// partial sum finite.
-constexpr double kLargestTerm = 0x1p1020;
-
-bool isModerate(double v)
-{
-    const double magnitude = std::fabs(v);
-    return magnitude == 0.0 || (magnitude >= kSmallestPart && magnitude <= kLargestPart);
-}
-
-bool isFinite(const ComplexValue& z) { return std::isfinite(z.real) && std::isfinite(z.imaginary); }
-
-// A normal term stays exact to its one rounding; a zero is a true zero only
-// where a factor is zero.
-bool isNormalTerm(double term) { return term >= DBL_MIN && term <= kLargestTerm; }
-
 // The exponent e for which the larger part of z, multiplied by 2^-e, lies in
 // [0.5, 1); 0 for zero.
 int exponentOf(double magnitude)
@@ -53,12 +30,6 @@ ComplexValue scaled(const ComplexValue& z, int exponent)
 }
 
 }  // namespace
-
-bool complexFormulaLeavesRange(const ComplexValue& a, const ComplexValue& b)
-{
-    if (!isFinite(a) || !isFinite(b)) return false;
-    return !isModerate(a.real) || !isModerate(a.imaginary) || !isModerate(b.real) || !isModerate(b.imaginary);
-}
 
 ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b)
 {
@@ -138,17 +109,26 @@ ComplexValue scaledReciprocalOfPower(const ComplexValue& z, uint64_t k)
     return scaled(scaledRealQuotient(1.0, power->mantissa), static_cast<int>(exponent));
 }
 
-bool dotProductLeavesRange(std::span<const double> x, std::span<const double> y)
+void TermRange::addProduct(double x, double y)
 {
-    bool leaves = false;
-    double magnitudes = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
-        const double term = std::fabs(x[i] * y[i]);
-        if (term == 0.0 ? x[i] != 0.0 && y[i] != 0.0 : !isNormalTerm(term)) leaves = true;
-        magnitudes += term;
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        refuse();
+        return;
     }
-    return leaves || magnitudes > kLargestTerm;
+    addTerm(x * y, x != 0.0 && y != 0.0);
+}
+
+// A normal term stays exact to its one rounding; a zero is a true zero only
+// where some factor is.
+void TermRange::addTerm(double term, bool factorsNonzero)
+{
+    if (!std::isfinite(term)) {
+        beyond = true;
+        return;
+    }
+    const double magnitude = std::fabs(term);
+    if (magnitude == 0.0 ? factorsNonzero : !(magnitude >= DBL_MIN && magnitude <= kLargestTerm)) beyond = true;
+    magnitudes += magnitude;
 }
 
 // Each product is its factors' mantissas multiplied, rounded once as the plain
@@ -181,22 +161,17 @@ double scaledDotProduct(std::span<const double> x, std::span<const double> y)
     return std::ldexp(sum, -shift);
 }
 
-bool powerSumLeavesRange(std::span<const double> values, uint64_t p)
+// A sum of magnitudes (p = 1) forms no term beyond the values themselves and
+// never passes its own result.
+void PowerSumRange::add(double v)
 {
-    // A sum of magnitudes forms no term and never passes its own result.
-    if (p == 1) return false;
-    const auto exponent = static_cast<double>(p);
-    bool leaves = false;
-    double sum = 0.0;
-    for (const double value : values) {
-        if (!std::isfinite(value)) return false;
-        const double v = std::fabs(value);
-        if (v == 0.0) continue;
-        const double term = p == 2 ? v * v : std::pow(v, exponent);
-        if (!isNormalTerm(term)) leaves = true;
-        sum += term;
+    if (!std::isfinite(v)) {
+        terms.refuse();
+    } else if (p == 2) {
+        terms.addTerm(v * v, v != 0.0);
+    } else if (p != 1) {
+        terms.addTerm(std::pow(std::fabs(v), static_cast<double>(p)), v != 0.0);
     }
-    return leaves || sum > kLargestTerm;
 }
 
 double scaledPowerNorm(std::span<const double> values, uint64_t p)

@@ -15,6 +15,7 @@
 // it is needed. The tests answer no for values that are not finite: scaling
 // cannot mend them, and the plain formula decides what they give.
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -27,7 +28,15 @@ namespace engine::support {
 //   a / b = ((ac + bd) + (bc - ad)i) / (c^2 + d^2),
 //   x / b = (xc / (c^2 + d^2)) - (xd / (c^2 + d^2))i for a real x,
 // with a = a.real + a.imaginary i and b = c + di. The quotients take a nonzero b.
-bool complexFormulaLeavesRange(const ComplexValue& a, const ComplexValue& b);
+// Parts of moderate size (zero included) keep every intermediate of these
+// formulas between 2^-961 and 2^961; exact parts (64-bit integers and
+// fractions) always are. The plain formula leaves the range only where a
+// finite part is not moderate.
+inline bool isModeratePart(double v)
+{
+    const double magnitude = std::fabs(v);
+    return magnitude == 0.0 || (magnitude >= 0x1p-480 && magnitude <= 0x1p480);
+}
 ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b);
 ComplexValue scaledQuotient(const ComplexValue& a, const ComplexValue& b);
 ComplexValue scaledRealQuotient(double x, const ComplexValue& b);
@@ -38,16 +47,45 @@ ComplexValue scaledRealQuotient(double x, const ComplexValue& b);
 // range, whose reciprocal may be an ordinary double, keeps its digits.
 ComplexValue scaledReciprocalOfPower(const ComplexValue& z, uint64_t k);
 
+// A sum of terms, each added as it comes: whether the plain sum would leave
+// the range, a term overflowing or underflowing (a nonzero term below the
+// normal range) or a partial sum overflowing. No for a value that is not
+// finite.
+class TermRange {
+public:
+    // x y, as a term of a sum of products.
+    void addProduct(double x, double y);
+    // A term formed from factors that are all nonzero or not.
+    void addTerm(double term, bool factorsNonzero);
+    // A value that is not finite.
+    void refuse() { finite = false; }
+    bool leaves() const { return finite && (beyond || magnitudes > kLargestTerm); }
+
+private:
+    static constexpr double kLargestTerm = 0x1p1020;
+    bool finite = true;
+    bool beyond = false;
+    double magnitudes = 0.0;
+};
+
 // The sum of x_i y_i over i, formed in increasing order of i; x and y have
-// the same size.
-bool dotProductLeavesRange(std::span<const double> x, std::span<const double> y);
+// the same size. Its terms for the test: TermRange::addProduct.
 double scaledDotProduct(std::span<const double> x, std::span<const double> y);
 
-// The p-th root of the sum of |v_i|^p, p at least 1. For p = 2 (the Euclidean
-// norm) the scaled form rounds as the plain one; for other p it forms the sum
-// relative to the largest magnitude, whose term is then exactly 1, so that no p
-// makes the terms leave the range.
-bool powerSumLeavesRange(std::span<const double> values, uint64_t p);
+// The p-th root of the sum of |v_i|^p, p at least 1. Its terms for the test:
+// PowerSumRange. For p = 2 (the Euclidean norm) the scaled form rounds as the
+// plain one; for other p it forms the sum relative to the largest magnitude,
+// whose term is then exactly 1, so that no p makes the terms leave the range.
+class PowerSumRange {
+public:
+    explicit PowerSumRange(uint64_t p) : p(p) {}
+    void add(double v);
+    bool leaves() const { return terms.leaves(); }
+
+private:
+    uint64_t p;
+    TermRange terms;
+};
 double scaledPowerNorm(std::span<const double> values, uint64_t p);
 
 // tan(a + bi) from |b| = kFarTangentDistance on, and tanh(a + bi) from |a| on:
