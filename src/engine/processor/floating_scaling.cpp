@@ -13,8 +13,8 @@ namespace engine::support {
 
 namespace {
 
-// The exponent e for which the larger part of z, multiplied by 2^-e, lies in
-// [0.5, 1); 0 for zero.
+// The exponent e for which a magnitude, or the larger part of z, multiplied
+// by 2^-e lies in [0.5, 1); 0 for zero.
 int exponentOf(double magnitude)
 {
     int exponent = 0;
@@ -29,17 +29,18 @@ ComplexValue scaled(const ComplexValue& z, int exponent)
     return {std::ldexp(z.real, exponent), std::ldexp(z.imaginary, exponent)};
 }
 
+ComplexValue textbookProduct(const ComplexValue& x, const ComplexValue& y)
+{
+    return {x.real * y.real - x.imaginary * y.imaginary, x.real * y.imaginary + x.imaginary * y.real};
+}
+
 }  // namespace
 
 ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b)
 {
     const int exponentA = exponentOf(a);
     const int exponentB = exponentOf(b);
-    const ComplexValue x = scaled(a, -exponentA);
-    const ComplexValue y = scaled(b, -exponentB);
-    const ComplexValue product{x.real * y.real - x.imaginary * y.imaginary,
-                               x.real * y.imaginary + x.imaginary * y.real};
-    return scaled(product, exponentA + exponentB);
+    return scaled(textbookProduct(scaled(a, -exponentA), scaled(b, -exponentB)), exponentA + exponentB);
 }
 
 ComplexValue scaledQuotient(const ComplexValue& a, const ComplexValue& b)
@@ -85,11 +86,7 @@ ScaledComplex normalized(const ComplexValue& z, int64_t exponent)
 
 ScaledComplex productOf(const ScaledComplex& a, const ScaledComplex& b)
 {
-    const ComplexValue& x = a.mantissa;
-    const ComplexValue& y = b.mantissa;
-    const ComplexValue product{x.real * y.real - x.imaginary * y.imaginary,
-                               x.real * y.imaginary + x.imaginary * y.real};
-    return normalized(product, a.exponent + b.exponent);
+    return normalized(textbookProduct(a.mantissa, b.mantissa), a.exponent + b.exponent);
 }
 
 }  // namespace
