@@ -159,15 +159,28 @@ double scaledDotProduct(std::span<const double> x, std::span<const double> y)
 }
 
 // A sum of magnitudes (p = 1) forms no term beyond the values themselves and
-// never passes its own result.
+// never passes its own result. A higher power is judged by its bounds, without
+// forming it: with |v| in [2^(e-1), 2^e), |v|^p lies in [2^((e-1)p), 2^(ep)).
+// Where the lower bound lies below the normal range the term counts as lost
+// there, where the upper one passes the largest term as beyond it; otherwise
+// the upper bound stands for the term.
 void PowerSumRange::add(double v)
 {
     if (!std::isfinite(v)) {
         terms.refuse();
     } else if (p == 2) {
         terms.addTerm(v * v, v != 0.0);
-    } else if (p != 1) {
-        terms.addTerm(std::pow(std::fabs(v), static_cast<double>(p)), v != 0.0);
+    } else if (p != 1 && v != 0.0) {
+        const int e = exponentOf(std::fabs(v));
+        const double lowest = (e - 1) * static_cast<double>(p);
+        const double highest = e * static_cast<double>(p);
+        if (lowest < DBL_MIN_EXP - 1) {
+            terms.addTerm(0.0, true);
+        } else if (highest > DBL_MAX_EXP - 4) {
+            terms.addTerm(HUGE_VAL, true);
+        } else {
+            terms.addTerm(std::ldexp(1.0, static_cast<int>(highest)), true);
+        }
     }
 }
 
