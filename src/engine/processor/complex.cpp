@@ -1,3 +1,7 @@
+#include <cmath>
+#include <optional>
+
+#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -29,6 +33,56 @@ Pairing pairingOf(const char* context, const Ptr& a, const Ptr& b)
     if (isComplex(a)) return isComplex(b) ? Pairing::Both : Pairing::LeftOnly;
     if (isComplex(b)) return Pairing::RightOnly;
     support::rejectType(context);
+}
+
+bool isFloating(const Ptr& x) { return x->isType(ElementType::Floating); }
+
+// An Integer or Rational of value zero.
+bool isExactZero(const Ptr& x) { return !isFloating(x) && support::realToDouble(x) == 0.0; }
+
+// The Floating road of the product and quotient. Where a part of either
+// operand is Floating, every part of the result is Floating, since each is
+// formed from every part of both operands; where, besides, a Floating part is
+// so large or small that a product in the formula would leave the double
+// range, the formula runs on the doubles scaled by powers of two. Exact parts
+// keep the formulas below, which are exact.
+class FloatingParts {
+public:
+    void add(const Ptr& part)
+    {
+        if (!isFloating(part)) return;
+        const double v = as<Floating>(part).getValue();
+        if (support::isModeratePart(v)) return;
+        if (std::isfinite(v)) {
+            beyond = true;
+        } else {
+            finite = false;
+        }
+    }
+    // Scaling mends no value that is not finite.
+    bool needScaling() const { return beyond && finite; }
+
+private:
+    bool beyond = false;
+    bool finite = true;
+};
+
+bool takesScaledRoad(const Parts& x, const Parts& y)
+{
+    FloatingParts parts;
+    parts.add(x.re);
+    parts.add(x.im);
+    parts.add(y.re);
+    parts.add(y.im);
+    return parts.needScaling();
+}
+
+support::ComplexValue valueOf(const Parts& z) { return {support::realToDouble(z.re), support::realToDouble(z.im)}; }
+
+Ptr complexOf(GeneralProcessor& p, const support::ComplexValue& z)
+{
+    const Ptr real = support::makeFloating(p, z.real);
+    return support::setComplex(p, real, support::makeFloating(p, z.imaginary));
 }
 
 // b.re^2 + b.im^2, the square of the imaginary part formed first.
@@ -70,6 +124,30 @@ Ptr sumOrDifference(GeneralProcessor& p, const char* context, const Ptr& a, cons
 
 }  // namespace
 
+namespace support {
+
+// A part of x/z is the quotient of the product of x with a part of z: where
+// both factors are exact and one is zero, the product is the exact zero, which
+// the division returns unchanged.
+std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const ElementPtr& x, const ElementPtr& z)
+{
+    if (!isReal(x)) return std::nullopt;
+    const Parts y = partsOf(z);
+    FloatingParts parts;
+    parts.add(x);
+    parts.add(y.re);
+    parts.add(y.im);
+    if (!parts.needScaling()) return std::nullopt;
+    const ComplexValue quotient = scaledRealQuotient(realToDouble(x), valueOf(y));
+    const auto part = [&](const Ptr& factor, double value) {
+        return !isFloating(x) && isExactZero(factor) ? makeInteger(0) : makeFloating(p, value);
+    };
+    const Ptr real = part(y.re, quotient.real);
+    return setComplex(p, real, part(y.im, quotient.imaginary));
+}
+
+}  // namespace support
+
 Ptr GeneralProcessor::re(const Ptr& x)
 {
     support::requireOperands(PROCESSOR_CONTEXT(re), x);
@@ -109,6 +187,7 @@ Ptr GeneralProcessor::mulComplex(const Ptr& a, const Ptr& b)
         case Pairing::Both: {
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
+            if (takesScaledRoad(x, y)) return complexOf(*this, support::scaledProduct(valueOf(x), valueOf(y)));
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = subScalar(mulScalar(x.re, y.re), imIm);
             const Ptr imRe = mulScalar(x.im, y.re);
@@ -138,6 +217,7 @@ Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
         case Pairing::Both: {
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
+            if (takesScaledRoad(x, y)) return complexOf(*this, support::scaledQuotient(valueOf(x), valueOf(y)));
             const Ptr s = squaredModulus(*this, y);
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = divScalar(addScalar(mulScalar(x.re, y.re), imIm), s);
@@ -151,6 +231,7 @@ Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
             return support::setComplex(*this, real, divScalar(x.im, b));
         }
         default: {
+            if (auto quotient = support::realOverComplexBeyondRange(*this, a, b)) return *quotient;
             const Parts y = partsOf(b);
             const Ptr s = squaredModulus(*this, y);
             const Ptr real = divScalar(mulScalar(a, y.re), s);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/processor/accurate_reals.h"
+#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
@@ -46,6 +47,12 @@ Ptr complexCosh(GeneralProcessor& p, const Ptr& x)
 Ptr complexTanh(GeneralProcessor& p, const Ptr& x)
 {
     const auto& z = as<Complex>(x);
+    const double a = support::realToDouble(z.getReal());
+    if (std::fabs(a) >= support::kFarTangentDistance) {
+        const Ptr real = support::makeFloating(p, std::copysign(1.0, a));
+        const Ptr sine = p.sinRadian(p.mulScalar(two(), z.getImaginary()));
+        return support::setComplex(p, real, support::farTangentPart(p, sine, std::fabs(a)));
+    }
     const Ptr cos2b = p.cosRadian(p.mulScalar(two(), z.getImaginary()));
     const Ptr cosh2a = p.cosh(p.mulScalar(two(), z.getReal()));
     const Ptr denominator = p.add(cosh2a, cos2b);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/processor/accurate_reals.h"
+#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
@@ -186,6 +187,20 @@ std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
     return value;
 }
 
+// A Complex power whose parts both lie below the normal range (or are an exact
+// zero) has lost the digits that its reciprocal, which may well be an ordinary
+// double, needs.
+bool liesBelowNormalRange(const Ptr& z)
+{
+    if (!z->isType(ElementType::Complex)) return false;
+    const auto tiny = [](const Ptr& part) {
+        if (!part->isType(ElementType::Floating)) return support::isIntegerZero(part);
+        return std::fabs(as<Floating>(part).getValue()) < 0x1p-1020;
+    };
+    const auto& complex = as<Complex>(z);
+    return tiny(complex.getReal()) && tiny(complex.getImaginary());
+}
+
 }  // namespace
 
 namespace support {
@@ -286,7 +301,12 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     }
     if (!invert) return r;
     if (extraFactor) r = mul(r, x);
-    return inv(r);
+    if (!x->isType(ElementType::Complex) || !liesBelowNormalRange(r)) return inv(r);
+    const auto& z = as<Complex>(x);
+    const support::ComplexValue value{support::realToDouble(z.getReal()), support::realToDouble(z.getImaginary())};
+    const support::ComplexValue reciprocal = support::scaledReciprocalOfPower(value, magnitudeOf(integerValue(n)));
+    const Ptr real = support::makeFloating(*this, reciprocal.real);
+    return support::setComplex(*this, real, support::makeFloating(*this, reciprocal.imaginary));
 }
 
 Ptr GeneralProcessor::floor(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(floor), x, Rounding::Down); }

@@ -174,6 +174,12 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
     return makeElement<Matrix>(std::move(rows));
 }
 
+// x / z for a real x and a nonzero Complex z where a part of either is Floating
+// and the textbook quotient would form a value beyond the double range: the
+// quotient of the operands scaled by powers of two. Nothing where the textbook
+// formula serves.
+std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const ElementPtr& x, const ElementPtr& z);
+
 // An angle unit as the argument functions see it: its half and quarter turn
 // and its arctangent.
 struct TurnUnit {

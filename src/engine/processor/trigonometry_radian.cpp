@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/processor/accurate_reals.h"
+#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
@@ -88,6 +89,12 @@ Ptr complexCosine(GeneralProcessor& p, const Ptr& x)
 Ptr complexTangent(GeneralProcessor& p, const Ptr& x)
 {
     const auto& z = as<Complex>(x);
+    const double b = support::realToDouble(z.getImaginary());
+    if (std::fabs(b) >= support::kFarTangentDistance) {
+        const Ptr sine = p.sinRadian(p.mul(support::makeInteger(2), z.getReal()));
+        const Ptr real = support::farTangentPart(p, sine, std::fabs(b));
+        return support::setComplex(p, real, support::makeFloating(p, std::copysign(1.0, b)));
+    }
     const Ptr c = p.cosRadian(z.getReal());
     const Ptr s = p.sinh(z.getImaginary());
     const Ptr s2 = p.mul(s, s);

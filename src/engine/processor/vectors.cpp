@@ -1,9 +1,16 @@
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
 
 namespace {
+
+using Ptr = GeneralProcessor::Ptr;
 
 const ETuple& requireTuple(const char* context, const ElementPtr& x)
 {
@@ -20,6 +27,126 @@ ElementPtr magnitudeOfElement(GeneralProcessor& p, const ElementPtr& x)
     return p.abs(x);
 }
 
+// The sizes an inner product takes: equal and not zero.
+void requireProductSizes(const ETuple& left, const ETuple& right)
+{
+    if (left.getSize() != right.getSize() || left.getSize() == 0)
+        throw BadArgument("BAD_TSIZ", PROCESSOR_CONTEXT(innerProduct));
+}
+
+// The sum over i of a_i conj(b_i), element by element.
+Ptr sumOfProducts(GeneralProcessor& p, const ETuple& left, const ETuple& right)
+{
+    return support::sumOfTerms(p, left.getSize(), [&](uint64_t i) {
+        // Only numbers have a conjugate; any other right element enters as it is.
+        Ptr factor = right.getElement(i);
+        try {
+            factor = p.conj(factor);
+        } catch (const BadArgument&) {
+        }
+        return p.mul(left.getElement(i), factor);
+    });
+}
+
+// The inner product of a tuple with itself, as innerProduct forms it.
+Ptr sumOfSquaredModuli(GeneralProcessor& p, const ETuple& tuple)
+{
+    return support::underOverflowTrap<InvalidValue>(p, PROCESSOR_CONTEXT(innerProduct),
+                                                    [&] { return sumOfProducts(p, tuple, tuple); });
+}
+
+// The Floating road of the products and norms. A tuple of numbers with a
+// Floating value among them has a Floating result; where, besides, a square,
+// product or power in the sum would leave the double range, the sum is formed
+// on the doubles scaled by powers of two. Exact tuples keep the exact sums.
+bool isFloating(const ElementPtr& x) { return x->isType(ElementType::Floating); }
+
+double valueOf(const ElementPtr& real)
+{
+    return isFloating(real) ? as<Floating>(real).getValue() : support::realToDouble(real);
+}
+
+enum class ComplexElements { AsParts, AsModulus };
+
+// What reading the values of a tuple found.
+struct TupleValues {
+    bool numbers = true;           // every element an Integer, Floating, Rational or Complex
+    bool floating = false;         // a value is Floating, or a part of one
+    bool complexFloating = false;  // a Complex element has a Floating part
+};
+
+// Hands the values of a tuple's elements to use in order: a real element's
+// value, a Complex element's two parts or its modulus. Stops at an element
+// that is no number.
+template <typename Use>
+TupleValues readValues(const ETuple& tuple, ComplexElements complexes, Use&& use)
+{
+    TupleValues values;
+    for (uint64_t i = 0; i < tuple.getSize(); ++i) {
+        const ElementPtr x = tuple.getElement(i);
+        if (support::isReal(x)) {
+            values.floating = values.floating || isFloating(x);
+            use(valueOf(x));
+        } else if (x->isType(ElementType::Complex) && !x->isInvalid()) {
+            const auto& z = as<Complex>(x);
+            const bool floatingPart = isFloating(z.getReal()) || isFloating(z.getImaginary());
+            values.floating = values.floating || floatingPart;
+            values.complexFloating = values.complexFloating || floatingPart;
+            const double re = valueOf(z.getReal());
+            const double im = valueOf(z.getImaginary());
+            if (complexes == ComplexElements::AsParts) {
+                use(re);
+                use(im);
+            } else {
+                use(std::hypot(re, im));
+            }
+        } else {
+            values.numbers = false;
+            break;
+        }
+    }
+    return values;
+}
+
+std::vector<double> valuesOf(const ETuple& tuple, ComplexElements complexes)
+{
+    std::vector<double> values;
+    readValues(tuple, complexes, [&](double v) { values.push_back(v); });
+    return values;
+}
+
+// The inner product of two tuples of real numbers on the Floating road;
+// nothing where the plain sum serves.
+std::optional<Ptr> scaledInnerProduct(GeneralProcessor& p, const ETuple& left, const ETuple& right)
+{
+    support::TermRange products;
+    bool floating = false;
+    for (uint64_t i = 0; i < left.getSize(); ++i) {
+        const ElementPtr x = left.getElement(i);
+        const ElementPtr y = right.getElement(i);
+        if (!support::isReal(x) || !support::isReal(y)) return std::nullopt;
+        floating = floating || isFloating(x) || isFloating(y);
+        products.addProduct(valueOf(x), valueOf(y));
+    }
+    if (!floating || !products.leaves()) return std::nullopt;
+    const std::vector<double> x = valuesOf(left, ComplexElements::AsParts);
+    const std::vector<double> y = valuesOf(right, ComplexElements::AsParts);
+    return support::makeFloating(p, support::scaledDotProduct(x, y));
+}
+
+// The sum of the squared moduli of a tuple's elements, or its root, on the
+// Floating road: a Complex with the imaginary part 0.0 where a Complex element
+// has a Floating part, as the sum of products of such an element with its
+// conjugate is, else a Floating. A value beyond the range is refused as the
+// inner product refuses its overflow.
+Ptr shapedAsSquaredModuli(GeneralProcessor& p, const TupleValues& tuple, double value)
+{
+    return support::underOverflowTrap<InvalidValue>(p, PROCESSOR_CONTEXT(innerProduct), [&] {
+        const Ptr real = support::makeFloating(p, value);
+        return tuple.complexFloating ? support::setComplex(p, real, support::makeFloating(p, 0.0)) : real;
+    });
+}
+
 }  // namespace
 
 GeneralProcessor::Ptr GeneralProcessor::innerProduct(const Ptr& a, const Ptr& b)
@@ -28,17 +155,10 @@ GeneralProcessor::Ptr GeneralProcessor::innerProduct(const Ptr& a, const Ptr& b)
     support::requireOperands(context, a, b);
     const ETuple& left = requireTuple(context, a);
     const ETuple& right = requireTuple(context, b);
-    if (left.getSize() != right.getSize() || left.getSize() == 0) throw BadArgument("BAD_TSIZ", context);
+    requireProductSizes(left, right);
     return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
-        return support::sumOfTerms(*this, left.getSize(), [&](uint64_t i) {
-            // Only numbers have a conjugate; any other right element enters as it is.
-            Ptr factor = right.getElement(i);
-            try {
-                factor = conj(factor);
-            } catch (const BadArgument&) {
-            }
-            return mul(left.getElement(i), factor);
-        });
+        if (auto scaled = scaledInnerProduct(*this, left, right)) return *scaled;
+        return sumOfProducts(*this, left, right);
     });
 }
 
@@ -70,8 +190,15 @@ GeneralProcessor::Ptr GeneralProcessor::norm(const Ptr& x)
     constexpr const char* context = PROCESSOR_CONTEXT(norm);
     support::requireOperands(context, x);
     if (x->isType(ElementType::Complex)) return abs(x);
-    if (x->isType(ElementType::ETuple)) return sqrt(innerProduct(x, x));
-    support::rejectType(context);
+    const ETuple& tuple = requireTuple(context, x);
+    requireProductSizes(tuple, tuple);
+    support::PowerSumRange squares(2);
+    const TupleValues values = readValues(tuple, ComplexElements::AsParts, [&](double v) { squares.add(v); });
+    if (values.numbers && values.floating && squares.leaves()) {
+        const double norm = support::scaledPowerNorm(valuesOf(tuple, ComplexElements::AsParts), 2);
+        return shapedAsSquaredModuli(*this, values, norm);
+    }
+    return sqrt(sumOfSquaredModuli(*this, tuple));
 }
 
 GeneralProcessor::Ptr GeneralProcessor::normSq(const Ptr& x)
@@ -84,8 +211,15 @@ GeneralProcessor::Ptr GeneralProcessor::normSq(const Ptr& x)
         const Ptr realSquare = mul(z.getReal(), z.getReal());
         return add(realSquare, imaginarySquare);
     }
-    if (x->isType(ElementType::ETuple)) return innerProduct(x, x);
-    support::rejectType(context);
+    const ETuple& tuple = requireTuple(context, x);
+    requireProductSizes(tuple, tuple);
+    support::TermRange squares;
+    const TupleValues values = readValues(tuple, ComplexElements::AsParts, [&](double v) { squares.addProduct(v, v); });
+    if (values.numbers && values.floating && squares.leaves()) {
+        const std::vector<double> parts = valuesOf(tuple, ComplexElements::AsParts);
+        return shapedAsSquaredModuli(*this, values, support::scaledDotProduct(parts, parts));
+    }
+    return sumOfSquaredModuli(*this, tuple);
 }
 
 GeneralProcessor::Ptr GeneralProcessor::lpNorm(const Ptr& t, const Ptr& p)
@@ -95,8 +229,14 @@ GeneralProcessor::Ptr GeneralProcessor::lpNorm(const Ptr& t, const Ptr& p)
     const ETuple& tuple = requireTuple(context, t);
     if (!p->isType(ElementType::Integer)) support::rejectType(context);
     if (as<Integer>(p).getValue() < 1) throw BadArgument("BAD_VAL", context);
+    const auto exponent = static_cast<uint64_t>(as<Integer>(p).getValue());
     Ptr sum = support::makeInteger(0);
     return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
+        support::PowerSumRange powers(exponent);
+        const TupleValues values = readValues(tuple, ComplexElements::AsModulus, [&](double v) { powers.add(v); });
+        if (values.numbers && values.floating && powers.leaves())
+            return support::makeFloating(
+                *this, support::scaledPowerNorm(valuesOf(tuple, ComplexElements::AsModulus), exponent));
         // Each element counts by its magnitude (a Complex by its modulus), so that
         // the norm of a real or complex vector is never negative or complex.
         for (uint64_t i = 0; i < tuple.getSize(); ++i)

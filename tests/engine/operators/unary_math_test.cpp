@@ -50,9 +50,10 @@ TEST_F(UnaryMath, EachWarningKeepsItsResult)
         {{integer(kInt64Min)}, "neg", {floating(9223372036854775808.0)}, "OP_NEG", "INT_OF", succeeds},
         {{floating(1e200)}, "sq", {infinity(1)}, "OP_SQ", "FLT_OF", succeeds},
         {{infinity(1)}, "abs", {error("NAN")}, "OP_ABS", "ERR_CALC", succeeds},
-        // The square's parts overflow to infinities whose difference is no number:
-        // FLT_OF and ERR_CALC together, and ERR_CALC is the one reported.
-        {{complex(floating(1e200), floating(1e200))}, "sq", {error("NAN")}, "OP_SQ", "ERR_CALC", succeeds},
+        // The square 0 + 2e400i has a part beyond the range: the complex infinity,
+        // as where one part of the square overflows alone.
+        {{complex(floating(1e200), floating(1e200))}, "sq", {infinity(0)}, "OP_SQ", "FLT_OF", succeeds},
+        {{complex(floating(1e200), floating(1e-200))}, "sq", {infinity(0)}, "OP_SQ", "FLT_OF", succeeds},
     });
 }
 

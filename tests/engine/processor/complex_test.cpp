@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/processor/processor_test_support.h"
+#include "engine/processor/transcendental_test_support.h"
 
 using namespace tarvik_test;
 using engine::GeneralProcessor;
@@ -176,4 +176,138 @@ TEST(ComplexArithmetic, RejectedOperands)
                                                    "engine::GeneralProcessor::mulScalar"));
     EXPECT_TRUE(throwsExactly<engine::BadArgument>([&] { p.sub(complex(1, 1), binary8(1)); }, "BAD_TYPE",
                                                    "engine::GeneralProcessor::subScalar"));
+}
+
+namespace {
+
+ElementPtr F(double v) { return floating(v); }
+ElementPtr C(double re, double im) { return complex(floating(re), floating(im)); }
+
+struct NormwiseCase {
+    const char* label;
+    Call call;
+    double real;
+    double imaginary;
+};
+
+Call power(const ElementPtr& base, int64_t n)
+{
+    return [=](GeneralProcessor& p) { return p.pow(base, integer(n)); };
+}
+
+}  // namespace
+
+// Operands far from 1 whose textbook products, squared moduli or powers leave
+// the double range although the result is an ordinary double. References from
+// mpmath at 300 bits, each part correctly rounded; the result is to be within
+// 4 units in the last place of the modulus, measured normwise.
+TEST(ComplexWholeRange, ResultsWithinFourUnitsWhateverTheSizeOfTheOperands)
+{
+    const auto mul = &GeneralProcessor::mul;
+    const auto div = &GeneralProcessor::div;
+    const auto inv = &GeneralProcessor::inv;
+    const std::vector<NormwiseCase> cases{
+        // A square whose real part passes through 1.96e308 on its way to 1.71e308.
+        {"(1.4e154+5e153i)^2", binary(mul, C(1.4e154, 5e153), C(1.4e154, 5e153)), 0x1.e7062fc0b8296p+1023,
+         0x1.8ebbb5516e5adp+1023},
+        {"(1.4e154+5e153i)^2 by pow", power(C(1.4e154, 5e153), 2), 0x1.e7062fc0b8296p+1023, 0x1.8ebbb5516e5adp+1023},
+        {"(1.1e-154+1.3e-154i)(1.2e-154-9e-155i)", binary(mul, C(1.1e-154, 1.3e-154), C(1.2e-154, -9e-155)),
+         0x1.1e7afa0cfdfe3p-1022, 0x0.419470c233f96p-1022},
+        {"(1e300+2e300i)(3e-300-1e-300i)", binary(mul, C(1e300, 2e300), C(3e-300, -1e-300)), 0x1.4000000000001p+2,
+         0x1.4000000000001p+2},
+        {"(5e-200+7e-250i)(3e199+2e250i)", binary(mul, C(5e-200, 7e-250), C(3e199, 2e250)), -0x1.8ffffffffffffp+3,
+         0x1.561d276ddfdbfp+169},
+        {"(3e-162+4e-162i)/(1e-162+2e-162i)", binary(div, C(3e-162, 4e-162), C(1e-162, 2e-162)), 0x1.199999999999ap+1,
+         -0x1.999999999999ap-2},
+        {"(3e154+4e154i)/(1e154+2e154i)", binary(div, C(3e154, 4e154), C(1e154, 2e154)), 0x1.199999999999ap+1,
+         -0x1.999999999999bp-2},
+        {"(1e300+2e300i)/(3e300+4e300i)", binary(div, C(1e300, 2e300), C(3e300, 4e300)), 0x1.c28f5c28f5c29p-2,
+         0x1.47ae147ae147bp-4},
+        {"(1e-300+2e-300i)/(3e-300+4e-300i)", binary(div, C(1e-300, 2e-300), C(3e-300, 4e-300)), 0x1.c28f5c28f5c29p-2,
+         0x1.47ae147ae147cp-4},
+        {"(1e307+1e-307i)/(1e-5+1e5i)", binary(div, C(1e307, 1e-307), C(1e-5, 1e5)), 0x1.008896bcf54fap+970,
+         -0x1.2aa4f4a405be2p+1003},
+        {"(-2.5e-305+7e-306i)/(4e-300-3e-300i)", binary(div, C(-2.5e-305, 7e-306), C(4e-300, -3e-300)),
+         -0x1.44ce911d1e48ep-18, -0x1.f8a89dc374df5p-20},
+        {"(6e250+1e-250i)/(2e-50+3e-60i)", binary(div, C(6e250, 1e-250), C(2e-50, 3e-60)), 0x1.1eb2d66005834p+998,
+         -0x1.716887249472ap+965},
+        {"1e300/(3e150+4e150i)", binary(div, F(1e300), C(3e150, 4e150)), 0x1.2c4ffda8ace19p+495,
+         -0x1.906aa78b912ccp+495},
+        {"2.5e-300/(3e-160+4e-160i)", binary(div, F(2.5e-300), C(3e-160, 4e-160)), 0x1.24a9f717d81e5p-467,
+         -0x1.8637f41fcad32p-467},
+        {"-7/(1e-170-1e-171i)", binary(div, integer(-7), C(1e-170, -1e-171)), -0x1.6f4a3ca7eb455p+567,
+         -0x1.25d4fd53229dep+564},
+        {"inv(1e160+2e160i)", unary(inv, C(1e160, 2e160)), 0x1.1fee341fc585dp-534, -0x1.1fee341fc585dp-533},
+        {"inv(1e-160+2e-160i)", unary(inv, C(1e-160, 2e-160)), 0x1.2357684599702p+529, -0x1.2357684599702p+530},
+        {"inv(3e-305+4e-305i)", unary(inv, C(3e-305, 4e-305)), 0x1.17faa559c5624p+1010, -0x1.754e31cd072dap+1010},
+        {"inv(1e300+1e-300i)", unary(inv, C(1e300, 1e-300)), 0x1.56e1fc2f8f359p-997, 0.0},
+        {"inv(-1e-300+1e300i)", unary(inv, C(-1e-300, 1e300)), 0.0, -0x1.56e1fc2f8f359p-997},
+        {"(1e-100+2e-100i)^-3", power(C(1e-100, 2e-100), -3), -0x1.0d1d49916d9f7p+993, 0x1.87706b0213d09p+990},
+        {"(1e100+1e100i)^-2", power(C(1e100, 1e100), -2), 0.0, -0x1.87e92154ef7acp-666},
+        // Powers whose positive power lies below the normal range while its
+        // reciprocal is an ordinary double.
+        {"(1.523e-103+1.523e-103i)^-3", power(C(1.523e-103, 1.523e-103), -3), -0x1.931c6d4d90c2ap+1022,
+         -0x1.931c6d4d90c2ap+1022},
+        {"(-3e-62+1e-62i)^-5", power(C(-3e-62, 1e-62), -5), 0x1.b577a25c44696p+1016, -0x1.67ffc846984c1p+1021},
+        {"(-5.431837437017871e-155-5.5940355567089354e-155i)^-2",
+         power(C(-5.431837437017871e-155, -5.5940355567089354e-155), -2), -0x1.b8f19fba84c71p+1018,
+         -0x1.d43fa4297753bp+1023},
+        {"(1.4846932256705e-62+1.7169155375877668e-62i)^-5", power(C(1.4846932256705e-62, 1.7169155375877668e-62), -5),
+         -0x1.8467ecaa08516p+1022, 0x1.aef89421d9989p+1023},
+        {"(6.309114117159168e-45-6.737266873537684e-45i)^-7",
+         power(C(6.309114117159168e-45, -6.737266873537684e-45), -7), 0x1.a7e4cbfeebbe4p+1023,
+         -0x1.0742be4158c88p+1023},
+        // Far from the axis the squared sinh and cosh of the tangents leave the range.
+        {"tan(1+400i)", unary(&GeneralProcessor::tanRadian, C(1, 400)), 0.0, 1.0},
+        {"tan(1-356i)", unary(&GeneralProcessor::tanRadian, C(1, -356)), 0x0.0cace488b3394p-1022, -1.0},
+        {"tanh(400+i)", unary(&GeneralProcessor::tanh, C(400, 1)), 1.0, 0.0},
+        {"tanh(-356+0.5i)", unary(&GeneralProcessor::tanh, C(-356, 0.5)), -1.0, 0x0.0bbad96633e8cp-1022},
+    };
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        EXPECT_TRUE(withinUnitsNormwise(result, c.real, c.imaginary, 4)) << c.label;
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
+}
+
+// A part of x / z whose dividend is the product of exact factors, one of them
+// zero, is that exact zero, as at ordinary magnitudes; so is the real part of
+// the tangent of an exact imaginary number.
+TEST(ComplexWholeRange, ExactZeroPartsStayExact)
+{
+    GeneralProcessor p;
+    EXPECT_EQ(describe(p.div(integer(5), complex(integer(0), floating(1e-200)))),
+              "Complex(Integer 0, Floating -5.0000000000000002e+200)");
+    EXPECT_EQ(describe(p.inv(complex(integer(0), floating(1e-200)))),
+              "Complex(Integer 0, Floating -9.9999999999999997e+199)");
+    EXPECT_EQ(describe(p.inv(complex(integer(0), floating(2.0)))), "Complex(Integer 0, Floating -0.5)");
+    EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(400)))), "Complex(Integer 0, Floating 1)");
+    EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(300)))), "Complex(Integer 0, Floating 1)");
+    EXPECT_EQ(p.getFlags(), 0);
+}
+
+// A result with a part that truly leaves the range is the complex infinity,
+// with FLT_OF, as where one part overflows alone; never an Error or a refusal.
+TEST(ComplexWholeRange, PartsBeyondTheRangeGiveTheComplexInfinity)
+{
+    const auto mul = &GeneralProcessor::mul;
+    const auto div = &GeneralProcessor::div;
+    const std::vector<std::pair<const char*, Call>> calls{
+        {"(1e200+1e200i)^2", binary(mul, C(1e200, 1e200), C(1e200, 1e200))},
+        {"(1e200+1e-200i)^2", binary(mul, C(1e200, 1e-200), C(1e200, 1e-200))},
+        {"(2e154+2e154i)(1e154+9e153i)", binary(mul, C(2e154, 2e154), C(1e154, 9e153))},
+        {"(1e200+1e200i)^3", power(C(1e200, 1e200), 3)},
+        {"(1e-200+1e-200i)^-2", power(C(1e-200, 1e-200), -2)},
+        {"(0.5+0.5i)^-2^62", power(C(0.5, 0.5), -(int64_t{1} << 62))},
+        {"(0.5-0.5i)^-2^63", power(C(0.5, -0.5), std::numeric_limits<int64_t>::min())},
+        {"inv(1e-310+1e-310i)", unary(&GeneralProcessor::inv, C(1e-310, 1e-310))},
+        {"(1e300+1e300i)/(1e-10+1e-10i)", binary(div, C(1e300, 1e300), C(1e-10, 1e-10))},
+        {"1e300/(1e-10+1e-10i)", binary(div, F(1e300), C(1e-10, 1e-10))},
+    };
+    for (const auto& [label, call] : calls) {
+        GeneralProcessor p;
+        EXPECT_EQ(describe(call(p)), "EInfinity 0") << label;
+        EXPECT_EQ(p.getFlags(), engine::FLT_OF) << label;
+    }
 }

@@ -88,6 +88,34 @@ inline ::testing::AssertionResult withinUnits(const ElementPtr& part, double ref
                                          << " units in the last place from " << doubleText(reference);
 }
 
+// A real or Complex result against the correctly rounded parts of a reference
+// computed apart, measured normwise as complex arithmetic is: the modulus of
+// the difference within the given number of units in the last place of the
+// reference's modulus. Both are scaled by one power of two first, so that a
+// modulus beyond the largest double is measured as well. The reference is not
+// zero.
+inline ::testing::AssertionResult withinUnitsNormwise(const ElementPtr& result, double real, double imaginary,
+                                                      double units)
+{
+    double actualReal = 0.0;
+    double actualImaginary = 0.0;
+    if (result->isType(engine::ElementType::Complex)) {
+        const auto& z = engine::as<engine::Complex>(result);
+        actualReal = partValue(z.getReal());
+        actualImaginary = partValue(z.getImaginary());
+    } else {
+        actualReal = partValue(result);
+    }
+    const int shift = std::ilogb(std::max(std::fabs(real), std::fabs(imaginary)));
+    const auto scaled = [shift](double v) { return std::ldexp(v, -shift); };
+    const double error = std::hypot(scaled(actualReal) - scaled(real), scaled(actualImaginary) - scaled(imaginary));
+    const double modulus = std::hypot(scaled(real), scaled(imaginary));
+    if (error <= units * unitInTheLastPlace(modulus)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << describe(result) << " is " << error / unitInTheLastPlace(modulus)
+                                         << " units in the last place of the modulus from " << doubleText(real) << " + "
+                                         << doubleText(imaginary) << "i";
+}
+
 inline bool within(double actual, double expected, double tolerance)
 {
     return std::fabs(actual - expected) <= tolerance * std::max(1.0, std::fabs(expected));

@@ -1,6 +1,7 @@
 #include <cmath>
+#include <tuple>
 
-#include "engine/processor/processor_test_support.h"
+#include "engine/processor/transcendental_test_support.h"
 
 namespace tarvik_test {
 namespace {
@@ -140,12 +141,14 @@ TEST_F(Vectors, OverflowUnderTheTrapIsTooLargeAndLeavesNoTrap)
 {
     const ElementPtr huge = row({floating(1e200), floating(1e200), floating(1e200)});
     const ElementPtr ones = row({floating(1e200), integer(1), integer(1)});
+    // Norms beyond the largest double, about 2.1e308.
+    const ElementPtr beyond = row({floating(1.5e308), floating(-1.5e308)});
     const std::vector<std::pair<std::function<void()>, const char*>> cases = {
         {[&] { p.innerProduct(huge, ones); }, "engine::GeneralProcessor::innerProduct"},
         {[&] { p.outerProduct(huge, ones); }, "engine::GeneralProcessor::outerProduct"},
-        {[&] { p.lpNorm(huge, integer(2)); }, "engine::GeneralProcessor::lpNorm"},
+        {[&] { p.lpNorm(beyond, integer(2)); }, "engine::GeneralProcessor::lpNorm"},
         // The norms report the overflow of the inner product they use.
-        {[&] { p.norm(huge); }, "engine::GeneralProcessor::innerProduct"},
+        {[&] { p.norm(beyond); }, "engine::GeneralProcessor::innerProduct"},
         {[&] { p.normSq(huge); }, "engine::GeneralProcessor::innerProduct"},
     };
     for (const auto& [call, context] : cases) {
@@ -154,6 +157,79 @@ TEST_F(Vectors, OverflowUnderTheTrapIsTooLargeAndLeavesNoTrap)
         EXPECT_EQ(p.getTrapMask(), 0) << context;
         EXPECT_TRUE(p.hasFlag(engine::FLT_OF)) << context;
     }
+}
+
+// Elements far from 1 whose squares, powers or products leave the double range
+// although the norm or the sum is an ordinary double. References from mpmath at
+// 300 bits, correctly rounded; the result is to be within 4 units in the last
+// place.
+TEST_F(Vectors, NormsAndProductsWithinFourUnitsWhateverTheSizeOfTheElements)
+{
+    const auto F = [](double v) { return floating(v); };
+    const auto norm = [](const ElementPtr& t) { return [=](GeneralProcessor& p) { return p.norm(t); }; };
+    const auto normSq = [](const ElementPtr& t) { return [=](GeneralProcessor& p) { return p.normSq(t); }; };
+    const auto lpNorm = [](const ElementPtr& t, int64_t n) {
+        return [=](GeneralProcessor& p) { return p.lpNorm(t, integer(n)); };
+    };
+    const auto dot = [](const ElementPtr& a, const ElementPtr& b) {
+        return [=](GeneralProcessor& p) { return p.innerProduct(a, b); };
+    };
+    const std::vector<std::tuple<const char*, Call, double>> cases{
+        {"norm(3e-162, 4e-162)", norm(row({F(3e-162), F(4e-162)})), 0x1.1fee341fc585dp-536},
+        {"norm(1e-200, 1e-200)", norm(row({F(1e-200), F(1e-200)})), 0x1.151f68876f410p-664},
+        {"norm(3e155, 4e155)", norm(row({F(3e155), F(4e155)})), 0x1.2a5568b9f52f4p+517},
+        {"norm(1e307, -1e307, 1e307)", norm(column({F(1e307), F(-1e307), F(1e307)})), 0x1.8aa4c010ce77bp+1020},
+        {"norm(1e300, 1e-300, -1)", norm(row({F(1e300), F(1e-300), integer(-1)})), 0x1.7e43c8800759cp+996},
+        {"norm(min, min)", norm(row({F(0x1p-1022), F(0x1p-1022)})), 0x1.6a09e667f3bcdp-1022},
+        {"lpNorm(1e-200, 1e-200; 3)", lpNorm(row({F(1e-200), F(1e-200)}), 3), 0x1.edc6c87695eefp-665},
+        {"lpNorm(3e200, -4e200; 3)", lpNorm(row({F(3e200), F(-4e200)}), 3), 0x1.7813af4711f1bp+666},
+        {"lpNorm(1e-300, 2e-300, -3e-300; 4)", lpNorm(row({F(1e-300), F(2e-300), F(-3e-300)}), 4),
+         0x1.0db4fbfb352a5p-995},
+        {"lpNorm(3, -2; 1000)", lpNorm(row({F(3), F(-2)}), 1000), 3.0},
+        {"lpNorm(1e-100, 1e-100; 7)", lpNorm(row({F(1e-100), F(1e-100)}), 7), 0x1.ee936379c84b8p-333},
+        {"lpNorm(3e200+4e200i, 5e200; 3)", lpNorm(row({complex(F(3e200), F(4e200)), F(5e200)}), 3),
+         0x1.075b9919e0140p+667},
+        {"lpNorm(2, 1.5; 2^62)", lpNorm(row({F(2), F(1.5)}), int64_t{1} << 62), 2.0},
+        {"lpNorm(3e155, 4e155; 2)", lpNorm(row({F(3e155), F(4e155)}), 2), 0x1.2a5568b9f52f4p+517},
+        {"normSq(1e-160, 1e-160, 2e-154)", normSq(row({F(1e-160), F(1e-160), F(2e-154)})), 0x1.cc359e067b318p-1022},
+        {"normSq(1.2e154, -5e153)", normSq(row({F(1.2e154), F(-5e153)})), 0x1.e153f64e2f457p+1023},
+        {"dot(1e200, 1e200, 1; 1e200, -1e200, 1)",
+         dot(row({F(1e200), F(1e200), integer(1)}), row({F(1e200), F(-1e200), integer(1)})), 1.0},
+        {"dot(1.5e-154, 1.5e-154; 1e-154, 1e-154)", dot(row({F(1.5e-154), F(1.5e-154)}), row({F(1e-154), F(1e-154)})),
+         0x1.59283684dba77p-1022},
+        {"dot(1e308, 1e308, -1e308; 1.5, 1.5, 2)",
+         dot(row({F(1e308), F(1e308), F(-1e308)}), column({F(1.5), F(1.5), integer(2)})), 0x1.1ccf385ebc8a0p+1023},
+        {"dot(3e-150, 5e-160; 7e-158, -2e-150)", dot(row({F(3e-150), F(5e-160)}), row({F(7e-158), F(-2e-150)})),
+         0x1.2c9304cf6e372p-1019},
+    };
+    for (const auto& [label, call, expected] : cases) {
+        GeneralProcessor processor;
+        const ElementPtr result = call(processor);
+        ASSERT_TRUE(result->isType(engine::ElementType::Floating)) << label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(result, expected, 4)) << label;
+        EXPECT_EQ(processor.getFlags(), 0) << label;
+    }
+}
+
+// A Complex element with a Floating part makes the sum of squared moduli a
+// Complex with the imaginary part 0.0, at every magnitude.
+TEST_F(Vectors, ComplexElementsKeepTheShapeOfTheirSquaredModuli)
+{
+    const ElementPtr ordinary = row({complex(floating(1.5), floating(2.0)), floating(3.0)});
+    const ElementPtr tiny = row({complex(floating(1.5e-200), floating(2e-200)), floating(3e-200)});
+    for (const ElementPtr& result : {p.norm(ordinary), p.norm(tiny), p.normSq(ordinary),
+                                     p.normSq(row({complex(floating(1e-160), floating(1e-160)), floating(2e-154)}))}) {
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << describe(result);
+        EXPECT_EQ(describe(engine::as<engine::Complex>(result).getImaginary()), "Floating 0");
+    }
+    EXPECT_TRUE(withinUnits(engine::as<engine::Complex>(p.norm(tiny)).getReal(), 0x1.7e9d71d00bb9cp-663, 4));
+    EXPECT_TRUE(withinUnits(
+        engine::as<engine::Complex>(p.normSq(row({complex(floating(1e-160), floating(1e-160)), floating(2e-154)})))
+            .getReal(),
+        0x1.cc359e067b318p-1022, 4));
+    // Exact elements keep the exact sums.
+    EXPECT_EQ(describe(p.norm(row({complex(3, 4), integer(12)}))), "Integer 13");
+    EXPECT_EQ(p.getFlags(), 0);
 }
 
 TEST_F(Vectors, TrapMaskIsEmptyAfterEveryReturn)

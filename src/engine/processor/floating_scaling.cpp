@@ -1,0 +1,213 @@
+#include "engine/processor/floating_scaling.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "engine/processor/processor_support.h"
+
+namespace engine::support {
+
+namespace {
+
+// The exponent e for which a magnitude, or the larger part of z, multiplied
+// by 2^-e lies in [0.5, 1); 0 for zero.
+int exponentOf(double magnitude)
+{
+    int exponent = 0;
+    std::frexp(magnitude, &exponent);
+    return exponent;
+}
+
+int exponentOf(const ComplexValue& z) { return exponentOf(std::max(std::fabs(z.real), std::fabs(z.imaginary))); }
+
+ComplexValue scaled(const ComplexValue& z, int exponent)
+{
+    return {std::ldexp(z.real, exponent), std::ldexp(z.imaginary, exponent)};
+}
+
+ComplexValue textbookProduct(const ComplexValue& x, const ComplexValue& y)
+{
+    return {x.real * y.real - x.imaginary * y.imaginary, x.real * y.imaginary + x.imaginary * y.real};
+}
+
+}  // namespace
+
+ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b)
+{
+    const int exponentA = exponentOf(a);
+    const int exponentB = exponentOf(b);
+    return scaled(textbookProduct(scaled(a, -exponentA), scaled(b, -exponentB)), exponentA + exponentB);
+}
+
+ComplexValue scaledQuotient(const ComplexValue& a, const ComplexValue& b)
+{
+    const int exponentA = exponentOf(a);
+    const int exponentB = exponentOf(b);
+    const ComplexValue x = scaled(a, -exponentA);
+    const ComplexValue y = scaled(b, -exponentB);
+    const double squaredModulus = y.real * y.real + y.imaginary * y.imaginary;
+    const ComplexValue quotient{(x.real * y.real + x.imaginary * y.imaginary) / squaredModulus,
+                                (x.imaginary * y.real - x.real * y.imaginary) / squaredModulus};
+    return scaled(quotient, exponentA - exponentB);
+}
+
+ComplexValue scaledRealQuotient(double x, const ComplexValue& b)
+{
+    const int exponentX = exponentOf(std::fabs(x));
+    const int exponentB = exponentOf(b);
+    const double dividend = std::ldexp(x, -exponentX);
+    const ComplexValue y = scaled(b, -exponentB);
+    const double squaredModulus = y.real * y.real + y.imaginary * y.imaginary;
+    const ComplexValue quotient{(dividend * y.real) / squaredModulus, -((dividend * y.imaginary) / squaredModulus)};
+    return scaled(quotient, exponentX - exponentB);
+}
+
+namespace {
+
+// A complex value as m 2^exponent, the larger part of m in [0.5, 1).
+struct ScaledComplex {
+    ComplexValue mantissa;
+    int64_t exponent;
+};
+
+// An exponent beyond this bound makes a power an infinity or zero whatever
+// its mantissa; held there, a sum of two exponents stays far inside 64 bits.
+constexpr int64_t kExponentBound = int64_t{1} << 40;
+
+ScaledComplex normalized(const ComplexValue& z, int64_t exponent)
+{
+    const int shift = exponentOf(z);
+    return {scaled(z, -shift), std::clamp(exponent + shift, -kExponentBound, kExponentBound)};
+}
+
+ScaledComplex productOf(const ScaledComplex& a, const ScaledComplex& b)
+{
+    return normalized(textbookProduct(a.mantissa, b.mantissa), a.exponent + b.exponent);
+}
+
+}  // namespace
+
+ComplexValue scaledReciprocalOfPower(const ComplexValue& z, uint64_t k)
+{
+    ScaledComplex base = normalized(z, 0);
+    std::optional<ScaledComplex> power;
+    for (; k != 0; k >>= 1) {
+        if ((k & 1) != 0) power = power ? productOf(*power, base) : base;
+        if ((k >> 1) != 0) base = productOf(base, base);
+    }
+    // Beyond these exponents the reciprocal overflows or vanishes whatever its
+    // mantissa; the bound keeps the exponent within an int.
+    constexpr int64_t kBeyondAnyDouble = 4 * (DBL_MAX_EXP - DBL_MIN_EXP);
+    const int64_t exponent = std::clamp(-power->exponent, -kBeyondAnyDouble, kBeyondAnyDouble);
+    return scaled(scaledRealQuotient(1.0, power->mantissa), static_cast<int>(exponent));
+}
+
+void TermRange::addProduct(double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        refuse();
+        return;
+    }
+    addTerm(x * y, x != 0.0 && y != 0.0);
+}
+
+// A normal term stays exact to its one rounding; a zero is a true zero only
+// where some factor is.
+void TermRange::addTerm(double term, bool factorsNonzero)
+{
+    if (!std::isfinite(term)) {
+        beyond = true;
+        return;
+    }
+    const double magnitude = std::fabs(term);
+    if (magnitude == 0.0 ? factorsNonzero : !(magnitude >= DBL_MIN && magnitude <= kLargestTerm)) beyond = true;
+    magnitudes += magnitude;
+}
+
+// Each product is its factors' mantissas multiplied, rounded once as the plain
+// product is, with the sum of their exponents apart. The largest is brought to
+// just below 2^1022 / 2^b, b the bits of the count, so that no partial sum of
+// the count of terms can overflow; a term can only underflow where it lies some
+// 2^2000 below the largest.
+double scaledDotProduct(std::span<const double> x, std::span<const double> y)
+{
+    const auto termOf = [&](std::size_t i, int& exponent) {
+        int exponentX = 0;
+        int exponentY = 0;
+        const double mantissa = std::frexp(x[i], &exponentX) * std::frexp(y[i], &exponentY);
+        exponent = exponentX + exponentY;
+        return mantissa;
+    };
+    int largest = INT_MIN;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        int exponent = 0;
+        if (termOf(i, exponent) != 0.0) largest = std::max(largest, exponent);
+    }
+    const int shift = largest == INT_MIN ? 0 : DBL_MAX_EXP - 2 - static_cast<int>(std::bit_width(x.size())) - largest;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        int exponent = 0;
+        const double mantissa = termOf(i, exponent);
+        const double term = std::ldexp(mantissa, exponent + shift);
+        sum = i == 0 ? term : sum + term;
+    }
+    return std::ldexp(sum, -shift);
+}
+
+// A sum of magnitudes (p = 1) forms no term beyond the values themselves and
+// never passes its own result. A higher power is judged by its bounds, without
+// forming it: with |v| in [2^(e-1), 2^e), |v|^p lies in [2^((e-1)p), 2^(ep)).
+// Where the lower bound lies below the normal range the term counts as lost
+// there, where the upper one passes the largest term as beyond it; otherwise
+// the upper bound stands for the term.
+void PowerSumRange::add(double v)
+{
+    if (!std::isfinite(v)) {
+        terms.refuse();
+    } else if (p == 2) {
+        terms.addTerm(v * v, v != 0.0);
+    } else if (p != 1 && v != 0.0) {
+        const int e = exponentOf(std::fabs(v));
+        const double lowest = (e - 1) * static_cast<double>(p);
+        const double highest = e * static_cast<double>(p);
+        if (lowest < DBL_MIN_EXP - 1) {
+            terms.addTerm(0.0, true);
+        } else if (highest > DBL_MAX_EXP - 4) {
+            terms.addTerm(HUGE_VAL, true);
+        } else {
+            terms.addTerm(std::ldexp(1.0, static_cast<int>(highest)), true);
+        }
+    }
+}
+
+double scaledPowerNorm(std::span<const double> values, uint64_t p)
+{
+    double largest = 0.0;
+    for (const double v : values) largest = std::max(largest, std::fabs(v));
+    if (largest == 0.0) return 0.0;
+    if (p == 2) {
+        const int exponent = exponentOf(largest);
+        double sum = 0.0;
+        for (const double v : values) {
+            const double part = std::ldexp(v, -exponent);
+            sum += part * part;
+        }
+        return std::ldexp(std::sqrt(sum), exponent);
+    }
+    const auto exponent = static_cast<double>(p);
+    double sum = 0.0;
+    for (const double v : values) sum += std::pow(std::fabs(v) / largest, exponent);
+    return largest * std::pow(sum, 1.0 / exponent);
+}
+
+ElementPtr farTangentPart(GeneralProcessor& p, const ElementPtr& sineOfTwiceOther, double distance)
+{
+    if (isIntegerZero(sineOfTwiceOther)) return sineOfTwiceOther;
+    return makeFloating(p, 2.0 * realToDouble(sineOfTwiceOther) * std::exp(-2.0 * distance));
+}
+
+}  // namespace engine::support
