@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/processor/scaled_reals.h"
+
 namespace engine::kernels {
 
 namespace {
@@ -22,26 +24,26 @@ ElementPtr ElementArithmetic::withoutPowerOfTwo(const ElementPtr& x, int64_t& ex
 {
     if (!x->isType(ElementType::Floating)) return x;
     const double value = as<Floating>(x).getValue();
-    const double mantissa = kernels::withoutPowerOfTwo(value, exponent);
+    const double mantissa = support::withoutPowerOfTwo(value, exponent);
     return mantissa == value ? x : makeElement<Floating>(mantissa);
 }
 
 ElementPtr ElementArithmetic::timesPowerOfTwo(const ElementPtr& x, int64_t exponent)
 {
     if (exponent == 0 || !support::isReal(x) || processor.isZero(x)) return x;
-    return floating(kernels::timesPowerOfTwo(support::realToDouble(x), exponent));
+    return floating(support::scaledBy(support::realToDouble(x), exponent));
 }
 
 PlainNumber PlainArithmetic::withoutPowerOfTwo(const PlainNumber& x, int64_t& exponent)
 {
     if (!x.isFloating()) return x;
-    return PlainNumber::ofFloating(kernels::withoutPowerOfTwo(x.getFloating(), exponent));
+    return PlainNumber::ofFloating(support::withoutPowerOfTwo(x.getFloating(), exponent));
 }
 
 PlainNumber PlainArithmetic::timesPowerOfTwo(const PlainNumber& x, int64_t exponent)
 {
     if (exponent == 0 || x.isZero()) return x;
-    return PlainNumber::ofFloating(kernels::timesPowerOfTwo(x.toDouble(), exponent));
+    return PlainNumber::ofFloating(support::scaledBy(x.toDouble(), exponent));
 }
 
 bool PlainArithmetic::canStandIn(const GeneralProcessor& processor)

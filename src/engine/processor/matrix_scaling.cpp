@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_reals.h"
 
 namespace engine::kernels {
 
@@ -74,7 +75,7 @@ std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, ui
 
 double MatrixScaling::scaledValue(const ElementPtr& entry, size_t i, size_t j) const
 {
-    return timesPowerOfTwo(support::realToDouble(entry), shiftOf(i, j));
+    return support::scaledBy(support::realToDouble(entry), shiftOf(i, j));
 }
 
 int64_t MatrixScaling::determinantExponent() const
@@ -88,22 +89,6 @@ int64_t MatrixScaling::determinantExponent() const
 int64_t MatrixScaling::inverseExponent(size_t i, size_t j) const
 {
     return int64_t{columnExponents[i]} + rowExponents[j];
-}
-
-double timesPowerOfTwo(double x, int64_t exponent)
-{
-    // Any double times 2^±2200 lies beyond the range already.
-    constexpr int64_t kBeyondRange = 2200;
-    return std::ldexp(x, static_cast<int>(std::clamp(exponent, -kBeyondRange, kBeyondRange)));
-}
-
-double withoutPowerOfTwo(double x, int64_t& exponent)
-{
-    if (x == 0 || !std::isfinite(x)) return x;
-    int e = 0;
-    const double mantissa = std::frexp(x, &e);
-    exponent += e;
-    return mantissa;
 }
 
 }  // namespace engine::kernels

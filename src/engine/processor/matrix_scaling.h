@@ -67,12 +67,4 @@ private:
     std::vector<int> columnExponents;
 };
 
-// x 2^exponent, rounded once, for an exponent of any size: beyond the range of
-// doubles an infinity or a zero of the sign of x.
-double timesPowerOfTwo(double x, int64_t exponent);
-
-// The mantissa of a finite x other than zero, in [0.5, 1) by magnitude, its
-// power of two added to exponent; any other x as it is.
-double withoutPowerOfTwo(double x, int64_t& exponent);
-
 }  // namespace engine::kernels

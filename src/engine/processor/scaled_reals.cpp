@@ -28,6 +28,15 @@ double scaledBy(double x, int64_t exponent)
     return std::ldexp(x, static_cast<int>(std::clamp(exponent, -kBeyondEveryScale, kBeyondEveryScale)));
 }
 
+double withoutPowerOfTwo(double x, int64_t& exponent)
+{
+    if (x == 0 || !std::isfinite(x)) return x;
+    int shift = 0;
+    const double mantissa = std::frexp(x, &shift);
+    exponent += shift;
+    return mantissa;
+}
+
 ScaledReal ScaledReal::of(double x) { return normalized(x, 0); }
 
 ScaledReal ScaledReal::times(const ScaledReal& other) const

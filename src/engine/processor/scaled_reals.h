@@ -14,6 +14,10 @@ namespace engine::support {
 // double range, the nearest subnormal or a zero below it.
 double scaledBy(double x, int64_t exponent);
 
+// The mantissa of a finite x other than zero, in [0.5, 1) by magnitude, its
+// power of two added to exponent; any other x as it is.
+double withoutPowerOfTwo(double x, int64_t& exponent);
+
 // mantissa * 2^exponent, the mantissa 0 or of magnitude in [0.5, 1).
 struct ScaledReal {
     double mantissa = 0.0;
