@@ -11,6 +11,7 @@
 
 #include "engine/elements/element.h"
 #include "support/allocation_failure.h"
+#include "support/drained_pool.h"
 
 using namespace engine;
 
@@ -110,4 +111,39 @@ TEST(ElementPool, ChunksGrowNoLargerThanTheirCap)
         EXPECT_LE(largest.bytes(), capBytes);
     }
     for (void* block : blocks) element_pool::deallocate(block, blockBytes);
+}
+
+// While a TemporaryBlocks scope lives, a block the pool has no room for comes
+// from operator new on its own, not from a new chunk, and goes back to it when
+// freed in the scope: the next block after the scope needs a chunk again.
+TEST(ElementPool, TemporaryBlocksTakeNoChunkAndGiveTheirMemoryBack)
+{
+    constexpr std::size_t bytes = element_pool::largestBlock;
+    tarvik_test::DrainedPool drained;
+    std::vector<void*> temporaries(10);
+    {
+        const element_pool::TemporaryBlocks scope;
+        const tarvik_test::LargestAllocation largest;
+        for (void*& block : temporaries) block = element_pool::allocate(bytes);
+        EXPECT_EQ(largest.bytes(), bytes);
+        for (void* block : temporaries) element_pool::deallocate(block, bytes);
+    }
+    EXPECT_TRUE(drained.stillDrained());
+}
+
+// A block made in the scope and still held when it ends is freed to the pool
+// later, as any other block.
+TEST(ElementPool, ATemporaryBlockHeldPastItsScopeGoesToThePoolWhenFreed)
+{
+    constexpr std::size_t bytes = element_pool::largestBlock;
+    const tarvik_test::DrainedPool drained;
+    void* kept = nullptr;
+    {
+        const element_pool::TemporaryBlocks scope;
+        kept = element_pool::allocate(bytes);
+    }
+    element_pool::deallocate(kept, bytes);
+    void* const next = element_pool::allocate(bytes);
+    EXPECT_EQ(next, kept);
+    element_pool::deallocate(next, bytes);
 }
