@@ -43,7 +43,7 @@ HandlerAnswer executeRegisterCommand(CalculatorState& state, const std::string& 
         if (!command.matches(word)) continue;
         // Built for this one word and gone after it.
         const std::unique_ptr<engine::StackOperator> registerOperator = command.make(static_cast<uint64_t>(index));
-        return answerOf(invokeOperator(state, registerOperator.get()));
+        return answerOf(runOperator(state, registerOperator.get()));
     }
     return HandlerAnswer::NotMine;
 }
