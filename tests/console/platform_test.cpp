@@ -20,6 +20,12 @@
 
 namespace {
 
+#ifdef TARVIK_TEST_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 // The address space the process holds now.
 std::size_t addressSpaceBytes()
 {
@@ -68,13 +74,10 @@ int reserveAfterFreeingEveryOtherBlockInAChild()
 // is taken back from such pieces.
 TEST(MemoryReserve, IsTakenBackFromMemoryFreedHereAndThere)
 {
-#ifdef TARVIK_TEST_SANITIZED
-    GTEST_SKIP() << "the address sanitizer cannot run under a limit of the address space";
-#else
+    if (sanitized) GTEST_SKIP() << "the address sanitizer cannot run under a limit of the address space";
     const int answer = reserveAfterFreeingEveryOtherBlockInAChild();
     if (answer == noLimitAnswer) GTEST_SKIP() << "the limit of the address space is not kept here";
     EXPECT_EQ(answer, heldAnswer);
-#endif
 }
 
 }  // namespace
