@@ -198,7 +198,9 @@ void whileExhausted(ConsoleSession& session, const std::function<void()>& work)
     work();
 }
 
-// Lines that fill about half a megabyte with entries of one kind.
+// Lines that fill memory with entries of one kind, so that removing them
+// frees more than the memory set aside for drawing also where a pointer takes
+// 4 bytes: elements freed wait in the pool, their entries' memory does not.
 struct Filling {
     const char* kind;
     std::string line;
@@ -208,12 +210,14 @@ struct Filling {
 std::vector<Filling> fillings()
 {
     std::string numbers;
+    std::string complexNumbers;
     for (int i = 0; i < 2000; ++i) numbers += std::to_string(i) + ".5 ";
+    for (int i = 0; i < 10; ++i) complexNumbers += std::to_string(i) + " 2 mkc ";
     return {
-        {"numbers", numbers, 20},
+        {"numbers", numbers, 30},
         {"strings", "\"" + std::string(1000, 's') + "\"", 500},
-        {"complex numbers", "1 2 mkc 3 4 mkc 5 6 mkc 7 8 mkc 9 10 mkc", 3000},
-        {"tuples", "1 2 3 4 5 6 7 8 9 10 10 mrtup", 3000},
+        {"complex numbers", complexNumbers, 6000},
+        {"tuples", "1 2 3 4 5 6 7 8 9 10 10 mrtup", 5000},
         {"matrices", "10 mkumat 10 mkumat 10 mkumat", 200},
     };
 }
@@ -402,8 +406,8 @@ TEST_F(SessionTest, AfterMemoryRanOutTheStackIsSavedWhole)
 // history gave up its steps: memory for the stack comes before memory for undo.
 TEST_F(SessionTest, ARefusedWordIsTriedAgainOnceTheHistoryGaveUpItsSteps)
 {
-    // About a megabyte of rows that only the history holds after "clear".
-    run("250 mkumat");
+    // Rows that only the history holds after "clear".
+    run("300 mkumat");
     run("clear");
     run("1");
     ASSERT_EQ(storedSteps(), 3u);
