@@ -35,7 +35,8 @@ struct ScreenSource {
 
 // The screen of a screen mode (a ScreenMode code) on standard output, under
 // the banner. A fault while the calculator screen, the register view or the
-// configuration screen is drawn is shown with a key wait and thrown on.
+// configuration screen is drawn is shown with a key wait and thrown on;
+// memory running out is thrown on unseen.
 void drawScreen(const int32_t& screenMode, const ScreenSource& source);
 
 // The character repeated count times, then a newline.

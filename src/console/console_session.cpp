@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <string_view>
 #include <utility>
 
+#include "console/message_line.h"
 #include "console/register_commands.h"
 #include "engine/calculator/keyword_table.h"
+#include "engine/elements/element_pool.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace {
@@ -107,13 +110,41 @@ void ConsoleSession::resetCalculator()
 void ConsoleSession::redraw()
 {
     drawingReserve.release();
+    if (!drawsScreen(currentScreen)) showRefusedScreen();
+    drawingReserve.retake();
+}
+
+bool ConsoleSession::drawsScreen(const int32_t& mode)
+{
     try {
+        // The elements made to render entries leave no chunk behind in the
+        // pool, so that the memory set aside can be taken back whole.
+        const engine::element_pool::TemporaryBlocks temporaries;
         const VersionCounts counts{stackFunctionCount, registerCommandCount()};
-        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
+        drawScreen(mode, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
+    } catch (const std::bad_alloc&) {
+        return false;
     } catch (...) {
+        // Shown where it happened, if anywhere; the program ends after this screen.
         markFatal();
     }
-    drawingReserve.retake();
+    return true;
+}
+
+void ConsoleSession::showRefusedScreen()
+{
+    // Another screen gives way to the calculator screen, which shows the refusal.
+    if (currentScreen != ScreenMode::Calculator) {
+        openScreen(ScreenMode::Calculator);
+        refuseLine();
+        if (drawsScreen(currentScreen)) return;
+    }
+    if (undoHistory.giveUpAllSteps() && drawsScreen(currentScreen)) return;
+    try {
+        printRefusalLines();
+    } catch (const std::bad_alloc&) {
+        // Not even the texts of the refusal could be read: the next screen tells.
+    }
 }
 
 int32_t ConsoleSession::loadConfig() { return loadConfigFile(storedSettings()); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,10 +98,12 @@ public:
     // --- lines (line_processor.cpp)
 
     // Runs one input line in the current screen mode. While the memory set
-    // aside for drawing cannot be taken back, only a line that asks for exit
-    // or switches the screen runs; any other is refused. Never lets an exception
-    // out: an unexpected one is shown, waits for a key and sets the status
-    // word to exit and fatal.
+    // aside for drawing cannot be taken back, even once the undo history has
+    // given up its steps, a calculator line that may add to what memory holds
+    // is refused; exit, screen switches, one-word commands, configuration
+    // lines, lines of words that only remove entries and the reset question
+    // with its answer still run. Never lets an exception out: an unexpected
+    // one is shown, waits for a key and sets the status word to exit and fatal.
     void processLine(const std::string& line);
     // A line that memory cannot hold, refused as a whole before any word of
     // it runs: "ERROR" and "TOO_LRGE", and a question waiting for an answer is
@@ -109,10 +112,13 @@ public:
 
     // --- the screen (console_session.cpp)
 
-    // The screen of the current screen mode, on standard output. A failure
-    // while drawing sets the status word to exit and fatal. The drawing has the
-    // memory set aside for it, so that a screen can be drawn after a word took
-    // all the rest; making a screen makes no operator.
+    // The screen of the current screen mode, on standard output. The drawing
+    // has the memory set aside for it, so that a screen can be drawn after a
+    // word took all the rest; making a screen makes no operator. A screen that
+    // memory cannot hold gives way to the calculator screen with the refusal,
+    // drawn after the undo history gave up its steps if need be, or at least
+    // to the refusal's message lines. Any other failure while drawing sets the
+    // status word to exit and fatal.
     void redraw();
 
     // --- configuration file (console_session.cpp)
@@ -147,8 +153,26 @@ private:
     DisplayModes displayModes() { return {formatter, currentAngleMode, display, binaryWordSize}; }
     StoredSettings storedSettings() { return {undoHistory, display}; }
 
+    // Whether the screen was drawn whole: false when memory ran out on the
+    // way; any other failure marks the session fatal.
+    bool drawsScreen(const int32_t& mode);
+    // After a screen that memory could not hold: the calculator screen with
+    // the refusal, or the refusal's message lines alone.
+    void showRefusedScreen();
+
+    // Runs the work; when memory runs out on the way, the undo history gives
+    // up its steps and the work runs once more, and may throw again.
+    template <typename Work>
+    auto withRoomFromHistory(Work&& work);
+
     // The road of a line (line_processor.cpp).
     void routeLine(const std::string& line);
+    // Whether the memory set aside for drawing is held, taken back after the
+    // undo history gave up steps, oldest first, where it could not be before.
+    bool drawingMemoryBack();
+    // Whether the calculator line can only take from what memory holds: each
+    // word only removes entries or asks the reset question, or the line answers it.
+    bool onlyRemoves(const std::string& line) const;
     // Whether the line is one word that asks for exit or opens a screen, and
     // did; a one-word line that memory cannot copy is refused here.
     bool switchesScreen(const std::string& line);
@@ -193,7 +217,18 @@ private:
     int32_t currentScreen = ScreenMode::Calculator;
     int32_t statusWord = 0;
     std::string lastJsonFileName;
-    // Held while lines run, given to each drawing. While it cannot be taken
-    // back, every line but an exit or a screen switch is refused.
+    // Held while lines run, lent to each drawing and to the JSON output.
     MemoryReserve drawingReserve;
 };
+
+template <typename Work>
+auto ConsoleSession::withRoomFromHistory(Work&& work)
+{
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        // Memory for the stack comes before memory for undo.
+        if (!undoHistory.giveUpAllSteps()) throw;
+    }
+    return work();
+}

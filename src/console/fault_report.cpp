@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -29,6 +30,8 @@ void reportAndRethrow(const std::function<void()>& action)
 {
     try {
         action();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const engine::TarvikException& fault) {
         reportEngineFault(fault);
         throw;

@@ -17,7 +17,8 @@ void reportEngineFault(const engine::TarvikException& fault);
 
 // Runs action. An engine fault or a standard exception that leaves it is shown
 // (as reportEngineFault does, or its text) with a key wait and thrown on; an
-// exception of any other kind passes unseen.
+// exception of any other kind passes unseen, and so does running out of
+// memory, which the caller refuses rather than reports.
 void reportAndRethrow(const std::function<void()>& action);
 
 // Runs action. An exception that leaves it prints its text ("Unknown

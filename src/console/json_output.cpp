@@ -13,6 +13,7 @@
 #include "console/console_session.h"
 #include "console/platform.h"
 #include "console/whole_file.h"
+#include "engine/elements/element_pool.h"
 
 namespace {
 
@@ -139,6 +140,9 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
 {
     // The renderers switch settings for a moment while they draw; they work on a copy.
     engine::StringEngine formatter = settings;
+    // What they make to render an entry needs no new chunk of the pool, which
+    // memory that has run out could not give.
+    const engine::element_pool::TemporaryBlocks temporaries;
     LineWriter writer(out);
     writer.writeLine("{");
     writer.writeLine(R"(  "register": [)");

@@ -2,8 +2,11 @@
 // handlers, each answering Handled, Failed or NotMine.
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "console/command_words.h"
 #include "console/configuration.h"
@@ -12,11 +15,34 @@
 #include "console/register_commands.h"
 #include "console/reset_and_digits.h"
 #include "console/unit_conversion.h"
+#include "engine/calculator/keyword_table.h"
 #include "text/literal_classifier.h"
 #include "text/literal_parser.h"
 #include "text/literal_text.h"
 
 namespace {
+
+// The keywords whose operators only take entries away: what memory holds can
+// only shrink. Their other keywords count as they do.
+constexpr std::string_view removingKeywords[] = {"drop", "drop2", "drop3", "dropn", "nip", "clear", "ac", "regclear"};
+
+// Whether the word, in any case, runs an operator that only removes entries or
+// asks the reset question. Found in place: memory may have run out.
+bool onlyRemovesOrAsksReset(const std::string_view& word)
+{
+    const auto isWord = [&word](const std::string_view& reset) {
+        return literal_text::equalsIgnoringCase(word, reset);
+    };
+    if (std::any_of(std::begin(command_words::reset), std::end(command_words::reset), isWord)) return true;
+    std::array<char, 16> lower{};
+    if (word.size() > lower.size()) return false;
+    std::transform(word.begin(), word.end(), lower.begin(), literal_text::lower);
+    const engine::KeywordEntry* const entry = engine::findKeywordEntry(std::string_view(lower.data(), word.size()));
+    return entry != nullptr &&
+           std::any_of(std::begin(removingKeywords), std::end(removingKeywords), [&](const std::string_view& keyword) {
+               return engine::findKeywordEntry(keyword)->makeOperator == entry->makeOperator;
+           });
+}
 
 // The word of a line of one word, where it stands in the line.
 std::optional<std::string_view> onlyWord(const std::string& line)
@@ -34,6 +60,24 @@ void ConsoleSession::processLine(const std::string& line)
     // The memory of the last screen, when it could not be taken back then.
     drawingReserve.retake();
     if (catchUnexpected([&] { routeLine(line); })) markFatal();
+}
+
+bool ConsoleSession::drawingMemoryBack()
+{
+    // Memory for the stack and its screen comes before memory for undo.
+    while (!drawingReserve.held() && undoHistory.giveUpOldestStep()) drawingReserve.retake();
+    return drawingReserve.held();
+}
+
+bool ConsoleSession::onlyRemoves(const std::string& line) const
+{
+    // The answer to the reset question ends the line.
+    if (pending.state() == PendingState::ResetConfirmation) return true;
+    LineWords words(line);
+    std::string_view word;
+    while (words.next(word))
+        if (!onlyRemovesOrAsksReset(word)) return false;
+    return true;
 }
 
 void ConsoleSession::refuseLine()
@@ -58,12 +102,7 @@ void ConsoleSession::routeLine(const std::string& line)
         return;
     }
     if (switchesScreen(line)) return;
-    // Without the memory the next screen is drawn with, a word could take what
-    // that screen needs: no word runs until the memory is back.
-    if (!drawingReserve.held()) {
-        refuseLine();
-        return;
-    }
+    // Configuration lines change settings only, and run whatever memory holds.
     if (currentScreen == ScreenMode::Calculator)
         handleCalcLine(line);
     else if (currentScreen == ScreenMode::Configuration)
@@ -133,6 +172,10 @@ void ConsoleSession::handleCalcLine(const std::string& line)
             state().writeCodes("H_NOP", "NO_ERROR");
             return;
         }
+        if (!drawingMemoryBack()) {
+            refuseLine();
+            return;
+        }
         pending.startClock();
         if (!engineeringCalculator.execute("dup")) recordLine();
         pending.stopClock();
@@ -161,6 +204,12 @@ void ConsoleSession::runTokens(const std::string& line)
         }
         word.assign(taken);
         if (words.atEnd() && pending.state() == PendingState::None && runSingleCommand(word)) return;
+        // Without the memory the next screen is drawn with, a word could take
+        // what that screen needs: only words that add nothing run until it is back.
+        if (!onlyRemoves(line) && !drawingMemoryBack()) {
+            refuseLine();
+            return;
+        }
         bool changed = false;
         while (true) {
             // Only the last word run shows its time, and each word restarts
@@ -264,15 +313,17 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
     return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
-        const HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
-        if (answer != HandlerAnswer::NotMine) return answer;
-        // Keywords and register commands are found in lower case; literals need
-        // none, and a word in lower case already needs no copy.
-        std::string loweredCopy;
-        const bool isLower = std::none_of(word.begin(), word.end(), literal_text::isUpper);
-        const std::string& lowerWord = isLower ? word : (loweredCopy = toLowerCopy(word));
-        const HandlerAnswer keyword = executeKeyword(lowerWord);
-        return keyword != HandlerAnswer::NotMine ? keyword : executeRegisterCommand(state(), lowerWord);
+        return withRoomFromHistory([&] {
+            const HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
+            if (answer != HandlerAnswer::NotMine) return answer;
+            // Keywords and register commands are found in lower case; literals
+            // need none, and a word in lower case already needs no copy.
+            std::string loweredCopy;
+            const bool isLower = std::none_of(word.begin(), word.end(), literal_text::isUpper);
+            const std::string& lowerWord = isLower ? word : (loweredCopy = toLowerCopy(word));
+            const HandlerAnswer keyword = executeKeyword(lowerWord);
+            return keyword != HandlerAnswer::NotMine ? keyword : executeRegisterCommand(state(), lowerWord);
+        });
     });
 }
 
@@ -281,8 +332,8 @@ HandlerAnswer ConsoleSession::executeKeyword(const std::string& word)
     state().setErrorCode("NO_ERROR");
     // One lookup: the operator is held while it runs, as the calculator's execute holds it.
     if (const std::shared_ptr<engine::StackOperator> keywordOperator = engineeringCalculator.findOperator(word))
-        return answerOf(invokeOperator(state(), keywordOperator));
+        return answerOf(runOperator(state(), keywordOperator.get()));
     const std::shared_ptr<engine::StackOperator> angleOperator = angleOperatorFor(word);
-    if (angleOperator) return answerOf(invokeOperator(state(), angleOperator));
+    if (angleOperator) return answerOf(runOperator(state(), angleOperator.get()));
     return HandlerAnswer::NotMine;
 }

@@ -200,6 +200,13 @@ void prepareMessageTexts()
     for (const StatusTable& table : statusTables) static_cast<void>(table.messages().size());
 }
 
+void printRefusalLines()
+{
+    const StatusTable* const errors = tableOfKind(MessageKind::Error);
+    std::cout << ' ' << errors->marker << operationTitles().at("ERROR") << '\n'
+              << ' ' << errors->label << errors->messages().at("TOO_LRGE") << '\n';
+}
+
 void printConfigMessageLine(const CalculatorState& state)
 {
     const std::string errorCode = state.errorCode();

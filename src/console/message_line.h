@@ -37,3 +37,8 @@ void prepareMessageTexts();
 
 // The two message lines under the configuration screen: no time, no reset question.
 void printConfigMessageLine(const CalculatorState& state);
+
+// The message lines of a line refused for want of memory, alone, read in place
+// from the tables that prepareMessageTexts built: they need no memory, for
+// when not even the calculator screen can be drawn.
+void printRefusalLines();

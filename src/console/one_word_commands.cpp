@@ -115,7 +115,12 @@ HandlerAnswer ConsoleSession::handleSingleCommand(const std::string& word)
     }
     if (isJsonWord(word)) {
         state().setOperationCode("H_JSON");
-        if (writeJsonOrRefuse() != 0)
+        // Written with the memory set aside for drawing, so that the stack can
+        // be saved whole after it took all the rest.
+        drawingReserve.release();
+        const int32_t failed = writeJsonOrRefuse();
+        drawingReserve.retake();
+        if (failed != 0)
             state().setErrorCode("OUT_ERR");
         else
             state().setDetail(lastJsonFileName);

@@ -84,7 +84,8 @@ void showRegistersView(CalculatorState& state, engine::StringEngine& formatter, 
 
 void showVersionScreen(const VersionCounts& counts, const int32_t& width)
 {
-    const uint64_t namedValues = static_cast<uint64_t>(constants.size()) + static_cast<uint64_t>(paperSizes.size());
+    // Counted without building the tables: the screen needs no memory for them.
+    const uint64_t namedValues = static_cast<uint64_t>(constantCount()) + static_cast<uint64_t>(paperSizeCount());
     std::cout << " VERSION DISPLAY\n";
     printRule(width, '=');
     std::cout << " Version Feb 06, 2019\n";
@@ -92,7 +93,7 @@ void showVersionScreen(const VersionCounts& counts, const int32_t& width)
     std::cout << "      Stack functions: " << std::to_string(counts.stackFunctions) << '\n'
               << "   Register functions: " << std::to_string(counts.registerFunctions) << '\n'
               << "   Math/Sci constants: " << std::to_string(namedValues) << '\n'
-              << "     Supporting units: " << std::to_string(units().size()) << '\n';
+              << "     Supporting units: " << std::to_string(unitCount()) << '\n';
 }
 
 void showConfigScreen(CalculatorState& state, const UndoHistory& history, const DisplaySettings& display)

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <new>
@@ -42,22 +43,31 @@ std::optional<std::tm> localCalendarTime()
 
 // Taken from the global allocator, not from the element pool: the memory only
 // stands aside, and the pool never hands a piece of it to an element.
-MemoryReserve::MemoryReserve(const std::size_t& bytes) : bytes(bytes) { retake(); }
+MemoryReserve::MemoryReserve() { retake(); }
 
 MemoryReserve::~MemoryReserve() { release(); }
 
 void MemoryReserve::release()
 {
-    ::operator delete(memory);
-    memory = nullptr;
+    for (void*& piece : pieces) {
+        ::operator delete(piece);
+        piece = nullptr;
+    }
 }
 
 void MemoryReserve::retake()
 {
-    if (memory != nullptr) return;
-    try {
-        memory = ::operator new(bytes);
-    } catch (const std::bad_alloc&) {
-        memory = nullptr;
+    for (void*& piece : pieces) {
+        if (piece != nullptr) continue;
+        try {
+            piece = ::operator new(pieceBytes);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
     }
+}
+
+bool MemoryReserve::held() const
+{
+    return std::all_of(pieces.begin(), pieces.end(), [](const void* piece) { return piece != nullptr; });
 }

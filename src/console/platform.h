@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <ctime>
 #include <optional>
@@ -24,23 +25,26 @@ std::optional<std::tm> localCalendarTime();
 
 // Memory held back from the calculator's words, so that what must still work
 // when they have taken all the rest (drawing the screen that shows their
-// refusal) has room. Taken at construction when it can be.
+// refusal) has room. It is held in pieces, so that memory freed here and there
+// can hold it again, not only memory free in one piece. Taken at construction
+// when it can be.
 class MemoryReserve {
 public:
-    static constexpr std::size_t defaultBytes = std::size_t{256} * 1024;
+    static constexpr std::size_t totalBytes = std::size_t{256} * 1024;
+    static constexpr std::size_t pieceBytes = std::size_t{8} * 1024;
 
-    explicit MemoryReserve(const std::size_t& bytes = defaultBytes);
+    MemoryReserve();
     ~MemoryReserve();
     MemoryReserve(const MemoryReserve&) = delete;
     MemoryReserve& operator=(const MemoryReserve&) = delete;
 
     // Gives the memory back for what comes next.
     void release();
-    // Takes it again when memory has room for it; otherwise goes on without.
+    // Takes the pieces it lacks, as many as memory has room for.
     void retake();
-    bool held() const { return memory != nullptr; }
+    // Whether every piece is held.
+    bool held() const;
 
 private:
-    std::size_t bytes;
-    void* memory = nullptr;
+    std::array<void*, totalBytes / pieceBytes> pieces{};
 };

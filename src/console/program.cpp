@@ -75,6 +75,8 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         if (session.isExitRequested()) return 0;
         if (clearsScreen && !clearScreen()) std::cout << "\n\n\n\n\n";
         session.redraw();
+        // A screen that failed ends the run before anything else is read or run.
+        if (session.isFatal()) return fatalEnd();
         std::cout << "> " << std::flush;
         switch (readInputLine(std::cin, line)) {
             case LineRead::Read: session.processLine(line); break;

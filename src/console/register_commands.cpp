@@ -9,14 +9,15 @@ namespace {
 
 // Builds the operator for this one word, runs it once and lets it go. It
 // lives on the call stack: running a register command takes no memory for its
-// operator, so memory running out refuses the command under its own title.
+// operator, so memory running out, thrown to the caller, refuses the command
+// under its own title.
 using RegisterOperatorRun = bool (*)(CalculatorState& state, const uint64_t& index);
 
 template <typename Operator>
 bool runRegisterOperator(CalculatorState& state, const uint64_t& index)
 {
     Operator registerOperator(index);
-    return invokeOperator(state, &registerOperator);
+    return runOperator(state, &registerOperator);
 }
 
 // The register commands, tested in this order.

@@ -10,7 +10,8 @@
 // a register ("stra", "+rb"). Runs the command the lower-cased word names on
 // the state, with an operator built for this one word: Handled, Failed, or
 // NotMine for a word that is no register command. The status code is the
-// caller's to clear first.
+// caller's to clear first. Memory running out throws std::bad_alloc, the
+// state as it was.
 HandlerAnswer executeRegisterCommand(CalculatorState& state, const std::string& word);
 
 // How many register commands there are, for the version screen.

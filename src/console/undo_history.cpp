@@ -56,6 +56,26 @@ bool UndoHistory::redo(CalculatorState& state)
     return false;
 }
 
+void UndoHistory::setLimit(const uint64_t& size)
+{
+    limit = size;
+    dropOldestBeyondLimit();
+}
+
+bool UndoHistory::giveUpOldestStep()
+{
+    if (storedSteps() == 0) return false;
+    dropOneStep();
+    return true;
+}
+
+bool UndoHistory::giveUpAllSteps()
+{
+    if (storedSteps() == 0) return false;
+    while (storedSteps() > 0) dropOneStep();
+    return true;
+}
+
 uint64_t UndoHistory::storedSteps() const { return snapshots.empty() ? 0 : snapshotCount() - 1; }
 
 void UndoHistory::dropUndoneSteps()
@@ -67,7 +87,18 @@ void UndoHistory::dropUndoneSteps()
 void UndoHistory::dropOldestBeyondLimit()
 {
     // Compared as steps against the size, so that the largest size cannot overflow.
-    while (storedSteps() > limit) snapshots.pop_back();
+    while (storedSteps() > limit) dropOneStep();
+}
+
+void UndoHistory::dropOneStep()
+{
+    if (position + 1 < snapshotCount()) {
+        snapshots.pop_back();
+        return;
+    }
+    // The oldest is the snapshot shown: the newest step that could be redone goes.
+    snapshots.pop_front();
+    --position;
 }
 
 void UndoHistory::restoreAt(const uint64_t& index, CalculatorState& state)

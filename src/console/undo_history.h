@@ -23,8 +23,14 @@ public:
     bool undo(CalculatorState& state);
     bool redo(CalculatorState& state);
 
-    // 0 switches undo and redo off; a smaller size trims at the next record.
-    void setLimit(const uint64_t& size) { limit = size; }
+    // 0 switches undo and redo off; a smaller size gives up the steps beyond it at once.
+    void setLimit(const uint64_t& size);
+    // Memory for the stack comes before memory for undo: each gives up steps,
+    // oldest first, and answers false when there was none to give up. The
+    // snapshot the calculator shows is kept; when it is the oldest, the steps
+    // that could be redone go instead.
+    bool giveUpOldestStep();
+    bool giveUpAllSteps();
     uint64_t historySize() const { return limit; }
     uint64_t cursor() const { return position; }
     // The steps that could be undone from the newest snapshot.
@@ -34,6 +40,7 @@ private:
     uint64_t snapshotCount() const { return static_cast<uint64_t>(snapshots.size()); }
     void dropUndoneSteps();
     void dropOldestBeyondLimit();
+    void dropOneStep();
     // Puts the snapshot at index in place of the state's and moves the cursor there.
     void restoreAt(const uint64_t& index, CalculatorState& state);
 

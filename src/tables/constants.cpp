@@ -138,5 +138,12 @@ std::vector<std::pair<int32_t, DescribedElement>> buildConstants()
 
 std::span<const std::string_view> constantKeywords() { return keywordNames; }
 
+std::size_t constantCount()
+{
+    static constexpr std::size_t count = tables::distinctKeyCount<std::size(constantRows)>(
+        [](const std::size_t& place) { return constantRows[place].id; });
+    return count;
+}
+
 constinit const tables::LazyTable<std::string, int32_t> constantIds{buildConstantIds};
 constinit const tables::LazyTable<int32_t, DescribedElement> constants{buildConstants};

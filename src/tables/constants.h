@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,3 +18,5 @@ extern const tables::LazyTable<int32_t, DescribedElement> constants;
 // Every keyword of constantIds, read without building the table: enough for
 // a quick test of whether a word can name a constant.
 std::span<const std::string_view> constantKeywords();
+// How many entries constants holds, counted without building it.
+std::size_t constantCount();

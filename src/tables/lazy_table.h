@@ -33,6 +33,18 @@ constexpr std::array<std::size_t, n> placesInKeyOrder(const KeyAt& keyAt)
     return places;
 }
 
+// How many distinct keys n rows hold, worked out by the compiler: the size of
+// the table built from them, known without building it.
+template <std::size_t n, typename KeyAt>
+constexpr std::size_t distinctKeyCount(const KeyAt& keyAt)
+{
+    const std::array<std::size_t, n> places = placesInKeyOrder<n>(keyAt);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (i == 0 || keyAt(places[i - 1]) != keyAt(places[i])) ++count;
+    return count;
+}
+
 // A constant table read like a map, its entries in the order of their keys.
 // It is built by its function the first time it is read, so that a run that
 // never reads it never builds it, and it is kept in one sorted vector: one

@@ -95,4 +95,11 @@ std::vector<std::pair<std::string, DescribedElement>> buildPaperSizes()
 
 std::span<const std::string_view> paperSizeKeywords() { return paperSizeKeys; }
 
+std::size_t paperSizeCount()
+{
+    static constexpr std::size_t count = tables::distinctKeyCount<std::size(paperSizeRows)>(
+        [](const std::size_t& place) { return std::string_view(paperSizeRows[place].key); });
+    return count;
+}
+
 constinit const tables::LazyTable<std::string, DescribedElement> paperSizes{buildPaperSizes};

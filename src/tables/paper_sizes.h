@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,3 +13,5 @@ extern const tables::LazyTable<std::string, DescribedElement> paperSizes;
 
 // Every keyword of paperSizes, read without building the table.
 std::span<const std::string_view> paperSizeKeywords();
+// How many entries paperSizes holds, counted without building it.
+std::size_t paperSizeCount();

@@ -231,6 +231,13 @@ const tables::LazyTable<uint32_t, UnitRecord>& units() { return unitTable; }
 
 const tables::LazyTable<std::string, int32_t>& unitIds() { return unitIdTable; }
 
+std::size_t unitCount()
+{
+    static constexpr std::size_t count =
+        tables::distinctKeyCount<std::size(unitRows)>([](const std::size_t& place) { return unitRows[place].id; });
+    return count;
+}
+
 const std::string& unitName(const uint32_t& unit)
 {
     static const std::string unknown("UNKNOWN");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,8 @@ const tables::LazyTable<uint32_t, UnitRecord>& units();
 
 // Lower-case unit symbol to unit ID.
 const tables::LazyTable<std::string, int32_t>& unitIds();
+// How many entries units() holds, counted without building it.
+std::size_t unitCount();
 
 // The display name of a unit, or "UNKNOWN" for an ID without a record.
 const std::string& unitName(const uint32_t& unit);

@@ -286,6 +286,28 @@ TEST_F(Configuration, SettingCommandsAskForANumberAndClampIt)
     expectSettings(7, 1000, 1000);
 }
 
+// A smaller history size gives up the oldest steps at once, not at the next
+// line: their memory is free for the stack before anything else runs.
+TEST_F(Configuration, ASmallerHistorySizeGivesUpTheOldestStepsAtOnce)
+{
+    for (const char* line : {"1", "2", "3", "4", "5"}) run(line);
+    ASSERT_EQ(storedSteps(), 5u);
+    enterConfigMode();
+    run("hist 2");
+    EXPECT_EQ(storedSteps(), 2u);
+    run("calc");
+    run("undo");
+    run("undo");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3"}));
+    run("undo");
+    expectCodes("HS_UNDO", "H_OLD");
+    run("config");
+    run("hist");
+    run("0");
+    EXPECT_EQ(storedSteps(), 0u);
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3"}));
+}
+
 TEST_F(Configuration, ASettingCommandAndItsNumberMayComeOnTwoLines)
 {
     enterConfigMode();

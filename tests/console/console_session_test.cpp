@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "console/message_line.h"
 #include "console/platform.h"
@@ -12,6 +15,7 @@
 #include "engine/calculator/keyword_table.h"
 #include "engine/operators/operator_catalogue.h"
 #include "support/allocation_failure.h"
+#include "support/drained_pool.h"
 
 namespace {
 
@@ -134,28 +138,37 @@ TEST_F(SessionTest, ARefusalWithTooLittleMemoryLeftForAScreenIsDrawnAndTheSessio
 }
 
 // While the memory set aside for drawing cannot be taken back after a screen,
-// no word runs: each line is refused with the stack as it was, while an exit
-// or a screen switch still works; the first line after memory came back takes
-// it back and runs.
-TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyExitAndScreenSwitchesRun)
+// a line that may add to what memory holds is refused with the stack as it
+// was, once the undo history has given up its steps to no avail; lines that
+// add nothing still run: one-word commands, words that only remove entries,
+// configuration lines, screen switches and the exit. The first line after
+// memory came back takes it back and runs.
+TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
 {
-    run("1 2");
+    run("1 2 3");
     prepareMessageTexts();
     std::string screen;
     {
         const tarvik_test::RedirectedStreams streams("");
         {
-            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::defaultBytes);
+            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
             session.redraw();
-            for (const char* line : {"3 4 +", "", "undo", "\"text\""}) {
+            run("undo");
+            expectCodes("HS_UNDO", "NO_ERROR");
+            run("redo");
+            EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3"}));
+            for (const char* line : {"3 4 +", "", "\"text\"", "drop 5"}) {
                 run(line);
                 expectCodes("ERROR", "TOO_LRGE");
-                EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2"})) << line;
+                EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3"})) << line;
             }
+            EXPECT_EQ(storedSteps(), 0u);
             session.redraw();
+            run("Drop");
+            EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2"}));
             run("config");
             run("hist 5");
-            EXPECT_EQ(session.history().historySize(), 10u);
+            EXPECT_EQ(session.history().historySize(), 5u);
             run("calc");
             EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
             run("q");
@@ -166,6 +179,260 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyExitAndScreenSwitchesRun)
     EXPECT_EQ(session.status(), SessionStatus::ExitRequested);
     run("3 4 +");
     EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 7"}));
+}
+
+// --- a session whose stack took all memory
+
+// The memory set aside for drawing is not taken back after a screen, and
+// while the work runs only a little more memory can be had: the state of a
+// session whose stack took all memory.
+void whileExhausted(ConsoleSession& session, const std::function<void()>& work)
+{
+    prepareMessageTexts();
+    {
+        const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
+        session.redraw();
+    }
+    // Less than a piece of the drawing memory, enough for a screen.
+    const tarvik_test::LittleMemoryLeft memory(MemoryReserve::pieceBytes * 3 / 4);
+    work();
+}
+
+// Lines that fill memory with entries of one kind, so that removing them
+// frees more than the memory set aside for drawing also where a pointer takes
+// 4 bytes: elements freed wait in the pool, their entries' memory does not.
+struct Filling {
+    const char* kind;
+    std::string line;
+    int times;
+};
+
+std::vector<Filling> fillings()
+{
+    std::string numbers;
+    std::string complexNumbers;
+    for (int i = 0; i < 2000; ++i) numbers += std::to_string(i) + ".5 ";
+    for (int i = 0; i < 10; ++i) complexNumbers += std::to_string(i) + " 2 mkc ";
+    return {
+        {"numbers", numbers, 30},
+        {"strings", "\"" + std::string(1000, 's') + "\"", 500},
+        {"complex numbers", complexNumbers, 6000},
+        {"tuples", "1 2 3 4 5 6 7 8 9 10 10 mrtup", 5000},
+        {"matrices", "10 mkumat 10 mkumat 10 mkumat", 200},
+    };
+}
+
+// Memory freed by removing entries is memory new work can use: after "clear"
+// on a session whose stack took all memory, "1 2 +" gives 3, whatever the
+// entries were. The undo history that still held them gives them up first.
+TEST(ConsoleSessionOutOfMemory, AfterClearOnePlusTwoGivesThreeWithEveryKindOfEntry)
+{
+    for (const Filling& filling : fillings()) {
+        SCOPED_TRACE(filling.kind);
+        ConsoleSession session;
+        for (int i = 0; i < filling.times; ++i) session.processLine(filling.line);
+        const tarvik_test::RedirectedStreams streams("");
+        whileExhausted(session, [&] {
+            session.processLine("clear");
+            EXPECT_EQ(session.state().operationCode(), "OP_SC");
+            session.redraw();
+            session.processLine("1 2 +");
+            session.redraw();
+        });
+        EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
+        EXPECT_EQ(tarvik_test::describedStack(session.state()), std::vector<std::string>{"Integer 3"});
+        EXPECT_EQ(session.status(), 0);
+    }
+}
+
+// What a line that always runs leaves: its codes, and the depth of the stack.
+struct AlwaysRuns {
+    const char* line;
+    const char* operationCode;
+    const char* errorCode;
+    std::size_t depth;
+    int32_t screen = ScreenMode::Calculator;
+};
+
+// Whatever memory the stack has taken, these run and never end the session:
+// the JSON output, every word that only removes entries, the reset question
+// with its answer, every screen switch and screen, and the exit.
+TEST_F(SessionTest, WhatAlwaysRunsRunsOnASessionWhoseStackTookAllMemory)
+{
+    const std::vector<std::string> filling = {"10 mkumat 11 mkumat 12 mkumat", "5 stra 6 7 8 9 10 11 12 2"};
+    run(filling);
+    const AlwaysRuns lines[] = {
+        {"dropn", "OP_DRPN", "NO_ERROR", 8},
+        {"drop", "OP_DROP", "NO_ERROR", 7},
+        {"drop2", "OP_DRP2", "NO_ERROR", 5},
+        {"drop3", "OP_DRP3", "NO_ERROR", 2},
+        {"nip", "OP_NIP", "NO_ERROR", 1},
+        {"regclear", "OP_RC", "NO_ERROR", 1},
+        {"ver", "OP_RC", "NO_ERROR", 1, ScreenMode::VersionFromCalculator},
+        {"", "H_NOP", "NO_ERROR", 1},
+        {"view", "H_NOP", "NO_ERROR", 1, ScreenMode::RegisterView},
+        {"calc", "H_NOP", "NO_ERROR", 1},
+        {"config", "CF_NOP", "NO_ERROR", 1, ScreenMode::Configuration},
+        {"ver", "CF_NOP", "NO_ERROR", 1, ScreenMode::VersionFromConfiguration},
+        {"", "CF_NOP", "NO_ERROR", 1, ScreenMode::Configuration},
+        {"calc", "H_NOP", "NO_ERROR", 1},
+        {"next", "SP_NXT", "S_FNL", 1},
+        {"prev", "SP_PRV", "S_FST", 1},
+        {"reset", "H_REST", "CNFM", 1},
+        {"n", "H_REST", "CNCL", 1},
+        {"reset", "H_REST", "CNFM", 1},
+        {"y", "H_REST", "DONE", 0},
+        {"clear", "OP_SC", "S_EMPTY", 0},
+        {"ac", "OP_AC", "SR_EMPTY", 0},
+    };
+    const tarvik_test::ScratchDirectory scratch;
+    // What each line left, gathered in room taken before: the checks run after.
+    std::vector<AlwaysRuns> seen(std::size(lines));
+    std::vector<std::string> codes(2 * std::size(lines), std::string(16, ' '));
+    std::vector<int32_t> statuses(std::size(lines));
+    std::string screens;
+    std::string jsonStatus(16, ' ');
+    {
+        const tarvik_test::RedirectedStreams streams("");
+        whileExhausted(session, [&] {
+            run("json");
+            jsonStatus = session.state().errorCode();
+            session.redraw();
+            for (std::size_t i = 0; i < std::size(lines); ++i) {
+                run(lines[i].line);
+                codes[2 * i] = session.state().operationCode();
+                codes[2 * i + 1] = session.state().errorCode();
+                seen[i].depth = session.state().stack().size();
+                seen[i].screen = session.screenMode();
+                session.redraw();
+                statuses[i] = session.status();
+            }
+            run("q");
+        });
+        screens = streams.out.taken();
+    }
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(testing::Message() << "line " << i << ": " << lines[i].line);
+        EXPECT_EQ(codes[2 * i], lines[i].operationCode);
+        EXPECT_EQ(codes[2 * i + 1], lines[i].errorCode);
+        EXPECT_EQ(seen[i].depth, lines[i].depth);
+        EXPECT_EQ(seen[i].screen, lines[i].screen);
+        EXPECT_EQ(statuses[i], 0);
+    }
+    EXPECT_EQ(session.status(), SessionStatus::ExitRequested);
+    // The document of the stack as it stood, written whole, or no file at all.
+    const std::vector<std::string> files = tarvik_test::filesHere();
+    if (jsonStatus == "OUT_ERR") {
+        EXPECT_EQ(files, std::vector<std::string>{});
+    } else {
+        EXPECT_EQ(jsonStatus, "NO_ERROR");
+        const std::string document = tarvik_test::readFile(session.jsonFileName());
+        run(filling);
+        EXPECT_EQ(document, tarvik_test::documentOf(session.state()));
+    }
+    for (const char* part :
+         {"\n VERSION DISPLAY\n", "\n STACK VIEW \n", "\n CONFIGURATION MODE\n", " Confirm: OK?  Y/N\n"})
+        EXPECT_NE(screens.find(part), std::string::npos) << part;
+    EXPECT_EQ(screens.find("Too large"), std::string::npos) << screens;
+}
+
+// Rendering complex numbers in Euler form makes elements. Neither a screen nor
+// the JSON document keeps pool memory for them: a chunk the pool took while
+// the memory set aside for drawing was lent would keep part of it for good.
+TEST_F(SessionTest, ScreensAndTheDocumentLeaveNothingInThePool)
+{
+    run("1 2 mkc stra 3 4 mkc -5 6 mkc 7 -8 mkc");
+    run("euler");
+    run("reg");
+    const std::vector<std::pair<const char*, std::function<void()>>> renderings = {
+        {"calculator screen", [&] { session.redraw(); }},
+        {"register view",
+         [&] {
+             run("view");
+             session.redraw();
+             run("");
+         }},
+        {"JSON document", [&] { static_cast<void>(tarvik_test::documentOf(session.state(), session.stringEngine())); }},
+    };
+    for (const auto& [what, render] : renderings) {
+        SCOPED_TRACE(what);
+        const tarvik_test::StreamCapture streams;
+        tarvik_test::DrainedPool drained;
+        render();
+        EXPECT_TRUE(drained.stillDrained());
+    }
+}
+
+// A calculator screen that memory cannot hold is drawn once the undo history
+// gave up its steps: memory for the screen comes before memory for undo.
+TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUpItsSteps)
+{
+    run("250 mkumat");
+    run("clear");
+    prepareMessageTexts();
+    std::string screens;
+    {
+        const tarvik_test::RedirectedStreams streams("");
+        {
+            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
+            session.redraw();
+        }
+        {
+            const tarvik_test::LittleMemoryLeft memory(64);
+            session.redraw();
+        }
+        screens = streams.out.taken();
+    }
+    EXPECT_TRUE(screens.ends_with("\n STACK CLEAR\n Ready to operate\n" + std::string(79, '-') + "\n")) << screens;
+    EXPECT_EQ(storedSteps(), 0u);
+    EXPECT_EQ(session.status(), 0);
+}
+
+// Once the stack took all memory, the JSON output still has the memory set
+// aside for drawing: the stack is saved whole.
+TEST_F(SessionTest, AfterMemoryRanOutTheStackIsSavedWhole)
+{
+    run("10 mkumat 11 mkumat \"text\" 1 2 mkc 2.5");
+    const tarvik_test::ScratchDirectory scratch;
+    {
+        const tarvik_test::LittleMemoryLeft memory(64);
+        run("json");
+    }
+    expectCodes("H_JSON", "NO_ERROR");
+    EXPECT_EQ(tarvik_test::readFile(session.jsonFileName()), tarvik_test::documentOf(session.state()));
+}
+
+// A word refused for want of memory is tried once more after the undo
+// history gave up its steps: memory for the stack comes before memory for undo.
+TEST_F(SessionTest, ARefusedWordIsTriedAgainOnceTheHistoryGaveUpItsSteps)
+{
+    // Rows that only the history holds after "clear".
+    run("300 mkumat");
+    run("clear");
+    run("1");
+    ASSERT_EQ(storedSteps(), 3u);
+    {
+        // Room for a few rows of the next matrix, not for all of them.
+        const tarvik_test::LittleMemoryLeft memory(64 * 1024);
+        run("2 100 mkumat");
+    }
+    expectCodes("OP_UMAT", "NO_ERROR");
+    ASSERT_EQ(session.state().stack().size(), 3u);
+    EXPECT_EQ(session.state().stack().back()->type(), engine::ElementType::Matrix);
+    // The steps given up, then this line's.
+    EXPECT_EQ(storedSteps(), 1u);
+    run("undo");
+    EXPECT_EQ(stack(), std::vector<std::string>{"Integer 1"});
+
+    // A word that memory cannot hold even then is refused, and the earlier
+    // words of its line stay done.
+    run("clear");
+    {
+        const tarvik_test::LittleMemoryLeft memory(64 * 1024);
+        run("3 150 mkumat");
+    }
+    expectCodes("OP_UMAT", "TOO_LRGE");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 3", "Integer 150"}));
 }
 
 // Memory running out at each step of a line in turn: a line that cannot be
@@ -181,6 +448,8 @@ TEST_F(SessionTest, EachAllocationOfALineFailingIsARefusalAndTheSessionGoesOn)
             SCOPED_TRACE(testing::Message() << line << ", allocation " << n);
             ConsoleSession fresh;
             fresh.processLine("1 2 +");
+            // No undo step to give up: a word memory cannot hold stays refused.
+            fresh.history().setLimit(0);
             bool struck = false;
             {
                 const tarvik_test::NthAllocationFails failing(n);

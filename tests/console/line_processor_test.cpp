@@ -261,6 +261,8 @@ TEST(LineRefusals, AWordRefusedForWantOfMemoryShowsItsOwnTitle)
             ASSERT_EQ(session.state().operationCode(), "OP_ADD");
             // No room to spare: a word that pushes must take memory for it.
             session.state().stack() = engine::ElementVector(tarvik_test::entriesOf(session.state().stack()));
+            // Nor any undo step to give up for a second try: the refusal stands.
+            session.history().giveUpAllSteps();
             bool struck = false;
             {
                 const tarvik_test::NthAllocationFails failing(n);
@@ -315,7 +317,8 @@ TEST(LineRefusals, ALineRefusedBeforeItsWordsAreKnownIsAnOperationalError)
 
 // A question whose answer memory cannot take is dropped, as an empty line
 // drops it: the next line runs as a line of its own. Here the answer comes
-// while the memory set aside for drawing is not back, which refuses every line.
+// while the memory set aside for drawing is not back, which refuses every line
+// that may add to memory (the reset answer only takes away, and runs).
 TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
 {
     const struct {
@@ -326,7 +329,6 @@ TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
         {"conv", PendingState::ConversionSource, "ft"},
         {"conv ft", PendingState::ConversionTarget, "m"},
         {"digit", PendingState::StandardDigits, "4"},
-        {"reset", PendingState::ResetConfirmation, "y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.question);
@@ -336,7 +338,7 @@ TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
         ASSERT_EQ(session.pendingInput().state(), c.prompt);
         {
             const tarvik_test::RedirectedStreams streams("");
-            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::defaultBytes);
+            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
             session.redraw();
             session.processLine(c.answer);
         }

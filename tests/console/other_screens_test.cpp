@@ -9,6 +9,7 @@
 
 #include "console/screen_test_support.h"
 #include "engine/calculator/keyword_table.h"
+#include "support/allocation_failure.h"
 
 namespace {
 
@@ -173,6 +174,74 @@ TEST_F(ScreenTest, TheConfigurationScreenShowsTheSettingsAndTheLastCommand)
     EXPECT_EQ(draw(), configScreen("OFF", {" [C] Set history size", " Confirm: Minimum value set"}));
     expectCodes("CF_NOP", "NO_ERROR");
     EXPECT_EQ(draw(), configScreen("OFF", {" TARVIK Config", " Type \"calc\" or \"vornix\" to quit config"}));
+}
+
+// --- screens that memory cannot hold
+
+const std::string refusalLines = " [!] OPERATIONAL ERROR\n Error: Too large to operate\n";
+
+// Each allocation of a screen failing in turn: the screen gives way to the
+// calculator screen, which shows the refusal as that of the line that opened
+// it; the session goes on, not marked fatal.
+TEST(ScreensOutOfMemory, AScreenMemoryCannotHoldGivesWayToTheCalculatorScreenWithTheRefusal)
+{
+    const std::vector<Lines> openings = {{"ver"}, {"view"}, {"config"}, {"config", "ver"}};
+    prepareMessageTexts();
+    for (const Lines& opening : openings) {
+        SCOPED_TRACE(opening.back());
+        uint64_t refusals = 0;
+        for (uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "allocation " << n);
+            ConsoleSession session;
+            session.processLine("1 2 \"text\"");
+            for (const std::string& line : opening) session.processLine(line);
+            std::string screens;
+            bool struck = false;
+            {
+                const tarvik_test::RedirectedStreams streams("");
+                {
+                    const tarvik_test::NthAllocationFails failing(n);
+                    session.redraw();
+                    struck = failing.struck();
+                }
+                screens = streams.out.taken();
+            }
+            if (!struck) break;
+            EXPECT_EQ(session.status(), 0);
+            if (session.screenMode() != ScreenMode::Calculator) continue;
+            ++refusals;
+            EXPECT_TRUE(screens.ends_with(refusalLines + rule('-') + "\n")) << screens;
+            EXPECT_EQ(session.state().operationCode(), "ERROR");
+            EXPECT_EQ(session.state().errorCode(), "TOO_LRGE");
+            session.processLine("3");
+            EXPECT_EQ(session.state().stack().size(), 4u);
+        }
+        EXPECT_GT(refusals, 0u);
+    }
+}
+
+// With no memory at all, not even the calculator screen can be drawn: its
+// refusal lines alone are shown, and the next screen is whole again.
+TEST_F(ScreenTest, WithoutAnyMemoryTheRefusalLinesAloneAreShown)
+{
+    run("1 2 3");
+    run("ver");
+    prepareMessageTexts();
+    std::string screens;
+    {
+        const tarvik_test::RedirectedStreams streams("");
+        {
+            const tarvik_test::LargeAllocationsFail failing(1);
+            session.redraw();
+        }
+        screens = streams.out.taken();
+    }
+    EXPECT_TRUE(screens.ends_with("\n" + refusalLines)) << screens;
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
+    const Lines screen = draw();
+    EXPECT_EQ(Lines(screen.end() - 3, screen.end()),
+              (Lines{" [!] OPERATIONAL ERROR", " Error: Too large to operate", rule('-')}));
 }
 
 }  // namespace

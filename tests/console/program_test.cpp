@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,14 +135,14 @@ TEST_F(Program, BatchArgumentThatMemoryCannotHoldRunsAsNoLine)
 TEST_F(Program, ALineTooLargeToReadIsRefusedAndTheSessionGoesOn)
 {
     // Larger than the memory set aside for drawing, which is taken back after each screen.
-    const std::string tooLong(2 * MemoryReserve::defaultBytes, '8');
+    const std::string tooLong(2 * MemoryReserve::totalBytes, '8');
     prepareMessageTexts();
     int status = -1;
     std::string screens;
     {
         const RedirectedStreams streams("1 2\n" + tooLong + "\n3\nq\n");
         {
-            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::defaultBytes + 1);
+            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::totalBytes + 1);
             status = runInteractive(session, false);
         }
         screens = streams.out.taken();
@@ -286,21 +287,19 @@ TEST(ProgramWithoutMemory, EveryAllocationOfAnInteractiveRunFailingEndsInARefusa
     });
 }
 
-// The allocations of a start are failed in turn: each that fails while the
-// first screen is drawn ends the run as a failure, even though the line read
-// after it asks for an exit.
-TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsTheFatalEnd)
+// The allocations of a start are failed in turn: a first screen that memory
+// cannot hold, with no undo step to give up for it, gives way to the lines of
+// the refusal, and the run goes on to its exit.
+TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsRefusedAndTheRunGoesOn)
 {
-    uint64_t screensCut = 0;
+    uint64_t screensRefused = 0;
     for (uint64_t n = 1;; ++n) {
         const ScratchDirectory scratch(tarvik_test::memoryBackedDirectory());
         ConsoleSession session;
-        session.processLine("1 2");
         prepareMessageTexts();
         int status = -1;
         bool struck = false;
         std::string out;
-        std::string err;
         {
             const RedirectedStreams streams("exit\n");
             {
@@ -309,15 +308,24 @@ TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsTheFatalEnd)
                 struck = failure.struck();
             }
             out = streams.out.taken();
-            err = streams.err.taken();
         }
         if (!struck) break;
-        if (out.find(" Ready to operate\n") != std::string::npos) continue;
-        ++screensCut;
-        EXPECT_EQ(status, 1) << n;
-        EXPECT_EQ(err, "  HISTORY SIZE: 10\n DISPLAY WIDTH: 79\n DISPLAY LINES: 11\n" + fatalMessage);
+        EXPECT_EQ(status, 0) << n;
+        if (out.find("\n [!] OPERATIONAL ERROR\n Error: Too large to operate\n> ") != std::string::npos)
+            ++screensRefused;
     }
-    EXPECT_GT(screensCut, 0u);
+    EXPECT_GT(screensRefused, 0u);
+}
+
+// A fault while a screen is drawn ends the run at once: no prompt follows, and
+// no line after it is read or run.
+TEST_F(Program, AFaultWhileDrawingEndsTheRunBeforeAnotherLineIsRead)
+{
+    session.state().stack().push_back(std::make_shared<engine::UInteger>(5));
+    EXPECT_EQ(interactive("ab\njson\nexit\n"), 1);
+    EXPECT_TRUE(errEndsWith(fatalMessage));
+    EXPECT_EQ(out.find("> "), std::string::npos) << out;
+    EXPECT_EQ(tarvik_test::filesHere(), std::vector<std::string>{});
 }
 
 // --- reading a line at the prompt

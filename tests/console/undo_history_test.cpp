@@ -153,17 +153,63 @@ TEST(UndoHistory, UndoAndRedoLeaveTheCodesAlone)
     EXPECT_EQ(lines.state.detail(), "KILO");
 }
 
-TEST(UndoHistory, LoweredSizeTrimsOnlyAtTheNextRecord)
+// The depth of the stack the history shows after each of `steps` undo steps,
+// then whether one more is refused.
+std::vector<std::size_t> depthsUndone(RecordedLines& lines, const int& steps)
+{
+    std::vector<std::size_t> depths;
+    for (int step = 0; step < steps; ++step) {
+        if (lines.history.undo(lines.state)) break;
+        depths.push_back(lines.state.stack().size());
+    }
+    EXPECT_TRUE(lines.history.undo(lines.state));
+    return depths;
+}
+
+TEST(UndoHistory, LoweredSizeGivesUpTheOldestStepsAtOnce)
 {
     RecordedLines lines(10);
     lines.history.setLimit(2);
-    EXPECT_EQ(lines.history.storedSteps(), 10u);
-    for (int step = 0; step < 10; ++step) ASSERT_FALSE(lines.history.undo(lines.state)) << step;
-    EXPECT_TRUE(lines.history.undo(lines.state));
-    for (int step = 0; step < 10; ++step) ASSERT_FALSE(lines.history.redo(lines.state)) << step;
+    EXPECT_EQ(lines.history.storedSteps(), 2u);
+    EXPECT_EQ(depthsUndone(lines, 2), (std::vector<std::size_t>{9, 8}));
+    for (int step = 0; step < 2; ++step) ASSERT_FALSE(lines.history.redo(lines.state)) << step;
+    EXPECT_EQ(lines.state.stack().size(), 10u);
 
     lines.pushLine(11);
     EXPECT_EQ(lines.history.storedSteps(), 2u);
+    lines.history.setLimit(0);
+    EXPECT_EQ(lines.history.storedSteps(), 0u);
+    EXPECT_EQ(lines.state.stack().size(), 11u);
+}
+
+// Steps undone: the snapshot shown stays, and where it is the oldest left, the
+// newest steps that could be redone go instead.
+TEST(UndoHistory, GivingUpStepsKeepsTheSnapshotShown)
+{
+    RecordedLines lines(10);
+    for (int step = 0; step < 8; ++step) ASSERT_FALSE(lines.history.undo(lines.state));
+    lines.history.setLimit(2);
+    EXPECT_EQ(lines.history.storedSteps(), 2u);
+    EXPECT_EQ(lines.history.cursor(), 2u);
+    EXPECT_EQ(lines.state.stack().size(), 2u);
+    EXPECT_TRUE(lines.history.undo(lines.state));
+    ASSERT_FALSE(lines.history.redo(lines.state));
+    ASSERT_FALSE(lines.history.redo(lines.state));
+    EXPECT_EQ(lines.state.stack().size(), 4u);
+    EXPECT_TRUE(lines.history.redo(lines.state));
+
+    RecordedLines more(5);
+    ASSERT_FALSE(more.history.undo(more.state));
+    EXPECT_TRUE(more.history.giveUpOldestStep());
+    EXPECT_EQ(more.history.storedSteps(), 4u);
+    EXPECT_EQ(depthsUndone(more, 5), (std::vector<std::size_t>{3, 2, 1}));
+    EXPECT_TRUE(more.history.giveUpAllSteps());
+    EXPECT_EQ(more.history.storedSteps(), 0u);
+    EXPECT_EQ(more.history.cursor(), 0u);
+    EXPECT_EQ(more.state.stack().size(), 1u);
+    EXPECT_FALSE(more.history.giveUpAllSteps());
+    EXPECT_FALSE(more.history.giveUpOldestStep());
+    EXPECT_EQ(more.history.historySize(), 10u);
 }
 
 TEST(UndoHistory, LargestSizeDropsNothing)

@@ -90,6 +90,7 @@ TEST(Constants, CountsOneEntryPerIdAndOneKeyPerKeyword)
 {
     EXPECT_EQ(constants.size(), 60u);
     EXPECT_EQ(constantIds.size(), 68u);
+    EXPECT_EQ(constantCount(), 60u);
 }
 
 TEST(Constants, EveryEntryHasItsKeywordsValueTypeAndDescription)

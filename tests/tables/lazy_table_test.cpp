@@ -66,4 +66,13 @@ TEST(LazyTable, OrdersPlacesByKeyAtCompileTime)
     static_assert(places == std::array<std::size_t, 4>{3, 1, 0, 2});
 }
 
+TEST(LazyTable, CountsDistinctKeysAtCompileTime)
+{
+    static_assert(tables::distinctKeyCount<6>([](const std::size_t& place) {
+                      constexpr std::array<std::string_view, 6> keys{"b", "a", "b", "A", "c", "a"};
+                      return keys[place];
+                  }) == 4);
+    static_assert(tables::distinctKeyCount<1>([](const std::size_t&) { return 7; }) == 1);
+}
+
 }  // namespace

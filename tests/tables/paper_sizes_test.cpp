@@ -75,6 +75,7 @@ const std::vector<ExpectedPaperSize> expectedPaperSizes = {
 TEST(PaperSizes, EveryRowHasItsExactLengthAndDescription)
 {
     EXPECT_EQ(paperSizes.size(), 48u);
+    EXPECT_EQ(paperSizeCount(), 48u);
     for (const ExpectedPaperSize& expected : expectedPaperSizes) {
         SCOPED_TRACE(expected.key);
         const auto row = paperSizes.find(expected.key);

@@ -207,6 +207,7 @@ const std::vector<ExpectedUnit> expectedUnits = {
 TEST(Units, EveryRecordHasItsNameDimensionFactorOffsetAndSymbols)
 {
     EXPECT_EQ(units().size(), 172u);
+    EXPECT_EQ(unitCount(), 172u);
     EXPECT_EQ(unitIds().size(), 186u);
     std::set<std::string> listedSymbols;
     for (const ExpectedUnit& expected : expectedUnits) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -73,6 +74,14 @@ struct SizeClass {
 
 constinit std::array<SizeClass, largestBlock / blockGranularity> sizeClasses{};
 constinit int32_t freshBlockScopes = 0;
+constinit int32_t temporaryBlockScopes = 0;
+
+// The blocks taken from operator new while a TemporaryBlocks scope lives, to
+// be given back when freed in it. Rendering holds few elements at a time; a
+// block beyond these goes to the lists when freed, as any other.
+constexpr std::size_t temporaryBlockRoom = 64;
+constinit std::array<void*, temporaryBlockRoom> temporaryBlocks{};
+constinit std::size_t temporaryBlockCount = 0;
 
 std::size_t classIndex(const std::size_t& bytes) { return (bytes - 1) / blockGranularity; }
 
@@ -125,11 +134,31 @@ void* freshBlock(const std::size_t& size)
     return block;
 }
 
+void* temporaryBlock(const std::size_t& size)
+{
+    void* const block = freshBlock(size);
+    if (temporaryBlockCount < temporaryBlockRoom) temporaryBlocks[temporaryBlockCount++] = block;
+    return block;
+}
+
+// Whether the block was taken for a TemporaryBlocks scope; if so, it is
+// given back to operator new.
+bool returnedTemporaryBlock(void* block)
+{
+    const auto end = temporaryBlocks.begin() + static_cast<std::ptrdiff_t>(temporaryBlockCount);
+    const auto found = std::find(temporaryBlocks.begin(), end, block);
+    if (found == end) return false;
+    *found = temporaryBlocks[--temporaryBlockCount];
+    ::operator delete(block);
+    return true;
+}
+
 // A fresh block, or one cut from a new chunk: kept out of line, so that the
 // common path saves no registers.
 [[gnu::noinline]] void* allocateRarely(const std::size_t& index)
 {
     const std::size_t size = blockBytes(index);
+    if (temporaryBlockScopes > 0) return temporaryBlock(size);
     if (freshBlockScopes > 0) return freshBlock(size);
     SizeClass& sizeClass = sizeClasses[index];
     addChunk(sizeClass, size);
@@ -154,6 +183,7 @@ void* allocate(const std::size_t& bytes)
 
 void deallocate(void* block, const std::size_t& bytes) noexcept
 {
+    if (temporaryBlockScopes > 0 && returnedTemporaryBlock(block)) return;
     const std::size_t index = classIndex(bytes);
     SizeClass& sizeClass = sizeClasses[index];
     sizeClass.freeBlocks = ::new (block) FreeBlock{sizeClass.freeBlocks};
@@ -163,5 +193,13 @@ void deallocate(void* block, const std::size_t& bytes) noexcept
 FreshBlocks::FreshBlocks() { ++freshBlockScopes; }
 
 FreshBlocks::~FreshBlocks() { --freshBlockScopes; }
+
+TemporaryBlocks::TemporaryBlocks() { ++temporaryBlockScopes; }
+
+TemporaryBlocks::~TemporaryBlocks()
+{
+    // A block still alive stays with its holder and goes to a list when freed.
+    if (--temporaryBlockScopes == 0) temporaryBlockCount = 0;
+}
 
 }  // namespace engine::element_pool

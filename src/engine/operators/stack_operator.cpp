@@ -139,6 +139,10 @@ bool invokeOperator(CalculatorState& state, const std::shared_ptr<engine::StackO
 
 bool invokeOperator(CalculatorState& state, engine::StackOperator* stackOperator)
 {
-    if (stackOperator == nullptr) return true;
-    return refuseWhenOutOfMemory(state, true, [&] { return stackOperator->operate(state); });
+    return refuseWhenOutOfMemory(state, true, [&] { return runOperator(state, stackOperator); });
+}
+
+bool runOperator(CalculatorState& state, engine::StackOperator* stackOperator)
+{
+    return stackOperator == nullptr || stackOperator->operate(state);
 }

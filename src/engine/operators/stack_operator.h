@@ -152,6 +152,9 @@ void setErrorCodeFromFlags(CalculatorState& state);
 // "TOO_LRGE", the stack and the registers as they were.
 bool invokeOperator(CalculatorState& state, const std::shared_ptr<engine::StackOperator>& stackOperator);
 bool invokeOperator(CalculatorState& state, engine::StackOperator* stackOperator);
+// The same, but memory running out throws std::bad_alloc, the stack and the
+// registers as they were, for a caller that makes room and tries again.
+bool runOperator(CalculatorState& state, engine::StackOperator* stackOperator);
 
 template <typename Calculation>
 bool engine::calculate(const GeneralOperator& stackOperator, CalculatorState& state, const std::string& operationCode,

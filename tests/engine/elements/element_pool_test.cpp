@@ -11,6 +11,7 @@
 
 #include "engine/elements/element.h"
 #include "support/allocation_failure.h"
+#include "support/drained_pool.h"
 
 using namespace engine;
 
@@ -101,13 +102,54 @@ TEST(ElementPool, ChunksGrowNoLargerThanTheirCap)
 {
     constexpr std::size_t capBytes = std::size_t{256} * 1024;
     constexpr std::size_t blockBytes = element_pool::largestBlock;
+    // Tests before may have left free blocks of this size: those are used up
+    // first, before the 4 MiB that must come from new chunks.
+    constexpr std::size_t blocksBeyondFree = 16 * capBytes / blockBytes;
+    constexpr std::size_t mostBlocks = 64 * blocksBeyondFree;
     std::vector<void*> blocks;
-    blocks.reserve(16 * capBytes / blockBytes);
+    blocks.reserve(mostBlocks);
     {
         const tarvik_test::LargestAllocation largest;
-        for (std::size_t i = 0; i < blocks.capacity(); ++i) blocks.push_back(element_pool::allocate(blockBytes));
+        while (largest.bytes() == 0 && blocks.size() < mostBlocks)
+            blocks.push_back(element_pool::allocate(blockBytes));
+        for (std::size_t i = 0; i < blocksBeyondFree; ++i) blocks.push_back(element_pool::allocate(blockBytes));
         EXPECT_GT(largest.bytes(), 0u);
         EXPECT_LE(largest.bytes(), capBytes);
     }
     for (void* block : blocks) element_pool::deallocate(block, blockBytes);
+}
+
+// While a TemporaryBlocks scope lives, a block the pool has no room for comes
+// from operator new on its own, not from a new chunk, and goes back to it when
+// freed in the scope: the next block after the scope needs a chunk again.
+TEST(ElementPool, TemporaryBlocksTakeNoChunkAndGiveTheirMemoryBack)
+{
+    constexpr std::size_t bytes = element_pool::largestBlock;
+    tarvik_test::DrainedPool drained;
+    std::vector<void*> temporaries(10);
+    {
+        const element_pool::TemporaryBlocks scope;
+        const tarvik_test::LargestAllocation largest;
+        for (void*& block : temporaries) block = element_pool::allocate(bytes);
+        EXPECT_EQ(largest.bytes(), bytes);
+        for (void* block : temporaries) element_pool::deallocate(block, bytes);
+    }
+    EXPECT_TRUE(drained.stillDrained());
+}
+
+// A block made in the scope and still held when it ends is freed to the pool
+// later, as any other block.
+TEST(ElementPool, ATemporaryBlockHeldPastItsScopeGoesToThePoolWhenFreed)
+{
+    constexpr std::size_t bytes = element_pool::largestBlock;
+    const tarvik_test::DrainedPool drained;
+    void* kept = nullptr;
+    {
+        const element_pool::TemporaryBlocks scope;
+        kept = element_pool::allocate(bytes);
+    }
+    element_pool::deallocate(kept, bytes);
+    void* const next = element_pool::allocate(bytes);
+    EXPECT_EQ(next, kept);
+    element_pool::deallocate(next, bytes);
 }
