@@ -4,11 +4,12 @@
 #include "console/json_output.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <new>
 #include <optional>
-#include <utility>
+#include <string_view>
 
 #include "console/console_session.h"
 #include "console/platform.h"
@@ -17,9 +18,33 @@
 
 namespace {
 
-// The lines of the document gathered into few writes: a short document leaves
-// in one, a long one in pieces of a bounded size. The bytes are those of a
-// write per line, also when the document stops at a failure.
+// The escape of a byte inside a JSON string, formed in `buffer`; empty for a
+// byte that stands as it is.
+std::string_view escapeOf(const char& c, std::array<char, 6>& buffer)
+{
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    switch (c) {
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+        case '\b': return "\\b";
+        case '\f': return "\\f";
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: break;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20) return {};
+    buffer = {'\\', 'u', '0', '0', hexDigits[byte >> 4], hexDigits[byte & 0x0F]};
+    return {buffer.data(), buffer.size()};
+}
+
+// The document gathered into few writes: a short document leaves in one, a
+// long one in pieces of whole lines of a bounded size, and a line too long
+// to gather in pieces of that size. Text goes in as it comes, so that no line
+// needs a copy of its own: a string of megabytes is written with the memory
+// the gathering took at the start. The bytes are those of a write per line,
+// also when the document stops at a failure.
 class LineWriter {
 public:
     explicit LineWriter(std::ostream& out) : out(out)
@@ -27,93 +52,118 @@ public:
         try {
             pending.reserve(pieceBytes);
         } catch (const std::bad_alloc&) {
-            // Without room to gather, each line goes out as it comes.
+            // Without room to gather, the text goes out in small pieces.
         }
     }
-    // The lines gathered before a failure still go out, as each would have.
+    // What was gathered before a failure still goes out, the line it stopped
+    // in up to where it stopped.
     ~LineWriter() { flush(); }
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    void writeLine(std::string line)
+    void write(std::string_view text)
     {
-        if (pending.capacity() - pending.size() <= line.size()) flush();
-        if (pending.capacity() - pending.size() <= line.size()) {
-            // One write with its newline, as a line too long to gather.
-            line += '\n';
-            out.write(line.data(), static_cast<std::streamsize>(line.size()));
-            return;
+        while (!text.empty()) {
+            makeRoom();
+            const std::size_t taken = std::min(room(), text.size());
+            pending.append(text.substr(0, taken));
+            text.remove_prefix(taken);
         }
-        pending += line;
-        pending += '\n';
     }
 
-    // What was gathered, then the start of a line that could not be finished.
-    void writeUnfinished(const std::string& start)
+    // The text as the contents of a JSON string.
+    void writeEscaped(std::string_view text)
     {
-        flush();
-        out.write(start.data(), static_cast<std::streamsize>(start.size()));
+        std::array<char, 6> buffer{};
+        while (!text.empty()) {
+            std::size_t plain = 0;
+            while (plain < text.size() && escapeOf(text[plain], buffer).empty()) ++plain;
+            write(text.substr(0, plain));
+            if (plain < text.size()) write(escapeOf(text[plain++], buffer));
+            text.remove_prefix(plain);
+        }
+    }
+
+    void endLine()
+    {
+        write("\n");
+        lineStart = pending.size();
     }
 
     void flush()
     {
-        if (pending.empty()) return;
-        out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
-        pending.clear();
+        send(pending.size());
+        lineStart = 0;
     }
 
 private:
+    std::size_t room() const { return pending.capacity() - pending.size(); }
+
+    // Room for one more byte at least: the whole lines gathered go out, or,
+    // when the line being written fills all the room, what there is of it.
+    void makeRoom()
+    {
+        if (room() > 0) return;
+        send(lineStart != 0 ? lineStart : pending.size());
+        lineStart = 0;
+    }
+
+    void send(const std::size_t& bytes)
+    {
+        if (bytes == 0) return;
+        out.write(pending.data(), static_cast<std::streamsize>(bytes));
+        // Within the room already taken: nothing is allocated.
+        pending.erase(0, bytes);
+    }
+
     static constexpr std::size_t pieceBytes = std::size_t{64} * 1024;
     std::ostream& out;
     // Never grows past the room reserved at the start.
     std::string pending;
+    // Where the line being written starts in `pending`.
+    std::size_t lineStart = 0;
 };
 
-std::string entryLine(LineWriter& writer, engine::StringEngine& formatter, const int32_t& angleMode,
-                      const engine::ElementPtr& element)
+// One entry's line. A string's or an error's text is written from the
+// element itself, however long it is; other texts are short or built whole.
+void writeEntryLine(LineWriter& writer, engine::StringEngine& formatter, const int32_t& angleMode,
+                    const engine::ElementPtr& element, const bool& followed)
 {
-    if (!element) return R"(    {"type": null, "value": null})";
-    std::string line = R"(    {"type": ")";
-    try {
-        line += jsonStringContent(longTypeName(element));
-        line += R"(", "value": ")";
-        line += jsonStringContent(formatter.elementToString(angleMode, element));
-    } catch (...) {
-        // The document keeps the line up to the text that failed, as when
-        // written piece by piece.
-        writer.writeUnfinished(line);
-        throw;
+    if (!element) {
+        writer.write(R"(    {"type": null, "value": null})");
+    } else {
+        writer.write(R"(    {"type": ")");
+        writer.writeEscaped(longTypeName(element));
+        writer.write(R"(", "value": ")");
+        if (const std::optional<std::string_view> text = engine::StringEngine::storedText(element))
+            writer.writeEscaped(*text);
+        else
+            writer.writeEscaped(formatter.elementToString(angleMode, element));
+        writer.write(R"("})");
     }
-    line += R"("})";
-    return line;
+    if (followed) writer.write(",");
+    writer.endLine();
+}
+
+void writeLine(LineWriter& writer, const std::string_view& line)
+{
+    writer.write(line);
+    writer.endLine();
 }
 
 }  // namespace
 
 std::string jsonStringContent(const std::string& text)
 {
-    static constexpr char hexDigits[] = "0123456789abcdef";
     std::string content;
     content.reserve(text.size());
+    std::array<char, 6> buffer{};
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"': content += "\\\""; break;
-            case '\\': content += "\\\\"; break;
-            case '\b': content += "\\b"; break;
-            case '\f': content += "\\f"; break;
-            case '\n': content += "\\n"; break;
-            case '\r': content += "\\r"; break;
-            case '\t': content += "\\t"; break;
-            default:
-                if (byte < 0x20) {
-                    content += "\\u00";
-                    content += hexDigits[byte >> 4];
-                    content += hexDigits[byte & 0x0F];
-                } else {
-                    content += c;
-                }
-        }
+        const std::string_view escaped = escapeOf(c, buffer);
+        if (escaped.empty())
+            content += c;
+        else
+            content += escaped;
     }
     return content;
 }
@@ -144,25 +194,19 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
     // memory that has run out could not give.
     const engine::element_pool::TemporaryBlocks temporaries;
     LineWriter writer(out);
-    writer.writeLine("{");
-    writer.writeLine(R"(  "register": [)");
+    writeLine(writer, "{");
+    writeLine(writer, R"(  "register": [)");
     const engine::ElementVector& registers = state.registers();
-    for (std::size_t index = 0; index < registers.size(); ++index) {
-        std::string line = entryLine(writer, formatter, angleMode, registers[index]);
-        if (index + 1 < registers.size()) line += ',';
-        writer.writeLine(std::move(line));
-    }
-    writer.writeLine("  ],");
-    writer.writeLine(R"(  "stack": [)");
+    for (std::size_t index = 0; index < registers.size(); ++index)
+        writeEntryLine(writer, formatter, angleMode, registers[index], index + 1 < registers.size());
+    writeLine(writer, "  ],");
+    writeLine(writer, R"(  "stack": [)");
     // The list ends at the first entry that holds no element.
     const ElementStack& stack = state.stack();
-    for (std::size_t index = 0; index < stack.size() && stack[index]; ++index) {
-        std::string line = entryLine(writer, formatter, angleMode, stack[index]);
-        if (index + 1 < stack.size() && stack[index + 1]) line += ',';
-        writer.writeLine(std::move(line));
-    }
-    writer.writeLine("  ]");
-    writer.writeLine("}");
+    for (std::size_t index = 0; index < stack.size() && stack[index]; ++index)
+        writeEntryLine(writer, formatter, angleMode, stack[index], index + 1 < stack.size() && stack[index + 1]);
+    writeLine(writer, "  ]");
+    writeLine(writer, "}");
     writer.flush();
     out.flush();
     return !out;

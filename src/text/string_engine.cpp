@@ -12,15 +12,6 @@ using render::typed;
 
 namespace {
 
-// The text of a string or an error, read in place; none for any other element.
-std::optional<std::string_view> storedText(const ElementPtr& element)
-{
-    if (!element || element->isInvalid()) return std::nullopt;
-    if (element->type() == ElementType::EString) return as<EString>(element).viewText();
-    if (element->type() == ElementType::Error) return as<Error>(element).viewText();
-    return std::nullopt;
-}
-
 // A stored text copied no further than one character past `enough`: enough
 // for the fitting to see that it goes on, however long the text is.
 std::string leadingText(const std::string_view& text, const std::size_t& enough)
@@ -29,6 +20,14 @@ std::string leadingText(const std::string_view& text, const std::size_t& enough)
 }
 
 }  // namespace
+
+std::optional<std::string_view> StringEngine::storedText(const ElementPtr& element)
+{
+    if (!element || element->isInvalid()) return std::nullopt;
+    if (element->type() == ElementType::EString) return as<EString>(element).viewText();
+    if (element->type() == ElementType::Error) return as<Error>(element).viewText();
+    return std::nullopt;
+}
 
 std::string StringEngine::elementToString(const int32_t& angleMode, const ElementPtr& element)
 {

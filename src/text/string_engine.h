@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/elements/element.h"
 
@@ -110,6 +112,8 @@ public:
     // The whole text, written to the stream. A string's or an error's text goes
     // there straight from the element: writing it takes no memory, however long it is.
     void writeElementText(std::ostream& out, const int32_t& angleMode, const ElementPtr& element);
+    // The text of a string or an error, read in place; none for any other element.
+    static std::optional<std::string_view> storedText(const ElementPtr& element);
     // The text cut to `width` characters, its end replaced by "...". Only what
     // the width can show of a string is copied, so a long one costs no more
     // than a short one.

@@ -217,6 +217,47 @@ TEST(JsonOutput, DocumentLeavesInFewWritesOfWholeLines)
     }
 }
 
+// Keeps what is written in room taken at its construction: writing to it
+// takes no memory while that room lasts.
+class ReservedSink : public std::streambuf {
+public:
+    explicit ReservedSink(const std::size_t& bytes) { text.reserve(bytes); }
+    std::string text;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* piece, std::streamsize count) override
+    {
+        text.append(piece, static_cast<std::size_t>(count));
+        return count;
+    }
+};
+
+// A string of megabytes, in a register and on the stack, is written from the
+// element: no allocation as large as a fraction of it is made on the way.
+TEST(JsonOutput, ALongStringIsWrittenWithoutACopyOfItsOwn)
+{
+    std::string text;
+    for (int i = 0; i < 300'000; ++i) text += "0123\"\n\x01 89";
+    CalculatorState state = stateWithRegisters();
+    state.registers()[0] = string(text);
+    state.stack() = {integer(1), string(text), error(text)};
+    const std::string line = R"({"type": "String", "value": ")" + jsonStringContent(text) + R"("})";
+    const std::string expected = documentOf(state);
+    ReservedSink sink(2 * expected.size());
+    std::ostream out(&sink);
+    {
+        const tarvik_test::LargeAllocationsFail failing(256 * 1024);
+        EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+    }
+    EXPECT_EQ(sink.text, expected);
+    EXPECT_NE(expected.find("    " + line + ",\n"), std::string::npos);
+}
+
 TEST(JsonOutput, FileReplacesOneOfTheSameName)
 {
     const ScratchDirectory scratch;

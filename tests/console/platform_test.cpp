@@ -1,6 +1,7 @@
 #include "console/platform.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,8 +51,9 @@ int reserveAfterFreeingEveryOtherBlockInAChild()
         alarm(60);
         constexpr std::size_t room = std::size_t{16} << 20;
         constexpr std::size_t blockBytes = MemoryReserve::totalBytes / 4;
+        // Memory the heap already holds free is filled too before the limit strikes.
         std::vector<void*> blocks;
-        blocks.reserve(2 * room / blockBytes);
+        blocks.reserve(2 * (room + mallinfo2().fordblks) / blockBytes);
         const rlimit limit{addressSpaceBytes() + room, RLIM_INFINITY};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(noLimitAnswer);
         try {

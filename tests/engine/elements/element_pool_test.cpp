@@ -110,8 +110,7 @@ TEST(ElementPool, ChunksGrowNoLargerThanTheirCap)
     blocks.reserve(mostBlocks);
     {
         const tarvik_test::LargestAllocation largest;
-        while (largest.bytes() == 0 && blocks.size() < mostBlocks)
-            blocks.push_back(element_pool::allocate(blockBytes));
+        while (largest.bytes() == 0 && blocks.size() < mostBlocks) blocks.push_back(element_pool::allocate(blockBytes));
         for (std::size_t i = 0; i < blocksBeyondFree; ++i) blocks.push_back(element_pool::allocate(blockBytes));
         EXPECT_GT(largest.bytes(), 0u);
         EXPECT_LE(largest.bytes(), capBytes);
