@@ -10,7 +10,9 @@ under its emulator with the same expected results.
 
 import argparse
 import concurrent.futures
+import itertools
 import json
+import multiprocessing
 import os
 import re
 import resource
@@ -904,29 +906,36 @@ def sweep_point(program, directory, filling, mib):
     expect(not faults, "; ".join(f"{line}: {fault}" for line, fault in faults.items()))
 
 
+def sweep_run(program, directory, number, filling_index, mib):
+    """One point of the sweep, in a directory of its own: None, or what went wrong."""
+    filling = FILLINGS[filling_index]
+    place = os.path.join(directory, str(number))
+    os.mkdir(place)
+    try:
+        sweep_point(program, place, filling, mib)
+        return None
+    except Exception as error:  # every point reports what went wrong, the others still run
+        return f"{filling.name} at {mib} MiB: {error if isinstance(error, Failure) else repr(error)}"
+    finally:
+        shutil.rmtree(place, ignore_errors=True)
+
+
 @case("memory")
 def a_stack_that_fills_memory_of_any_size_loses_nothing_and_the_session_goes_on(program, directory):
     # Each kind of entry at each size of memory, so that memory runs out at
     # every step of a line and of a screen. The runs are independent: they run
-    # side by side, as many as there are processors to run them.
+    # side by side, as many as there are processors to run them, each in a
+    # process of its own, since checking a run's screens and its file is the
+    # interpreter's work, which threads would take turns at.
     sizes = range(32, 65, 4) if program.emulator else range(6, 25, 2)
-    points = [(filling, mib) for filling in FILLINGS for mib in sizes if mib == sizes[-1] or not filling.largest_only]
+    points = [(index, mib) for index, filling in enumerate(FILLINGS) for mib in sizes
+              if mib == sizes[-1] or not filling.largest_only]
     points.sort(key=lambda point: -point[1])  # the longest first
-
-    def run_point(number, point):
-        filling, mib = point
-        place = os.path.join(directory, str(number))
-        os.mkdir(place)
-        try:
-            sweep_point(program, place, filling, mib)
-            return None
-        except Exception as error:  # every point reports what went wrong, the others still run
-            return f"{filling.name} at {mib} MiB: {error if isinstance(error, Failure) else repr(error)}"
-        finally:
-            shutil.rmtree(place, ignore_errors=True)
-
-    with concurrent.futures.ThreadPoolExecutor(max_workers=len(os.sched_getaffinity(0))) as pool:
-        failures = [failure for failure in pool.map(run_point, range(len(points)), points) if failure]
+    workers = len(os.sched_getaffinity(0))
+    with concurrent.futures.ProcessPoolExecutor(workers, mp_context=multiprocessing.get_context("fork")) as pool:
+        runs = pool.map(sweep_run, itertools.repeat(program), itertools.repeat(directory), range(len(points)),
+                        *zip(*points))
+        failures = [failure for failure in runs if failure]
     expect(not failures, f"{len(failures)} of {len(points)} runs failed:\n  " + "\n  ".join(failures))
 
 
