@@ -183,16 +183,20 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
 
 // --- a session whose stack took all memory
 
+// A screen after which the memory set aside for drawing could not be taken back.
+void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session)
+{
+    const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
+    session.redraw();
+}
+
 // The memory set aside for drawing is not taken back after a screen, and
 // while the work runs only a little more memory can be had: the state of a
 // session whose stack took all memory.
 void whileExhausted(ConsoleSession& session, const std::function<void()>& work)
 {
     prepareMessageTexts();
-    {
-        const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
-        session.redraw();
-    }
+    redrawLeavingTheDrawingMemoryOut(session);
     // Less than a piece of the drawing memory, enough for a screen.
     const tarvik_test::LittleMemoryLeft memory(MemoryReserve::pieceBytes * 3 / 4);
     work();
@@ -373,10 +377,7 @@ TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUp
     std::string screens;
     {
         const tarvik_test::RedirectedStreams streams("");
-        {
-            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
-            session.redraw();
-        }
+        redrawLeavingTheDrawingMemoryOut(session);
         {
             const tarvik_test::LittleMemoryLeft memory(64);
             session.redraw();
