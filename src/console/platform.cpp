@@ -43,12 +43,23 @@ std::optional<std::tm> localCalendarTime()
 
 // Taken from the global allocator, not from the element pool: the memory only
 // stands aside, and the pool never hands a piece of it to an element.
-MemoryReserve::MemoryReserve() { retake(); }
+MemoryReserve::MemoryReserve()
+{
+    // At the start the memory is taken in one block: a block that size is
+    // mapped apart and left untouched, so that starting costs no page of it.
+    try {
+        whole = ::operator new(totalBytes);
+    } catch (const std::bad_alloc&) {
+        retake();
+    }
+}
 
 MemoryReserve::~MemoryReserve() { release(); }
 
 void MemoryReserve::release()
 {
+    ::operator delete(whole);
+    whole = nullptr;
     for (void*& piece : pieces) {
         ::operator delete(piece);
         piece = nullptr;
@@ -57,6 +68,7 @@ void MemoryReserve::release()
 
 void MemoryReserve::retake()
 {
+    if (whole != nullptr) return;
     for (void*& piece : pieces) {
         if (piece != nullptr) continue;
         try {
@@ -69,5 +81,6 @@ void MemoryReserve::retake()
 
 bool MemoryReserve::held() const
 {
-    return std::all_of(pieces.begin(), pieces.end(), [](const void* piece) { return piece != nullptr; });
+    return whole != nullptr ||
+           std::all_of(pieces.begin(), pieces.end(), [](const void* piece) { return piece != nullptr; });
 }

@@ -25,9 +25,9 @@ std::optional<std::tm> localCalendarTime();
 
 // Memory held back from the calculator's words, so that what must still work
 // when they have taken all the rest (drawing the screen that shows their
-// refusal) has room. It is held in pieces, so that memory freed here and there
-// can hold it again, not only memory free in one piece. Taken at construction
-// when it can be.
+// refusal) has room. It is taken back in pieces, so that memory freed here and
+// there can hold it again, not only memory free in one piece. Taken at
+// construction when it can be.
 class MemoryReserve {
 public:
     static constexpr std::size_t totalBytes = std::size_t{256} * 1024;
@@ -42,9 +42,11 @@ public:
     void release();
     // Takes the pieces it lacks, as many as memory has room for.
     void retake();
-    // Whether every piece is held.
+    // Whether all of it is held: the block of the start, or every piece.
     bool held() const;
 
 private:
+    // The block taken at construction, until it is first released.
+    void* whole = nullptr;
     std::array<void*, totalBytes / pieceBytes> pieces{};
 };
