@@ -36,8 +36,11 @@ std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, ui
     for (size_t i = 0; i < n; ++i) {
         for (const ElementPtr& x : matrix.getRow(i)) {
             switch (x->type()) {
-                case ElementType::Integer:
-                case ElementType::Rational: break;
+                case ElementType::Integer: break;
+                // A Rational over zero has no exponent: the ordinary road refuses it.
+                case ElementType::Rational:
+                    if (!std::isfinite(support::realToDouble(x))) return std::nullopt;
+                    break;
                 case ElementType::Floating: {
                     const double value = as<Floating>(x).getValue();
                     if (!std::isfinite(value)) return std::nullopt;

@@ -598,5 +598,17 @@ TEST_F(MatrixAlgebra, ExactEntriesOfOrdinarySizeKeepTheirRoad)
     EXPECT_EQ(p.getFlags(), 0);
 }
 
+// A Rational over zero (no number) beside a far entry has no exponent to
+// scale by: the matrix takes the road of one near 1, which answers as it does
+// for any such matrix, and no exponent overflows on the way (the sanitizer
+// build sees one).
+TEST_F(MatrixAlgebra, ARationalOverZeroBesideAFarEntryTakesTheOrdinaryRoad)
+{
+    const ElementPtr far = matrix({{floating(1e300), rational(1, 0)}, {integer(0), floating(1e-300)}});
+    static_cast<void>(p.determinant(far));
+    static_cast<void>(p.inv(far));
+    EXPECT_EQ(p.getTrapMask(), 0);
+}
+
 }  // namespace
 }  // namespace tarvik_test
