@@ -135,8 +135,8 @@ std::optional<Ptr> scaledInnerProduct(GeneralProcessor& p, const ETuple& left, c
 }
 
 // The sum of the squared moduli of a tuple's elements, or its root, on the
-// Floating road: a Complex with the imaginary part 0.0 where a Complex element
-// has a Floating part, as the sum of products of such an element with its
+// Floating road: a Complex whose imaginary part is a Floating zero where a
+// Complex element has a Floating part, as the sum of products of such an element with its
 // conjugate is, else a Floating. A value beyond the range is refused as the
 // inner product refuses its overflow.
 Ptr shapedAsSquaredModuli(GeneralProcessor& p, const TupleValues& tuple, double value)

@@ -212,7 +212,7 @@ TEST_F(Vectors, NormsAndProductsWithinFourUnitsWhateverTheSizeOfTheElements)
 }
 
 // A Complex element with a Floating part makes the sum of squared moduli a
-// Complex with the imaginary part 0.0, at every magnitude.
+// Complex whose imaginary part is a Floating zero, at every magnitude.
 TEST_F(Vectors, ComplexElementsKeepTheShapeOfTheirSquaredModuli)
 {
     const ElementPtr ordinary = row({complex(floating(1.5), floating(2.0)), floating(3.0)});
