@@ -66,6 +66,18 @@ ComplexValue scaledRealQuotient(double x, const ComplexValue& b)
     return scaled(quotient, exponentX - exponentB);
 }
 
+ComplexValue complexValueOf(const ElementPtr& z)
+{
+    const auto& complex = as<Complex>(z);
+    return {realToDouble(complex.getReal()), realToDouble(complex.getImaginary())};
+}
+
+ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z)
+{
+    const ElementPtr real = makeFloating(p, z.real);
+    return setComplex(p, real, makeFloating(p, z.imaginary));
+}
+
 namespace {
 
 // A complex value as m 2^exponent, the larger part of m in [0.5, 1).
