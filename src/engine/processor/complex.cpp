@@ -77,14 +77,6 @@ bool takesScaledRoad(const Parts& x, const Parts& y)
     return parts.needScaling();
 }
 
-support::ComplexValue valueOf(const Parts& z) { return {support::realToDouble(z.re), support::realToDouble(z.im)}; }
-
-Ptr complexOf(GeneralProcessor& p, const support::ComplexValue& z)
-{
-    const Ptr real = support::makeFloating(p, z.real);
-    return support::setComplex(p, real, support::makeFloating(p, z.imaginary));
-}
-
 // b.re^2 + b.im^2, the square of the imaginary part formed first.
 Ptr squaredModulus(GeneralProcessor& p, const Parts& b)
 {
@@ -138,7 +130,7 @@ std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const 
     parts.add(y.re);
     parts.add(y.im);
     if (!parts.needScaling()) return std::nullopt;
-    const ComplexValue quotient = scaledRealQuotient(realToDouble(x), valueOf(y));
+    const ComplexValue quotient = scaledRealQuotient(realToDouble(x), complexValueOf(z));
     const auto part = [&](const Ptr& factor, double value) {
         return !isFloating(x) && isExactZero(factor) ? makeInteger(0) : makeFloating(p, value);
     };
@@ -187,7 +179,9 @@ Ptr GeneralProcessor::mulComplex(const Ptr& a, const Ptr& b)
         case Pairing::Both: {
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
-            if (takesScaledRoad(x, y)) return complexOf(*this, support::scaledProduct(valueOf(x), valueOf(y)));
+            if (takesScaledRoad(x, y))
+                return support::floatingComplexOf(
+                    *this, support::scaledProduct(support::complexValueOf(a), support::complexValueOf(b)));
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = subScalar(mulScalar(x.re, y.re), imIm);
             const Ptr imRe = mulScalar(x.im, y.re);
@@ -217,7 +211,9 @@ Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
         case Pairing::Both: {
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
-            if (takesScaledRoad(x, y)) return complexOf(*this, support::scaledQuotient(valueOf(x), valueOf(y)));
+            if (takesScaledRoad(x, y))
+                return support::floatingComplexOf(
+                    *this, support::scaledQuotient(support::complexValueOf(a), support::complexValueOf(b)));
             const Ptr s = squaredModulus(*this, y);
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = divScalar(addScalar(mulScalar(x.re, y.re), imIm), s);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_reals.h"
 
 namespace engine::support {
 
@@ -66,6 +67,18 @@ ComplexValue scaledRealQuotient(double x, const ComplexValue& b)
     return scaled(quotient, exponentX - exponentB);
 }
 
+ComplexValue complexValueOf(const ElementPtr& z)
+{
+    const auto& complex = as<Complex>(z);
+    return {realToDouble(complex.getReal()), realToDouble(complex.getImaginary())};
+}
+
+ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z)
+{
+    const ElementPtr real = makeFloating(p, z.real);
+    return setComplex(p, real, makeFloating(p, z.imaginary));
+}
+
 namespace {
 
 // A complex value as m 2^exponent, the larger part of m in [0.5, 1).
@@ -99,11 +112,8 @@ ComplexValue scaledReciprocalOfPower(const ComplexValue& z, uint64_t k)
         if ((k & 1) != 0) power = power ? productOf(*power, base) : base;
         if ((k >> 1) != 0) base = productOf(base, base);
     }
-    // Beyond these exponents the reciprocal overflows or vanishes whatever its
-    // mantissa; the bound keeps the exponent within an int.
-    constexpr int64_t kBeyondAnyDouble = 4 * (DBL_MAX_EXP - DBL_MIN_EXP);
-    const int64_t exponent = std::clamp(-power->exponent, -kBeyondAnyDouble, kBeyondAnyDouble);
-    return scaled(scaledRealQuotient(1.0, power->mantissa), static_cast<int>(exponent));
+    const ComplexValue reciprocal = scaledRealQuotient(1.0, power->mantissa);
+    return {scaledBy(reciprocal.real, -power->exponent), scaledBy(reciprocal.imaginary, -power->exponent)};
 }
 
 void TermRange::addProduct(double x, double y)

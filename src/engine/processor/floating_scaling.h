@@ -41,6 +41,10 @@ ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b);
 ComplexValue scaledQuotient(const ComplexValue& a, const ComplexValue& b);
 ComplexValue scaledRealQuotient(double x, const ComplexValue& b);
 
+// A Complex element's parts as doubles, and a value as a Complex of two Floatings.
+ComplexValue complexValueOf(const ElementPtr& z);
+ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z);
+
 // 1 / z^k for k >= 1, z^k formed by square-and-multiply with the textbook
 // product (the first factor multiplied onto 1). Each partial power is kept as a
 // value near 1 with its power of two apart, so that a power below the normal

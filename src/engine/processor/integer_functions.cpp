@@ -302,11 +302,8 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     if (!invert) return r;
     if (extraFactor) r = mul(r, x);
     if (!x->isType(ElementType::Complex) || !liesBelowNormalRange(r)) return inv(r);
-    const auto& z = as<Complex>(x);
-    const support::ComplexValue value{support::realToDouble(z.getReal()), support::realToDouble(z.getImaginary())};
-    const support::ComplexValue reciprocal = support::scaledReciprocalOfPower(value, magnitudeOf(integerValue(n)));
-    const Ptr real = support::makeFloating(*this, reciprocal.real);
-    return support::setComplex(*this, real, support::makeFloating(*this, reciprocal.imaginary));
+    const support::ComplexValue value = support::complexValueOf(x);
+    return support::floatingComplexOf(*this, support::scaledReciprocalOfPower(value, magnitudeOf(integerValue(n))));
 }
 
 Ptr GeneralProcessor::floor(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(floor), x, Rounding::Down); }

@@ -61,11 +61,6 @@ Ptr sumOfSquaredModuli(GeneralProcessor& p, const ETuple& tuple)
 // on the doubles scaled by powers of two. Exact tuples keep the exact sums.
 bool isFloating(const ElementPtr& x) { return x->isType(ElementType::Floating); }
 
-double valueOf(const ElementPtr& real)
-{
-    return isFloating(real) ? as<Floating>(real).getValue() : support::realToDouble(real);
-}
-
 enum class ComplexElements { AsParts, AsModulus };
 
 // What reading the values of a tuple found.
@@ -86,14 +81,14 @@ TupleValues readValues(const ETuple& tuple, ComplexElements complexes, Use&& use
         const ElementPtr x = tuple.getElement(i);
         if (support::isReal(x)) {
             values.floating = values.floating || isFloating(x);
-            use(valueOf(x));
+            use(support::realToDouble(x));
         } else if (x->isType(ElementType::Complex) && !x->isInvalid()) {
             const auto& z = as<Complex>(x);
             const bool floatingPart = isFloating(z.getReal()) || isFloating(z.getImaginary());
             values.floating = values.floating || floatingPart;
             values.complexFloating = values.complexFloating || floatingPart;
-            const double re = valueOf(z.getReal());
-            const double im = valueOf(z.getImaginary());
+            const double re = support::realToDouble(z.getReal());
+            const double im = support::realToDouble(z.getImaginary());
             if (complexes == ComplexElements::AsParts) {
                 use(re);
                 use(im);
@@ -126,7 +121,7 @@ std::optional<Ptr> scaledInnerProduct(GeneralProcessor& p, const ETuple& left, c
         const ElementPtr y = right.getElement(i);
         if (!support::isReal(x) || !support::isReal(y)) return std::nullopt;
         floating = floating || isFloating(x) || isFloating(y);
-        products.addProduct(valueOf(x), valueOf(y));
+        products.addProduct(support::realToDouble(x), support::realToDouble(y));
     }
     if (!floating || !products.leaves()) return std::nullopt;
     const std::vector<double> x = valuesOf(left, ComplexElements::AsParts);
