@@ -9,9 +9,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/session_test_support.h"
+#include "support/fixed_room.h"
 
 namespace {
 
@@ -217,26 +219,6 @@ TEST(JsonOutput, DocumentLeavesInFewWritesOfWholeLines)
     }
 }
 
-// Keeps what is written in room taken at its construction: writing to it
-// takes no memory while that room lasts.
-class ReservedSink : public std::streambuf {
-public:
-    explicit ReservedSink(const std::size_t& bytes) { text.reserve(bytes); }
-    std::string text;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* piece, std::streamsize count) override
-    {
-        text.append(piece, static_cast<std::size_t>(count));
-        return count;
-    }
-};
-
 // A string of megabytes, in a register and on the stack, is written from the
 // element: no allocation as large as a fraction of it is made on the way.
 TEST(JsonOutput, ALongStringIsWrittenWithoutACopyOfItsOwn)
@@ -248,13 +230,14 @@ TEST(JsonOutput, ALongStringIsWrittenWithoutACopyOfItsOwn)
     state.stack() = {integer(1), string(text), error(text)};
     const std::string line = R"({"type": "String", "value": ")" + jsonStringContent(text) + R"("})";
     const std::string expected = documentOf(state);
-    ReservedSink sink(2 * expected.size());
+    std::string room(2 * expected.size(), '\0');
+    FixedRoom sink(room);
     std::ostream out(&sink);
     {
         const tarvik_test::LargeAllocationsFail failing(256 * 1024);
         EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
     }
-    EXPECT_EQ(sink.text, expected);
+    EXPECT_EQ(std::string_view(room.data(), sink.written()), expected);
     EXPECT_NE(expected.find("    " + line + ",\n"), std::string::npos);
 }
 

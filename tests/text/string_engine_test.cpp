@@ -5,11 +5,11 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "support/allocation_failure.h"
+#include "support/fixed_room.h"
 #include "text/rendering_test_support.h"
 
 using namespace tarvik_test;
@@ -214,13 +214,24 @@ TEST(StringEngineRendering, FittedCollectionStopsAtItsWidth)
     }
 }
 
+namespace {
+
+// Numbers and spaces, a megabyte of them: a cut shows where it fell.
+std::string numbersOfAMegabyte()
+{
+    std::string text;
+    for (int i = 0; text.size() < std::size_t{1} << 20; ++i) text += std::to_string(i) + ' ';
+    return text;
+}
+
+}  // namespace
+
 // However long a string is, fitting it copies no more of it than the column
 // shows, also inside a collection; the text is the whole text cut as ever.
 TEST(StringEngineRendering, AFittedLongStringCostsItsWidth)
 {
     engine::StringEngine engine;
-    std::string text;
-    for (int i = 0; text.size() < std::size_t{1} << 20; ++i) text += std::to_string(i) + ' ';
+    const std::string text = numbersOfAMegabyte();
     const std::vector<ElementPtr> elements = {string(text), row({integer(1), string(text), integer(2)})};
     for (const ElementPtr& element : elements) {
         const std::string whole = engine.elementToString(AngleMode::Degree, element);
@@ -236,23 +247,11 @@ TEST(StringEngineRendering, AFittedLongStringCostsItsWidth)
     }
 }
 
-namespace {
-
-// Keeps what is written in room given before; what does not fit fails.
-class FixedRoom : public std::streambuf {
-public:
-    explicit FixedRoom(std::string& room) { setp(room.data(), room.data() + room.size()); }
-    std::size_t written() const { return static_cast<std::size_t>(pptr() - pbase()); }
-};
-
-}  // namespace
-
 // The whole text of a string goes to a stream straight from the element.
 TEST(StringEngineRendering, AStringIsWrittenWholeWithoutACopy)
 {
     engine::StringEngine engine;
-    std::string text;
-    for (int i = 0; text.size() < std::size_t{1} << 20; ++i) text += std::to_string(i) + ' ';
+    const std::string text = numbersOfAMegabyte();
     const ElementPtr element = string(text);
     std::string room(text.size(), '\0');
     FixedRoom buffer(room);

@@ -16,6 +16,11 @@ ElementPtr betaOf(GeneralProcessor& p, const ElementPtr& y, const ElementPtr& x)
     return engine::support::beta(p, y, x);
 }
 
+Call betaCall(const ElementPtr& y, const ElementPtr& x)
+{
+    return [=](GeneralProcessor& p) { return betaOf(p, y, x); };
+}
+
 struct BetaCase {
     const char* label;
     ElementPtr y;
@@ -86,12 +91,11 @@ TEST(Beta, AcrossTheWholeRangeWithinFourUnitsInTheLastPlace)
 TEST(Beta, SmallIntegersAreExact)
 {
     expectExact({
-        {"2 3", [](GeneralProcessor& p) { return betaOf(p, integer(2), integer(3)); }, "Rational 1/12"},
-        {"1 1", [](GeneralProcessor& p) { return betaOf(p, integer(1), integer(1)); }, "Integer 1"},
-        {"10 11", [](GeneralProcessor& p) { return betaOf(p, integer(10), integer(11)); }, "Rational 1/1847560"},
+        {"2 3", betaCall(integer(2), integer(3)), "Rational 1/12"},
+        {"1 1", betaCall(integer(1), integer(1)), "Integer 1"},
+        {"10 11", betaCall(integer(10), integer(11)), "Rational 1/1847560"},
         // 1/2 + 1/2 is the Integer 1, yet the operands are no Integers.
-        {"1/2 1/2", [](GeneralProcessor& p) { return betaOf(p, rational(1, 2), rational(1, 2)); },
-         "Floating 3.1415926535897931"},
+        {"1/2 1/2", betaCall(rational(1, 2), rational(1, 2)), "Floating 3.1415926535897931"},
     });
     GeneralProcessor p;
     EXPECT_TRUE(withinUnits(betaOf(p, integer(11), integer(11)), 0x1.14bf15e76d04cp-22, 1));
@@ -102,22 +106,21 @@ TEST(Beta, SmallIntegersAreExact)
 // shows where beta itself leaves the double range, and only there.
 TEST(Beta, InfinitiesOnlyWhereBetaLeavesTheRange)
 {
-    const auto call = [](ElementPtr y, ElementPtr x) { return [=](GeneralProcessor& p) { return betaOf(p, y, x); }; };
     expectExact({
-        {"1e-308 1e-308", call(floating(1e-308), floating(1e-308)), "EInfinity +1", engine::FLT_OF},
-        {"2^-1074 1", call(floating(0x1p-1074), floating(1.0)), "EInfinity +1", engine::FLT_OF},
-        {"0 1", call(floating(0.0), floating(1.0)), "EInfinity +1", engine::FLT_OF},
-        {"-0 3", call(floating(-0.0), integer(3)), "EInfinity -1", engine::FLT_OF},
+        {"1e-308 1e-308", betaCall(floating(1e-308), floating(1e-308)), "EInfinity +1", engine::FLT_OF},
+        {"2^-1074 1", betaCall(floating(0x1p-1074), floating(1.0)), "EInfinity +1", engine::FLT_OF},
+        {"0 1", betaCall(floating(0.0), floating(1.0)), "EInfinity +1", engine::FLT_OF},
+        {"-0 3", betaCall(floating(-0.0), integer(3)), "EInfinity -1", engine::FLT_OF},
         // Gamma(200) and Gamma(-200.5) leave the range; beta beside a zero does not care.
-        {"0 200", call(floating(0.0), floating(200.0)), "EInfinity +1", engine::FLT_OF},
-        {"-200.5 -0", call(floating(-200.5), floating(-0.0)), "EInfinity -1", engine::FLT_OF},
+        {"0 200", betaCall(floating(0.0), floating(200.0)), "EInfinity +1", engine::FLT_OF},
+        {"-200.5 -0", betaCall(floating(-200.5), floating(-0.0)), "EInfinity -1", engine::FLT_OF},
         // 1/gamma(0) is an exact zero.
-        {"0.5 -0.5", call(floating(0.5), floating(-0.5)), "Integer 0"},
-        {"200.5 -200.5", call(floating(200.5), floating(-200.5)), "Integer 0"},
-        {"0 0", call(floating(0.0), floating(0.0)), "Error NAN", engine::ERR_CALC},
+        {"0.5 -0.5", betaCall(floating(0.5), floating(-0.5)), "Integer 0"},
+        {"200.5 -200.5", betaCall(floating(200.5), floating(-200.5)), "Integer 0"},
+        {"0 0", betaCall(floating(0.0), floating(0.0)), "Error NAN", engine::ERR_CALC},
         // The exact sum leaves the 64-bit Rationals, and its double is a whole
         // number; the sum itself is none, and beta lies far beyond the doubles.
-        {"-(2^63 - 1)/3 twice", call(rational(-9223372036854775807, 3), rational(-9223372036854775807, 3)),
+        {"-(2^63 - 1)/3 twice", betaCall(rational(-9223372036854775807, 3), rational(-9223372036854775807, 3)),
          "EInfinity -1", engine::FLT_OF | engine::RAT_OF},
     });
 }
@@ -125,18 +128,17 @@ TEST(Beta, InfinitiesOnlyWhereBetaLeavesTheRange)
 TEST(Beta, RefusedAtThePolesOfItsArgumentsAndForWhatIsNoRealNumber)
 {
     const std::string gamma = context("trueGamma");
-    const auto call = [](ElementPtr y, ElementPtr x) { return [=](GeneralProcessor& p) { return betaOf(p, y, x); }; };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     expectThrows({
-        {"Integer 0", call(integer(0), integer(3)), Thrown::BadArgument, "BAD_VAL", gamma},
-        {"-3.0", call(floating(2.5), floating(-3.0)), Thrown::BadArgument, "BAD_VAL", gamma},
-        {"sum -2 of Rationals", call(rational(1, 2), rational(-5, 2)), Thrown::BadArgument, "BAD_VAL", gamma},
-        {"sum -2 of Floatings", call(floating(0.5), floating(-2.5)), Thrown::BadArgument, "BAD_VAL", gamma},
-        {"sum 0 of Rationals", call(rational(1, 2), rational(-1, 2)), Thrown::BadArgument, "BAD_VAL", gamma},
-        {"String", call(string("2"), integer(3)), Thrown::BadArgument, "BAD_TYPE", context("addBinary")},
-        {"Complex", call(complex(1, 2), integer(3)), Thrown::BadArgument, "BAD_TYPE", gamma},
-        {"EInfinity", call(integer(3), infinity(1)), Thrown::BadArgument, "BAD_TYPE", gamma},
-        {"NaN", call(floating(nan), floating(1.0)), Thrown::BadArgument, "BAD_TYPE", gamma},
+        {"Integer 0", betaCall(integer(0), integer(3)), Thrown::BadArgument, "BAD_VAL", gamma},
+        {"-3.0", betaCall(floating(2.5), floating(-3.0)), Thrown::BadArgument, "BAD_VAL", gamma},
+        {"sum -2 of Rationals", betaCall(rational(1, 2), rational(-5, 2)), Thrown::BadArgument, "BAD_VAL", gamma},
+        {"sum -2 of Floatings", betaCall(floating(0.5), floating(-2.5)), Thrown::BadArgument, "BAD_VAL", gamma},
+        {"sum 0 of Rationals", betaCall(rational(1, 2), rational(-1, 2)), Thrown::BadArgument, "BAD_VAL", gamma},
+        {"String", betaCall(string("2"), integer(3)), Thrown::BadArgument, "BAD_TYPE", context("addBinary")},
+        {"Complex", betaCall(complex(1, 2), integer(3)), Thrown::BadArgument, "BAD_TYPE", gamma},
+        {"EInfinity", betaCall(integer(3), infinity(1)), Thrown::BadArgument, "BAD_TYPE", gamma},
+        {"NaN", betaCall(floating(nan), floating(1.0)), Thrown::BadArgument, "BAD_TYPE", gamma},
     });
 }
 

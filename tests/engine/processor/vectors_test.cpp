@@ -217,16 +217,16 @@ TEST_F(Vectors, ComplexElementsKeepTheShapeOfTheirSquaredModuli)
 {
     const ElementPtr ordinary = row({complex(floating(1.5), floating(2.0)), floating(3.0)});
     const ElementPtr tiny = row({complex(floating(1.5e-200), floating(2e-200)), floating(3e-200)});
-    for (const ElementPtr& result : {p.norm(ordinary), p.norm(tiny), p.normSq(ordinary),
-                                     p.normSq(row({complex(floating(1e-160), floating(1e-160)), floating(2e-154)}))}) {
+    // Squared moduli below the smallest normal double, their sum just above it.
+    const ElementPtr squaresBelowTheRange = row({complex(floating(1e-160), floating(1e-160)), floating(2e-154)});
+    for (const ElementPtr& result :
+         {p.norm(ordinary), p.norm(tiny), p.normSq(ordinary), p.normSq(squaresBelowTheRange)}) {
         ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << describe(result);
         EXPECT_EQ(describe(engine::as<engine::Complex>(result).getImaginary()), "Floating 0");
     }
     EXPECT_TRUE(withinUnits(engine::as<engine::Complex>(p.norm(tiny)).getReal(), 0x1.7e9d71d00bb9cp-663, 4));
-    EXPECT_TRUE(withinUnits(
-        engine::as<engine::Complex>(p.normSq(row({complex(floating(1e-160), floating(1e-160)), floating(2e-154)})))
-            .getReal(),
-        0x1.cc359e067b318p-1022, 4));
+    EXPECT_TRUE(
+        withinUnits(engine::as<engine::Complex>(p.normSq(squaresBelowTheRange)).getReal(), 0x1.cc359e067b318p-1022, 4));
     // Exact elements keep the exact sums.
     EXPECT_EQ(describe(p.norm(row({complex(3, 4), integer(12)}))), "Integer 13");
     EXPECT_EQ(p.getFlags(), 0);
