@@ -110,18 +110,18 @@ void ConsoleSession::resetCalculator()
 void ConsoleSession::redraw()
 {
     drawingReserve.release();
-    if (!drawsScreen(currentScreen)) showRefusedScreen();
+    if (!drawsScreen()) showRefusedScreen();
     drawingReserve.retake();
 }
 
-bool ConsoleSession::drawsScreen(const int32_t& mode)
+bool ConsoleSession::drawsScreen()
 {
     try {
         // The elements made to render entries leave no chunk behind in the
         // pool, so that the memory set aside can be taken back whole.
         const engine::element_pool::TemporaryBlocks temporaries;
         const VersionCounts counts{stackFunctionCount, registerCommandCount()};
-        drawScreen(mode, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
+        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
     } catch (const std::bad_alloc&) {
         return false;
     } catch (...) {
@@ -137,9 +137,9 @@ void ConsoleSession::showRefusedScreen()
     if (currentScreen != ScreenMode::Calculator) {
         openScreen(ScreenMode::Calculator);
         refuseLine();
-        if (drawsScreen(currentScreen)) return;
+        if (drawsScreen()) return;
     }
-    if (undoHistory.giveUpAllSteps() && drawsScreen(currentScreen)) return;
+    if (undoHistory.giveUpAllSteps() && drawsScreen()) return;
     try {
         printRefusalLines();
     } catch (const std::bad_alloc&) {

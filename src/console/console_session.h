@@ -153,9 +153,9 @@ private:
     DisplayModes displayModes() { return {formatter, currentAngleMode, display, binaryWordSize}; }
     StoredSettings storedSettings() { return {undoHistory, display}; }
 
-    // Whether the screen was drawn whole: false when memory ran out on the
+    // Whether the current screen was drawn whole: false when memory ran out on the
     // way; any other failure marks the session fatal.
-    bool drawsScreen(const int32_t& mode);
+    bool drawsScreen();
     // After a screen that memory could not hold: the calculator screen with
     // the refusal, or the refusal's message lines alone.
     void showRefusedScreen();

@@ -75,13 +75,16 @@ public:
     void writeEscaped(std::string_view text)
     {
         std::array<char, 6> buffer{};
-        while (!text.empty()) {
-            std::size_t plain = 0;
-            while (plain < text.size() && escapeOf(text[plain], buffer).empty()) ++plain;
-            write(text.substr(0, plain));
-            if (plain < text.size()) write(escapeOf(text[plain++], buffer));
-            text.remove_prefix(plain);
+        // The bytes that stand as they are go in runs, between the escapes.
+        std::size_t runStart = 0;
+        for (std::size_t place = 0; place < text.size(); ++place) {
+            const std::string_view escaped = escapeOf(text[place], buffer);
+            if (escaped.empty()) continue;
+            write(text.substr(runStart, place - runStart));
+            write(escaped);
+            runStart = place + 1;
         }
+        write(text.substr(runStart));
     }
 
     void endLine()

@@ -26,6 +26,21 @@ namespace {
 // only shrink. Their other keywords count as they do.
 constexpr std::string_view removingKeywords[] = {"drop", "drop2", "drop3", "dropn", "nip", "clear", "ac", "regclear"};
 
+using OperatorFactory = decltype(engine::KeywordEntry::makeOperator);
+
+// The factories of the removing keywords, looked up once.
+const std::array<OperatorFactory, std::size(removingKeywords)>& removingFactories()
+{
+    static const auto factories = [] {
+        std::array<OperatorFactory, std::size(removingKeywords)> found{};
+        std::ranges::transform(removingKeywords, found.begin(), [](const std::string_view& keyword) {
+            return engine::findKeywordEntry(keyword)->makeOperator;
+        });
+        return found;
+    }();
+    return factories;
+}
+
 // Whether the word, in any case, runs an operator that only removes entries or
 // asks the reset question. Found in place: memory may have run out.
 bool onlyRemovesOrAsksReset(const std::string_view& word)
@@ -38,10 +53,7 @@ bool onlyRemovesOrAsksReset(const std::string_view& word)
     if (word.size() > lower.size()) return false;
     std::transform(word.begin(), word.end(), lower.begin(), literal_text::lower);
     const engine::KeywordEntry* const entry = engine::findKeywordEntry(std::string_view(lower.data(), word.size()));
-    return entry != nullptr &&
-           std::any_of(std::begin(removingKeywords), std::end(removingKeywords), [&](const std::string_view& keyword) {
-               return engine::findKeywordEntry(keyword)->makeOperator == entry->makeOperator;
-           });
+    return entry != nullptr && std::ranges::find(removingFactories(), entry->makeOperator) != removingFactories().end();
 }
 
 // The word of a line of one word, where it stands in the line.
@@ -206,7 +218,7 @@ void ConsoleSession::runTokens(const std::string& line)
         if (words.atEnd() && pending.state() == PendingState::None && runSingleCommand(word)) return;
         // Without the memory the next screen is drawn with, a word could take
         // what that screen needs: only words that add nothing run until it is back.
-        if (!onlyRemoves(line) && !drawingMemoryBack()) {
+        if (!drawingReserve.held() && !onlyRemoves(line) && !drawingMemoryBack()) {
             refuseLine();
             return;
         }

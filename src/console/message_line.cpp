@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "console/message_line.h"
 #include "console/table_rows.h"
 #include "tables/constants.h"
 #include "tables/paper_sizes.h"

@@ -13,8 +13,8 @@
 // one it was written with); the directory is synced after, where it can be
 // opened, so that a file written survives a crash of the machine. A file of
 // that name keeps its old content until then; a symbolic link of that name is
-// replaced, not written through. Two writers of one name each write a temporary of their
-// own, so the file is always one of the whole documents.
+// replaced, not written through. Two writers of one name each write a
+// temporary of their own, so the file is always one of the whole documents.
 // Answers true when the file could not be written (`write` answering true
 // counts as such); the temporary file is then removed, as it is when `write`
 // throws, whose exception passes on, and when a signal that ends the run
