@@ -7,7 +7,7 @@
 #include "engine/operators/operator_catalogue.h"
 #include "engine/processor/matrix_kernels.h"
 #include "engine/processor/processor_support.h"
-#include "engine/processor/scaled_reals.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 

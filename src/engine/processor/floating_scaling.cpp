@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/processor/processor_support.h"
-#include "engine/processor/scaled_reals.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine::support {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/processor/scaled_reals.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine::kernels {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/processor/processor_support.h"
-#include "engine/processor/scaled_reals.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine::kernels {
 

@@ -1,4 +1,4 @@
-#include "engine/processor/scaled_reals.h"
+#include "engine/processor/scaled_numbers.h"
 
 #include <algorithm>
 #include <cmath>
