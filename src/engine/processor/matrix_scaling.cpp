@@ -1,9 +1,7 @@
 #include "engine/processor/matrix_scaling.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -12,86 +10,114 @@ namespace engine::kernels {
 
 namespace {
 
-// The binary exponent of a real entry: its magnitude lies in [2^e, 2^(e + 1)).
-// Nothing for a zero.
-std::optional<int> exponentOf(const ElementPtr& x)
+// Products of this many bits of exponent leave more than a hundred bits of the
+// double range around them.
+constexpr uint64_t kOrdinaryBits = 900;
+// Exact entries lie within 2^±64 of 1.
+constexpr int64_t kExactBits = 64;
+
+// The exponent of a finite x other than 0 (|x| in [2^(e - 1), 2^e)); 0 for
+// any other x.
+int64_t exponentOf(double x)
 {
-    const double value = support::realToDouble(x);
-    if (value == 0) return std::nullopt;
-    return std::ilogb(value);
+    int64_t exponent = 0;
+    support::withoutPowerOfTwo(x, exponent);
+    return exponent;
 }
 
-// The exponent that brings a largest exponent outside [-band, band] to 0, and
-// leaves one inside as it is.
-int shiftFor(int largest, int band) { return largest < -band || largest > band ? -largest : 0; }
+std::optional<double> realMagnitude(const ElementPtr& x)
+{
+    if (!support::isReal(x)) return std::nullopt;
+    const double magnitude = std::fabs(support::realToDouble(x));
+    if (!std::isfinite(magnitude)) return std::nullopt;
+    return magnitude;
+}
 
 }  // namespace
+
+int MatrixScaling::bandFor(uint64_t reach) { return static_cast<int>(kOrdinaryBits / std::max<uint64_t>(reach, 1)); }
+
+bool MatrixScaling::isOrdinary(double part, int band)
+{
+    const int64_t exponent = exponentOf(part);
+    return -band <= exponent && exponent <= band;
+}
+
+bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
+{
+    const auto isOrdinaryPart = [band](const ElementPtr& part) {
+        return !part->isType(ElementType::Floating) || isOrdinary(as<Floating>(part).getValue(), band);
+    };
+    if (!entry->isType(ElementType::Complex)) return isOrdinaryPart(entry);
+    const auto& z = as<Complex>(entry);
+    return isOrdinaryPart(z.getReal()) && isOrdinaryPart(z.getImaginary());
+}
+
+int64_t MatrixScaling::shiftToUnit(double largestMagnitude) { return -exponentOf(largestMagnitude); }
+
+std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
+{
+    if (!entry->isType(ElementType::Complex)) return realMagnitude(entry);
+    const auto& z = as<Complex>(entry);
+    const std::optional<double> real = realMagnitude(z.getReal());
+    const std::optional<double> imaginary = realMagnitude(z.getImaginary());
+    if (!real || !imaginary) return std::nullopt;
+    return std::max(*real, *imaginary);
+}
 
 std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, uint64_t reach)
 {
     const int band = bandFor(reach);
     const size_t n = static_cast<size_t>(matrix.getRowCount());
-    // The common case in one pass: every Floating within the band.
+    // The common case in one pass: every entry within the band. The exponent
+    // of each entry's magnitude is kept for the scaling (nothing for a zero).
     bool ordinary = true;
+    std::vector<std::vector<std::optional<int64_t>>> exponents(n);
     for (size_t i = 0; i < n; ++i) {
         for (const ElementPtr& x : matrix.getRow(i)) {
-            switch (x->type()) {
-                case ElementType::Integer: break;
-                // A Rational over zero has no exponent: the ordinary road refuses it.
-                case ElementType::Rational:
-                    if (!std::isfinite(support::realToDouble(x))) return std::nullopt;
-                    break;
-                case ElementType::Floating: {
-                    const double value = as<Floating>(x).getValue();
-                    if (!std::isfinite(value)) return std::nullopt;
-                    ordinary = ordinary && isOrdinary(value, band);
-                    break;
-                }
-                default: return std::nullopt;
-            }
+            const std::optional<double> magnitude = magnitudeOf(x);
+            if (!magnitude) return std::nullopt;
+            exponents[i].push_back(*magnitude == 0 ? std::nullopt : std::optional(exponentOf(*magnitude)));
+            ordinary = ordinary && isOrdinary(x, band);
         }
     }
     if (ordinary) return std::nullopt;
 
+    // Each row whose largest entry lies beyond 2^±64 to [1/2, 1), then each
+    // column likewise: the largest entry of every row and every column then
+    // lies within 2^±64, and rows and columns of exact entries stay exact.
+    // Shifts add, so every entry is scaled once, by the sum of its row's and
+    // its column's shift.
     MatrixScaling scaling;
     scaling.rowExponents.assign(n, 0);
     scaling.columnExponents.assign(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        int largest = INT_MIN;
-        for (const ElementPtr& x : matrix.getRow(i))
-            if (const std::optional<int> e = exponentOf(x)) largest = std::max(largest, *e);
-        if (largest != INT_MIN) scaling.rowExponents[i] = shiftFor(largest, band);
-    }
+    const auto shiftToLargest = [](const auto& shiftedExponents) -> int64_t {
+        std::optional<int64_t> largest;
+        for (const std::optional<int64_t>& e : shiftedExponents)
+            if (e && (!largest || *e > *largest)) largest = e;
+        return largest && (*largest < -kExactBits || *largest > kExactBits) ? -*largest : 0;
+    };
+    for (size_t i = 0; i < n; ++i) scaling.rowExponents[i] = shiftToLargest(exponents[i]);
     for (size_t j = 0; j < n; ++j) {
-        int largest = INT_MIN;
+        std::vector<std::optional<int64_t>> column;
         for (size_t i = 0; i < n; ++i)
-            if (const std::optional<int> e = exponentOf(matrix.getRow(i)[j]))
-                largest = std::max(largest, *e + scaling.rowExponents[i]);
-        if (largest != INT_MIN) scaling.columnExponents[j] = shiftFor(largest, band);
+            column.push_back(exponents[i][j] ? std::optional(*exponents[i][j] + scaling.rowExponents[i])
+                                             : std::nullopt);
+        scaling.columnExponents[j] = shiftToLargest(column);
     }
-    const auto isZero = [](int e) { return e == 0; };
+    const auto isZero = [](int64_t e) { return e == 0; };
     if (std::all_of(scaling.rowExponents.begin(), scaling.rowExponents.end(), isZero) &&
         std::all_of(scaling.columnExponents.begin(), scaling.columnExponents.end(), isZero))
         return std::nullopt;
     return scaling;
 }
 
-double MatrixScaling::scaledValue(const ElementPtr& entry, size_t i, size_t j) const
-{
-    return support::scaledBy(support::realToDouble(entry), shiftOf(i, j));
-}
-
 int64_t MatrixScaling::determinantExponent() const
 {
     int64_t sum = 0;
-    for (const int e : rowExponents) sum += e;
-    for (const int e : columnExponents) sum += e;
+    for (const int64_t e : rowExponents) sum += e;
+    for (const int64_t e : columnExponents) sum += e;
     return -sum;
-}
-
-int64_t MatrixScaling::inverseExponent(size_t i, size_t j) const
-{
-    return int64_t{columnExponents[i]} + rowExponents[j];
 }
 
 }  // namespace engine::kernels
