@@ -171,7 +171,7 @@ bool isFloatingData(const PlainNumber& x) { return x.isFloating(); }
 bool isFloatingData(const ElementPtr& x)
 {
     const auto isFloating = [](const ElementPtr& v) { return v->isType(ElementType::Floating); };
-    if (!x->isType(ElementType::Complex)) return isFloating(x);
+    if (!x->isType(ElementType::Complex) || support::holdsNoValue(x)) return isFloating(x);
     const auto& z = as<Complex>(x);
     return isFloating(z.getReal()) || isFloating(z.getImaginary());
 }

@@ -25,13 +25,15 @@ double ElementArithmetic::magnitude(const ElementPtr& x)
 {
     // A number that is not finite outranks every finite one; an element of
     // another kind ranks below them.
-    const bool isNumber = isReal(x) || x->isType(ElementType::Complex) || x->isType(ElementType::EInfinity);
+    const bool isNumber = isReal(x) || (x->isType(ElementType::Complex) && !support::holdsNoValue(x)) ||
+                          x->isType(ElementType::EInfinity);
     return MatrixScaling::magnitudeOf(x).value_or(isNumber ? std::numeric_limits<double>::infinity() : 0.0);
 }
 
 ElementPtr ElementArithmetic::timesPowerOfTwo(const ElementPtr& x, int64_t exponent)
 {
-    if (exponent == 0 || (!isReal(x) && !x->isType(ElementType::Complex)) || processor.isZero(x)) return x;
+    const bool isNumber = isReal(x) || (x->isType(ElementType::Complex) && !support::holdsNoValue(x));
+    if (exponent == 0 || !isNumber || processor.isZero(x)) return x;
     const auto part = [&](const ElementPtr& v) {
         if (!isReal(v) || isIntegerZero(v)) return v;
         return floating(support::scaledBy(toDouble(v), exponent));

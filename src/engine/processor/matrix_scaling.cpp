@@ -48,7 +48,7 @@ bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
     const auto isOrdinaryPart = [band](const ElementPtr& part) {
         return !part->isType(ElementType::Floating) || isOrdinary(as<Floating>(part).getValue(), band);
     };
-    if (!entry->isType(ElementType::Complex)) return isOrdinaryPart(entry);
+    if (!entry->isType(ElementType::Complex) || support::holdsNoValue(entry)) return isOrdinaryPart(entry);
     const auto& z = as<Complex>(entry);
     return isOrdinaryPart(z.getReal()) && isOrdinaryPart(z.getImaginary());
 }
@@ -57,7 +57,7 @@ int64_t MatrixScaling::shiftToUnit(double largestMagnitude) { return -exponentOf
 
 std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
 {
-    if (!entry->isType(ElementType::Complex)) return realMagnitude(entry);
+    if (!entry->isType(ElementType::Complex) || support::holdsNoValue(entry)) return realMagnitude(entry);
     const auto& z = as<Complex>(entry);
     const std::optional<double> real = realMagnitude(z.getReal());
     const std::optional<double> imaginary = realMagnitude(z.getImaginary());
