@@ -343,31 +343,31 @@ auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Co
 // Complex with a Floating part) keeps its exchange rule: its results are exact
 // whichever pivot it takes. For Floating data a small pivot magnifies the
 // rounding of every later step, so the pivot is the candidate of largest
-// magnitude in its column, each row's weighed by the power of two that brought
-// its largest entry to [1/2, 1) (MatrixScaling::shiftToUnit): a row does not
-// win by its scale alone. The weights are those of the operand's rows, less
-// the shift of each row where the matrix is scaled, so that a matrix takes
-// the same pivots, and gives the same digits, scaled or not.
+// magnitude in its column, each row's weighed by its shift in the balance of
+// the operand's rows and columns (MatrixScaling::balancedRowShifts): a row
+// does not win by its scale alone, nor by the scale of a column. The weights
+// are those of the operand's rows, less the shift of each row where the
+// matrix is scaled, so that a matrix takes the same pivots, and gives the same
+// digits, scaled or not, and so does the matrix times a power of two.
 struct Pivoting {
     bool byMagnitude = false;
     std::vector<int64_t> rowWeights;  // those of the rows of w as they stand
-
-    void followScaling(const MatrixScaling& scaling)
-    {
-        for (size_t i = 0; i < rowWeights.size(); ++i) rowWeights[i] -= scaling.rowShift(i);
-    }
 
     template <typename Arithmetic, typename Value>
     static Pivoting of(Arithmetic& arithmetic, const Rows<Value>& w, bool floatingData)
     {
         Pivoting pivoting{floatingData, {}};
         if (!floatingData) return pivoting;
-        for (const std::vector<Value>& row : w) {
-            double largest = 0;
-            for (const Value& x : row) largest = std::max(largest, arithmetic.magnitude(x));
-            pivoting.rowWeights.push_back(MatrixScaling::shiftToUnit(largest));
-        }
+        std::vector<std::vector<std::optional<int64_t>>> exponents(w.size());
+        for (size_t i = 0; i < w.size(); ++i)
+            for (const Value& x : w[i]) exponents[i].push_back(MatrixScaling::exponentOf(arithmetic.magnitude(x)));
+        pivoting.rowWeights = MatrixScaling::balancedRowShifts(exponents);
         return pivoting;
+    }
+
+    void followScaling(const MatrixScaling& scaling)
+    {
+        for (size_t i = 0; i < rowWeights.size(); ++i) rowWeights[i] -= scaling.rowShift(i);
     }
 };
 

@@ -18,7 +18,7 @@ constexpr int64_t kExactBits = 64;
 
 // The exponent of a finite x other than 0 (|x| in [2^(e - 1), 2^e)); 0 for
 // any other x.
-int64_t exponentOf(double x)
+int64_t frexpExponent(double x)
 {
     int64_t exponent = 0;
     support::withoutPowerOfTwo(x, exponent);
@@ -39,7 +39,7 @@ int MatrixScaling::bandFor(uint64_t reach) { return static_cast<int>(kOrdinaryBi
 
 bool MatrixScaling::isOrdinary(double part, int band)
 {
-    const int64_t exponent = exponentOf(part);
+    const int64_t exponent = frexpExponent(part);
     return -band <= exponent && exponent <= band;
 }
 
@@ -53,7 +53,49 @@ bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
     return isOrdinaryPart(z.getReal()) && isOrdinaryPart(z.getImaginary());
 }
 
-int64_t MatrixScaling::shiftToUnit(double largestMagnitude) { return -exponentOf(largestMagnitude); }
+std::optional<int64_t> MatrixScaling::exponentOf(double magnitude)
+{
+    if (magnitude == 0) return std::nullopt;
+    return frexpExponent(magnitude);
+}
+
+std::vector<int64_t> MatrixScaling::balancedRowShifts(const std::vector<std::vector<std::optional<int64_t>>>& exponents)
+{
+    const size_t n = exponents.size();
+    std::optional<int64_t> top;
+    for (const auto& row : exponents)
+        for (const std::optional<int64_t>& e : row)
+            if (e && (!top || *e > *top)) top = e;
+    std::vector<int64_t> rows(n, 0);
+    if (!top) return rows;
+    std::vector<int64_t> columns(n, 0);
+    // floor(x / 2), so that a largest entry below 1 moves up.
+    const auto half = [](int64_t x) { return x >= 0 ? x / 2 : -((1 - x) / 2); };
+    // The exponents span fewer than 2^12 bits; halving settles them in as
+    // many rounds, and the rounds stop earlier where nothing moves.
+    for (int round = 0; round < 24; ++round) {
+        std::vector<std::optional<int64_t>> rowLargest(n);
+        std::vector<std::optional<int64_t>> columnLargest(n);
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < n; ++j) {
+                if (!exponents[i][j]) continue;
+                const int64_t e = *exponents[i][j] - *top + rows[i] + columns[j];
+                if (!rowLargest[i] || e > *rowLargest[i]) rowLargest[i] = e;
+                if (!columnLargest[j] || e > *columnLargest[j]) columnLargest[j] = e;
+            }
+        }
+        bool moved = false;
+        for (size_t k = 0; k < n; ++k) {
+            const int64_t rowShift = rowLargest[k] ? -half(*rowLargest[k]) : 0;
+            const int64_t columnShift = columnLargest[k] ? -half(*columnLargest[k]) : 0;
+            rows[k] += rowShift;
+            columns[k] += columnShift;
+            moved = moved || rowShift != 0 || columnShift != 0;
+        }
+        if (!moved) break;
+    }
+    return rows;
+}
 
 std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
 {
@@ -77,7 +119,7 @@ std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, ui
         for (const ElementPtr& x : matrix.getRow(i)) {
             const std::optional<double> magnitude = magnitudeOf(x);
             if (!magnitude) return std::nullopt;
-            exponents[i].push_back(*magnitude == 0 ? std::nullopt : std::optional(exponentOf(*magnitude)));
+            exponents[i].push_back(exponentOf(*magnitude));
             ordinary = ordinary && isOrdinary(x, band);
         }
     }

@@ -50,9 +50,17 @@ public:
     // is of another kind.
     static std::optional<MatrixScaling> whereNeeded(const Matrix& matrix, uint64_t reach);
 
-    // The shift of a row or column whose largest magnitude is the given one:
-    // minus its exponent, which brings it to [1/2, 1); 0 for a zero.
-    static int64_t shiftToUnit(double largestMagnitude);
+    // The exponent of a finite magnitude other than 0; nothing for a zero.
+    static std::optional<int64_t> exponentOf(double magnitude);
+    // Row shifts of a balance of rows and columns by powers of two, from the
+    // exponents of the entries (nothing for a zero): each round shifts every
+    // row and every column by half the exponent of its largest entry, until
+    // the largest entry of each lies near 1. Scaling the rows or the columns
+    // of a matrix changes the balance of its entries little, so a choice
+    // made on it does not depend on the scales; scaling the whole matrix by
+    // a power of two changes no shift, since the exponents count from the
+    // largest entry's.
+    static std::vector<int64_t> balancedRowShifts(const std::vector<std::vector<std::optional<int64_t>>>& exponents);
     // The magnitude that scales an entry: the larger magnitude of its parts;
     // nothing for an entry that is not a finite number.
     static std::optional<double> magnitudeOf(const ElementPtr& entry);
