@@ -344,7 +344,7 @@ auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Co
 // whichever pivot it takes. For Floating data a small pivot magnifies the
 // rounding of every later step, so the pivot is the candidate of largest
 // magnitude in its column, each row's weighed by its shift in the balance of
-// the operand's rows and columns (MatrixScaling::balancedRowShifts): a row
+// the operand's rows and columns (MatrixScaling::balanced): a row
 // does not win by its scale alone, nor by the scale of a column. The weights
 // are those of the operand's rows, less the shift of each row where the
 // matrix is scaled, so that a matrix takes the same pivots, and gives the same
@@ -358,10 +358,12 @@ struct Pivoting {
     {
         Pivoting pivoting{floatingData, {}};
         if (!floatingData) return pivoting;
-        std::vector<std::vector<std::optional<int64_t>>> exponents(w.size());
+        // A value that is not finite counts as the largest double.
+        std::vector<std::vector<double>> magnitudes(w.size());
         for (size_t i = 0; i < w.size(); ++i)
-            for (const Value& x : w[i]) exponents[i].push_back(MatrixScaling::exponentOf(arithmetic.magnitude(x)));
-        pivoting.rowWeights = MatrixScaling::balancedRowShifts(exponents);
+            for (const Value& x : w[i])
+                magnitudes[i].push_back(std::min(arithmetic.magnitude(x), std::numeric_limits<double>::max()));
+        pivoting.rowWeights = MatrixScaling::balanced(magnitudes).rows;
         return pivoting;
     }
 
@@ -529,20 +531,33 @@ Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, Pivot
         if (arithmetic.hasGivenUp()) return r;
         if (!exchangeForPivot(arithmetic, w, &r, pivoting, i)) throw InvalidValue("DET_ZERO", context);
         const Value pivot = w[i][i];
-        if (!Arithmetic::keepsEveryDividend(pivot)) {
+        const auto dividePivotRow = [&] {
+            if (Arithmetic::keepsEveryDividend(pivot)) return;
             for (size_t c = 0; c < n; ++c) {
                 w[i][c] = arithmetic.div(w[i][c], pivot);
                 r[i][c] = arithmetic.div(r[i][c], pivot);
             }
-        }
-        for (size_t q = 0; q < n; ++q) {
-            if (q == i) continue;
-            const Value factor = w[q][i];
-            if (Arithmetic::skipsRowOperation(factor)) continue;
-            for (size_t c = 0; c < n; ++c) {
-                w[q][c] = arithmetic.sub(w[q][c], arithmetic.mul(w[i][c], factor));
-                r[q][c] = arithmetic.sub(r[q][c], arithmetic.mul(r[i][c], factor));
+        };
+        const auto subtractFromOthers = [&](const auto& factorOf) {
+            for (size_t q = 0; q < n; ++q) {
+                if (q == i) continue;
+                const Value factor = factorOf(q);
+                if (Arithmetic::skipsRowOperation(factor)) continue;
+                for (size_t c = 0; c < n; ++c) {
+                    w[q][c] = arithmetic.sub(w[q][c], arithmetic.mul(w[i][c], factor));
+                    r[q][c] = arithmetic.sub(r[q][c], arithmetic.mul(r[i][c], factor));
+                }
             }
+        };
+        if (pivoting.byMagnitude) {
+            // Floating data: the multipliers meet the pivot row before it is
+            // divided, so that a row equal to it leaves a row of exact zeros
+            // and a singular matrix shows no pivot.
+            subtractFromOthers([&](size_t q) { return arithmetic.div(w[q][i], pivot); });
+            dividePivotRow();
+        } else {
+            dividePivotRow();
+            subtractFromOthers([&](size_t q) { return w[q][i]; });
         }
     }
     return r;

@@ -1,6 +1,7 @@
 #include "engine/processor/matrix_scaling.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/processor/processor_support.h"
@@ -53,48 +54,55 @@ bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
     return isOrdinaryPart(z.getReal()) && isOrdinaryPart(z.getImaginary());
 }
 
-std::optional<int64_t> MatrixScaling::exponentOf(double magnitude)
+MatrixScaling::Balance MatrixScaling::balanced(const std::vector<std::vector<double>>& magnitudes)
 {
-    if (magnitude == 0) return std::nullopt;
-    return frexpExponent(magnitude);
-}
-
-std::vector<int64_t> MatrixScaling::balancedRowShifts(const std::vector<std::vector<std::optional<int64_t>>>& exponents)
-{
-    const size_t n = exponents.size();
+    const size_t n = magnitudes.size();
+    // The entries as scaled reals, their exponents counted from the largest
+    // one's; nothing for a zero.
+    std::vector<std::vector<std::optional<support::ScaledReal>>> entries(n);
     std::optional<int64_t> top;
-    for (const auto& row : exponents)
-        for (const std::optional<int64_t>& e : row)
-            if (e && (!top || *e > *top)) top = e;
-    std::vector<int64_t> rows(n, 0);
-    if (!top) return rows;
-    std::vector<int64_t> columns(n, 0);
-    // floor(x / 2), so that a largest entry below 1 moves up.
-    const auto half = [](int64_t x) { return x >= 0 ? x / 2 : -((1 - x) / 2); };
-    // The exponents span fewer than 2^12 bits; halving settles them in as
-    // many rounds, and the rounds stop earlier where nothing moves.
-    for (int round = 0; round < 24; ++round) {
-        std::vector<std::optional<int64_t>> rowLargest(n);
-        std::vector<std::optional<int64_t>> columnLargest(n);
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = 0; j < n; ++j) {
-                if (!exponents[i][j]) continue;
-                const int64_t e = *exponents[i][j] - *top + rows[i] + columns[j];
-                if (!rowLargest[i] || e > *rowLargest[i]) rowLargest[i] = e;
-                if (!columnLargest[j] || e > *columnLargest[j]) columnLargest[j] = e;
-            }
+    for (size_t i = 0; i < n; ++i) {
+        for (const double m : magnitudes[i]) {
+            entries[i].push_back(m == 0 ? std::nullopt : std::optional(support::ScaledReal::of(m)));
+            if (m != 0) top = std::max(top.value_or(INT64_MIN), entries[i].back()->exponent);
         }
-        bool moved = false;
+    }
+    Balance balance{std::vector<int64_t>(n, 0), std::vector<int64_t>(n, 0)};
+    if (!top) return balance;
+    std::vector<int64_t>& rows = balance.rows;
+    std::vector<int64_t>& columns = balance.columns;
+    // Shifts a line (a row or a column) by minus the exponent of the sum of
+    // its entries, which brings the sum to [1/2, 1); whether it moved.
+    const auto settle = [&](int64_t& shift, const auto& entryAt) {
+        std::optional<support::ScaledSum> sum;
         for (size_t k = 0; k < n; ++k) {
-            const int64_t rowShift = rowLargest[k] ? -half(*rowLargest[k]) : 0;
-            const int64_t columnShift = columnLargest[k] ? -half(*columnLargest[k]) : 0;
-            rows[k] += rowShift;
-            columns[k] += columnShift;
-            moved = moved || rowShift != 0 || columnShift != 0;
+            const std::optional<support::ScaledReal> term = entryAt(k);
+            if (!term) continue;
+            if (sum)
+                sum->add(*term);
+            else
+                sum.emplace(*term);
         }
+        if (!sum) return false;
+        const int64_t exponent = sum->value().exponent;
+        shift -= exponent;
+        return exponent != 0;
+    };
+    const auto entry = [&](size_t i, size_t j) -> std::optional<support::ScaledReal> {
+        if (!entries[i][j]) return std::nullopt;
+        return support::ScaledReal{entries[i][j]->mantissa, entries[i][j]->exponent - *top + rows[i] + columns[j]};
+    };
+    // The alternation converges to the scaling that makes every row and
+    // column sum 1, which scaling the operand's rows or columns does not
+    // change; where it only circles near it, the rounds end.
+    for (int round = 0; round < 64; ++round) {
+        bool moved = false;
+        for (size_t i = 0; i < n; ++i) moved = settle(rows[i], [&](size_t j) { return entry(i, j); }) || moved;
+        for (size_t j = 0; j < n; ++j) moved = settle(columns[j], [&](size_t i) { return entry(i, j); }) || moved;
         if (!moved) break;
     }
-    return rows;
+    for (int64_t& shift : rows) shift -= *top;
+    return balance;
 }
 
 std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
@@ -111,42 +119,33 @@ std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, ui
 {
     const int band = bandFor(reach);
     const size_t n = static_cast<size_t>(matrix.getRowCount());
-    // The common case in one pass: every entry within the band. The exponent
-    // of each entry's magnitude is kept for the scaling (nothing for a zero).
+    // The common case in one pass: every entry within the band. The magnitude
+    // of each entry is kept for the scaling.
     bool ordinary = true;
-    std::vector<std::vector<std::optional<int64_t>>> exponents(n);
+    std::vector<std::vector<double>> magnitudes(n);
     for (size_t i = 0; i < n; ++i) {
         for (const ElementPtr& x : matrix.getRow(i)) {
             const std::optional<double> magnitude = magnitudeOf(x);
             if (!magnitude) return std::nullopt;
-            exponents[i].push_back(exponentOf(*magnitude));
+            magnitudes[i].push_back(*magnitude);
             ordinary = ordinary && isOrdinary(x, band);
         }
     }
     if (ordinary) return std::nullopt;
 
-    // Each row whose largest entry lies beyond 2^±64 to [1/2, 1), then each
-    // column likewise: the largest entry of every row and every column then
-    // lies within 2^±64, and rows and columns of exact entries stay exact.
-    // Shifts add, so every entry is scaled once, by the sum of its row's and
-    // its column's shift.
-    MatrixScaling scaling;
-    scaling.rowExponents.assign(n, 0);
-    scaling.columnExponents.assign(n, 0);
-    const auto shiftToLargest = [](const auto& shiftedExponents) -> int64_t {
-        std::optional<int64_t> largest;
-        for (const std::optional<int64_t>& e : shiftedExponents)
-            if (e && (!largest || *e > *largest)) largest = e;
-        return largest && (*largest < -kExactBits || *largest > kExactBits) ? -*largest : 0;
+    // The balance of rows and columns, where a shift within 2^±64 is left
+    // out: rows and columns of exact entries stay exact, and the largest entry
+    // of every row and column still lies within 2^±128 of 1. Shifts add, so
+    // every entry is scaled once, by the sum of its row's and its column's.
+    Balance balance = balanced(magnitudes);
+    const auto withinExactRange = [](int64_t& shift) {
+        if (-kExactBits <= shift && shift <= kExactBits) shift = 0;
     };
-    for (size_t i = 0; i < n; ++i) scaling.rowExponents[i] = shiftToLargest(exponents[i]);
-    for (size_t j = 0; j < n; ++j) {
-        std::vector<std::optional<int64_t>> column;
-        for (size_t i = 0; i < n; ++i)
-            column.push_back(exponents[i][j] ? std::optional(*exponents[i][j] + scaling.rowExponents[i])
-                                             : std::nullopt);
-        scaling.columnExponents[j] = shiftToLargest(column);
-    }
+    std::for_each(balance.rows.begin(), balance.rows.end(), withinExactRange);
+    std::for_each(balance.columns.begin(), balance.columns.end(), withinExactRange);
+    MatrixScaling scaling;
+    scaling.rowExponents = std::move(balance.rows);
+    scaling.columnExponents = std::move(balance.columns);
     const auto isZero = [](int64_t e) { return e == 0; };
     if (std::all_of(scaling.rowExponents.begin(), scaling.rowExponents.end(), isZero) &&
         std::all_of(scaling.columnExponents.begin(), scaling.columnExponents.end(), isZero))

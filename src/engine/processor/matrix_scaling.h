@@ -2,7 +2,7 @@
 
 // A square matrix of real or complex entries scaled by powers of two, row by
 // row and column by column, so that the largest entry of each row and of each
-// column lies within 2^±64 of 1. The determinant and the inverse of a matrix
+// column lies near 1. The determinant and the inverse of a matrix
 // whose Floating entries lie far from 1 form products far beyond the range of
 // doubles even where the result is an ordinary double: a determinant
 // overflows to an infinity or into a difference of infinities, or underflows
@@ -44,23 +44,26 @@ public:
 
     // The scaling of a square matrix whose entries are all numbers (Integer,
     // Rational, finite Floating, or a Complex of them) where one of them is
-    // not ordinary for reach: every row whose largest entry lies beyond 2^±64
-    // is scaled to bring it to [1/2, 1), then every column likewise. Nothing
-    // where no entry needs it, where that changes no entry, or where an entry
-    // is of another kind.
+    // not ordinary for reach: the balance of its rows and columns, less the
+    // shifts within 2^±64. Nothing where no entry needs it, where that changes
+    // no entry, or where an entry is of another kind.
     static std::optional<MatrixScaling> whereNeeded(const Matrix& matrix, uint64_t reach);
 
-    // The exponent of a finite magnitude other than 0; nothing for a zero.
-    static std::optional<int64_t> exponentOf(double magnitude);
-    // Row shifts of a balance of rows and columns by powers of two, from the
-    // exponents of the entries (nothing for a zero): each round shifts every
-    // row and every column by half the exponent of its largest entry, until
-    // the largest entry of each lies near 1. Scaling the rows or the columns
-    // of a matrix changes the balance of its entries little, so a choice
-    // made on it does not depend on the scales; scaling the whole matrix by
-    // a power of two changes no shift, since the exponents count from the
-    // largest entry's.
-    static std::vector<int64_t> balancedRowShifts(const std::vector<std::vector<std::optional<int64_t>>>& exponents);
+    // A balance of rows and columns by powers of two, from the magnitudes of
+    // the entries (finite): rows and columns are shifted in turn, each by
+    // minus the exponent of the sum of its entries, towards the scaling under
+    // which every row and every column sums to 1. That scaling does not
+    // depend on the scales of the operand's rows and columns, so a choice
+    // made on the balanced entries hardly does, and a matrix far from 1 keeps
+    // its intermediates in range; scaling the whole matrix by 2^k adds -k to
+    // every row's shift and changes nothing else, since the rounds count from
+    // the largest entry's exponent.
+    struct Balance {
+        std::vector<int64_t> rows;
+        std::vector<int64_t> columns;
+    };
+    static Balance balanced(const std::vector<std::vector<double>>& magnitudes);
+
     // The magnitude that scales an entry: the larger magnitude of its parts;
     // nothing for an entry that is not a finite number.
     static std::optional<double> magnitudeOf(const ElementPtr& entry);
