@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -57,51 +58,56 @@ bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
 MatrixScaling::Balance MatrixScaling::balanced(const std::vector<std::vector<double>>& magnitudes)
 {
     const size_t n = magnitudes.size();
-    // The entries as scaled reals, their exponents counted from the largest
-    // one's; nothing for a zero.
-    std::vector<std::vector<std::optional<support::ScaledReal>>> entries(n);
+    // The binary logarithms of the entries, counted from the largest entry's
+    // exponent; nothing for a zero.
+    std::vector<std::vector<std::optional<double>>> logarithms(n);
     std::optional<int64_t> top;
+    for (const auto& row : magnitudes)
+        for (const double m : row)
+            if (m != 0) top = std::max(top.value_or(INT64_MIN), frexpExponent(m));
+    Balance balance{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+    if (!top) return balance;
     for (size_t i = 0; i < n; ++i) {
         for (const double m : magnitudes[i]) {
-            entries[i].push_back(m == 0 ? std::nullopt : std::optional(support::ScaledReal::of(m)));
-            if (m != 0) top = std::max(top.value_or(INT64_MIN), entries[i].back()->exponent);
+            int64_t exponent = -*top;
+            const double mantissa = support::withoutPowerOfTwo(m, exponent);
+            logarithms[i].push_back(m == 0 ? std::nullopt
+                                           : std::optional(static_cast<double>(exponent) + std::log2(mantissa)));
         }
     }
-    Balance balance{std::vector<int64_t>(n, 0), std::vector<int64_t>(n, 0)};
-    if (!top) return balance;
-    std::vector<int64_t>& rows = balance.rows;
-    std::vector<int64_t>& columns = balance.columns;
-    // Shifts a line (a row or a column) by minus the exponent of the sum of
-    // its entries, which brings the sum to [1/2, 1); whether it moved.
-    const auto settle = [&](int64_t& shift, const auto& entryAt) {
-        std::optional<support::ScaledSum> sum;
-        for (size_t k = 0; k < n; ++k) {
-            const std::optional<support::ScaledReal> term = entryAt(k);
-            if (!term) continue;
-            if (sum)
-                sum->add(*term);
-            else
-                sum.emplace(*term);
-        }
-        if (!sum) return false;
-        const int64_t exponent = sum->value().exponent;
-        shift -= exponent;
-        return exponent != 0;
+    std::vector<double>& rows = balance.rows;
+    std::vector<double>& columns = balance.columns;
+    // Sets a line's (a row's or a column's) shift so that its entries sum to
+    // 1, the sum formed against its largest entry; gives how far it moved.
+    const auto settle = [&](double& shift, const auto& logarithmAt) {
+        std::optional<double> largest;
+        for (size_t k = 0; k < n; ++k)
+            if (const std::optional<double> l = logarithmAt(k)) largest = std::max(largest.value_or(*l), *l);
+        if (!largest) return 0.0;
+        double sum = 0;
+        for (size_t k = 0; k < n; ++k)
+            if (const std::optional<double> l = logarithmAt(k)) sum += std::exp2(*l - *largest);
+        const double moved = *largest + std::log2(sum);
+        shift -= moved;
+        return std::fabs(moved);
     };
-    const auto entry = [&](size_t i, size_t j) -> std::optional<support::ScaledReal> {
-        if (!entries[i][j]) return std::nullopt;
-        return support::ScaledReal{entries[i][j]->mantissa, entries[i][j]->exponent - *top + rows[i] + columns[j]};
+    const auto entry = [&](size_t i, size_t j) -> std::optional<double> {
+        if (!logarithms[i][j]) return std::nullopt;
+        return *logarithms[i][j] + rows[i] + columns[j];
     };
-    // The alternation converges to the scaling that makes every row and
-    // column sum 1, which scaling the operand's rows or columns does not
-    // change; where it only circles near it, the rounds end.
-    for (int round = 0; round < 64; ++round) {
-        bool moved = false;
-        for (size_t i = 0; i < n; ++i) moved = settle(rows[i], [&](size_t j) { return entry(i, j); }) || moved;
-        for (size_t j = 0; j < n; ++j) moved = settle(columns[j], [&](size_t i) { return entry(i, j); }) || moved;
-        if (!moved) break;
+    // Rows and columns in turn converge to the scaling under which every row
+    // and column sums to 1; the rounds stop once no row moves by more than
+    // 2^-10 of a binary place, or after enough of them for any matrix whose
+    // pivots the balance should decide.
+    constexpr double kSettled = 0x1p-10;
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round) {
+        double moved = 0;
+        for (size_t i = 0; i < n; ++i) moved = std::max(moved, settle(rows[i], [&](size_t j) { return entry(i, j); }));
+        for (size_t j = 0; j < n; ++j) settle(columns[j], [&](size_t i) { return entry(i, j); });
+        if (moved <= kSettled && round > 0) break;
     }
-    for (int64_t& shift : rows) shift -= *top;
+    for (double& shift : rows) shift -= static_cast<double>(*top);
     return balance;
 }
 
@@ -137,15 +143,15 @@ std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, ui
     // out: rows and columns of exact entries stay exact, and the largest entry
     // of every row and column still lies within 2^±128 of 1. Shifts add, so
     // every entry is scaled once, by the sum of its row's and its column's.
-    Balance balance = balanced(magnitudes);
-    const auto withinExactRange = [](int64_t& shift) {
-        if (-kExactBits <= shift && shift <= kExactBits) shift = 0;
+    const Balance balance = balanced(magnitudes);
+    const auto powerOfTwo = [](double shift) {
+        const auto whole = static_cast<int64_t>(std::lround(shift));
+        return -kExactBits <= whole && whole <= kExactBits ? 0 : whole;
     };
-    std::for_each(balance.rows.begin(), balance.rows.end(), withinExactRange);
-    std::for_each(balance.columns.begin(), balance.columns.end(), withinExactRange);
     MatrixScaling scaling;
-    scaling.rowExponents = std::move(balance.rows);
-    scaling.columnExponents = std::move(balance.columns);
+    std::transform(balance.rows.begin(), balance.rows.end(), std::back_inserter(scaling.rowExponents), powerOfTwo);
+    std::transform(balance.columns.begin(), balance.columns.end(), std::back_inserter(scaling.columnExponents),
+                   powerOfTwo);
     const auto isZero = [](int64_t e) { return e == 0; };
     if (std::all_of(scaling.rowExponents.begin(), scaling.rowExponents.end(), isZero) &&
         std::all_of(scaling.columnExponents.begin(), scaling.columnExponents.end(), isZero))

@@ -49,18 +49,18 @@ public:
     // no entry, or where an entry is of another kind.
     static std::optional<MatrixScaling> whereNeeded(const Matrix& matrix, uint64_t reach);
 
-    // A balance of rows and columns by powers of two, from the magnitudes of
-    // the entries (finite): rows and columns are shifted in turn, each by
-    // minus the exponent of the sum of its entries, towards the scaling under
-    // which every row and every column sums to 1. That scaling does not
-    // depend on the scales of the operand's rows and columns, so a choice
-    // made on the balanced entries hardly does, and a matrix far from 1 keeps
-    // its intermediates in range; scaling the whole matrix by 2^k adds -k to
-    // every row's shift and changes nothing else, since the rounds count from
-    // the largest entry's exponent.
+    // A balance of rows and columns, from the magnitudes of the entries
+    // (finite): the binary logarithms of the factors under which every row
+    // and every column sums to 1, reached by scaling rows and columns in turn.
+    // That scaling does not depend on the scales of the operand's rows and
+    // columns, so a choice made on the balanced entries does not either, and
+    // a matrix far from 1 keeps its intermediates in range once balanced;
+    // scaling the whole matrix by 2^k adds -k to every row's factor and
+    // changes nothing else, since the rounds count from the largest entry's
+    // exponent.
     struct Balance {
-        std::vector<int64_t> rows;
-        std::vector<int64_t> columns;
+        std::vector<double> rows;
+        std::vector<double> columns;
     };
     static Balance balanced(const std::vector<std::vector<double>>& magnitudes);
 
