@@ -351,7 +351,7 @@ auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Co
 // digits, scaled or not, and so does the matrix times a power of two.
 struct Pivoting {
     bool byMagnitude = false;
-    std::vector<double> rowWeights;  // binary logarithms, those of the rows of w as they stand
+    std::vector<int64_t> rowWeights;  // those of the rows of w as they stand
 
     template <typename Arithmetic, typename Value>
     static Pivoting of(Arithmetic& arithmetic, const Rows<Value>& w, bool floatingData)
@@ -363,27 +363,34 @@ struct Pivoting {
         for (size_t i = 0; i < w.size(); ++i)
             for (const Value& x : w[i])
                 magnitudes[i].push_back(std::min(arithmetic.magnitude(x), std::numeric_limits<double>::max()));
-        pivoting.rowWeights = MatrixScaling::balanced(magnitudes).rows;
+        // Whole powers of two: the choice then rests on exact comparisons of
+        // the values, not on the last bits of the balance's logarithms.
+        for (const double weight : MatrixScaling::balanced(magnitudes).rows)
+            pivoting.rowWeights.push_back(std::llround(weight));
         return pivoting;
     }
 
     void followScaling(const MatrixScaling& scaling)
     {
-        for (size_t i = 0; i < rowWeights.size(); ++i) rowWeights[i] -= static_cast<double>(scaling.rowShift(i));
+        for (size_t i = 0; i < rowWeights.size(); ++i) rowWeights[i] -= scaling.rowShift(i);
     }
 };
 
-// The binary logarithm of a candidate's magnitude and its weight: a weight
-// moves it by any factor without overflow. A number that is not finite
-// outranks every finite one, and a candidate that is not a number
+// The weighed magnitude of a candidate, compared by its exponent first: a
+// weight moves it by any power of two without overflow. A number that is not
+// finite counts as the largest double, and a candidate that is not a number
 // (magnitude 0 although not zero) ranks below every number.
-inline double weighedMagnitude(double magnitude, double weight)
+inline support::ScaledReal weighedMagnitude(double magnitude, int64_t weight)
 {
-    if (!(magnitude > 0)) return -std::numeric_limits<double>::infinity();
-    if (std::isinf(magnitude)) return magnitude;
-    int64_t exponent = 0;
-    const double mantissa = support::withoutPowerOfTwo(magnitude, exponent);
-    return static_cast<double>(exponent) + std::log2(mantissa) + weight;
+    if (!(magnitude > 0)) return {0.0, INT64_MIN};
+    support::ScaledReal weighed = support::ScaledReal::of(std::min(magnitude, std::numeric_limits<double>::max()));
+    weighed.exponent += weight;
+    return weighed;
+}
+
+inline bool isLarger(const support::ScaledReal& a, const support::ScaledReal& b)
+{
+    return a.exponent != b.exponent ? a.exponent > b.exponent : a.mantissa > b.mantissa;
 }
 
 // Makes w[k][k] a pivot that is not zero, exchanging the same rows of the
@@ -402,11 +409,12 @@ std::optional<size_t> exchangeForPivot(Arithmetic& arithmetic, Rows<Value>& w,
     };
     if (pivoting.byMagnitude) {
         std::optional<size_t> pivot;
-        double largest = 0;
+        support::ScaledReal largest;
         for (size_t l = k; l < w.size(); ++l) {
             if (arithmetic.isZero(w[l][k])) continue;
-            const double candidate = weighedMagnitude(arithmetic.magnitude(w[l][k]), pivoting.rowWeights[l]);
-            if (!pivot || candidate > largest) {
+            const support::ScaledReal candidate =
+                weighedMagnitude(arithmetic.magnitude(w[l][k]), pivoting.rowWeights[l]);
+            if (!pivot || isLarger(candidate, largest)) {
                 pivot = l;
                 largest = candidate;
             }
