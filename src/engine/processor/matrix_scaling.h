@@ -1,9 +1,9 @@
 #pragma once
 
 // A square matrix of real or complex entries scaled by powers of two, row by
-// row and column by column, so that the largest entry of each row and of each
-// column lies near 1. The determinant and the inverse of a matrix
-// whose Floating entries lie far from 1 form products far beyond the range of
+// row and column by column, so that the entries of each row and of each
+// column sum to about 1. The determinant and the inverse of a matrix whose
+// Floating entries lie far from 1 form products far beyond the range of
 // doubles even where the result is an ordinary double: a determinant
 // overflows to an infinity or into a difference of infinities, or underflows
 // and a nonsingular matrix counts as singular. A power of two scales exactly,
