@@ -1,5 +1,6 @@
 #include <optional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
@@ -159,14 +160,12 @@ constexpr uint64_t kEliminationReach = 3;
 
 // Whether a value read from an entry lies within the band of the scaling, and
 // whether it makes the matrix one of Floating data.
-bool isOrdinary(int64_t, int) { return true; }
 bool isOrdinary(const PlainNumber& x, int band)
 {
     return !x.isFloating() || kernels::MatrixScaling::isOrdinary(x.getFloating(), band);
 }
 bool isOrdinary(const ElementPtr& x, int band) { return kernels::MatrixScaling::isOrdinary(x, band); }
 
-bool isFloatingData(int64_t) { return false; }
 bool isFloatingData(const PlainNumber& x) { return x.isFloating(); }
 bool isFloatingData(const ElementPtr& x)
 {
@@ -201,14 +200,23 @@ auto startingRows(Arithmetic& arithmetic, const Matrix& matrix)
     return std::tuple{std::move(rows), std::move(scaling), std::move(pivoting)};
 }
 
+// Bare integers are exact and lie within every band: they start from the
+// operand's rows, with the exchange rule.
+template <typename Arithmetic>
+constexpr bool onBareIntegers = std::is_same_v<typename Arithmetic::Value, int64_t>;
+
 // The values and the element of the determinant and the inverse by
 // elimination, for any arithmetic.
 auto determinantValue(const Matrix& matrix)
 {
     return [&matrix](auto& arithmetic) {
-        auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
-        return kernels::eliminationDeterminant(arithmetic, std::move(rows), std::move(pivoting),
-                                               scaling ? scaling->determinantExponent() : 0);
+        if constexpr (onBareIntegers<std::remove_reference_t<decltype(arithmetic)>>) {
+            return kernels::eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix), kernels::Pivoting());
+        } else {
+            auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
+            return kernels::eliminationDeterminant(arithmetic, std::move(rows), std::move(pivoting),
+                                                   scaling ? scaling->determinantExponent() : 0);
+        }
     };
 }
 
@@ -220,14 +228,19 @@ auto determinantElement(GeneralProcessor& processor)
 auto inverseValues(const Matrix& matrix, const char* context)
 {
     return [&matrix, context](auto& arithmetic) {
-        auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
-        auto inverse = kernels::gaussJordanInverse(arithmetic, std::move(rows), std::move(pivoting), context);
-        if (scaling) {
-            for (size_t i = 0; i < inverse.size(); ++i)
-                for (size_t j = 0; j < inverse[i].size(); ++j)
-                    inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
+        if constexpr (onBareIntegers<std::remove_reference_t<decltype(arithmetic)>>) {
+            return kernels::gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), kernels::Pivoting(),
+                                               context);
+        } else {
+            auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
+            auto inverse = kernels::gaussJordanInverse(arithmetic, std::move(rows), std::move(pivoting), context);
+            if (scaling) {
+                for (size_t i = 0; i < inverse.size(); ++i)
+                    for (size_t j = 0; j < inverse[i].size(); ++j)
+                        inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
+            }
+            return inverse;
         }
-        return inverse;
     };
 }
 
