@@ -1,4 +1,6 @@
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
@@ -39,16 +41,6 @@ const Matrix& requireSquareMatrix(const char* context, const ElementPtr& x)
     const auto& matrix = as<Matrix>(x);
     if (!matrix.isSquare()) throw BadArgument("BAD_MSIZ", context);
     return matrix;
-}
-
-// The rows of a matrix in memory; the order fits size_t.
-size_t orderOf(const Matrix& matrix) { return static_cast<size_t>(matrix.getRowCount()); }
-
-Rows rowsOf(const Matrix& matrix)
-{
-    Rows rows;
-    for (size_t i = 0; i < orderOf(matrix); ++i) rows.push_back(matrix.getRow(i));
-    return rows;
 }
 
 template <typename Arithmetic, typename Visit = kernels::IgnoreValue>
@@ -162,12 +154,69 @@ auto entriesOf(const kernels::Rows<ElementPtr>& rows)
     };
 }
 
+// The eliminations divide by a pivot before they multiply, so their products
+// gather no more entries than those of order 3.
+constexpr uint64_t kEliminationReach = 3;
+
+// Whether a value read from an entry lies within the band of the scaling, and
+// whether it makes the matrix one of Floating data.
+bool isOrdinary(const PlainNumber& x, int band)
+{
+    return !x.isFloating() || kernels::MatrixScaling::isOrdinary(x.getFloating(), band);
+}
+bool isOrdinary(const ElementPtr& x, int band) { return kernels::MatrixScaling::isOrdinary(x, band); }
+
+bool isFloatingData(const PlainNumber& x) { return x.isFloating(); }
+bool isFloatingData(const ElementPtr& x)
+{
+    const auto isFloating = [](const ElementPtr& v) { return v->isType(ElementType::Floating); };
+    if (!x->isType(ElementType::Complex) || support::holdsNoValue(x)) return isFloating(x);
+    const auto& z = as<Complex>(x);
+    return isFloating(z.getReal()) || isFloating(z.getImaginary());
+}
+
+// The rows an elimination starts from, read in one pass with the tests of
+// their entries: the operand's or, where an entry lies far from 1 and the
+// matrix needs it, those of the scaled matrix, with their scaling; and how the
+// elimination chooses its pivots.
+template <typename Arithmetic>
+auto startingRows(Arithmetic& arithmetic, const Matrix& matrix)
+{
+    using Value = typename Arithmetic::Value;
+    const int band = kernels::MatrixScaling::bandFor(kEliminationReach);
+    bool ordinary = true;
+    bool floatingData = false;
+    kernels::Rows<Value> rows = plainRowsOf(arithmetic, matrix, [&](const Value& x) {
+        ordinary = ordinary && isOrdinary(x, band);
+        floatingData = floatingData || isFloatingData(x);
+    });
+    kernels::Pivoting pivoting = kernels::Pivoting::of(arithmetic, rows, floatingData);
+    std::optional<kernels::MatrixScaling> scaling;
+    if (!ordinary) scaling = kernels::MatrixScaling::whereNeeded(matrix, kEliminationReach);
+    if (scaling) {
+        rows = kernels::scaledRows(arithmetic, matrix, *scaling);
+        pivoting.followScaling(*scaling);
+    }
+    return std::tuple{std::move(rows), std::move(scaling), std::move(pivoting)};
+}
+
+// Bare integers are exact and lie within every band: they start from the
+// operand's rows, with the exchange rule.
+template <typename Arithmetic>
+constexpr bool onBareIntegers = std::is_same_v<typename Arithmetic::Value, int64_t>;
+
 // The values and the element of the determinant and the inverse by
 // elimination, for any arithmetic.
 auto determinantValue(const Matrix& matrix)
 {
     return [&matrix](auto& arithmetic) {
-        return kernels::eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix));
+        if constexpr (onBareIntegers<std::remove_reference_t<decltype(arithmetic)>>) {
+            return kernels::eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix), kernels::Pivoting());
+        } else {
+            auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
+            return kernels::eliminationDeterminant(arithmetic, std::move(rows), std::move(pivoting),
+                                                   scaling ? scaling->determinantExponent() : 0);
+        }
     };
 }
 
@@ -179,7 +228,19 @@ auto determinantElement(GeneralProcessor& processor)
 auto inverseValues(const Matrix& matrix, const char* context)
 {
     return [&matrix, context](auto& arithmetic) {
-        return kernels::gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), context);
+        if constexpr (onBareIntegers<std::remove_reference_t<decltype(arithmetic)>>) {
+            return kernels::gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), kernels::Pivoting(),
+                                               context);
+        } else {
+            auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
+            auto inverse = kernels::gaussJordanInverse(arithmetic, std::move(rows), std::move(pivoting), context);
+            if (scaling) {
+                for (size_t i = 0; i < inverse.size(); ++i)
+                    for (size_t j = 0; j < inverse[i].size(); ++j)
+                        inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
+            }
+            return inverse;
+        }
     };
 }
 
@@ -188,83 +249,7 @@ auto inverseElement(GeneralProcessor& processor)
     return [&processor](auto values) { return matrixOf(processor, std::move(values)); };
 }
 
-// The element that convert makes of compute(arithmetic) on plain numbers where
-// they stand in, else the one that convertElements makes of it on elements.
-template <typename Compute, typename Convert, typename ConvertElements>
-ElementPtr onPlainNumbersOrElements(GeneralProcessor& processor, Compute&& compute, Convert&& convert,
-                                    ConvertElements&& convertElements)
-{
-    std::optional<ElementPtr> plain = kernels::onPlainNumbers(
-        processor, [&](kernels::PlainArithmetic& arithmetic) { return convert(compute(arithmetic)); });
-    if (plain) return std::move(*plain);
-    kernels::ElementArithmetic elements(processor);
-    return convertElements(compute(elements));
-}
-
-// The eliminations divide by a pivot before they multiply, so their products
-// gather no more entries than those of order 3.
-constexpr uint64_t kEliminationReach = 3;
-
-bool isOrdinary(const PlainNumber& x, int band)
-{
-    return !x.isFloating() || kernels::MatrixScaling::isOrdinary(x.getFloating(), band);
-}
-
-bool isOrdinary(const ElementPtr& x, int band)
-{
-    return !x->isType(ElementType::Floating) || kernels::MatrixScaling::isOrdinary(as<Floating>(x).getValue(), band);
-}
-
-// The rows an elimination starts from: the operand's, read in one pass with
-// the test of its Floating entries, or, where one lies far from 1 and the
-// matrix needs it, those of the scaled matrix, with their scaling.
-template <typename Arithmetic>
-auto startingRows(Arithmetic& arithmetic, const Matrix& matrix)
-{
-    using Value = typename Arithmetic::Value;
-    const int band = kernels::MatrixScaling::bandFor(kEliminationReach);
-    bool ordinary = true;
-    kernels::Rows<Value> rows =
-        plainRowsOf(arithmetic, matrix, [&](const Value& x) { ordinary = ordinary && isOrdinary(x, band); });
-    std::optional<kernels::MatrixScaling> scaling;
-    if (!ordinary) scaling = kernels::MatrixScaling::whereNeeded(matrix, kEliminationReach);
-    if (scaling) rows = kernels::scaledRows(arithmetic, matrix, *scaling);
-    return std::pair{std::move(rows), std::move(scaling)};
-}
-
 }  // namespace
-
-ElementPtr kernels::determinantByElimination(GeneralProcessor& processor, const Matrix& matrix)
-{
-    if (std::optional<ElementPtr> exact =
-            onIntegers(processor, determinantValue(matrix), determinantElement(processor)))
-        return std::move(*exact);
-    const auto compute = [&](auto& arithmetic) {
-        auto [rows, scaling] = startingRows(arithmetic, matrix);
-        return eliminationDeterminant(arithmetic, std::move(rows), scaling ? scaling->determinantExponent() : 0);
-    };
-    return onPlainNumbersOrElements(processor, compute, determinantElement(processor),
-                                    [](ElementPtr determinant) { return determinant; });
-}
-
-ElementPtr kernels::inverseByElimination(GeneralProcessor& processor, const Matrix& matrix, const char* context)
-{
-    if (std::optional<ElementPtr> exact =
-            onIntegers(processor, inverseValues(matrix, context), inverseElement(processor)))
-        return std::move(*exact);
-    const auto compute = [&](auto& arithmetic) {
-        auto [rows, scaling] = startingRows(arithmetic, matrix);
-        auto inverse = gaussJordanInverse(arithmetic, std::move(rows), context);
-        if (scaling) {
-            for (size_t i = 0; i < inverse.size(); ++i)
-                for (size_t j = 0; j < inverse[i].size(); ++j)
-                    inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
-        }
-        return inverse;
-    };
-    return onPlainNumbersOrElements(processor, compute, inverseElement(processor),
-                                    [](Rows<ElementPtr> rows) { return makeElement<Matrix>(std::move(rows)); });
-}
 
 std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix)
 {
@@ -274,7 +259,7 @@ std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& p
 ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Matrix& matrix)
 {
     ElementArithmetic arithmetic(processor);
-    return eliminationDeterminant(arithmetic, rowsOf(matrix));
+    return determinantValue(matrix)(arithmetic);
 }
 
 std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
@@ -286,7 +271,7 @@ std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& proce
 ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context)
 {
     ElementArithmetic arithmetic(processor);
-    return makeElement<Matrix>(gaussJordanInverse(arithmetic, rowsOf(matrix), context));
+    return makeElement<Matrix>(inverseValues(matrix, context)(arithmetic));
 }
 
 GeneralProcessor::Ptr GeneralProcessor::transpose(const Ptr& x)
@@ -318,7 +303,8 @@ GeneralProcessor::Ptr GeneralProcessor::determinant(const Ptr& x)
     const uint64_t n = matrix.getRowCount();
     if (n == 1) return matrix.getElement(0, 0);
     if (n >= 4) {
-        Ptr result = kernels::determinantByElimination(*this, matrix);
+        std::optional<Ptr> plain = kernels::determinantOnPlainNumbers(*this, matrix);
+        Ptr result = plain ? std::move(*plain) : kernels::determinantOnElements(*this, matrix);
         if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
         return result;
     }
@@ -341,8 +327,10 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
         return makeElement<Matrix>(Rows{{inv(a00)}});
     }
     if (n >= 4)
-        return support::underOverflowTrap<InvalidValue>(
-            *this, context, [&] { return kernels::inverseByElimination(*this, matrix, context); });
+        return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
+            std::optional<Ptr> plain = kernels::inverseOnPlainNumbers(*this, matrix, context);
+            return plain ? std::move(*plain) : kernels::inverseOnElements(*this, matrix, context);
+        });
 
     // Orders 2 and 3: the determinant is formed before the trap is set, both of
     // the scaled matrix where its entries need it.
@@ -350,6 +338,8 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
     const auto invert = [&](const auto& a, const auto& finish) {
         const Ptr det = smallDeterminant(*this, order, a);
         if (isZero(det)) throw BadArgument("DET_ZERO", context);
+        // Every entry over an infinite determinant would be a zero: no inverse.
+        if (det->isType(ElementType::EInfinity)) throw InvalidValue("TOO_LRGE", context);
         return support::underOverflowTrap<InvalidValue>(*this, context,
                                                         [&] { return smallInverse(*this, order, a, det, finish); });
     };

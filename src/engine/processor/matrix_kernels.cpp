@@ -1,6 +1,7 @@
 #include "engine/processor/matrix_kernels.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/processor/scaled_numbers.h"
 
@@ -20,24 +21,26 @@ bool isFiniteNumber(const PlainNumber& x)
 
 }  // namespace
 
-ElementPtr ElementArithmetic::withoutPowerOfTwo(const ElementPtr& x, int64_t& exponent)
+double ElementArithmetic::magnitude(const ElementPtr& x)
 {
-    if (!x->isType(ElementType::Floating)) return x;
-    const double value = as<Floating>(x).getValue();
-    const double mantissa = support::withoutPowerOfTwo(value, exponent);
-    return mantissa == value ? x : makeElement<Floating>(mantissa);
+    // A number that is not finite outranks every finite one; an element of
+    // another kind ranks below them.
+    const bool isNumber = isReal(x) || (x->isType(ElementType::Complex) && !support::holdsNoValue(x)) ||
+                          x->isType(ElementType::EInfinity);
+    return MatrixScaling::magnitudeOf(x).value_or(isNumber ? std::numeric_limits<double>::infinity() : 0.0);
 }
 
 ElementPtr ElementArithmetic::timesPowerOfTwo(const ElementPtr& x, int64_t exponent)
 {
-    if (exponent == 0 || !support::isReal(x) || processor.isZero(x)) return x;
-    return floating(support::scaledBy(support::realToDouble(x), exponent));
-}
-
-PlainNumber PlainArithmetic::withoutPowerOfTwo(const PlainNumber& x, int64_t& exponent)
-{
-    if (!x.isFloating()) return x;
-    return PlainNumber::ofFloating(support::withoutPowerOfTwo(x.getFloating(), exponent));
+    const bool isNumber = isReal(x) || (x->isType(ElementType::Complex) && !support::holdsNoValue(x));
+    if (exponent == 0 || !isNumber || processor.isZero(x)) return x;
+    const auto part = [&](const ElementPtr& v) {
+        if (!isReal(v) || isIntegerZero(v)) return v;
+        return floating(support::scaledBy(toDouble(v), exponent));
+    };
+    if (isReal(x)) return part(x);
+    const auto& z = as<Complex>(x);
+    return support::setComplex(processor, part(z.getReal()), part(z.getImaginary()));
 }
 
 PlainNumber PlainArithmetic::timesPowerOfTwo(const PlainNumber& x, int64_t exponent)

@@ -10,10 +10,12 @@
 // hand anything else back to a wider arithmetic before they have raised a
 // flag.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "engine/processor/matrix_scaling.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine::kernels {
 
@@ -47,14 +50,18 @@ public:
     // Never: a step that cannot go on throws.
     static bool hasGivenUp() { return false; }
 
-    // For a scaled matrix (matrix_scaling.h) and the product of a
-    // determinant: an entry as it is, a double as a Floating (through
-    // makeFloating, an infinity with FLT_OF), a Floating's power of two taken
-    // out into exponent, and a real value times 2^exponent.
+    // For a scaled matrix (matrix_scaling.h), the choice of a pivot and the
+    // product of a determinant: an entry as it is; a double as a Floating
+    // (through makeFloating, an infinity with FLT_OF); a number times
+    // 2^exponent, a Complex part by part; the magnitude of a value, a
+    // Complex's by its larger part, and a real value as a double.
     static Value entry(const ElementPtr& x) { return x; }
     static bool isReal(const Value& x) { return support::isReal(x); }
+    static bool isFloating(const Value& x) { return x->isType(ElementType::Floating); }
+    static bool isIntegerZero(const Value& x) { return support::isIntegerZero(x); }
+    static double toDouble(const Value& x) { return support::realToDouble(x); }
+    static double magnitude(const Value& x);
     Value floating(double x) { return support::makeFloating(processor, x); }
-    Value withoutPowerOfTwo(const Value& x, int64_t& exponent);
     Value timesPowerOfTwo(const Value& x, int64_t exponent);
 
     bool isZero(const Value& x) { return processor.isZero(x); }
@@ -109,8 +116,11 @@ public:
     // 2^exponent may be infinite, which elementOf turns into an infinity with
     // FLT_OF.
     static bool isReal(const Value&) { return true; }
+    static bool isFloating(const Value& x) { return x.isFloating(); }
+    static bool isIntegerZero(const Value& x) { return x.isIntegerZero(); }
+    static double toDouble(const Value& x) { return x.toDouble(); }
+    static double magnitude(const Value& x) { return std::fabs(x.toDouble()); }
     static Value floating(double x) { return PlainNumber::ofFloating(x); }
-    static Value withoutPowerOfTwo(const Value& x, int64_t& exponent);
     static Value timesPowerOfTwo(const Value& x, int64_t exponent);
 
     bool isZero(const Value& x) { return x.isZero(); }
@@ -196,9 +206,14 @@ public:
     }
 
     static Value integer(int64_t value) { return value; }
-    // Integers carry no power of two apart.
+    // Integers are exact: they take no pivot by magnitude and carry no power
+    // of two apart, and a Floating is none of them.
     static bool isReal(Value) { return true; }
-    static Value withoutPowerOfTwo(Value x, int64_t&) { return x; }
+    static bool isFloating(Value) { return false; }
+    static bool isIntegerZero(Value x) { return x == 0; }
+    static double toDouble(Value x) { return static_cast<double>(x); }
+    static double magnitude(Value x) { return std::fabs(toDouble(x)); }
+    Value floating(double) { return giveUp(); }
     static Value timesPowerOfTwo(Value x, int64_t) { return x; }
     static bool skipsRowOperation(Value multiplier) { return multiplier == 0; }
     static bool keepsEveryDividend(Value divisor) { return divisor == 1; }
@@ -324,37 +339,114 @@ auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Co
     return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) { return convert(compute(arithmetic)); });
 }
 
-// Makes w[k][k] a pivot that is not zero. A zero entry there is exchanged with
-// every later row whose entry in column k is not zero, one after the other, and
-// the same rows of the companion (when given) with it. Gives the number of
-// exchanges, or nothing when column k holds only zeros from row k down.
+// How an elimination chooses its pivots. Exact data (no Floating entry and no
+// Complex with a Floating part) keeps its exchange rule: its results are exact
+// whichever pivot it takes. For Floating data a small pivot magnifies the
+// rounding of every later step, so the pivot is the candidate of largest
+// magnitude in its column, each row's weighed by its shift in the balance of
+// the operand's rows and columns (MatrixScaling::balanced): a row
+// does not win by its scale alone, nor by the scale of a column. The weights
+// are those of the operand's rows, less the shift of each row where the
+// matrix is scaled, so that a matrix takes the same pivots, and gives the same
+// digits, scaled or not, and so does the matrix times a power of two.
+struct Pivoting {
+    bool byMagnitude = false;
+    std::vector<int64_t> rowWeights;  // those of the rows of w as they stand
+
+    template <typename Arithmetic, typename Value>
+    static Pivoting of(Arithmetic& arithmetic, const Rows<Value>& w, bool floatingData)
+    {
+        Pivoting pivoting{floatingData, {}};
+        if (!floatingData) return pivoting;
+        // A value that is not finite counts as the largest double.
+        std::vector<std::vector<double>> magnitudes(w.size());
+        for (size_t i = 0; i < w.size(); ++i)
+            for (const Value& x : w[i])
+                magnitudes[i].push_back(std::min(arithmetic.magnitude(x), std::numeric_limits<double>::max()));
+        // Whole powers of two: the choice then rests on exact comparisons of
+        // the values, not on the last bits of the balance's logarithms.
+        for (const double weight : MatrixScaling::balanced(magnitudes).rows)
+            pivoting.rowWeights.push_back(std::llround(weight));
+        return pivoting;
+    }
+
+    void followScaling(const MatrixScaling& scaling)
+    {
+        for (size_t i = 0; i < rowWeights.size(); ++i) rowWeights[i] -= scaling.rowShift(i);
+    }
+};
+
+// The weighed magnitude of a candidate, compared by its exponent first: a
+// weight moves it by any power of two without overflow. A number that is not
+// finite counts as the largest double, and a candidate that is not a number
+// (magnitude 0 although not zero) ranks below every number.
+inline support::ScaledReal weighedMagnitude(double magnitude, int64_t weight)
+{
+    if (!(magnitude > 0)) return {0.0, INT64_MIN};
+    support::ScaledReal weighed = support::ScaledReal::of(std::min(magnitude, std::numeric_limits<double>::max()));
+    weighed.exponent += weight;
+    return weighed;
+}
+
+inline bool isLarger(const support::ScaledReal& a, const support::ScaledReal& b)
+{
+    return a.exponent != b.exponent ? a.exponent > b.exponent : a.mantissa > b.mantissa;
+}
+
+// Makes w[k][k] a pivot that is not zero, exchanging the same rows of the
+// companion (when given) and the row weights. Gives the number of exchanges,
+// or nothing when column k holds only zeros from row k down. For exact data a
+// zero entry there is exchanged with every later row whose entry in column k
+// is not zero, one after the other; for Floating data the row of the pivot
+// takes the place of row k.
 template <typename Arithmetic, typename Value>
 std::optional<size_t> exchangeForPivot(Arithmetic& arithmetic, Rows<Value>& w,
-                                       std::type_identity_t<Rows<Value>>* companion, size_t k)
+                                       std::type_identity_t<Rows<Value>>* companion, Pivoting& pivoting, size_t k)
 {
+    const auto exchange = [&](size_t l) {
+        std::swap(w[l], w[k]);
+        if (companion) std::swap((*companion)[l], (*companion)[k]);
+    };
+    if (pivoting.byMagnitude) {
+        std::optional<size_t> pivot;
+        support::ScaledReal largest;
+        for (size_t l = k; l < w.size(); ++l) {
+            if (arithmetic.isZero(w[l][k])) continue;
+            const support::ScaledReal candidate =
+                weighedMagnitude(arithmetic.magnitude(w[l][k]), pivoting.rowWeights[l]);
+            if (!pivot || isLarger(candidate, largest)) {
+                pivot = l;
+                largest = candidate;
+            }
+        }
+        if (!pivot) return std::nullopt;
+        if (*pivot == k) return 0;
+        exchange(*pivot);
+        std::swap(pivoting.rowWeights[*pivot], pivoting.rowWeights[k]);
+        return 1;
+    }
     if (!arithmetic.isZero(w[k][k])) return 0;
     size_t exchanges = 0;
     for (size_t l = k + 1; l < w.size(); ++l) {
         if (arithmetic.isZero(w[l][k])) continue;
-        std::swap(w[l], w[k]);
-        if (companion) std::swap((*companion)[l], (*companion)[k]);
+        exchange(l);
         ++exchanges;
     }
     if (exchanges == 0) return std::nullopt;
     return exchanges;
 }
 
-// Elimination below the diagonal without magnitude pivoting, for the
-// determinant of order 4 and more; a column without a pivot ends it with a zero
-// on the diagonal. Gives the sign of the row exchanges.
+// Elimination below the diagonal, for the determinant of order 4 and more; a
+// column without a pivot ends it with a zero on the diagonal. Gives the sign
+// of the row exchanges.
 template <typename Arithmetic, typename Value>
-Value eliminateBelowDiagonal(Arithmetic& arithmetic, Rows<Value>& w)
+Value eliminateBelowDiagonal(Arithmetic& arithmetic, Rows<Value>& w, Pivoting& pivoting)
 {
     const size_t n = w.size();
     Value sign = Arithmetic::integer(1);
     for (size_t k = 0; k < n; ++k) {
         if (arithmetic.hasGivenUp()) return sign;
-        const auto exchanges = exchangeForPivot(arithmetic, w, nullptr, k);
+        const auto exchanges = exchangeForPivot(arithmetic, w, nullptr, pivoting, k);
         if (!exchanges) break;
         for (size_t e = 0; e < *exchanges; ++e) sign = arithmetic.neg(sign);
         for (size_t q = k + 1; q < n; ++q) {
@@ -367,32 +459,46 @@ Value eliminateBelowDiagonal(Arithmetic& arithmetic, Rows<Value>& w)
 }
 
 // The determinant times 2^exponent: the sign times the diagonal left by the
-// elimination. The product carries the power of two of each Floating factor
-// apart, so that no partial product leaves the range where the determinant
-// does not; where the partial products stay in range the digits are those of
-// the plain product.
+// elimination. Where a step of the product multiplies two real values, one of
+// them a Floating and neither the Integer 0, it is the double product of the
+// two, and from there the product is carried as a scaled real until a factor
+// of another kind meets it: no partial product leaves the range where the
+// determinant does not, and where the partial products stay in range the
+// digits are those of the plain product.
 template <typename Arithmetic, typename Value = typename Arithmetic::Value>
-Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, int64_t exponent = 0)
+Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, Pivoting pivoting, int64_t exponent = 0)
 {
-    Value product = eliminateBelowDiagonal(arithmetic, w);
+    Value product = eliminateBelowDiagonal(arithmetic, w, pivoting);
     if (arithmetic.hasGivenUp()) return product;
+    std::optional<support::ScaledReal> scaled;
     for (size_t i = 0; i < w.size(); ++i) {
         const Value& factor = w[i][i];
-        if (arithmetic.isReal(product) && arithmetic.isReal(factor)) {
-            product = arithmetic.mul(product, arithmetic.withoutPowerOfTwo(factor, exponent));
-            product = arithmetic.withoutPowerOfTwo(product, exponent);
-        } else {
-            // A factor of another kind meets the whole product.
-            product = arithmetic.mul(arithmetic.timesPowerOfTwo(product, exponent), factor);
-            exponent = 0;
+        const bool realFactor = arithmetic.isReal(factor) && !arithmetic.isIntegerZero(factor);
+        const bool floatingStep =
+            realFactor && (scaled || (arithmetic.isReal(product) && !arithmetic.isIntegerZero(product) &&
+                                      (arithmetic.isFloating(product) || arithmetic.isFloating(factor))));
+        if (floatingStep) {
+            const support::ScaledReal start = scaled ? *scaled : support::ScaledReal::of(arithmetic.toDouble(product));
+            scaled = start.times(support::ScaledReal::of(arithmetic.toDouble(factor)));
+            continue;
         }
+        if (scaled && arithmetic.isIntegerZero(factor)) {
+            // The Integer 0 absorbs a Floating.
+            product = factor;
+        } else {
+            if (scaled) product = arithmetic.floating(scaled->toDouble());
+            product = arithmetic.mul(product, factor);
+        }
+        scaled.reset();
     }
+    if (scaled)
+        return arithmetic.floating(support::ScaledReal{scaled->mantissa, scaled->exponent + exponent}.toDouble());
     return arithmetic.timesPowerOfTwo(product, exponent);
 }
 
 // The rows of the scaled matrix as the values of an arithmetic: an entry that
-// keeps its scale and an Integer 0 stay as they are, every other entry is a
-// Floating.
+// keeps its scale and an Integer 0 stay as they are, every other entry is the
+// operand's times its power of two, of Floatings.
 template <typename Arithmetic>
 Rows<typename Arithmetic::Value> scaledRows(Arithmetic& arithmetic, const Matrix& matrix, const MatrixScaling& scaling)
 {
@@ -404,7 +510,7 @@ Rows<typename Arithmetic::Value> scaledRows(Arithmetic& arithmetic, const Matrix
             const ElementPtr& x = row[j];
             rows[i].push_back(scaling.keepsEntry(i, j) || support::isIntegerZero(x)
                                   ? arithmetic.entry(x)
-                                  : arithmetic.floating(scaling.scaledValue(x, i, j)));
+                                  : arithmetic.timesPowerOfTwo(arithmetic.entry(x), scaling.shiftOf(i, j)));
         }
     }
     return rows;
@@ -413,7 +519,7 @@ Rows<typename Arithmetic::Value> scaledRows(Arithmetic& arithmetic, const Matrix
 // Gauss-Jordan elimination of order 4 and more: the rows of w become the
 // identity while the same steps turn the identity into the inverse.
 template <typename Arithmetic, typename Value = typename Arithmetic::Value>
-Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, const char* context)
+Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, Pivoting pivoting, const char* context)
 {
     // A local, not the parameter, so that its memory is free again when the
     // caller builds the result from the inverse.
@@ -427,22 +533,35 @@ Rows<Value> gaussJordanInverse(Arithmetic& arithmetic, Rows<Value> matrix, const
     }
     for (size_t i = 0; i < n; ++i) {
         if (arithmetic.hasGivenUp()) return r;
-        if (!exchangeForPivot(arithmetic, w, &r, i)) throw InvalidValue("DET_ZERO", context);
+        if (!exchangeForPivot(arithmetic, w, &r, pivoting, i)) throw InvalidValue("DET_ZERO", context);
         const Value pivot = w[i][i];
-        if (!Arithmetic::keepsEveryDividend(pivot)) {
+        const auto dividePivotRow = [&] {
+            if (Arithmetic::keepsEveryDividend(pivot)) return;
             for (size_t c = 0; c < n; ++c) {
                 w[i][c] = arithmetic.div(w[i][c], pivot);
                 r[i][c] = arithmetic.div(r[i][c], pivot);
             }
-        }
-        for (size_t q = 0; q < n; ++q) {
-            if (q == i) continue;
-            const Value factor = w[q][i];
-            if (Arithmetic::skipsRowOperation(factor)) continue;
-            for (size_t c = 0; c < n; ++c) {
-                w[q][c] = arithmetic.sub(w[q][c], arithmetic.mul(w[i][c], factor));
-                r[q][c] = arithmetic.sub(r[q][c], arithmetic.mul(r[i][c], factor));
+        };
+        const auto subtractFromOthers = [&](const auto& factorOf) {
+            for (size_t q = 0; q < n; ++q) {
+                if (q == i) continue;
+                const Value factor = factorOf(q);
+                if (Arithmetic::skipsRowOperation(factor)) continue;
+                for (size_t c = 0; c < n; ++c) {
+                    w[q][c] = arithmetic.sub(w[q][c], arithmetic.mul(w[i][c], factor));
+                    r[q][c] = arithmetic.sub(r[q][c], arithmetic.mul(r[i][c], factor));
+                }
             }
+        };
+        if (pivoting.byMagnitude) {
+            // Floating data: the multipliers meet the pivot row before it is
+            // divided, so that a row equal to it leaves a row of exact zeros
+            // and a singular matrix shows no pivot.
+            subtractFromOthers([&](size_t q) { return arithmetic.div(w[q][i], pivot); });
+            dividePivotRow();
+        } else {
+            dividePivotRow();
+            subtractFromOthers([&](size_t q) { return w[q][i]; });
         }
     }
     return r;
@@ -456,18 +575,13 @@ auto productEntry(Arithmetic& arithmetic, uint64_t innerCount, Left&& left, Righ
     return support::sumOfTerms(arithmetic, innerCount, [&](uint64_t k) { return arithmetic.mul(left(k), right(k)); });
 }
 
-// The determinant and the inverse of a square matrix of order 4 and more
-// (matrix_algebra.cpp): on bare integers where they stand in; then, for a
-// matrix whose Floating entries lie far from 1, of the scaled matrix, scaled
-// back; otherwise on plain numbers and, where they cannot stand in, on
-// elements.
-ElementPtr determinantByElimination(GeneralProcessor& processor, const Matrix& matrix);
-ElementPtr inverseByElimination(GeneralProcessor& processor, const Matrix& matrix, const char* context);
-
 // The kernels of the matrix operations on a square matrix of order 4 and more
 // (matrix_algebra.cpp) and of the product of a tuple or matrix with a tuple or
 // matrix whose inner dimensions agree (collections.cpp), each on plain numbers
-// (nothing where they cannot stand in) and on elements.
+// (nothing where they cannot stand in) and on elements. The determinant and
+// the inverse run on bare integers first where those stand in, and, for a
+// matrix whose Floating entries lie far from 1, on the scaled matrix, their
+// results scaled back.
 std::optional<ElementPtr> determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix);
 ElementPtr determinantOnElements(GeneralProcessor& processor, const Matrix& matrix);
 std::optional<ElementPtr> inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix, const char* context);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <iterator>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -12,86 +12,159 @@ namespace engine::kernels {
 
 namespace {
 
-// The binary exponent of a real entry: its magnitude lies in [2^e, 2^(e + 1)).
-// Nothing for a zero.
-std::optional<int> exponentOf(const ElementPtr& x)
+// Products of this many bits of exponent leave more than a hundred bits of the
+// double range around them.
+constexpr uint64_t kOrdinaryBits = 900;
+// Exact entries lie within 2^±64 of 1.
+constexpr int64_t kExactBits = 64;
+
+// The exponent of a finite x other than 0 (|x| in [2^(e - 1), 2^e)); 0 for
+// any other x.
+int64_t frexpExponent(double x)
 {
-    const double value = support::realToDouble(x);
-    if (value == 0) return std::nullopt;
-    return std::ilogb(value);
+    int64_t exponent = 0;
+    support::withoutPowerOfTwo(x, exponent);
+    return exponent;
 }
 
-// The exponent that brings a largest exponent outside [-band, band] to 0, and
-// leaves one inside as it is.
-int shiftFor(int largest, int band) { return largest < -band || largest > band ? -largest : 0; }
+std::optional<double> realMagnitude(const ElementPtr& x)
+{
+    if (!support::isReal(x)) return std::nullopt;
+    const double magnitude = std::fabs(support::realToDouble(x));
+    if (!std::isfinite(magnitude)) return std::nullopt;
+    return magnitude;
+}
 
 }  // namespace
+
+int MatrixScaling::bandFor(uint64_t reach) { return static_cast<int>(kOrdinaryBits / std::max<uint64_t>(reach, 1)); }
+
+bool MatrixScaling::isOrdinary(double part, int band)
+{
+    const int64_t exponent = frexpExponent(part);
+    return -band <= exponent && exponent <= band;
+}
+
+bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
+{
+    const auto isOrdinaryPart = [band](const ElementPtr& part) {
+        return !part->isType(ElementType::Floating) || isOrdinary(as<Floating>(part).getValue(), band);
+    };
+    if (!entry->isType(ElementType::Complex) || support::holdsNoValue(entry)) return isOrdinaryPart(entry);
+    const auto& z = as<Complex>(entry);
+    return isOrdinaryPart(z.getReal()) && isOrdinaryPart(z.getImaginary());
+}
+
+MatrixScaling::Balance MatrixScaling::balanced(const std::vector<std::vector<double>>& magnitudes)
+{
+    const size_t n = magnitudes.size();
+    // The binary logarithms of the entries, counted from the largest entry's
+    // exponent; nothing for a zero.
+    std::vector<std::vector<std::optional<double>>> logarithms(n);
+    std::optional<int64_t> top;
+    for (const auto& row : magnitudes)
+        for (const double m : row)
+            if (m != 0) top = std::max(top.value_or(INT64_MIN), frexpExponent(m));
+    Balance balance{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+    if (!top) return balance;
+    for (size_t i = 0; i < n; ++i) {
+        for (const double m : magnitudes[i]) {
+            int64_t exponent = -*top;
+            const double mantissa = support::withoutPowerOfTwo(m, exponent);
+            logarithms[i].push_back(m == 0 ? std::nullopt
+                                           : std::optional(static_cast<double>(exponent) + std::log2(mantissa)));
+        }
+    }
+    std::vector<double>& rows = balance.rows;
+    std::vector<double>& columns = balance.columns;
+    // Sets a line's (a row's or a column's) shift so that its entries sum to
+    // 1, the sum formed against its largest entry; gives how far it moved.
+    const auto settle = [&](double& shift, const auto& logarithmAt) {
+        std::optional<double> largest;
+        for (size_t k = 0; k < n; ++k)
+            if (const std::optional<double> l = logarithmAt(k)) largest = std::max(largest.value_or(*l), *l);
+        if (!largest) return 0.0;
+        double sum = 0;
+        for (size_t k = 0; k < n; ++k)
+            if (const std::optional<double> l = logarithmAt(k)) sum += std::exp2(*l - *largest);
+        const double moved = *largest + std::log2(sum);
+        shift -= moved;
+        return std::fabs(moved);
+    };
+    const auto entry = [&](size_t i, size_t j) -> std::optional<double> {
+        if (!logarithms[i][j]) return std::nullopt;
+        return *logarithms[i][j] + rows[i] + columns[j];
+    };
+    // Rows and columns in turn converge to the scaling under which every row
+    // and column sums to 1; the rounds stop once no row moves by more than
+    // 2^-10 of a binary place, or after enough of them for any matrix whose
+    // pivots the balance should decide.
+    constexpr double kSettled = 0x1p-10;
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round) {
+        double moved = 0;
+        for (size_t i = 0; i < n; ++i) moved = std::max(moved, settle(rows[i], [&](size_t j) { return entry(i, j); }));
+        for (size_t j = 0; j < n; ++j) settle(columns[j], [&](size_t i) { return entry(i, j); });
+        if (moved <= kSettled && round > 0) break;
+    }
+    for (double& shift : rows) shift -= static_cast<double>(*top);
+    return balance;
+}
+
+std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
+{
+    if (!entry->isType(ElementType::Complex) || support::holdsNoValue(entry)) return realMagnitude(entry);
+    const auto& z = as<Complex>(entry);
+    const std::optional<double> real = realMagnitude(z.getReal());
+    const std::optional<double> imaginary = realMagnitude(z.getImaginary());
+    if (!real || !imaginary) return std::nullopt;
+    return std::max(*real, *imaginary);
+}
 
 std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, uint64_t reach)
 {
     const int band = bandFor(reach);
     const size_t n = static_cast<size_t>(matrix.getRowCount());
-    // The common case in one pass: every Floating within the band.
+    // The common case in one pass: every entry within the band. The magnitude
+    // of each entry is kept for the scaling.
     bool ordinary = true;
+    std::vector<std::vector<double>> magnitudes(n);
     for (size_t i = 0; i < n; ++i) {
         for (const ElementPtr& x : matrix.getRow(i)) {
-            switch (x->type()) {
-                case ElementType::Integer: break;
-                // A Rational over zero has no exponent: the ordinary road refuses it.
-                case ElementType::Rational:
-                    if (!std::isfinite(support::realToDouble(x))) return std::nullopt;
-                    break;
-                case ElementType::Floating: {
-                    const double value = as<Floating>(x).getValue();
-                    if (!std::isfinite(value)) return std::nullopt;
-                    ordinary = ordinary && isOrdinary(value, band);
-                    break;
-                }
-                default: return std::nullopt;
-            }
+            const std::optional<double> magnitude = magnitudeOf(x);
+            if (!magnitude) return std::nullopt;
+            magnitudes[i].push_back(*magnitude);
+            ordinary = ordinary && isOrdinary(x, band);
         }
     }
     if (ordinary) return std::nullopt;
 
+    // The balance of rows and columns, where a shift within 2^±64 is left
+    // out: rows and columns of exact entries stay exact, and the largest entry
+    // of every row and column still lies within 2^±128 of 1. Shifts add, so
+    // every entry is scaled once, by the sum of its row's and its column's.
+    const Balance balance = balanced(magnitudes);
+    const auto powerOfTwo = [](double shift) {
+        const auto whole = static_cast<int64_t>(std::lround(shift));
+        return -kExactBits <= whole && whole <= kExactBits ? 0 : whole;
+    };
     MatrixScaling scaling;
-    scaling.rowExponents.assign(n, 0);
-    scaling.columnExponents.assign(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        int largest = INT_MIN;
-        for (const ElementPtr& x : matrix.getRow(i))
-            if (const std::optional<int> e = exponentOf(x)) largest = std::max(largest, *e);
-        if (largest != INT_MIN) scaling.rowExponents[i] = shiftFor(largest, band);
-    }
-    for (size_t j = 0; j < n; ++j) {
-        int largest = INT_MIN;
-        for (size_t i = 0; i < n; ++i)
-            if (const std::optional<int> e = exponentOf(matrix.getRow(i)[j]))
-                largest = std::max(largest, *e + scaling.rowExponents[i]);
-        if (largest != INT_MIN) scaling.columnExponents[j] = shiftFor(largest, band);
-    }
-    const auto isZero = [](int e) { return e == 0; };
+    std::transform(balance.rows.begin(), balance.rows.end(), std::back_inserter(scaling.rowExponents), powerOfTwo);
+    std::transform(balance.columns.begin(), balance.columns.end(), std::back_inserter(scaling.columnExponents),
+                   powerOfTwo);
+    const auto isZero = [](int64_t e) { return e == 0; };
     if (std::all_of(scaling.rowExponents.begin(), scaling.rowExponents.end(), isZero) &&
         std::all_of(scaling.columnExponents.begin(), scaling.columnExponents.end(), isZero))
         return std::nullopt;
     return scaling;
 }
 
-double MatrixScaling::scaledValue(const ElementPtr& entry, size_t i, size_t j) const
-{
-    return support::scaledBy(support::realToDouble(entry), shiftOf(i, j));
-}
-
 int64_t MatrixScaling::determinantExponent() const
 {
     int64_t sum = 0;
-    for (const int e : rowExponents) sum += e;
-    for (const int e : columnExponents) sum += e;
+    for (const int64_t e : rowExponents) sum += e;
+    for (const int64_t e : columnExponents) sum += e;
     return -sum;
-}
-
-int64_t MatrixScaling::inverseExponent(size_t i, size_t j) const
-{
-    return int64_t{columnExponents[i]} + rowExponents[j];
 }
 
 }  // namespace engine::kernels

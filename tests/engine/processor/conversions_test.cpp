@@ -81,6 +81,10 @@ TEST_F(Conversions, IntoNumbersAndBooleans)
          "Floating 9.2233720368547758e+18"},
         {"floating of word", &GeneralProcessor::toFloating, binary16(65535), "Floating 65535"},
         {"floating of true", &GeneralProcessor::toFloating, boolean(true), "Floating 1"},
+        // A zero reading is no negative word: nothing is added to it.
+        {"floating of zero qword", &GeneralProcessor::toFloating, binary64(0), "Floating 0"},
+        {"floating of zero byte", &GeneralProcessor::toFloating, binary8(0), "Floating 0"},
+        {"floating of false", &GeneralProcessor::toFloating, boolean(false), "Floating 0"},
         {"floating of integer", &GeneralProcessor::toFloating, integer(-3), "Floating -3"},
         {"floating of 2^53 + 1 rounds", &GeneralProcessor::toFloating, integer(9007199254740993),
          "Floating 9007199254740992"},

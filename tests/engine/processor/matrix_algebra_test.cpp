@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <complex>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "engine/processor/processor_test_support.h"
@@ -607,6 +610,200 @@ TEST_F(MatrixAlgebra, ARationalOverZeroBesideAFarEntryTakesTheOrdinaryRoad)
     const ElementPtr far = matrix({{floating(1e300), rational(1, 0)}, {integer(0), floating(1e-300)}});
     static_cast<void>(p.determinant(far));
     static_cast<void>(p.inv(far));
+    EXPECT_EQ(p.getTrapMask(), 0);
+}
+
+// Ordinary matrices on which an elimination without pivots by magnitude, or
+// a scaling that looks only at the largest entry of each row and column, or
+// none at all for Complex entries, gives a plainly wrong value. The expected
+// values are those of exact rational arithmetic on the operands' doubles
+// (mpmath at 300 bits and more), each within a few units in the last place.
+
+std::complex<double> complexValueOf(const ElementPtr& x)
+{
+    if (!x->isType(engine::ElementType::Complex)) return valueOf(x);
+    const auto& z = engine::as<engine::Complex>(x);
+    return {valueOf(z.getReal()), valueOf(z.getImaginary())};
+}
+
+ElementPtr complexMatrix(const std::vector<std::vector<std::complex<double>>>& rows)
+{
+    std::vector<engine::ElementVector> elements;
+    for (const auto& values : rows) {
+        engine::ElementVector& entries = elements.emplace_back();
+        for (const std::complex<double> v : values) entries.push_back(complex(floating(v.real()), floating(v.imag())));
+    }
+    return matrix(elements);
+}
+
+struct TrueValueCase {
+    const char* name;
+    ElementPtr operand;
+    std::complex<double> determinant;                        // NAN where not checked
+    std::vector<std::vector<std::complex<double>>> inverse;  // empty where not checked
+};
+
+const std::vector<TrueValueCase>& trueValueCases()
+{
+    const double nan = std::nan("");
+    const ElementPtr o = integer(0);
+    const ElementPtr l = integer(1);
+    static const std::vector<TrueValueCase> cases = {
+        {"4x4 whose first pivot would be 1e-17",
+         matrix({{floating(1e-17), l, l, o}, {l, l, integer(2), o}, {l, integer(3), l, o}, {o, o, o, l}}),
+         3.0,
+         {}},
+        {"4x4 Complex whose first pivot would be (1 + i)1e-17",
+         matrix({{complex(floating(1e-17), floating(1e-17)), l, l, o},
+                 {l, l, integer(2), o},
+                 {l, integer(3), l, o},
+                 {o, o, o, l}}),
+         {3.0, -5.0000000000000005e-17},
+         {}},
+        {"4x4 whose first pivot would be 1e-20",
+         matrix({{floating(1e-20), l, o, o}, {l, l, o, o}, {o, o, l, o}, {o, o, o, l}}),
+         nan,
+         {{-1.0, 1.0, 0.0, 0.0}, {1.0, -1e-20, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}},
+        {"4x4 whose first pivot would be 0.001",
+         matrix({{floating(0.001), l, o, o}, {l, l, o, o}, {o, o, l, o}, {o, o, o, l}}),
+         nan,
+         {{-1.001001001001001, 1.001001001001001, 0.0, 0.0},
+          {1.001001001001001, -0.001001001001001001, 0.0, 0.0},
+          {0.0, 0.0, 1.0, 0.0},
+          {0.0, 0.0, 0.0, 1.0}}},
+        {"3x3 whose far entries lie in rows and columns of ordinary size",
+         matrixOfDoubles({{1e57, 1e-19, 1e-76}, {1e-85, 3e-160, 0}, {1e-33, 0, 6e-165}}),
+         1.71e-267,
+         {}},
+        {"2x2 Complex near 1e200",
+         matrix({{complex(floating(3e200), floating(1e200)), floating(1e200)}, {floating(1e200), floating(2e200)}}),
+         nan,
+         {{{3.448275862068966e-201, -1.3793103448275863e-201}, {-1.724137931034483e-201, 6.896551724137932e-202}},
+          {{-1.724137931034483e-201, 6.896551724137932e-202}, {5.862068965517242e-201, -3.448275862068966e-202}}}},
+        {"3x3 Complex with entries from 1e-300 to 1e250",
+         complexMatrix({{{2e250, -1e250}, 1e-100, {0.0, 3e200}},
+                        {{1e-150, 1e-150}, {-4e-120, 2e-121}, 5e-300},
+                        {7e100, {1e80, 1e81}, {0.0, -2e150}}}),
+         {8.799999999999999e+280, 1.5599999999999998e+281},
+         {{{4e-251, 2e-251},
+           {-0.6770573566084788, 1.541147132169576},
+           {6.000000000000001e-201, 3.0000000000000004e-201}},
+          {{4.239401496259352e-282, 1.521197007481297e-281},
+           {-2.493765586034913e+119, -1.2468827930174563e+118},
+           {0.0, 0.0}},
+          {{7e-301, -1.4e-300}, {-1.2531172069825435e+50, 6.234413965087283e+48}, {1.05e-250, 5e-151}}}},
+        {"4x4 Complex with rows and columns from 1e-150 to 1e150",
+         complexMatrix(
+             {{{3000000000.0, 1000000000.0}, 5e+280, 2.5e+149, 1e+50},
+              {{3.9999999999999997e-290, 1.9999999999999999e-290}, 5.0000000000000005e-21, {0.0, 1e-162}, 1.25e-241},
+              {5e-41, {0.0, 2.5e+229}, 1.0000000000000001e+99, 60000000000.00001},
+              {9.999999999999998e-275, 7500000000.0, {7e-120, -1e-120}, 5e-211}}),
+         {8.856226562504546e-118, 2.965578124992426e-118},
+         {{{-2.0179457655890186e-12, 1.0391700974341083e-12},
+           {2.016287939245653e+289, -1.0135619660335287e+289},
+           {-4.269123021531237e+37, 2.13526807513512e+37},
+           {8.222777812694122e+256, -2.8416775286157137e+256}},
+          {{2.024935242442595e-281, -9.997101419529887e-285},
+           {-1.4264487691639677e+18, 2.0722654883007254e+17},
+           {8.888547369257159e-234, 4.1104619818211895e-235},
+           {-7.100134960697377e-13, -1.0113218098737299e-13}},
+          {{-2.1498455309199355e-152, -2.3988378192419596e-153},
+           {2.7927224886791374e+147, -4.693914154366038e+146},
+           {-1.180003994951111e-102, -1.6767648778390762e-103},
+           {1.4090229877626324e+119, 2.0238526388407834e+118}},
+          {{2.0357636008860336e-63, -9.263224627718535e-63},
+           {-1.6762600473179226e+238, 9.048526561021666e+237},
+           {1.6722080694344518e-11, -1.8702853900251352e-14},
+           {-2.4590332034549104e+207, -1.778917037260893e+205}}}},
+    };
+    return cases;
+}
+
+TEST_F(MatrixAlgebra, OrdinaryMatricesGiveTheirTrueValues)
+{
+    for (const TrueValueCase& c : trueValueCases()) {
+        p.clearFlags();
+        if (!std::isnan(c.determinant.real())) {
+            const std::complex<double> det = complexValueOf(p.determinant(c.operand));
+            EXPECT_LE(std::abs(det - c.determinant), 4e-16 * std::abs(c.determinant))
+                << c.name << ": " << det.real() << " + i" << det.imag();
+        }
+        if (c.inverse.empty()) continue;
+        // Column j of the inverse scales with row j of the operand: each column
+        // is compared against its largest entry.
+        const ElementPtr result = p.inv(c.operand);
+        const auto& inverse = engine::as<engine::Matrix>(result);
+        for (size_t j = 0; j < c.inverse.size(); ++j) {
+            double largest = 0;
+            for (size_t i = 0; i < c.inverse.size(); ++i) largest = std::max(largest, std::abs(c.inverse[i][j]));
+            for (size_t i = 0; i < c.inverse.size(); ++i)
+                EXPECT_LE(std::abs(complexValueOf(inverse.getElement(i, j)) - c.inverse[i][j]), 4e-16 * largest)
+                    << c.name << " (" << i << ", " << j << ")";
+        }
+        EXPECT_EQ(p.getFlags(), 0) << c.name;
+    }
+}
+
+// Rows scaled by powers of two, within the band and beyond it: the pivots of
+// Floating data weigh each row by its own scale, so the elimination takes the
+// same pivots and gives the same digits, scaled by the same powers.
+TEST_F(MatrixAlgebra, RowsScaledByPowersOfTwoTakeTheSamePivots)
+{
+    std::mt19937_64 rng(49);
+    const auto unit = [&] { return std::ldexp(static_cast<double>(rng() >> 11), -53); };
+    constexpr size_t n = 5;
+    // A diagonally dominant matrix of entries from 1e-14 to 8, rows exchanged.
+    std::vector<std::vector<double>> a(n, std::vector<double>(n));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            a[i][j] = (i == j ? 40 + unit() : std::exp2(-46 + 49 * unit())) * (rng() % 2 ? 1 : -1);
+    std::rotate(a.begin(), a.begin() + 2, a.end());
+    const ElementPtr base = matrixOfDoubles(a);
+    const ElementPtr det = p.determinant(base);
+    const ElementPtr inverseElement = p.inv(base);
+    const auto& inverse = engine::as<engine::Matrix>(inverseElement);
+    for (const std::vector<int>& shifts : {std::vector<int>{90, -100, 0, 37, -61}, {600, -700, 3, 450, -1}}) {
+        std::vector<std::vector<double>> scaled = a;
+        int sum = 0;
+        for (size_t i = 0; i < n; ++i) {
+            for (double& x : scaled[i]) x = std::ldexp(x, shifts[i]);
+            sum += shifts[i];
+        }
+        const ElementPtr operand = matrixOfDoubles(scaled);
+        EXPECT_EQ(describe(p.determinant(operand)), describe(timesPowerOfTwo(det, sum))) << shifts[0];
+        const ElementPtr resultElement = p.inv(operand);
+        const auto& result = engine::as<engine::Matrix>(resultElement);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                EXPECT_EQ(describe(result.getElement(i, j)),
+                          describe(timesPowerOfTwo(inverse.getElement(i, j), -shifts[j])))
+                    << shifts[0] << " (" << i << ", " << j << ")";
+    }
+    EXPECT_EQ(p.getFlags(), 0);
+}
+
+TEST_F(MatrixAlgebra, FloatingDataWithoutAPivotIsSingular)
+{
+    // Column 1 holds only Integer zeros.
+    const ElementPtr a = matrix({{floating(1.5), integer(0), floating(2.5), integer(1)},
+                                 {floating(0.5), integer(0), integer(1), floating(2.0)},
+                                 {integer(3), integer(0), floating(1.25), integer(1)},
+                                 {integer(1), integer(0), integer(2), floating(0.25)}});
+    EXPECT_EQ(describe(p.determinant(a)), "Integer 0");
+    EXPECT_TRUE(
+        throwsExactly<engine::InvalidValue>([&] { p.inv(a); }, "DET_ZERO", "engine::GeneralProcessor::invMatrix"));
+    EXPECT_EQ(p.getTrapMask(), 0);
+}
+
+TEST_F(MatrixAlgebra, AnInfiniteDeterminantGivesNoInverse)
+{
+    const char* context = "engine::GeneralProcessor::invMatrix";
+    const ElementPtr l = integer(1);
+    EXPECT_TRUE(throwsExactly<engine::InvalidValue>(
+        [&] {
+            p.inv(matrix({{infinity(1), l}, {l, integer(2)}}));
+        },
+        "TOO_LRGE", context));
     EXPECT_EQ(p.getTrapMask(), 0);
 }
 
