@@ -30,7 +30,25 @@ std::string documentWithStack(const std::string& stackLines)
     return text;
 }
 
-TEST(JsonOutput, EscapesQuoteBackslashAndControlBytesOnly)
+// The line of a stack entry with the given type and value texts, as they
+// stand in the file.
+std::string entryLine(const std::string& type, const std::string& value)
+{
+    return "    {\"type\": \"" + type + "\", \"value\": \"" + value + "\"}\n";
+}
+
+// The document of a calculator whose stack holds the one element.
+std::string documentOfEntry(const engine::ElementPtr& element, const engine::StringEngine& settings = {},
+                            const int32_t& angleMode = AngleMode::Radian)
+{
+    CalculatorState state = stateWithRegisters();
+    state.stack() = {element};
+    return documentOf(state, settings, angleMode);
+}
+
+// Bytes that form UTF-8 characters stand as they are; a byte that is part of
+// none is written as the escape of its ISO 8859-1 code point.
+TEST(JsonOutput, EscapesQuoteBackslashControlBytesAndBytesOfNoCharacter)
 {
     const struct {
         std::string text;
@@ -43,10 +61,11 @@ TEST(JsonOutput, EscapesQuoteBackslashAndControlBytesOnly)
         {std::string("a\0b", 3), "a\\u0000b"},
         {"\x01\x1b\x1f", "\\u0001\\u001b\\u001f"},
         {" \x7f", " \x7f"},
-        {"\xc3\xa9\xff\x80", "\xc3\xa9\xff\x80"},  // bytes from 0x80 stay as they are
+        {"\xc3\xa9\xff\x80", "\xc3\xa9\\u00ff\\u0080"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(jsonStringContent(c.text), c.content) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(documentOfEntry(string(c.text)), documentWithStack(entryLine("String", c.content))) << c.text;
 }
 
 TEST(JsonOutput, FileNameFromTheLocalTime)
@@ -108,7 +127,6 @@ TEST(JsonOutput, RegistersInOrderWithLongTypeNamesAndScreenTexts)
     state.registers()[25] = string("tab\there \\ \"q\"");
     engine::StringEngine settings;
     settings.setTypeDisplay(TypeDisplay::Short);  // the type column setting does not matter
-    const std::string tupleText = engine::StringEngine().elementToString(AngleMode::Radian, tuple);
 
     std::istringstream lines(documentOf(state, settings));
     std::string line;
@@ -117,7 +135,7 @@ TEST(JsonOutput, RegistersInOrderWithLongTypeNamesAndScreenTexts)
     std::getline(lines, line);
     EXPECT_EQ(line, R"(    {"type": "Integer", "value": "5"},)");
     std::getline(lines, line);
-    EXPECT_EQ(line, R"(    {"type": "Tuple[Row]", "value": ")" + jsonStringContent(tupleText) + "\"},");
+    EXPECT_EQ(line, R"(    {"type": "Tuple[Row]", "value": "[1, 2]"},)");
     for (int index = 2; index < 26; ++index) std::getline(lines, line);
     EXPECT_EQ(line, R"(    {"type": "String", "value": "tab\there \\ \"q\""})");
 }
@@ -154,8 +172,7 @@ TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
     std::ostringstream out;
     EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
     const std::string expected = documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"},\n");
-    const std::string lineStart =
-        R"(    {"type": ")" + jsonStringContent(longTypeName(state.stack()[1])) + R"(", "value": ")";
+    const std::string lineStart = R"(    {"type": "!ERROR!", "value": ")";
     EXPECT_EQ(out.str(), expected.substr(0, expected.size() - 6) + lineStart);
 }
 
@@ -224,11 +241,15 @@ TEST(JsonOutput, DocumentLeavesInFewWritesOfWholeLines)
 TEST(JsonOutput, ALongStringIsWrittenWithoutACopyOfItsOwn)
 {
     std::string text;
-    for (int i = 0; i < 300'000; ++i) text += "0123\"\n\x01 89";
+    std::string content;
+    for (int i = 0; i < 300'000; ++i) {
+        text += "0123\"\n\x01 89";
+        content += R"(0123\"\n\u0001 89)";
+    }
     CalculatorState state = stateWithRegisters();
     state.registers()[0] = string(text);
     state.stack() = {integer(1), string(text), error(text)};
-    const std::string line = R"({"type": "String", "value": ")" + jsonStringContent(text) + R"("})";
+    const std::string line = R"({"type": "String", "value": ")" + content + R"("})";
     const std::string expected = documentOf(state);
     std::string room(2 * expected.size(), '\0');
     FixedRoom sink(room);
