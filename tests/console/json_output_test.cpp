@@ -68,6 +68,235 @@ TEST(JsonOutput, EscapesQuoteBackslashControlBytesAndBytesOfNoCharacter)
         EXPECT_EQ(documentOfEntry(string(c.text)), documentWithStack(entryLine("String", c.content))) << c.text;
 }
 
+// Display settings of a case: the floating mode and the digit count of every
+// mode, the rational, fraction and binary displays, the Euler form and the
+// angle unit.
+struct Display {
+    int32_t mode = FloatingMode::Std;
+    int32_t digits = 9;
+    int32_t rational = RationalDisplay::ForceDecimal;
+    int32_t fraction = FractionStyle::Provisional;
+    int32_t radix = DisplayRadix::Hex;
+    bool euler = false;
+    bool piRadian = false;
+    int32_t angle = AngleMode::Radian;
+};
+
+engine::StringEngine settingsFor(const Display& display)
+{
+    engine::StringEngine settings;
+    settings.floatingDisplay().setMode(display.mode);
+    settings.floatingDisplay().setStandardDigits(display.digits);
+    settings.floatingDisplay().setFixedDigits(display.digits);
+    settings.floatingDisplay().setScientificDigits(display.digits);
+    settings.floatingDisplay().setEngineeringDigits(display.digits);
+    settings.setRationalDisplay(display.rational);
+    settings.setFractionStyle(display.fraction);
+    settings.setRadix(display.radix);
+    settings.setEuler(display.euler);
+    settings.setPiRadian(display.piRadian);
+    return settings;
+}
+
+// Every kind of element under the display settings, the composite ones
+// nested: the entry's line is the one the document had when each entry's
+// text was made whole before it was written.
+TEST(JsonOutput, EntryLinesOfEveryKindOfElementAndDisplay)
+{
+    const struct {
+        Display display;
+        engine::ElementPtr element;
+        std::string line;
+    } cases[] = {
+        {{}, integer(0), R"({"type": "Integer", "value": "0"})"},
+        {{}, integer(-42), R"({"type": "Integer", "value": "-42"})"},
+        {{}, integer(kInt64Min), R"({"type": "Integer", "value": "-9223372036854775808"})"},
+        {{.mode = FloatingMode::Fix, .digits = 2}, integer(5), R"({"type": "Integer", "value": "5.00"})"},
+        {{.mode = FloatingMode::Sci, .digits = 3}, integer(-123456), R"({"type": "Integer", "value": "-1.23E+05"})"},
+        {{.mode = FloatingMode::Eng, .digits = 4}, integer(123456), R"({"type": "Integer", "value": "123.5E+03"})"},
+        {{}, floating(2.5), R"({"type": "Floating", "value": "2.5"})"},
+        {{}, floating(-0.0), R"({"type": "Floating", "value": "-0."})"},
+        {{}, floating(1e300), R"({"type": "Floating", "value": "1E+300"})"},
+        {{}, floating(1e-5), R"({"type": "Floating", "value": "1E-05"})"},
+        {{.digits = 15}, floating(1.0 / 3), R"({"type": "Floating", "value": "0.333333333333333"})"},
+        {{.digits = 3}, floating(123456789.123), R"({"type": "Floating", "value": "1.23E+08"})"},
+        {{.mode = FloatingMode::Fix, .digits = 2},
+         floating(123456789.125),
+         R"({"type": "Floating", "value": "123456789.12"})"},
+        {{.mode = FloatingMode::Fix, .digits = 0}, floating(-2.5), R"({"type": "Floating", "value": "-2."})"},
+        {{.mode = FloatingMode::Sci, .digits = 4},
+         floating(-0.000123456),
+         R"({"type": "Floating", "value": "-1.235E-04"})"},
+        {{.mode = FloatingMode::Eng, .digits = 4},
+         floating(0.000123456),
+         R"({"type": "Floating", "value": "123.5E-06"})"},
+        {{}, rational(1, 3), R"({"type": "Rational", "value": "0.333333333"})"},
+        {{.rational = RationalDisplay::AutoDecimal}, rational(1, 3), R"({"type": "Rational", "value": "1/3"})"},
+        {{.rational = RationalDisplay::AutoDecimal}, rational(1, 4), R"({"type": "Rational", "value": "0.25"})"},
+        {{.rational = RationalDisplay::ForceFractional}, rational(-7, 2), R"({"type": "Rational", "value": "-7/2"})"},
+        {{.rational = RationalDisplay::ForceFractional, .fraction = FractionStyle::Mixed},
+         rational(-7, 2),
+         R"({"type": "Rational", "value": "-3.1/2"})"},
+        {{.mode = FloatingMode::Fix, .digits = 3, .rational = RationalDisplay::ForceFractional},
+         rational(2, 3),
+         R"({"type": "Rational", "value": "0.667"})"},
+        {{}, boolean(true), R"({"type": "Boolean", "value": "T"})"},
+        {{}, boolean(false), R"({"type": "Boolean", "value": "F"})"},
+        {{.radix = DisplayRadix::Bin}, binary8(5), R"({"type": "Byte", "value": "0b00000101"})"},
+        {{.radix = DisplayRadix::Oct}, binary16(8), R"({"type": "Word", "value": "010"})"},
+        {{.radix = DisplayRadix::Sdec}, binary32(0xFFFFFFFE), R"({"type": "Dword", "value": "-2"})"},
+        {{.radix = DisplayRadix::Udec}, binary32(0xFFFFFFFE), R"({"type": "Dword", "value": "4294967294"})"},
+        {{}, binary64(0xABCDEF0123456789), R"({"type": "Qword", "value": "0xABCDEF0123456789"})"},
+        {{}, infinity(1), R"({"type": "Infinity", "value": "+Infinity"})"},
+        {{}, infinity(-1), R"({"type": "Infinity", "value": "-Infinity"})"},
+        {{}, infinity(0), R"({"type": "Infinity", "value": "Complex Infinity"})"},
+        {{}, error("Division by zero"), R"({"type": "Error", "value": "Division by zero"})"},
+        {{},
+         string("quote \" backslash \\ tab \t newline \n bell \x07 del \x7f"),
+         "{\"type\": \"String\", \"value\": \"quote \\\" backslash \\\\ tab \\t newline \\n bell \\u0007 del \x7f\"}"},
+        {{}, string(""), R"({"type": "String", "value": ""})"},
+        {{}, complex(3, 4), R"({"type": "Complex", "value": "3 + i4"})"},
+        {{}, complex(3, -1), R"({"type": "Complex", "value": "3 - i"})"},
+        {{}, complex(0, 2), R"({"type": "Complex", "value": "i2"})"},
+        {{}, complex(0, -1), R"({"type": "Complex", "value": "-i"})"},
+        {{}, complex(floating(0.5), floating(-0.0)), R"({"type": "Complex", "value": "0.5 - i0."})"},
+        {{.mode = FloatingMode::Fix, .digits = 2}, complex(2, 1), R"({"type": "Complex", "value": "2.00 + i1.00"})"},
+        {{}, complex(rational(1, 2), rational(-3, 4)), R"({"type": "Complex", "value": "0.5 - i0.75"})"},
+        {{.euler = true, .angle = AngleMode::Degree},
+         complex(3, 4),
+         "{\"type\": \"Complex\", \"value\": \"5 exp(+i 53.130102d)\"}"},
+        {{.euler = true, .angle = AngleMode::Radian},
+         complex(-1, -1),
+         "{\"type\": \"Complex\", \"value\": \"1.41421356 exp(-i2.35619449)\"}"},
+        {{.euler = true, .angle = AngleMode::Grad},
+         complex(0, -2),
+         "{\"type\": \"Complex\", \"value\": \"2 exp(-i100.000000g)\"}"},
+        {{.euler = true, .piRadian = true},
+         complex(1, 1),
+         "{\"type\": \"Complex\", \"value\": \"1.41421356 exp(+i0.25000000 Pi)\"}"},
+        {{.euler = true, .angle = AngleMode::Degree}, complex(0, 0), R"({"type": "Complex", "value": "-i0"})"},
+        {{.euler = true, .angle = AngleMode::Degree},
+         integer(-5),
+         "{\"type\": \"Integer\", \"value\": \"5 exp(+i180.000000d)\"}"},
+        {{.euler = true, .piRadian = true},
+         floating(-2.5),
+         "{\"type\": \"Floating\", \"value\": \"2.5 exp(+i1.00000000 Pi)\"}"},
+        {{.euler = true}, floating(-2.5), "{\"type\": \"Floating\", \"value\": \"2.5 exp(+i3.14159265)\"}"},
+        {{}, floating(std::nan("")), R"({"type": "Floating", "value": "Technical error"})"},
+        {{}, row(integers({1, 2, 3})), R"({"type": "Tuple[Row]", "value": "[1, 2, 3]"})"},
+        {{},
+         column({string("a\"b"), complex(1, -1), rational(1, 8)}),
+         "{\"type\": \"Tuple(Col)\", \"value\": \"(a\\\"b, 1 - i, 0.125)\"}"},
+        {{}, std::make_shared<engine::ETuple>(integers({7}), 2), R"({"type": "Tuple?", "value": "_7_"})"},
+        {{},
+         row({row({complex(1, 2), column({complex(0, -1), string("x")})}), floating(1.5)}),
+         R"({"type": "Tuple[Row]", "value": "[[1 + i2, (-i, x)], 1.5]"})"},
+        {{}, row({floating(std::nan("")), error("e")}), R"({"type": "Tuple[Row]", "value": "[Technical error, e]"})"},
+        {{}, integerMatrix({{1, 2}, {3, 4}}), R"({"type": "Matrix", "value": "[[1, 2], [3, 4]]"})"},
+        {{.mode = FloatingMode::Sci, .digits = 2},
+         matrix({{complex(1, 2), floating(0.25)}, {complex(floating(-1.5), integer(1)), integer(0)}}),
+         R"({"type": "Matrix", "value": "[[1.0E+00 + i2.0E+00, 2.5E-01], [-1.5E+00 + i1.0E+00, 0.0E+00]]"})"},
+        {{.euler = true, .angle = AngleMode::Degree},
+         matrix({{complex(0, 1), integer(2)}}),
+         R"({"type": "Matrix", "value": "[[1 exp(+i 90.000000d), 2 exp(+i  0.000000d)]]"})"},
+        {{},
+         matrix({{row(integers({1, 2})), string("m\\n")}, {binary8(255), boolean(false)}}),
+         R"({"type": "Matrix", "value": "[[[1, 2], m\\n], [0xFF, F]]"})"},
+        {{.radix = DisplayRadix::Bin},
+         row({binary8(1), matrix({{binary16(2)}})}),
+         R"({"type": "Tuple[Row]", "value": "[0b00000001, [[0b0000000000000010]]]"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(documentOfEntry(c.element, settingsFor(c.display), c.display.angle),
+                  documentWithStack("    " + c.line + "\n"));
+    }
+}
+
+// Whether a byte is part of a UTF-8 character follows the standard's rules:
+// no character longer than it needs, no surrogate, nothing past U+10FFFF, no
+// character cut short; each byte of a broken one is escaped on its own.
+TEST(JsonOutput, BytesOfNoUtf8CharacterAreEscapedAsTheirCodePoints)
+{
+    const struct {
+        std::string text;
+        std::string content;
+    } cases[] = {
+        {"\xc2\x80 \xdf\xbf", "\xc2\x80 \xdf\xbf"},                                  // U+0080, U+07FF
+        {"\xe0\xa0\x80 \xed\x9f\xbf", "\xe0\xa0\x80 \xed\x9f\xbf"},                  // U+0800, U+D7FF
+        {"\xee\x80\x80 \xef\xbf\xbf", "\xee\x80\x80 \xef\xbf\xbf"},                  // U+E000, U+FFFF
+        {"\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf", "\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf"},  // U+10000, U+10FFFF
+        {"a\xff"
+         "b",
+         "a\\u00ffb"},
+        {"caf\xe9", "caf\\u00e9"},
+        {"\x80", "\\u0080"},
+        {"\xfe\xff", "\\u00fe\\u00ff"},
+        {"\xc0\xaf", "\\u00c0\\u00af"},  // "/" written too long
+        {"\xc1\xbf", "\\u00c1\\u00bf"},
+        {"\xe0\x9f\xbf", "\\u00e0\\u009f\\u00bf"},             // U+07FF written too long
+        {"\xf0\x8f\xbf\xbf", "\\u00f0\\u008f\\u00bf\\u00bf"},  // U+FFFF written too long
+        {"\xed\xa0\x80", "\\u00ed\\u00a0\\u0080"},             // the surrogate U+D800
+        {"\xed\xbf\xbf", "\\u00ed\\u00bf\\u00bf"},             // the surrogate U+DFFF
+        {"\xf4\x90\x80\x80", "\\u00f4\\u0090\\u0080\\u0080"},  // U+110000
+        {"\xf5\x80\x80\x80", "\\u00f5\\u0080\\u0080\\u0080"},
+        {"a\xe2\x82", "a\\u00e2\\u0082"},  // cut short at the end
+        {"\xe2\x82z", "\\u00e2\\u0082z"},
+        {"\xe2\xc3\xa9", "\\u00e2\xc3\xa9"},  // a character after the broken one
+        {"\xc3\"", "\\u00c3\\\""},
+        {"\xf0\x9f\n", "\\u00f0\\u009f\\n"},
+        {"\xe2\x82\xac\xe2\x82", "\xe2\x82\xac\\u00e2\\u0082"},
+        {"\xf0\x9f\x98\x80\xf0", "\xf0\x9f\x98\x80\\u00f0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(documentOfEntry(string(c.text)), documentWithStack(entryLine("String", c.content))) << c.text;
+
+    // An error's text is judged as a string's is; in a tuple the separators
+    // stand between the texts of its elements, so no character spans two.
+    EXPECT_EQ(documentOfEntry(error("\xff\xc3\xa9")), documentWithStack(entryLine("Error", "\\u00ff\xc3\xa9")));
+    EXPECT_EQ(documentOfEntry(row({string("\xe2\x82"), string("\xac")})),
+              documentWithStack(entryLine("Tuple[Row]", "[\\u00e2\\u0082, \\u00ac]")));
+}
+
+// Gathers what it is given.
+class GatheredText final : public engine::TextPieces {
+public:
+    void append(const std::string_view piece) override { text += piece; }
+    std::string text;
+};
+
+std::string contentOfPieces(const std::vector<std::string_view>& pieces)
+{
+    GatheredText gathered;
+    JsonStringContent content(gathered);
+    for (const std::string_view& piece : pieces) content.append(piece);
+    content.finish();
+    return gathered.text;
+}
+
+// A text given in two or three pieces, cut at every place, some pieces empty:
+// the contents are those of the text given whole.
+TEST(JsonOutput, ACharacterCutBetweenPiecesIsJudgedWhole)
+{
+    const std::string text =
+        "a\xf0\x9f\x98\x80"
+        "b\xe2\x82\xac\xc3\xa9\xe2\x82\n\xff\xf4\x90\x80\x80z\xf0\x9f\x98";
+    const std::string content =
+        "a\xf0\x9f\x98\x80"
+        "b\xe2\x82\xac\xc3\xa9\\u00e2\\u0082\\n\\u00ff\\u00f4\\u0090\\u0080\\u0080z"
+        "\\u00f0\\u009f\\u0098";
+    const std::string_view whole = text;
+    EXPECT_EQ(contentOfPieces({whole}), content);
+    for (std::size_t first = 0; first <= whole.size(); ++first) {
+        for (std::size_t second = first; second <= whole.size(); ++second) {
+            SCOPED_TRACE(std::to_string(first) + " " + std::to_string(second));
+            ASSERT_EQ(
+                contentOfPieces({whole.substr(0, first), whole.substr(first, second - first), whole.substr(second)}),
+                content);
+        }
+    }
+}
+
 TEST(JsonOutput, FileNameFromTheLocalTime)
 {
     const struct {
