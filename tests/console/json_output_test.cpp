@@ -491,6 +491,40 @@ TEST(JsonOutput, ALongStringIsWrittenWithoutACopyOfItsOwn)
     EXPECT_NE(expected.find("    " + line + ",\n"), std::string::npos);
 }
 
+// A 150x150 matrix and a tuple of 20,000 elements: their texts go into the
+// room the writer took at its start element by element, so that memory
+// without room for a small part of either text still saves them whole.
+TEST(JsonOutput, AHugeMatrixAndTupleAreWrittenWithoutRoomForTheirTexts)
+{
+    std::vector<engine::ElementVector> rows(150);
+    for (int64_t r = 0; r < 150; ++r)
+        for (int64_t c = 0; c < 150; ++c)
+            rows[r].push_back((r + c) % 3 == 0
+                                  ? complex(integer(r), floating(-0.5 * static_cast<double>(c)))
+                                  : floating(1000.0 * static_cast<double>(r) + static_cast<double>(c) / 7));
+    engine::ElementVector elements;
+    for (int64_t i = 0; i < 20'000; ++i) elements.push_back(i % 2 == 0 ? integer(i) : rational(1, i + 1));
+    CalculatorState state = stateWithRegisters();
+    state.stack() = {matrix(rows), column(elements)};
+    const std::string expected = documentOf(state);
+    // The texts as they are when made whole.
+    engine::StringEngine whole;
+    std::string matrixLine = entryLine("Matrix", whole.elementToString(AngleMode::Radian, state.stack()[0]));
+    matrixLine.insert(matrixLine.size() - 1, ",");
+    EXPECT_TRUE(expected ==
+                documentWithStack(matrixLine +
+                                  entryLine("Tuple(Col)", whole.elementToString(AngleMode::Radian, state.stack()[1]))));
+
+    std::string room(expected.size(), '\0');
+    FixedRoom sink(room);
+    std::ostream out(&sink);
+    {
+        const tarvik_test::LittleMemoryLeft memory(4 * 1024);
+        EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+    }
+    EXPECT_TRUE(std::string_view(room.data(), sink.written()) == expected);
+}
+
 TEST(JsonOutput, FileReplacesOneOfTheSameName)
 {
     const ScratchDirectory scratch;
@@ -613,6 +647,130 @@ TEST_F(SessionJson, AJsonOutputThatMemoryCannotHoldIsRefused)
         }
         if (!struck) break;
     }
+}
+
+// "json" with a matrix and a tuple on the stack, each of its allocations
+// failing in turn: the file is written whole, or the refusal is shown and no
+// file is left; the stack stays as it was.
+TEST_F(SessionJson, EachFailedAllocationOfAJsonOutputOfAMatrixAndATuple)
+{
+    session.state().stack() = {matrix({{complex(1, -2), floating(0.25), string("m\"")},
+                                       {rational(1, 3), complex(floating(1.5), integer(1)), integer(7)}}),
+                               row({complex(0, 1),
+                                    string("a\xff"
+                                           "b"),
+                                    column({binary8(255), error("e")})})};
+    const std::vector<std::string> entries = stack();
+    const std::string document = documentOf(session.state());
+    for (uint64_t n = 1;; ++n) {
+        for (const std::string& name : tarvik_test::filesHere()) std::filesystem::remove(name);
+        session.setJsonFileName("");
+        bool struck = false;
+        {
+            const tarvik_test::NthAllocationFails failure(n);
+            run("json");
+            struck = failure.struck();
+        }
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        EXPECT_EQ(stack(), entries);
+        EXPECT_EQ(session.state().operationCode(), "H_JSON");
+        const std::vector<std::string> files = tarvik_test::filesHere();
+        if (session.state().errorCode() == "NO_ERROR") {
+            ASSERT_EQ(files, std::vector<std::string>{session.jsonFileName()});
+            EXPECT_EQ(readFile(files.front()), document);
+        } else {
+            EXPECT_TRUE(files.empty());
+        }
+        if (!struck) break;
+    }
+}
+
+// Whether the text is UTF-8 as a strict reader wants it: every character in
+// the fewest bytes its code point needs, no surrogate, none past U+10FFFF,
+// none cut short.
+bool isStrictUtf8(const std::string_view& text)
+{
+    static constexpr uint32_t smallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x06 ? 2
+                                   : (lead >> 4) == 0x0E ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || length > text.size() - at) return false;
+        uint32_t code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if (length > 1 && code < smallestOfLength[length]) return false;
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        at += length;
+    }
+    return true;
+}
+
+// The values of the stack entries of a document, each read as a JSON string
+// whose escapes below U+0100 give back single bytes.
+std::vector<std::string> stackValuesOf(const std::string& document)
+{
+    std::vector<std::string> values;
+    const std::string key = R"("value": ")";
+    for (std::size_t at = document.find(R"("stack")"); (at = document.find(key, at)) != std::string::npos;) {
+        std::string value;
+        for (at += key.size(); document.at(at) != '"';) {
+            const char c = document.at(at++);
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a raw control byte";
+            if (c != '\\') {
+                value += c;
+                continue;
+            }
+            const char escaped = document.at(at++);
+            switch (escaped) {
+                case 'b': value += '\b'; break;
+                case 'f': value += '\f'; break;
+                case 'n': value += '\n'; break;
+                case 'r': value += '\r'; break;
+                case 't': value += '\t'; break;
+                case 'u': {
+                    const unsigned long code = std::stoul(document.substr(at, 4), nullptr, 16);
+                    EXPECT_LT(code, 0x100u);
+                    value += static_cast<char>(code);
+                    at += 4;
+                    break;
+                }
+                default: value += escaped; break;
+            }
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+// Every byte value, characters of two to four bytes, broken ones and control
+// bytes, in a string on the stack and in one typed: the file "json" writes is
+// strict UTF-8, and its escapes give back every byte.
+TEST_F(SessionJson, AJsonFileIsStrictUtf8AndItsEscapesGiveBackEveryByte)
+{
+    EXPECT_TRUE(isStrictUtf8("\x7f\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf"));
+    for (const char* broken : {"a\xff", "\xc0\xaf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82"})
+        EXPECT_FALSE(isStrictUtf8(broken)) << broken;
+
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte) bytes += static_cast<char>(byte);
+    bytes += "\xe2\x82\xac \xf0\x9f\x98\x80 \xc3\xa9\xe2\x82\t\xed\xa0\x80\xc3";
+    session.state().stack() = {string(bytes)};
+    run("\"a\xff"
+        "b\"");
+    run("json");
+    expectCodes("H_JSON", "NO_ERROR");
+    const std::string document = readFile(session.jsonFileName());
+    EXPECT_TRUE(isStrictUtf8(document));
+    EXPECT_EQ(stackValuesOf(document), (std::vector<std::string>{bytes,
+                                                                 "a\xff"
+                                                                 "b"}));
 }
 
 }  // namespace
