@@ -18,12 +18,14 @@
 
 namespace {
 
-// The escape of a byte inside a JSON string, formed in `buffer`; empty for a
-// byte that stands as it is.
-std::string_view escapeOf(const char& c, std::array<char, 6>& buffer)
+bool standsAsItIs(const unsigned char& byte) { return byte >= 0x20 && byte != '"' && byte != '\\'; }
+
+// The escape of a byte, formed in `buffer`: JSON's short escape where it has
+// one, else \u00 and the byte in two hexadecimal digits.
+std::string_view escapeOf(const unsigned char& byte, std::array<char, 6>& buffer)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
-    switch (c) {
+    switch (byte) {
         case '"': return "\\\"";
         case '\\': return "\\\\";
         case '\b': return "\\b";
@@ -33,19 +35,40 @@ std::string_view escapeOf(const char& c, std::array<char, 6>& buffer)
         case '\t': return "\\t";
         default: break;
     }
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20) return {};
     buffer = {'\\', 'u', '0', '0', hexDigits[byte >> 4], hexDigits[byte & 0x0F]};
     return {buffer.data(), buffer.size()};
+}
+
+// What a byte that begins a UTF-8 character asks of the bytes after it: how
+// many follow, and the range the first of them must lie in, so that no
+// character is written longer than it needs, none is a surrogate and none
+// lies past U+10FFFF. No bytes follow a byte that begins no character.
+struct CharacterStart {
+    int following = 0;
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
+};
+
+CharacterStart characterStartOf(const unsigned char& byte)
+{
+    if (byte >= 0xC2 && byte <= 0xDF) return {1, 0x80, 0xBF};
+    if (byte == 0xE0) return {2, 0xA0, 0xBF};
+    if (byte == 0xED) return {2, 0x80, 0x9F};
+    if (byte >= 0xE1 && byte <= 0xEF) return {2, 0x80, 0xBF};
+    if (byte == 0xF0) return {3, 0x90, 0xBF};
+    if (byte >= 0xF1 && byte <= 0xF3) return {3, 0x80, 0xBF};
+    if (byte == 0xF4) return {3, 0x80, 0x8F};
+    return {};
 }
 
 // The document gathered into few writes: a short document leaves in one, a
 // long one in pieces of whole lines of a bounded size, and a line too long
 // to gather in pieces of that size. Text goes in as it comes, so that no line
-// needs a copy of its own: a string of megabytes is written with the memory
-// the gathering took at the start. The bytes are those of a write per line,
-// also when the document stops at a failure.
-class LineWriter {
+// needs a copy of its own: a string of megabytes or a matrix of thousands of
+// elements is written with the memory the gathering took at the start. The
+// bytes are those of a write per line, also when the document stops at a
+// failure.
+class LineWriter final : public engine::TextPieces {
 public:
     explicit LineWriter(std::ostream& out) : out(out)
     {
@@ -61,7 +84,7 @@ public:
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    void write(std::string_view text)
+    void append(std::string_view text) override
     {
         while (!text.empty()) {
             makeRoom();
@@ -71,25 +94,9 @@ public:
         }
     }
 
-    // The text as the contents of a JSON string.
-    void writeEscaped(std::string_view text)
-    {
-        std::array<char, 6> buffer{};
-        // The bytes that stand as they are go in runs, between the escapes.
-        std::size_t runStart = 0;
-        for (std::size_t place = 0; place < text.size(); ++place) {
-            const std::string_view escaped = escapeOf(text[place], buffer);
-            if (escaped.empty()) continue;
-            write(text.substr(runStart, place - runStart));
-            write(escaped);
-            runStart = place + 1;
-        }
-        write(text.substr(runStart));
-    }
-
     void endLine()
     {
-        write("\n");
+        append("\n");
         lineStart = pending.size();
     }
 
@@ -127,48 +134,95 @@ private:
     std::size_t lineStart = 0;
 };
 
-// One entry's line. A string's or an error's text is written from the
-// element itself, however long it is; other texts are short or built whole.
+// One entry's line, its texts given in pieces straight from the element.
 void writeEntryLine(LineWriter& writer, engine::StringEngine& formatter, const int32_t& angleMode,
                     const engine::ElementPtr& element, const bool& followed)
 {
     if (!element) {
-        writer.write(R"(    {"type": null, "value": null})");
+        writer.append(R"(    {"type": null, "value": null})");
     } else {
-        writer.write(R"(    {"type": ")");
-        writer.writeEscaped(longTypeName(element));
-        writer.write(R"(", "value": ")");
-        if (const std::optional<std::string_view> text = engine::StringEngine::storedText(element))
-            writer.writeEscaped(*text);
-        else
-            writer.writeEscaped(formatter.elementToString(angleMode, element));
-        writer.write(R"("})");
+        writer.append(R"(    {"type": ")");
+        JsonStringContent type(writer);
+        type.append(longTypeName(element));
+        type.finish();
+        writer.append(R"(", "value": ")");
+        JsonStringContent value(writer);
+        formatter.writeText(value, angleMode, element);
+        value.finish();
+        writer.append(R"("})");
     }
-    if (followed) writer.write(",");
+    if (followed) writer.append(",");
     writer.endLine();
 }
 
 void writeLine(LineWriter& writer, const std::string_view& line)
 {
-    writer.write(line);
+    writer.append(line);
     writer.endLine();
 }
 
 }  // namespace
 
-std::string jsonStringContent(const std::string& text)
+void JsonStringContent::append(const std::string_view piece)
 {
-    std::string content;
-    content.reserve(text.size());
     std::array<char, 6> buffer{};
-    for (const char c : text) {
-        const std::string_view escaped = escapeOf(c, buffer);
-        if (escaped.empty())
-            content += c;
-        else
-            content += escaped;
+    // The bytes from here on go out as they are, in one run up to the next
+    // byte that needs an escape.
+    std::size_t plainFrom = 0;
+    // Where the character being read began in this piece; 0 also when it
+    // began in an earlier one.
+    std::size_t characterFrom = 0;
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(piece[at]);
+        if (missing > 0) {
+            if (byte >= lowest && byte <= highest) {
+                lowest = 0x80;
+                highest = 0xBF;
+                if (--missing == 0) {
+                    out.append({begun.data(), begunBytes});
+                    begunBytes = 0;
+                }
+                continue;
+            }
+            // The character breaks off: each of its bytes is one of its own,
+            // and this byte is read afresh.
+            out.append(piece.substr(plainFrom, characterFrom - plainFrom));
+            escapeEach({begun.data(), begunBytes});
+            escapeEach(piece.substr(characterFrom, at - characterFrom));
+            begunBytes = 0;
+            missing = 0;
+            plainFrom = at;
+        }
+        if (byte < 0x80) {
+            if (standsAsItIs(byte)) continue;
+        } else if (const CharacterStart start = characterStartOf(byte); start.following > 0) {
+            missing = start.following;
+            lowest = start.lowest;
+            highest = start.highest;
+            characterFrom = at;
+            continue;
+        }
+        out.append(piece.substr(plainFrom, at - plainFrom));
+        out.append(escapeOf(byte, buffer));
+        plainFrom = at + 1;
     }
-    return content;
+    if (missing == 0) return out.append(piece.substr(plainFrom));
+    // The character goes on in the next piece.
+    out.append(piece.substr(plainFrom, characterFrom - plainFrom));
+    for (const char c : piece.substr(characterFrom)) begun[begunBytes++] = c;
+}
+
+void JsonStringContent::finish()
+{
+    escapeEach({begun.data(), begunBytes});
+    begunBytes = 0;
+    missing = 0;
+}
+
+void JsonStringContent::escapeEach(const std::string_view bytes)
+{
+    std::array<char, 6> buffer{};
+    for (const char c : bytes) out.append(escapeOf(static_cast<unsigned char>(c), buffer));
 }
 
 std::string jsonFileNameFor(const std::tm& localTime)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/state/calculator_state.h"
 #include "text/string_engine.h"
@@ -11,11 +14,36 @@
 // The registers and the stack as a JSON document: the array "register" with
 // all 26 registers (an empty one as null), then the array "stack" from the
 // bottom to X. Each element gives its long type name and the text the screen
-// shows for it under the current display settings, uncut.
+// shows for it under the current display settings, uncut. The document is
+// written in pieces into room taken once: no entry's whole text is ever made,
+// so that a stack that fills the memory can still be saved.
 
-// Text as the contents of a JSON string: quote, backslash and the bytes below
-// 0x20 escaped; every other byte, those from 0x80 included, as it is.
-std::string jsonStringContent(const std::string& text);
+// Text as the contents of a JSON string, escaped as it comes in pieces and
+// handed on to `out`: quote, backslash and the bytes below 0x20 by their JSON
+// escapes; the bytes of each well-formed UTF-8 character as they are; any
+// other byte by the escape of the code point it stands for in ISO 8859-1
+// (\u0080 to \u00ff). The document is thus UTF-8 and gives back every byte.
+// A character cut between two pieces is judged whole.
+class JsonStringContent final : public engine::TextPieces {
+public:
+    explicit JsonStringContent(engine::TextPieces& out) : out(out) {}
+    void append(std::string_view piece) override;
+    // The end of the text: a character begun and not finished was none.
+    void finish();
+
+private:
+    void escapeEach(std::string_view bytes);
+
+    engine::TextPieces& out;
+    // The bytes of a character begun in an earlier piece and not yet finished.
+    std::array<char, 3> begun{};
+    std::size_t begunBytes = 0;
+    // The bytes the character being read still needs, and the range its next
+    // one must lie in.
+    int missing = 0;
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
+};
 
 // "tarvik_YYYY_MMDD_HHMMSS.json" for the given local time.
 std::string jsonFileNameFor(const std::tm& localTime);

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+using render::gatheredText;
 using render::isIntegerEqualTo;
 using render::typed;
 
@@ -30,63 +31,89 @@ bool hasNegativeSign(GeneralProcessor& local, const ElementPtr& x)
 
 std::string StringEngine::complexToString(const int32_t& angleMode, const ElementPtr& element)
 {
-    return euler ? complexToEulerString(angleMode, element) : complexToReImString(angleMode, element);
+    return gatheredText(unlimited, [&](TextPieces& out) { writeComplex(out, angleMode, element); });
+}
+
+void StringEngine::writeComplex(TextPieces& out, const int32_t& angleMode, const ElementPtr& element)
+{
+    if (euler)
+        writeComplexEuler(out, angleMode, element);
+    else
+        writeComplexReIm(out, angleMode, element);
+}
+
+std::string StringEngine::complexToReImString(const int32_t& angleMode, const ElementPtr& element)
+{
+    return gatheredText(unlimited, [&](TextPieces& out) { writeComplexReIm(out, angleMode, element); });
 }
 
 // "3 + i4", "3 - i", "i2", "-i". Every zero but a positive Floating zero counts
 // as negative for the sign of the imaginary part.
-std::string StringEngine::complexToReImString(const int32_t& angleMode, const ElementPtr& element)
+void StringEngine::writeComplexReIm(TextPieces& out, const int32_t& angleMode, const ElementPtr& element)
 {
     const auto& z = typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToReImString));
     const ElementPtr re = z.getReal();
     const ElementPtr im = z.getImaginary();
     GeneralProcessor local;
     const bool realHidden = isIntegerEqualTo(re, 0);
-    std::string text = realHidden ? "" : elementToString(angleMode, re);
+    if (!realHidden) out.append(elementToString(angleMode, re));
     if (hasNegativeSign(local, im)) {
-        text += realHidden ? "-i" : " - i";
+        out.append(realHidden ? "-i" : " - i");
     } else {
-        text += realHidden ? "i" : " + i";
+        out.append(realHidden ? "i" : " + i");
     }
     if (isIntegerEqualTo(im, 1) || isIntegerEqualTo(im, -1)) {
         switch (floating.mode()) {
-            case FloatingMode::Std: return text;
+            case FloatingMode::Std: return;
             case FloatingMode::Fix:
             case FloatingMode::Sci:
             case FloatingMode::Eng: break;
             default: throw TechnicalError("Unknown floating display mode", STRING_ENGINE_CONTEXT(complexToReImString));
         }
     }
-    return text + elementToString(angleMode, local.abs(im));
+    out.append(elementToString(angleMode, local.abs(im)));
+}
+
+std::string StringEngine::complexToEulerString(const int32_t& angleMode, const ElementPtr& element)
+{
+    return gatheredText(unlimited, [&](TextPieces& out) { writeComplexEuler(out, angleMode, element); });
 }
 
 // "5 exp(+i 53.130102d)". Zero, which has no argument, and a modulus beyond the
 // floating range stay in Re/Im form. Their parts are shown plainly: each part in
 // Euler form would read as a sum of four terms ("0. - i0 + i0. - i0" for 0).
-std::string StringEngine::complexToEulerString(const int32_t& angleMode, const ElementPtr& element)
+void StringEngine::writeComplexEuler(TextPieces& out, const int32_t& angleMode, const ElementPtr& element)
 {
     typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToEulerString));
     const render::FlagSwitch plainParts(euler, false);
     GeneralProcessor local;
-    if (local.isZero(element)) return complexToReImString(angleMode, element);
+    if (local.isZero(element)) return writeComplexReIm(out, angleMode, element);
     local.clearFlags();
     const ElementPtr modulus = local.abs(element);
     const ElementPtr argument = argumentInUnit(local, angleMode, element);
-    if (local.hasFlag(FLT_OF)) return complexToReImString(angleMode, element);
+    if (local.hasFlag(FLT_OF)) return writeComplexReIm(out, angleMode, element);
 
-    std::string text = elementToString(angleMode, modulus) + " exp(" + (hasNegativeSign(local, argument) ? "-i" : "+i");
+    out.append(elementToString(angleMode, modulus));
+    out.append(hasNegativeSign(local, argument) ? " exp(-i" : " exp(+i");
     switch (angleMode) {
-        case AngleMode::Degree: text += complexArgumentToString(angleMode, local.abs(argument)) + "d"; break;
-        case AngleMode::Grad: text += complexArgumentToString(angleMode, local.abs(argument)) + "g"; break;
+        case AngleMode::Degree:
+            out.append(complexArgumentToString(angleMode, local.abs(argument)));
+            out.append("d");
+            break;
+        case AngleMode::Grad:
+            out.append(complexArgumentToString(angleMode, local.abs(argument)));
+            out.append("g");
+            break;
         default:
             if (piRadian) {
-                text += complexArgumentToString(angleMode, local.abs(local.div(argument, local.makePi()))) + " Pi";
+                out.append(complexArgumentToString(angleMode, local.abs(local.div(argument, local.makePi()))));
+                out.append(" Pi");
             } else {
-                text += complexArgumentToString(angleMode, local.abs(argument));
+                out.append(complexArgumentToString(angleMode, local.abs(argument)));
             }
             break;
     }
-    return text + ")";
+    out.append(")");
 }
 
 }  // namespace engine

@@ -3,20 +3,42 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "text/render_support.h"
 
 namespace engine {
 
+using render::gatheredText;
+using render::TextUpTo;
 using render::typed;
 
 namespace {
 
-// A stored text copied no further than one character past `enough`: enough
-// for the fitting to see that it goes on, however long the text is.
+class StreamPieces final : public TextPieces {
+public:
+    explicit StreamPieces(std::ostream& out) : out(out) {}
+    void append(const std::string_view piece) override { out << piece; }
+
+private:
+    std::ostream& out;
+};
+
+// A stored text copied no further than the fitting needs.
 std::string leadingText(const std::string_view& text, const std::size_t& enough)
 {
-    return std::string(text.size() > enough ? text.substr(0, enough + 1) : text);
+    return gatheredText(enough, [&](TextPieces& out) { out.append(text); });
+}
+
+// The texts `writeOne` gives for `count` indexes with ", " between, until the
+// receiver is full.
+template <typename WriteOne>
+void writeJoined(TextPieces& out, const uint64_t& count, const WriteOne& writeOne)
+{
+    for (uint64_t index = 0; index < count && !out.full(); ++index) {
+        if (index != 0) out.append(", ");
+        writeOne(index);
+    }
 }
 
 }  // namespace
@@ -34,12 +56,24 @@ std::string StringEngine::elementToString(const int32_t& angleMode, const Elemen
     return render(angleMode, element, unlimited);
 }
 
+void StringEngine::writeText(TextPieces& out, const int32_t& angleMode, const ElementPtr& element)
+{
+    if (const std::optional<std::string_view> text = storedText(element)) return out.append(*text);
+    if (element && !element->isInvalid()) {
+        switch (element->type()) {
+            case ElementType::ETuple: return writeTuple(out, angleMode, as<ETuple>(element));
+            case ElementType::Matrix: return writeMatrix(out, angleMode, as<Matrix>(element));
+            case ElementType::Complex: return writeComplex(out, angleMode, element);
+            default: break;
+        }
+    }
+    out.append(elementToString(angleMode, element));
+}
+
 void StringEngine::writeElementText(std::ostream& out, const int32_t& angleMode, const ElementPtr& element)
 {
-    if (const std::optional<std::string_view> text = storedText(element))
-        out << *text;
-    else
-        out << elementToString(angleMode, element);
+    StreamPieces pieces(out);
+    writeText(pieces, angleMode, element);
 }
 
 std::string StringEngine::render(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough)
@@ -109,38 +143,38 @@ std::string StringEngine::booleanToString(const int32_t&, const ElementPtr& elem
     return typed<Boolean>(element, STRING_ENGINE_CONTEXT(booleanToString)).getValue() ? "T" : "F";
 }
 
-std::string StringEngine::joinedTexts(const int32_t& angleMode, const ElementVector& elements,
-                                      const std::size_t& enough)
-{
-    std::string text;
-    const char* separator = "";
-    for (const auto& element : elements) {
-        if (text.size() > enough) break;
-        text += separator + render(angleMode, element, enough);
-        separator = ", ";
-    }
-    return text;
-}
-
 // A column in round brackets, a row in square ones.
 std::string StringEngine::tupleToString(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough)
 {
     const auto& tuple = typed<ETuple>(element, STRING_ENGINE_CONTEXT(tupleToString));
+    return gatheredText(enough, [&](TextPieces& out) { writeTuple(out, angleMode, tuple); });
+}
+
+void StringEngine::writeTuple(TextPieces& out, const int32_t& angleMode, const ETuple& tuple)
+{
     const int32_t orientation = tuple.getOrientation();
-    const char* open = orientation == 0 ? "(" : orientation == 1 ? "[" : "_";
-    const char* close = orientation == 0 ? ")" : orientation == 1 ? "]" : "_";
-    return open + joinedTexts(angleMode, tuple.getElements(), enough) + close;
+    out.append(orientation == 0 ? "(" : orientation == 1 ? "[" : "_");
+    writeJoined(out, tuple.getSize(),
+                [&](const uint64_t& index) { writeText(out, angleMode, tuple.getElement(index)); });
+    out.append(orientation == 0 ? ")" : orientation == 1 ? "]" : "_");
 }
 
 std::string StringEngine::matrixToString(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough)
 {
     const auto& matrix = typed<Matrix>(element, STRING_ENGINE_CONTEXT(matrixToString));
-    std::string text = "[";
-    for (uint64_t row = 0; row < matrix.getRowCount() && text.size() <= enough; ++row) {
-        if (row != 0) text += ", ";
-        text += "[" + joinedTexts(angleMode, matrix.getRow(row), enough) + "]";
-    }
-    return text + "]";
+    return gatheredText(enough, [&](TextPieces& out) { writeMatrix(out, angleMode, matrix); });
+}
+
+void StringEngine::writeMatrix(TextPieces& out, const int32_t& angleMode, const Matrix& matrix)
+{
+    out.append("[");
+    writeJoined(out, matrix.getRowCount(), [&](const uint64_t& row) {
+        const Matrix::Row& elements = matrix.getRow(row);
+        out.append("[");
+        writeJoined(out, elements.size(), [&](const uint64_t& column) { writeText(out, angleMode, elements[column]); });
+        out.append("]");
+    });
+    out.append("]");
 }
 
 }  // namespace engine

@@ -81,6 +81,21 @@ std::string shortTypeName(const engine::ElementPtr& element);
 
 namespace engine {
 
+// Takes a text in pieces, in their order: the text of an element given
+// without ever being whole in one string.
+class TextPieces {
+public:
+    virtual void append(std::string_view piece) = 0;
+    // True once no more is wanted: the giver may stop between two pieces.
+    virtual bool full() const { return false; }
+
+protected:
+    TextPieces() = default;
+    TextPieces(const TextPieces&) = default;
+    TextPieces& operator=(const TextPieces&) = default;
+    ~TextPieces() = default;
+};
+
 // Renders elements as text under the display settings, for the calculator
 // screen, the register view and the JSON output. The number renderers calculate
 // on a processor of their own, so drawing never raises a reported flag. The
@@ -109,8 +124,12 @@ public:
 
     // "NULLPTR" for a null pointer, "Technical error" for an invalid element.
     std::string elementToString(const int32_t& angleMode, const ElementPtr& element);
-    // The whole text, written to the stream. A string's or an error's text goes
-    // there straight from the element: writing it takes no memory, however long it is.
+    // The whole text in pieces, none of which is the text of more than one
+    // scalar: a string's or an error's text straight from the element, a tuple
+    // or a matrix element by element, a complex number part by part. Giving
+    // it thus takes no memory that grows with the element.
+    void writeText(TextPieces& out, const int32_t& angleMode, const ElementPtr& element);
+    // The whole text, written to the stream in the pieces of `writeText`.
     void writeElementText(std::ostream& out, const int32_t& angleMode, const ElementPtr& element);
     // The text of a string or an error, read in place; none for any other element.
     static std::optional<std::string_view> storedText(const ElementPtr& element);
@@ -156,7 +175,11 @@ private:
     std::string realToEulerString(const int32_t& angleMode, const ElementPtr& x);
     std::string decimalRational(const int32_t& angleMode, const RationalValue& value);
     std::string fractionText(const RationalValue& value) const;
-    std::string joinedTexts(const int32_t& angleMode, const ElementVector& elements, const std::size_t& enough);
+    void writeTuple(TextPieces& out, const int32_t& angleMode, const ETuple& tuple);
+    void writeMatrix(TextPieces& out, const int32_t& angleMode, const Matrix& matrix);
+    void writeComplex(TextPieces& out, const int32_t& angleMode, const ElementPtr& element);
+    void writeComplexReIm(TextPieces& out, const int32_t& angleMode, const ElementPtr& element);
+    void writeComplexEuler(TextPieces& out, const int32_t& angleMode, const ElementPtr& element);
 
     int32_t typeDisplayCode = TypeDisplay::Long;
     int32_t rationalDisplayCode = RationalDisplay::ForceDecimal;
