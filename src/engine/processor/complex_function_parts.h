@@ -1,12 +1,21 @@
 #pragma once
 
 // Parts of the complex elementary functions that more than one of them forms:
+// the modulus of the roots and logarithms where it leaves the double range,
 // the exponential factor of exp, sinh and cosh where it alone passes the
-// double range, and the quotient of the tangents.
+// range, and the quotient of the tangents.
+
+#include <optional>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine::support {
+
+// The modulus of a Complex x as a scaled real where the doubles cannot hold it
+// (see needsScaledModulus); nothing for any other x, whose modulus the plain
+// road forms.
+std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x);
 
 // Whether e^a passes the largest double (a finite).
 bool exponentialOverflows(double a);

@@ -1,11 +1,11 @@
 #include <cmath>
+#include <optional>
 
 #include "engine/processor/accurate_reals.h"
 #include "engine/processor/complex_function_parts.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
-#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -163,6 +163,16 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
 
 namespace support {
 
+std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x)
+{
+    if (!x->isType(ElementType::Complex)) return std::nullopt;
+    const auto& z = as<Complex>(x);
+    const double a = realToDouble(z.getReal());
+    const double b = realToDouble(z.getImaginary());
+    if (!needsScaledModulus(a, b)) return std::nullopt;
+    return modulusOf(a, b);
+}
+
 bool exponentialOverflows(double a) { return std::isfinite(a) && std::isinf(std::exp(a)); }
 
 ElementPtr timesExponential(GeneralProcessor& p, const ElementPtr& factor, double a, double scale)
@@ -245,13 +255,8 @@ ElementPtr realLogarithm(GeneralProcessor& p, const ElementPtr& x, const Logarit
 // gives its logarithm from its scaled form.
 ElementPtr logarithmOfModulus(GeneralProcessor& p, const ElementPtr& x)
 {
-    if (x->isType(ElementType::Complex)) {
-        const auto& z = as<Complex>(x);
-        const double a = support::realToDouble(z.getReal());
-        const double b = support::realToDouble(z.getImaginary());
-        if (support::needsScaledModulus(a, b))
-            return support::makeFloating(p, support::naturalLogarithmOf(support::modulusOf(a, b)));
-    }
+    if (const auto modulus = support::modulusBeyondDoubles(x))
+        return support::makeFloating(p, support::naturalLogarithmOf(*modulus));
     return p.loge(p.abs(x));
 }
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "engine/processor/accurate_reals.h"
+#include "engine/processor/complex_function_parts.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
-#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -121,11 +121,8 @@ support::ScaledReal rootOfModulus(const support::ScaledReal& modulus, int64_t in
 Ptr complexRoot(GeneralProcessor& p, const Ptr& x, const Ptr& n)
 {
     const Ptr angle = p.div(p.argRadian(x), n);
-    const auto& z = as<Complex>(x);
-    const double a = support::realToDouble(z.getReal());
-    const double b = support::realToDouble(z.getImaginary());
-    if (support::needsScaledModulus(a, b)) {
-        const support::ScaledReal root = rootOfModulus(support::modulusOf(a, b), as<Integer>(n).getValue());
+    if (const auto modulus = support::modulusBeyondDoubles(x)) {
+        const support::ScaledReal root = rootOfModulus(*modulus, as<Integer>(n).getValue());
         const auto part = [&](const Ptr& unitPart) {
             if (support::isIntegerZero(unitPart)) return unitPart;
             return support::makeFloating(
