@@ -269,6 +269,33 @@ def a_closed_standard_output_does_not_stop_a_batch_run(program, directory):
     expect_equal(stack_in_file(directory, names[0]), [("Integer", "3")], "stack in the file")
 
 
+# --- complex functions at both ends of the double range, in every build
+
+
+@case("batch")
+def complex_functions_at_both_ends_of_the_range(program, directory):
+    # The true values, from mpmath at 3000 bits, to the 15 digits shown.
+    lines_and_values = [
+        ("1.5e308 1.5e308 mkc sqrt", "1.34560773324911E+154 + i5.57368972745901E+153"),
+        ("1.5e308 1.5e308 mkc cbrt", "5.76075223591904E+102 + i1.54358890941029E+102"),
+        ("1.5e308 1.5e308 mkc ln", "7.09948247340554E+02 + i7.85398163397448E-01"),
+        ("1.5e308 1.5e308 mkc log", "3.08326606256888E+02 + i3.41094088460460E-01"),
+        ("1.5e308 1.5e308 mkc lb", "1.02423881572603E+03 + i1.13309003545680E+00"),
+        ("1.5e308 1.5e308 mkc asinr", "7.85398163397448E-01 + i7.10641394521114E+02"),
+        ("1.5e308 1.5e308 mkc acosr", "7.85398163397448E-01 - i7.10641394521114E+02"),
+        ("1.5e308 1.5e308 mkc asinh", "7.10641394521114E+02 + i7.85398163397448E-01"),
+        ("1.5e308 1.5e308 mkc acosh", "7.10641394521114E+02 + i7.85398163397448E-01"),
+        ("1e-320 1e-320 mkc ln", "-7.36480667300694E+02 + i7.85398163397448E-01"),
+        ("5e-324 5e-324 mkc sqrt", "2.44210972613083E-162 + i1.01155496936663E-162"),
+        ("710 0.7853981633974483 mkc exp", "1.57967284828820E+308 + i1.57967284828820E+308"),
+        ("0 1.5707963267948966 mkc tanh", "0.00000000000000E+00 + i1.63312393531954E+16"),
+        ("0.0001780067061734507 1.5690561442970854 mkc tanh", "5.81736776488717E+01 + i5.68701097528977E+02"),
+        ("3e15 1 mkc tanr", "1.92705863555791E-02 + i7.62268407646309E-01"),
+    ]
+    stack = stack_of(program, directory, "sci", "digit 15", *[line for line, _ in lines_and_values])
+    expect_equal(stack, [("Complex", value) for _, value in lines_and_values], "stack, bottom first")
+
+
 # --- batch runs, JSON to a file
 
 

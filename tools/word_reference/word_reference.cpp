@@ -824,7 +824,9 @@ void writeRounding()
                  "test, so they\n"
                  "  reach about 2.5804e17 degrees and 2.8671e17 grads; an Integer angle in degrees or grads is "
                  "reduced exactly\n"
-                 "  at any size. `mker`, `mked` and `mkeg` refuse the same angles.\n\n";
+                 "  at any size. `mker`, `mked` and `mkeg` refuse the same angles; `exp`, `sinh`, `cosh` and "
+                 "`tanh` refuse a\n"
+                 "  complex argument whose imaginary part is that large.\n\n";
     exampleItem({"-7 3 mod"}, {"-1"});
     exampleItem({"-7 2 qm"}, {"-3", "-1"});
     exampleItem({"-3.7 toint"}, {"-4"});

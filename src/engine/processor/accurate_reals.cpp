@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine::support {
 
@@ -365,10 +366,37 @@ Roots rootsBesideUnit(const UnitDistances& x, double y)
     return {std::sqrt(ComplexDouble(x.minusOne, y)), std::sqrt(ComplexDouble(x.plusOne, y))};
 }
 
-// Beyond this magnitude the squares in atanh would overflow; below it beside 1
-// they would underflow.
+// Beyond this magnitude the squares in atanh would overflow, and the roots'
+// products in the other inverse functions may; below it beside 1 the squares
+// in atanh would underflow.
 constexpr double kAtanhLarge = 0x1p500;
 constexpr double kAtanhTiny = 0x1p-500;
+
+// An operand whose larger part passes kAtanhLarge, or lies below kNearZero.
+// Far out the 1 beside z is far below its last bit: sqrt(1 - z) sqrt(1 + z)
+// is -i sign(y) z and the inverse functions are their logarithmic asymptotes,
+// which take ln 2|z| from the scaled modulus. Near 0 the terms of z^3 lie far
+// below the last bit of z, and the roots' parts of the size of z, which the
+// general forms use, would lose digits below the normal range.
+constexpr double kNearZero = 0x1p-500;
+
+enum class Reach { Ordinary, Far, NearZero };
+
+Reach reachOf(const UnitDistances& x, double y)
+{
+    const double larger = std::fmax(std::fabs(x.nearest), std::fabs(y));
+    if (larger > kAtanhLarge) return Reach::Far;
+    return larger < kNearZero ? Reach::NearZero : Reach::Ordinary;
+}
+
+// ln 2|z| with the sign of y, a zero y's sign included: the imaginary part of
+// asin z far out.
+double signedLogOfTwiceModulus(const UnitDistances& x, double y)
+{
+    ScaledReal modulus = modulusOf(x.nearest, y);
+    ++modulus.exponent;
+    return std::copysign(naturalLogarithmOf(modulus), y);
+}
 
 }  // namespace
 
@@ -377,6 +405,11 @@ constexpr double kAtanhTiny = 0x1p-500;
 // part have the same sign, so nothing cancels; fma saves one rounding.
 ComplexValue arcsineOfComplex(const UnitDistances& x, double y)
 {
+    switch (reachOf(x, y)) {
+        case Reach::Far: return {std::atan2(x.nearest, std::fabs(y)), signedLogOfTwiceModulus(x, y)};
+        case Reach::NearZero: return {x.nearest, y};
+        case Reach::Ordinary: break;
+    }
     const Roots r = rootsAroundUnit(x, y);
     const double product = std::fma(r.below.real(), r.above.real(), -(r.below.imag() * r.above.imag()));
     const double crossed = std::fma(r.below.real(), r.above.imag(), -(r.below.imag() * r.above.real()));
@@ -386,6 +419,11 @@ ComplexValue arcsineOfComplex(const UnitDistances& x, double y)
 // acos z = 2 atan(Re s / Re t) - i asinh(Im(conj(s) t)).
 ComplexValue arccosineOfComplex(const UnitDistances& x, double y)
 {
+    switch (reachOf(x, y)) {
+        case Reach::Far: return {std::atan2(std::fabs(y), x.nearest), -signedLogOfTwiceModulus(x, y)};
+        case Reach::NearZero: return {kHalfPi.high - x.nearest, -y};
+        case Reach::Ordinary: break;
+    }
     const Roots r = rootsAroundUnit(x, y);
     const double crossed = std::fma(r.below.imag(), r.above.real(), -(r.below.real() * r.above.imag()));
     return {2.0 * std::atan2(r.below.real(), r.above.real()), std::asinh(crossed)};
@@ -393,8 +431,14 @@ ComplexValue arccosineOfComplex(const UnitDistances& x, double y)
 
 // With s = sqrt(z - 1) and t = sqrt(z + 1):
 // acosh z = asinh(Re(conj(s) t)) + 2i atan(Im s / Re t).
+// Far out acosh z = ln 2|z| + i arg z; near 0 it is sign(y) i acos z.
 ComplexValue acoshOfComplex(const UnitDistances& x, double y)
 {
+    switch (reachOf(x, y)) {
+        case Reach::Far: return {std::fabs(signedLogOfTwiceModulus(x, y)), std::atan2(y, x.nearest)};
+        case Reach::NearZero: return {std::fabs(y), std::copysign(kHalfPi.high - x.nearest, y)};
+        case Reach::Ordinary: break;
+    }
     const Roots r = rootsBesideUnit(x, y);
     const double crossed = std::fma(r.below.real(), r.above.real(), r.below.imag() * r.above.imag());
     return {std::asinh(crossed), 2.0 * std::atan2(r.below.imag(), r.above.real())};

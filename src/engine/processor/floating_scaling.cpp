@@ -214,10 +214,4 @@ double scaledPowerNorm(std::span<const double> values, uint64_t p)
     return largest * std::pow(sum, 1.0 / exponent);
 }
 
-ElementPtr farTangentPart(GeneralProcessor& p, const ElementPtr& sineOfTwiceOther, double distance)
-{
-    if (isIntegerZero(sineOfTwiceOther)) return sineOfTwiceOther;
-    return makeFloating(p, 2.0 * realToDouble(sineOfTwiceOther) * std::exp(-2.0 * distance));
-}
-
 }  // namespace engine::support

@@ -92,13 +92,4 @@ private:
 };
 double scaledPowerNorm(std::span<const double> values, uint64_t p);
 
-// tan(a + bi) from |b| = kFarTangentDistance on, and tanh(a + bi) from |a| on:
-// the textbook quotients square sinh, or take cosh, of twice that distance,
-// beyond the range, while the function is i sign(b), or sign(a), to the last
-// bit. Its other part, sin 2t / cosh 2d for the other part t of z and the
-// distance d, is then 2 sin 2t e^(-2d), below the normal range; an exact zero
-// sine (t the Integer 0) leaves it the Integer 0, as the quotient would.
-inline constexpr double kFarTangentDistance = 355.0;
-ElementPtr farTangentPart(GeneralProcessor& p, const ElementPtr& sineOfTwiceOther, double distance);
-
 }  // namespace engine::support

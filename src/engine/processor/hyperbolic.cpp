@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "engine/processor/accurate_reals.h"
-#include "engine/processor/floating_scaling.h"
+#include "engine/processor/complex_function_parts.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
@@ -12,8 +12,6 @@ namespace {
 
 using Ptr = GeneralProcessor::Ptr;
 
-Ptr two() { return support::makeInteger(2); }
-
 double librarySinh(double v) { return std::sinh(v); }
 double libraryCosh(double v) { return std::cosh(v); }
 double libraryTanh(double v) { return std::tanh(v); }
@@ -23,9 +21,20 @@ using HyperbolicPart = Ptr (GeneralProcessor::*)(const Ptr&);
 
 // sinh(a + ib) = sinh a cos b + i cosh a sin b and cosh(a + ib) = cosh a cos b
 // + i sinh a sin b: the same shape with the two hyperbolic factors chosen.
+// Where e^|a| passes the largest double, sinh a and cosh a are sign(a) e^|a| / 2
+// and e^|a| / 2 to the last bit, and each part is formed scaled.
 Ptr complexHyperbolic(GeneralProcessor& p, const Ptr& x, HyperbolicPart realFactor, HyperbolicPart imaginaryFactor)
 {
     const auto& z = as<Complex>(x);
+    const double a = support::realToDouble(z.getReal());
+    if (support::exponentialOverflows(std::fabs(a))) {
+        const auto part = [&](const Ptr& unitPart, HyperbolicPart factor) {
+            const double half = factor == &GeneralProcessor::sinh ? std::copysign(0.5, a) : 0.5;
+            return support::timesExponential(p, unitPart, std::fabs(a), half);
+        };
+        const Ptr real = part(p.cosRadian(z.getImaginary()), realFactor);
+        return support::setComplex(p, real, part(p.sinRadian(z.getImaginary()), imaginaryFactor));
+    }
     const Ptr cosB = p.cosRadian(z.getImaginary());
     const Ptr real = p.mulScalar((p.*realFactor)(z.getReal()), cosB);
     const Ptr sinB = p.sinRadian(z.getImaginary());
@@ -43,22 +52,12 @@ Ptr complexCosh(GeneralProcessor& p, const Ptr& x)
     return complexHyperbolic(p, x, &GeneralProcessor::cosh, &GeneralProcessor::sinh);
 }
 
-// tanh z = (sinh 2a + i sin 2b) / (cosh 2a + cos 2b)
+// tanh(a + ib): the tangents' quotient with the hyperbolic part real.
 Ptr complexTanh(GeneralProcessor& p, const Ptr& x)
 {
     const auto& z = as<Complex>(x);
-    const double a = support::realToDouble(z.getReal());
-    if (std::fabs(a) >= support::kFarTangentDistance) {
-        const Ptr real = support::makeFloating(p, std::copysign(1.0, a));
-        const Ptr sine = p.sinRadian(p.mulScalar(two(), z.getImaginary()));
-        return support::setComplex(p, real, support::farTangentPart(p, sine, std::fabs(a)));
-    }
-    const Ptr cos2b = p.cosRadian(p.mulScalar(two(), z.getImaginary()));
-    const Ptr cosh2a = p.cosh(p.mulScalar(two(), z.getReal()));
-    const Ptr denominator = p.add(cosh2a, cos2b);
-    const Ptr real = p.divScalar(p.sinh(p.mulScalar(two(), z.getReal())), denominator);
-    const Ptr imaginary = p.divScalar(p.sinRadian(p.mulScalar(two(), z.getImaginary())), denominator);
-    return support::setComplex(p, real, imaginary);
+    const support::TangentParts parts = support::tangentQuotient(p, z.getImaginary(), z.getReal());
+    return support::setComplex(p, parts.hyperbolic, parts.circular);
 }
 
 // The inverse functions of a Complex come from the accurate kernels; on a cut a

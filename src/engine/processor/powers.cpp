@@ -1,6 +1,8 @@
 #include <cmath>
+#include <optional>
 
 #include "engine/processor/accurate_reals.h"
+#include "engine/processor/complex_function_parts.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
@@ -159,14 +161,42 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
     support::rejectType(PROCESSOR_CONTEXT(powComplex));
 }
 
+namespace support {
+
+std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x)
+{
+    if (!x->isType(ElementType::Complex)) return std::nullopt;
+    const auto& z = as<Complex>(x);
+    const double a = realToDouble(z.getReal());
+    const double b = realToDouble(z.getImaginary());
+    if (!needsScaledModulus(a, b)) return std::nullopt;
+    return modulusOf(a, b);
+}
+
+bool exponentialOverflows(double a) { return std::isfinite(a) && std::isinf(std::exp(a)); }
+
+ElementPtr timesExponential(GeneralProcessor& p, const ElementPtr& factor, double a, double scale)
+{
+    if (isIntegerZero(factor)) return factor;
+    return makeFloating(p, exponentialTimes(scale * realToDouble(factor), a));
+}
+
+}  // namespace support
+
 namespace {
 
-// e^(a + ib) = (cos b + i sin b) e^a
+// e^(a + ib) = (cos b + i sin b) e^a; where e^a alone passes the largest
+// double each part is formed scaled, and overflows only where it does itself.
 GeneralProcessor::Ptr complexExponential(GeneralProcessor& p, const GeneralProcessor::Ptr& x)
 {
     const auto& z = as<Complex>(x);
     const GeneralProcessor::Ptr sine = p.sinRadian(z.getImaginary());
     const GeneralProcessor::Ptr cosine = p.cosRadian(z.getImaginary());
+    const double a = support::realToDouble(z.getReal());
+    if (support::exponentialOverflows(a)) {
+        const GeneralProcessor::Ptr real = support::timesExponential(p, cosine, a);
+        return support::setComplex(p, real, support::timesExponential(p, sine, a));
+    }
     const GeneralProcessor::Ptr unit = support::setComplex(p, cosine, sine);
     return p.mul(unit, p.exp(z.getReal()));
 }
@@ -221,10 +251,19 @@ ElementPtr realLogarithm(GeneralProcessor& p, const ElementPtr& x, const Logarit
     return support::makeFloating(p, support::logarithm(support::unitDistances(x), base.real, base.reciprocalOfLogBase));
 }
 
+// ln |x| of a Complex or negative real x; a modulus the doubles cannot hold
+// gives its logarithm from its scaled form.
+ElementPtr logarithmOfModulus(GeneralProcessor& p, const ElementPtr& x)
+{
+    if (const auto modulus = support::modulusBeyondDoubles(x))
+        return support::makeFloating(p, support::naturalLogarithmOf(*modulus));
+    return p.loge(p.abs(x));
+}
+
 // ln |z| + i arg z, divided by the natural logarithm of the base.
 ElementPtr complexLogarithm(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)
 {
-    const ElementPtr realPart = p.loge(p.abs(x));
+    const ElementPtr realPart = logarithmOfModulus(p, x);
     const ElementPtr natural = support::setComplex(p, realPart, p.argRadian(x));
     if (base.baseValue == 0.0) return natural;
     return p.div(natural, makeElement<Floating>(std::log(base.baseValue)));

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "engine/processor/accurate_reals.h"
+#include "engine/processor/complex_function_parts.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
@@ -99,10 +101,36 @@ Ptr principalRootOfNegative(GeneralProcessor& p, const Ptr& x, const Ptr& n)
     return p.powComplex(radicand, p.inv(n));
 }
 
-// The root of the modulus at the argument divided by the index.
+// |z|^(1/index) for a modulus held as a scaled real: the root of a modulus
+// beyond the double range, or below the normal range, is an ordinary double.
+support::ScaledReal rootOfModulus(const support::ScaledReal& modulus, int64_t index)
+{
+    // Past 2^62 every root of a modulus between 2^-1100 and 2^1100 is 1 to
+    // within a unit in the last place.
+    constexpr uint64_t kLargestIndex = uint64_t{1} << 62;
+    const uint64_t magnitude = index < 0 ? 0 - static_cast<uint64_t>(index) : static_cast<uint64_t>(index);
+    const support::ScaledReal root =
+        magnitude == 1 ? modulus
+                       : support::ScaledReal::of(support::positiveRootOf(modulus, std::min(magnitude, kLargestIndex)));
+    return index < 0 ? root.reciprocal() : root;
+}
+
+// The root of the modulus at the argument divided by the index; a modulus the
+// doubles cannot hold (see needsScaledModulus) stays scaled until it
+// multiplies the cosine and sine.
 Ptr complexRoot(GeneralProcessor& p, const Ptr& x, const Ptr& n)
 {
     const Ptr angle = p.div(p.argRadian(x), n);
+    if (const auto modulus = support::modulusBeyondDoubles(x)) {
+        const support::ScaledReal root = rootOfModulus(*modulus, as<Integer>(n).getValue());
+        const auto part = [&](const Ptr& unitPart) {
+            if (support::isIntegerZero(unitPart)) return unitPart;
+            return support::makeFloating(
+                p, support::scaledBy(root.mantissa * support::realToDouble(unitPart), root.exponent));
+        };
+        const Ptr real = part(p.cosRadian(angle));
+        return support::setComplex(p, real, part(p.sinRadian(angle)));
+    }
     const Ptr modulus = p.nthRoot(p.abs(x), n);
     const Ptr real = p.mul(modulus, p.cosRadian(angle));
     const Ptr imaginary = p.mul(modulus, p.sinRadian(angle));

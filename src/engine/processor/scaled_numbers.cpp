@@ -1,6 +1,7 @@
 #include "engine/processor/scaled_numbers.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/processor/accurate_reals.h"
@@ -86,6 +87,41 @@ double positiveRootOf(const ScaledReal& x, uint64_t n)
     const DoubleDouble excess = sumOf(lnPower, negatedValue(lnRadicand));
     const double root = estimate - estimate * (excess.high / degree);
     return scaledBy(root, quotient);
+}
+
+bool needsScaledModulus(double real, double imaginary)
+{
+    const double larger = std::fmax(std::fabs(real), std::fabs(imaginary));
+    return std::isfinite(larger) && larger != 0.0 && !(larger >= DBL_MIN && larger < 0x1p1023);
+}
+
+ScaledReal modulusOf(double real, double imaginary)
+{
+    int exponent = 0;
+    std::frexp(std::fmax(std::fabs(real), std::fabs(imaginary)), &exponent);
+    const double modulus = std::hypot(std::ldexp(real, -exponent), std::ldexp(imaginary, -exponent));
+    return normalized(modulus, exponent);
+}
+
+double naturalLogarithmOf(const ScaledReal& x)
+{
+    double mantissa = x.mantissa;
+    int64_t exponent = x.exponent;
+    if (mantissa < 0x1.6a09e667f3bcdp-1) {  // the square root of 1/2
+        mantissa *= 2.0;
+        --exponent;
+    }
+    const auto e = static_cast<double>(exponent);
+    return std::fma(e, kLn2.high, std::fma(e, kLn2.low, std::log(mantissa)));
+}
+
+double exponentialTimes(double factor, double a)
+{
+    // Beyond 2^12 the product is an infinity or zero for every finite factor.
+    const double exponent = std::clamp(a, -0x1p12, 0x1p12);
+    const double k = std::nearbyint(exponent / kLn2.high);
+    const double r = std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent));
+    return scaledBy(factor * std::exp(r), static_cast<int64_t>(k));
 }
 
 }  // namespace engine::support

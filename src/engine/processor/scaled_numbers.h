@@ -54,4 +54,23 @@ private:
 // half a unit in the last place wherever the root is a normal double.
 double positiveRootOf(const ScaledReal& x, uint64_t n);
 
+// The modulus of a complex number whose parts are finite but whose modulus
+// may leave the double range, or lie below the normal range where it would
+// keep fewer digits than its parts: the parts are brought near 1 by one power
+// of two before their squares are summed. The test tells where the plain
+// modulus of the doubles would lose anything: the larger part below the
+// smallest normal double, or so large that the modulus may overflow.
+bool needsScaledModulus(double real, double imaginary);
+ScaledReal modulusOf(double real, double imaginary);
+
+// ln x of a positive x: the logarithm of the mantissa brought within a factor
+// of the square root of 2 of 1, plus its exponent times ln 2 to twice the
+// working precision, so that the sum rounds about once.
+double naturalLogarithmOf(const ScaledReal& x);
+
+// factor * e^a for an a whose exponential alone passes the largest double
+// while the product may not: e^a = 2^k e^r with r = a - k ln 2 formed to
+// twice the working precision, the power of two applied last.
+double exponentialTimes(double factor, double a);
+
 }  // namespace engine::support

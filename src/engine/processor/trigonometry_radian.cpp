@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/processor/accurate_reals.h"
-#include "engine/processor/floating_scaling.h"
+#include "engine/processor/complex_function_parts.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
@@ -85,24 +85,12 @@ Ptr complexCosine(GeneralProcessor& p, const Ptr& x)
     return support::setComplex(p, real, imaginary);
 }
 
-// tan z = (sin 2a + i sinh 2b) / (2 (cos^2 a + sinh^2 b))
+// tan(a + ib): the tangents' quotient with the circular part real.
 Ptr complexTangent(GeneralProcessor& p, const Ptr& x)
 {
     const auto& z = as<Complex>(x);
-    const double b = support::realToDouble(z.getImaginary());
-    if (std::fabs(b) >= support::kFarTangentDistance) {
-        const Ptr sine = p.sinRadian(p.mul(support::makeInteger(2), z.getReal()));
-        const Ptr real = support::farTangentPart(p, sine, std::fabs(b));
-        return support::setComplex(p, real, support::makeFloating(p, std::copysign(1.0, b)));
-    }
-    const Ptr c = p.cosRadian(z.getReal());
-    const Ptr s = p.sinh(z.getImaginary());
-    const Ptr s2 = p.mul(s, s);
-    const Ptr c2 = p.mul(c, c);
-    const Ptr d = p.mulScalar(support::makeInteger(2), p.add(c2, s2));
-    const Ptr real = p.div(p.sinRadian(p.mul(support::makeInteger(2), z.getReal())), d);
-    const Ptr imaginary = p.div(p.sinh(p.mul(support::makeInteger(2), z.getImaginary())), d);
-    return support::setComplex(p, real, imaginary);
+    const support::TangentParts parts = support::tangentQuotient(p, z.getReal(), z.getImaginary());
+    return support::setComplex(p, parts.circular, parts.hyperbolic);
 }
 
 // The inverse functions of a Complex come from the accurate kernels. On the
@@ -251,6 +239,37 @@ GeneralProcessor::Ptr GeneralProcessor::argRadian(const Ptr& x)
 }
 
 namespace support {
+
+namespace {
+
+// From this distance d on, sinh^2 d and sinh d cosh d pass the largest double,
+// while the hyperbolic part of the quotient is sign(d) to the last bit. The
+// circular part, sin t cos t / sinh^2 d, is then 4 sin t cos t e^(-2d), below
+// the normal range; an exact zero product (t the Integer 0) leaves it the
+// Integer 0, as the quotient would.
+constexpr double kFarTangentDistance = 355.0;
+
+ElementPtr farTangentPart(GeneralProcessor& p, const ElementPtr& sineTimesCosine, double distance)
+{
+    if (isIntegerZero(sineTimesCosine)) return sineTimesCosine;
+    return makeFloating(p, 4.0 * realToDouble(sineTimesCosine) * std::exp(-2.0 * distance));
+}
+
+}  // namespace
+
+TangentParts tangentQuotient(GeneralProcessor& p, const ElementPtr& angle, const ElementPtr& distance)
+{
+    const ElementPtr sine = p.sinRadian(angle);
+    const ElementPtr cosine = p.cosRadian(angle);
+    const ElementPtr sineTimesCosine = p.mul(sine, cosine);
+    const double d = realToDouble(distance);
+    if (std::fabs(d) >= kFarTangentDistance)
+        return {farTangentPart(p, sineTimesCosine, std::fabs(d)), makeFloating(p, std::copysign(1.0, d))};
+    const ElementPtr sinh = p.sinh(distance);
+    const ElementPtr denominator = p.add(p.mul(cosine, cosine), p.mul(sinh, sinh));
+    const ElementPtr hyperbolic = p.divScalar(p.mul(sinh, p.cosh(distance)), denominator);
+    return {p.divScalar(sineTimesCosine, denominator), hyperbolic};
+}
 
 ElementPtr argumentIn(GeneralProcessor& p, const char* context, const ElementPtr& x, const TurnUnit& unit)
 {

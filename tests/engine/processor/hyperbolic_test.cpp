@@ -198,8 +198,8 @@ TEST(Hyperbolic, Refusals)
         {"atanh 1 + 0.0i", unary(atanhOf, complex(integer(1), floating(0.0))), Thrown::InvalidValue, "BAD_VAL",
          context("atanh")},
         {"atanh -1 + 0i", unary(atanhOf, complex(-1, 0)), Thrown::InvalidValue, "BAD_VAL", context("atanh")},
-        {"tanh at the pole i pi/2", unary(tanhOf, complex(integer(0), floating(kHalfPi))), Thrown::InvalidValue,
-         "DIV_ZERO", context("divScalar")},
+        {"tanh(0 + 2^52 i): the angle reaches the guard", unary(tanhOf, complex(0, 4503599627370496)),
+         Thrown::BadArgument, "TOO_LRGE", context("sinRadian")},
         {"cosh(1 + 2^52 i)", unary(coshOf, complex(1, 4503599627370496)), Thrown::BadArgument, "TOO_LRGE",
          context("cosRadian")},
         {"sinh of a string", unary(sinhOf, string("x")), Thrown::BadArgument, "BAD_TYPE", context("sinh")},
@@ -208,5 +208,51 @@ TEST(Hyperbolic, Refusals)
         {"atanh of a Boolean", unary(atanhOf, boolean(false)), Thrown::BadArgument, "BAD_TYPE", context("atanh")},
         {"null tanh", unary(tanhOf, nullptr), Thrown::TechnicalError, "NULLPTR", context("tanh")},
         {"null acosh", unary(acoshOf, nullptr), Thrown::TechnicalError, "NULLPTR", context("acosh")},
+    });
+}
+
+// The inverse functions of a Complex whose modulus passes the largest double,
+// or whose parts lie below the normal range, the hyperbolic tangent next to its
+// poles, and sinh and cosh whose e^|a| alone passes the range. Values from
+// mpmath at 3000 bits.
+TEST(Hyperbolic, ComplexOperandsAtBothEndsOfTheRange)
+{
+    expectReferenceValues({
+        {"asinh(1.5e+308+1.5e+308i)",
+         unary(asinhOf, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.6352193736027p+9, 0x1.921fb54442d18p-1}},
+        {"acosh(1.5e+308+1.5e+308i)",
+         unary(acoshOf, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.6352193736027p+9, 0x1.921fb54442d18p-1}},
+        {"asinh(-1e+308-1.7e+308i)",
+         unary(asinhOf, floatingComplex(-1e+308, -1.7e+308)),
+         {-0x1.6348c6965535cp+9, -0x1.0a00a3bce369fp+0}},
+        {"acosh(-1.7e+308+1e-300i)",
+         unary(acoshOf, floatingComplex(-1.7e+308, 1e-300)),
+         {0x1.6335c209c2e17p+9, 0x1.921fb54442d18p+1}},
+        {"asinh(2e-320-1e-321i)",
+         unary(asinhOf, floatingComplex(2e-320, -1e-321)),
+         {0x0.0000000000fd0p-1022, -0x0.00000000000cap-1022}},
+        {"acosh(1e-320+1e-320i)",
+         unary(acoshOf, floatingComplex(1e-320, 1e-320)),
+         {0x0.00000000007e8p-1022, 0x1.921fb54442d18p+0}},
+        {"acosh(-3e-321-1e-320i)",
+         unary(acoshOf, floatingComplex(-3e-321, -1e-320)),
+         {0x0.00000000007e8p-1022, -0x1.921fb54442d18p+0}},
+        {"tanh at the pole i pi/2: the value at the double nearest it",
+         unary(tanhOf, floatingComplex(0.0, 1.5707963267948966)),
+         {0.0, 0x1.d02967c31cdb5p+53}},
+        {"tanh(0.0001780067061734507+1.5690561442970854i)",
+         unary(tanhOf, floatingComplex(0.0001780067061734507, 1.5690561442970854)),
+         {0x1.d163b11b6f99ep+5, 0x1.1c59bd9057218p+9}},
+        {"tanh(1e-10-4.71238898038469i)",
+         unary(tanhOf, floatingComplex(1e-10, -4.71238898038469)),
+         {0x1.2a05f1fffbae4p+33, -0x1.1f06ced5b810dp+14}},
+        {"sinh(710.6+0.7853981633974483i)",
+         unary(sinhOf, floatingComplex(710.6, 0.7853981633974483)),
+         {0x1.99e4104078e15p+1023, 0x1.99e4104078e15p+1023}},
+        {"cosh(-710.6+0.7853981633974483i)",
+         unary(coshOf, floatingComplex(-710.6, 0.7853981633974483)),
+         {0x1.99e4104078e15p+1023, -0x1.99e4104078e15p+1023}},
     });
 }

@@ -311,3 +311,50 @@ TEST(Logarithms, NegativeInfinityTakesTheComplexPathAndFails)
     // The absolute value of the infinity was the Error "NAN".
     EXPECT_EQ(p.getFlags(), engine::ERR_CALC);
 }
+
+// The logarithms of a Complex whose modulus passes the largest double, or lies
+// below the normal range, and the exponential whose e^a alone overflows while
+// its parts do not. Values from mpmath at 3000 bits.
+TEST(Logarithms, ComplexOperandsAtBothEndsOfTheRange)
+{
+    expectReferenceValues({
+        {"ln(1.5e+308+1.5e+308i)",
+         unary(logeOf, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.62f9602b3a198p+9, 0x1.921fb54442d18p-1}},
+        {"log(1.5e+308+1.5e+308i)",
+         unary(log10Of, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.34539c77b8006p+8, 0x1.5d47c4cb2fba1p-2}},
+        {"lb(1.5e+308+1.5e+308i)",
+         unary(log2Of, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.000f48c1c1442p+10, 0x1.22123045b5decp+0}},
+        {"ln(-1.7e+308-1e-300i)",
+         unary(logeOf, floatingComplex(-1.7e+308, -1e-300)),
+         {0x1.62dd08fdc6f88p+9, -0x1.921fb54442d18p+1}},
+        {"ln(1e-320+1e-320i)",
+         unary(logeOf, floatingComplex(1e-320, 1e-320)),
+         {-0x1.703d8681905e5p+9, 0x1.921fb54442d18p-1}},
+        {"lb(5e-324-5e-324i)",
+         unary(log2Of, floatingComplex(5e-324, -5e-324)),
+         {-0x1.0c60000000000p+10, -0x1.22123045b5decp+0}},
+        {"log(-2e-318+7e-321i)",
+         unary(log10Of, floatingComplex(-2e-318, 7e-321)),
+         {-0x1.3db2ef7d38581p+8, 0x1.5ce423bad574ap+0}},
+    });
+}
+
+TEST(Exponential, ComplexPowersOverflowOnlyWhereAPartDoes)
+{
+    expectReferenceValues({
+        {"exp(710.0+0.7853981633974483i)",
+         unary(expOf, floatingComplex(710.0, 0.7853981633974483)),
+         {0x1.c1e7dff8097b1p+1023, 0x1.c1e7dff8097b0p+1023}},
+    });
+    for (const auto& [label, call] : std::vector<std::pair<const char*, Call>>{
+             {"exp(709.9-1.2i): the imaginary part passes the range", unary(expOf, floatingComplex(709.9, -1.2))},
+             {"exp(710+i): the imaginary part passes the range", unary(expOf, complex(710, 1))},
+             {"exp(800+0i): the real part passes the range", unary(expOf, complex(800, 0))}}) {
+        GeneralProcessor p;
+        EXPECT_EQ(describe(call(p)), "EInfinity 0") << label;
+        EXPECT_EQ(p.getFlags(), engine::FLT_OF) << label;
+    }
+}

@@ -219,3 +219,39 @@ TEST(Hypot, SidesWithoutARealMagnitude)
         {"0/0, 1", binary(hypotOf, rational(3, 0), integer(1)), Thrown::BadArgument, "BAD_TYPE", context("nthRoot")},
     });
 }
+
+// Roots of a Complex whose modulus passes the largest double, or lies below the
+// normal range, are ordinary doubles, each part right to its last bits. Values
+// from mpmath at 3000 bits.
+TEST(Roots, ComplexRadicandsAtBothEndsOfTheRange)
+{
+    expectReferenceValues({
+        {"sqrt(1.5e+308+1.5e+308i)",
+         unary(sqrtOf, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.00ebef98c6f1dp+512, 0x1.a9ae82f3ee34dp+510}},
+        {"cbrt(1.5e+308+1.5e+308i)",
+         unary(cbrtOf, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.49392e05c3787p+341, 0x1.60dc4bd5da6b9p+339}},
+        {"nrt 5(-1.7e+308+1e+308i)",
+         binary(nthRoot, floatingComplex(-1.7e+308, 1e+308), integer(5)),
+         {0x1.899926139b241p+204, 0x1.c4c8b6db3d053p+203}},
+        {"nrt -2(1.5e+308-1.5e+308i)",
+         binary(nthRoot, floatingComplex(1.5e+308, -1.5e+308), integer(-2)),
+         {0x1.b373a082cfe16p-513, 0x1.68bd6ee305ff4p-514}},
+        {"nrt 1(1.5e+308+1.5e+308i)",
+         binary(nthRoot, floatingComplex(1.5e+308, 1.5e+308), integer(1)),
+         {0x1.ab36d48e1acf0p+1023, 0x1.ab36d48e1acf0p+1023}},
+        {"sqrt(5e-324+5e-324i)",
+         unary(sqrtOf, floatingComplex(5e-324, 5e-324)),
+         {0x1.19435caffa9f9p-537, 0x1.d203138f6c828p-539}},
+        {"sqrt(1e-320-3e-321i)",
+         unary(sqrtOf, floatingComplex(1e-320, -3e-321)),
+         {0x1.6bd949fba458ep-532, -0x1.ab1419c47dae3p-535}},
+        {"cbrt(-1e-310+2e-315i)",
+         unary(cbrtOf, floatingComplex(-1e-310, 2e-315)),
+         {0x1.a9d2f2f2a59acp-345, 0x1.70c4cc346f736p-344}},
+        {"nrt -3(3e-320+4e-320i)",
+         binary(nthRoot, floatingComplex(3e-320, 4e-320), integer(-3)),
+         {0x1.68c80796b1419p+353, -0x1.ccd6acb5a2667p+351}},
+    });
+}

@@ -40,6 +40,11 @@ inline Call binary(BinaryOperation operation, const ElementPtr& a, const Element
     return [=](GeneralProcessor& p) { return (p.*operation)(a, b); };
 }
 
+inline ElementPtr floatingComplex(double real, double imaginary)
+{
+    return complex(floating(real), floating(imaginary));
+}
+
 inline std::string context(const char* name) { return std::string("engine::GeneralProcessor::") + name; }
 
 // A result whose every digit is decided by exact arithmetic or by the order of

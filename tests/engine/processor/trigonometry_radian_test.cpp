@@ -229,7 +229,7 @@ TEST(TrigonometryRadian, Refusals)
         {"tan -pi/2", unary(tanRadian, floating(-kHalfPi)), Thrown::InvalidValue, "BAD_VAL", context("tanRadian")},
         {"tan of a Rational at pi/2", unary(tanRadian, rational(1570796326794896619, 1000000000000000000)),
          Thrown::BadArgument, "BAD_VAL", context("tanRadian")},
-        {"tan(2^51 + i): the doubled real part reaches the guard", unary(tanRadian, complex(2251799813685248, 1)),
+        {"tan(2^52 + i): the real part reaches the guard", unary(tanRadian, complex(4503599627370496, 1)),
          Thrown::BadArgument, "TOO_LRGE", context("sinRadian")},
         {"atan i", unary(atanRadian, complex(0, 1)), Thrown::InvalidValue, "BAD_VAL", context("atanRadian")},
         {"atan -i", unary(atanRadian, complex(floating(0.0), floating(-1.0))), Thrown::InvalidValue, "BAD_VAL",
@@ -246,5 +246,56 @@ TEST(TrigonometryRadian, Refusals)
         {"null sin", unary(sinRadian, nullptr), Thrown::TechnicalError, "NULLPTR", context("sinRadian")},
         {"null acos", unary(acosRadian, nullptr), Thrown::TechnicalError, "NULLPTR", context("acosRadian")},
         {"null arg", unary(argRadian, nullptr), Thrown::TechnicalError, "NULLPTR", context("argRadian")},
+    });
+}
+
+// The inverse sine and cosine of a Complex whose modulus passes the largest
+// double, or whose parts lie below the normal range. Values from mpmath at 3000
+// bits.
+TEST(TrigonometryRadian, InverseFunctionsOfComplexOperandsAtBothEndsOfTheRange)
+{
+    expectReferenceValues({
+        {"asin(1.5e+308+1.5e+308i)",
+         unary(asinRadian, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.921fb54442d18p-1, 0x1.6352193736027p+9}},
+        {"acos(1.5e+308+1.5e+308i)",
+         unary(acosRadian, floatingComplex(1.5e+308, 1.5e+308)),
+         {0x1.921fb54442d18p-1, -0x1.6352193736027p+9}},
+        {"asin(-1.7e+308+3e-300i)",
+         unary(asinRadian, floatingComplex(-1.7e+308, 3e-300)),
+         {-0x1.921fb54442d18p+0, 0x1.6335c209c2e17p+9}},
+        {"acos(-1e+300-1.7e+308i)",
+         unary(acosRadian, floatingComplex(-1e+300, -1.7e+308)),
+         {0x1.921fb55d8688bp+0, 0x1.6335c209c2e17p+9}},
+        {"asin(1e-320+1e-320i)",
+         unary(asinRadian, floatingComplex(1e-320, 1e-320)),
+         {0x0.00000000007e8p-1022, 0x0.00000000007e8p-1022}},
+        {"asin(-5e-324+3e-320i)",
+         unary(asinRadian, floatingComplex(-5e-324, 3e-320)),
+         {-0x0.0000000000001p-1022, 0x0.00000000017b8p-1022}},
+        {"acos(1e-320-2e-321i)",
+         unary(acosRadian, floatingComplex(1e-320, -2e-321)),
+         {0x1.921fb54442d18p+0, 0x0.0000000000195p-1022}},
+    });
+}
+
+// The complex tangent next to its poles, where the textbook denominator
+// cos 2a + cosh 2b cancels, and with a real part up to the range guard of the
+// sine and cosine, 2^52. Values from mpmath at 3000 bits.
+TEST(TrigonometryRadian, ComplexTangentNearItsPolesAndUpToTheRangeGuard)
+{
+    expectReferenceValues({
+        {"tan(3000000000000000.0+1.0i)",
+         unary(tanRadian, floatingComplex(3000000000000000.0, 1.0)),
+         {0x1.3bbab28b0153ap-6, 0x1.86480b733ad31p-1}},
+        {"tan(2^51 + i): below the guard",
+         unary(tanRadian, floatingComplex(2251799813685248.0, 1.0)),
+         {0x1.11345ad4e0876p-2, 0x1.1b5c4a0813116p+0}},
+        {"tan(1.5707963267948966+1e-10i)",
+         unary(tanRadian, floatingComplex(1.5707963267948966, 1e-10)),
+         {0x1.7eb3be724faf3p+12, 0x1.2a05f1ffff852p+33}},
+        {"tan(-1.5707963267948966+1e-300i)",
+         unary(tanRadian, floatingComplex(-1.5707963267948966, 1e-300)),
+         {-0x1.d02967c31cdb5p+53, 0x1.19cd5dcbac612p-889}},
     });
 }
