@@ -76,6 +76,16 @@ double scaledDotProduct(std::span<const double> x, std::span<const double> y)
     return std::ldexp(sum, -shift);
 }
 
+ComplexValue scaledComplexDotProduct(std::span<const ComplexValue> x, std::span<const ComplexValue> y)
+{
+    const auto termOf = [&](std::size_t i) {
+        return ScaledComplex::of(x[i]).times(ScaledComplex::of({y[i].real, -y[i].imaginary}));
+    };
+    ScaledComplex sum = termOf(0);
+    for (std::size_t i = 1; i < x.size(); ++i) sum = sum.plus(termOf(i));
+    return sum.toValue();
+}
+
 // A sum of magnitudes (p = 1) forms no term beyond the values themselves and
 // never passes its own result. A higher power is judged by its bounds, without
 // forming it: with |v| in [2^(e-1), 2^e), |v|^p lies in [2^((e-1)p), 2^(ep)).

@@ -47,6 +47,12 @@ private:
 // the same size. Its terms for the test: TermRange::addProduct.
 double scaledDotProduct(std::span<const double> x, std::span<const double> y);
 
+// The sum of x_i conj(y_i) over i, formed in increasing order of i with the
+// textbook product, every part of every product and partial sum scaled; x and
+// y have the same size. Its terms for the test: TermRange::addProduct of each
+// product of a part of x_i with a part of y_i.
+ComplexValue scaledComplexDotProduct(std::span<const ComplexValue> x, std::span<const ComplexValue> y);
+
 // The p-th root of the sum of |v_i|^p, p at least 1. Its terms for the test:
 // PowerSumRange. For p = 2 (the Euclidean norm) the scaled form rounds as the
 // plain one; for other p it forms the sum relative to the largest magnitude,
