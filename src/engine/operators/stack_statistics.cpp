@@ -64,13 +64,22 @@ ElementPtr prepared(const Fold& fold, const ElementPtr& entry)
     return fold.prepare == nullptr ? entry : (GeneralProcessor::instance().*fold.prepare)(entry);
 }
 
+// The principal n-th root; of two entries the square root, whose root of a
+// negative real has an exactly zero real part.
+ElementPtr rootOf(const ElementPtr& x, const uint64_t& n)
+{
+    GeneralProcessor& processor = GeneralProcessor::instance();
+    if (n == 2 && support::isReal(x) && processor.isNegative(x)) return processor.sqrt(x);
+    return processor.nthRoot(x, makeElement<Integer>(static_cast<int64_t>(n)));
+}
+
 ElementPtr finishMean(const Mean& mean, const ElementPtr& accumulator, const uint64_t& folded)
 {
     GeneralProcessor& processor = GeneralProcessor::instance();
     const ElementPtr n = makeElement<Integer>(static_cast<int64_t>(folded));
     switch (mean) {
         case Mean::arithmetic: return processor.div(accumulator, n);
-        case Mean::geometric: return processor.nthRoot(accumulator, n);
+        case Mean::geometric: return rootOf(accumulator, folded);
         case Mean::harmonic: return processor.mul(processor.inv(accumulator), n);
         case Mean::none: break;
     }
@@ -90,28 +99,14 @@ PlainNumber plainEntry(const ElementStack& stack, const uint64_t& position)
     return kernels::PlainArithmetic::entry(stack[stack.size() - 1 - static_cast<std::size_t>(position)]);
 }
 
-// The fold of the `folded` entries from depth `top` down on plain numbers, with
-// the flags of its steps raised, or nothing, with nothing raised, where an
-// entry or a step needs elements. Within plain numbers no step raises FLT_OF or
-// ERR_CALC, so the checks after every step have nothing to find.
-std::optional<PlainNumber> plainFold(const ElementStack& stack, const Fold& fold, const uint64_t& top,
-                                     const uint64_t& folded)
-{
-    if (fold.plainCombine == nullptr) return std::nullopt;
-    return kernels::onPlainNumbers(GeneralProcessor::instance(), [&](kernels::PlainArithmetic& arithmetic) {
-        PlainNumber accumulator = plainEntry(stack, top);
-        for (uint64_t position = top + 1; position < top + folded; ++position)
-            accumulator = (arithmetic.*fold.plainCombine)(plainEntry(stack, position), accumulator);
-        return accumulator;
-    });
-}
-
 // The value a mean's fold ends with on plain numbers: a plain number, or a
 // Floating sum or product carried scaled.
 struct MeanValue {
     PlainNumber plain;
     std::optional<support::ScaledReal> scaled;
 };
+
+bool isProductFold(const Fold& fold) { return fold.combine == &GeneralProcessor::mul; }
 
 bool holdsInt64Min(const PlainNumber& x) { return !x.isFloating() && isInt64Min(x.exactValue().getNumerator()); }
 
@@ -125,8 +120,8 @@ bool holdsInt64Min(const PlainNumber& x) { return !x.isFloating() && isInt64Min(
 class MeanRun {
 public:
     // The run starts with the first entry's term.
-    MeanRun(const Mean& mean, kernels::PlainArithmetic& arithmetic, const PlainNumber& first)
-        : arithmetic(arithmetic), isProduct(mean == Mean::geometric), isHarmonic(mean == Mean::harmonic)
+    MeanRun(const Fold& fold, kernels::PlainArithmetic& arithmetic, const PlainNumber& first)
+        : arithmetic(arithmetic), isProduct(isProductFold(fold)), isHarmonic(fold.mean == Mean::harmonic)
     {
         if (!isHarmonic) {
             setPlain(first);
@@ -273,7 +268,7 @@ std::optional<MeanValue> meanOnPlainNumbers(const ElementStack& stack, const Fol
                                             const uint64_t& folded)
 {
     return kernels::onPlainNumbers(GeneralProcessor::instance(), [&](kernels::PlainArithmetic& arithmetic) {
-        MeanRun run(fold.mean, arithmetic, plainEntry(stack, top));
+        MeanRun run(fold, arithmetic, plainEntry(stack, top));
         for (uint64_t position = top + 1; position < top + folded; ++position) run.take(plainEntry(stack, position));
         return run.result();
     });
@@ -313,8 +308,7 @@ ElementPtr finishScaled(const Mean& mean, const support::ScaledReal& x, const ui
     const double modulus = support::positiveRootOf({std::fabs(x.mantissa), x.exponent}, folded);
     const ElementPtr root = support::makeFloating(processor, modulus);
     if (x.mantissa > 0.0) return root;
-    const ElementPtr principalRootOfMinusOne =
-        processor.nthRoot(support::makeFloating(processor, -1.0), makeElement<Integer>(static_cast<int64_t>(folded)));
+    const ElementPtr principalRootOfMinusOne = rootOf(support::makeFloating(processor, -1.0), folded);
     return processor.mul(root, principalRootOfMinusOne);
 }
 
@@ -337,14 +331,16 @@ std::optional<ElementPtr> resultOnPlainNumbers(const ElementStack& stack, const 
 {
     if (folded < 2) return std::nullopt;
     GeneralProcessor& processor = GeneralProcessor::instance();
-    if (fold.mean != Mean::none) {
-        const std::optional<MeanValue> mean = meanOnPlainNumbers(stack, fold, top, folded);
-        if (!mean) return std::nullopt;
-        return meanOf(fold.mean, *mean, folded);
-    }
-    const std::optional<PlainNumber> plain = plainFold(stack, fold, top, folded);
-    if (!plain) return std::nullopt;
-    return elementOf(processor, *plain);
+    if (fold.plainCombine == nullptr && fold.mean == Mean::none) return std::nullopt;
+    const std::optional<MeanValue> value = meanOnPlainNumbers(stack, fold, top, folded);
+    if (!value) return std::nullopt;
+    if (fold.mean != Mean::none) return meanOf(fold.mean, *value, folded);
+    if (!value->scaled) return elementOf(processor, value->plain);
+    // A sum or product beyond the range takes the fold on elements, which
+    // gives its overflow answer.
+    const double result = value->scaled->toDouble();
+    if (!std::isfinite(result)) return std::nullopt;
+    return support::makeFloating(processor, result);
 }
 
 // The fold of the block on elements, step by step: the code of a failed check,

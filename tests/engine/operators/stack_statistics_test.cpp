@@ -398,7 +398,9 @@ FoldedMean meanOnElements(const std::string& mean, const ElementVector& entries)
             accumulator = mean == "gavr" ? p.mul(*entry, accumulator) : p.add(term(*entry), accumulator);
         const ElementPtr n = integer(static_cast<int64_t>(entries.size()));
         if (mean == "avr") accumulator = p.div(accumulator, n);
-        if (mean == "gavr") accumulator = p.nthRoot(accumulator, n);
+        // The principal square root of a negative real has an exactly zero real part.
+        const bool squareRootOfNegative = entries.size() == 2 && p.isNegative(accumulator);
+        if (mean == "gavr") accumulator = squareRootOfNegative ? p.sqrt(accumulator) : p.nthRoot(accumulator, n);
         if (mean == "havr") accumulator = p.mul(p.inv(accumulator), n);
         const char* status = "NO_ERROR";
         if (p.hasFlag(engine::INT_OF)) status = "INT_OF";
