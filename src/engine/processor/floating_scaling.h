@@ -2,12 +2,10 @@
 
 // Floating formulas of vectors whose intermediate values may leave the double
 // range although the result does not: the squares of a vector's elements, the
-// products of an inner product, the powers of a p-norm. The operands are scaled by exact powers of two into the middle of
-// the range, the same formula runs on them, and the result is scaled back. A
-// power of two changes no digit, so where no scaled value underflows each
-// rounding is the one the plain formula makes at ordinary magnitudes; only a
-// result that itself lies beyond the range overflows to an infinity, or
-// underflows.
+// products of an inner product, the powers of a p-norm. The operands are scaled by exact powers of two into the middle
+// of the range, the same formula runs on them, and the result is scaled back. A power of two changes no digit, so where
+// no scaled value underflows each rounding is the one the plain formula makes at ordinary magnitudes; only a result
+// that itself lies beyond the range overflows to an infinity, or underflows.
 //
 // Each scaled form has a test that tells whether the plain formula keeps its
 // intermediates inside the range, so that the scaling is paid for only where

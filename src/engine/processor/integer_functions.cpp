@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/processor/accurate_reals.h"
-#include "engine/processor/scaled_numbers.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -297,8 +297,8 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     if (invert && isZero(x)) throw InvalidValue("ZPOWN", context);
     if (support::isReal(x)) return realPowerOf(*this, x, exponent);
     if (invert && takesScaledReciprocal(x, magnitudeOf(exponent)))
-        return support::floatingComplexOf(*this,
-                                          support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(exponent)));
+        return support::floatingComplexOf(
+            *this, support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(exponent)));
     bool extraFactor = false;
     if (invert) {
         // -(-2^63) does not exist: one factor is taken out and multiplied on at the end.

@@ -75,10 +75,7 @@ ScaledComplex ScaledComplex::times(const ScaledComplex& other) const
     return {real.times(other.real).plus(imIm.negated()), real.times(other.imaginary).plus(imRe)};
 }
 
-ScaledReal ScaledComplex::squaredModulus() const
-{
-    return real.times(real).plus(imaginary.times(imaginary));
-}
+ScaledReal ScaledComplex::squaredModulus() const { return real.times(real).plus(imaginary.times(imaginary)); }
 
 ScaledComplex ScaledComplex::dividedBy(const ScaledComplex& divisor) const
 {

@@ -117,7 +117,10 @@ support::ComplexValue complexValueOfNumber(const ElementPtr& x)
     return support::complexValueOf(x);
 }
 
-bool isNumber(const ElementPtr& x) { return support::isReal(x) || (x->isType(ElementType::Complex) && !x->isInvalid()); }
+bool isNumber(const ElementPtr& x)
+{
+    return support::isReal(x) || (x->isType(ElementType::Complex) && !x->isInvalid());
+}
 
 bool hasFloating(const ElementPtr& x)
 {
