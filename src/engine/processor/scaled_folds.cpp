@@ -73,11 +73,12 @@ ElementPtr finishScaled(Mean mean, const ScaledReal& x, uint64_t folded)
     return processor.mul(root, principalRootOfMinusOne);
 }
 
-// A part beyond the normal range: an overflow or a lost digit on the way in
+// A part beyond the normal range, or so near its top that the modulus the
+// final step takes would overflow: an overflow or a lost digit on the way in
 // the double steps of the fold on elements.
 bool beyondNormalRange(const ScaledReal& x)
 {
-    return x.mantissa != 0.0 && (x.exponent < DBL_MIN_EXP || x.exponent > DBL_MAX_EXP);
+    return x.mantissa != 0.0 && (x.exponent < DBL_MIN_EXP || x.exponent >= DBL_MAX_EXP);
 }
 
 bool beyondNormalRange(const ScaledComplex& z) { return beyondNormalRange(z.real) || beyondNormalRange(z.imaginary); }
