@@ -1,5 +1,3 @@
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>

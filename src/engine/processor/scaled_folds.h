@@ -28,8 +28,8 @@ struct Fold {
     Mean mean;
 };
 
-// The value a mean's fold ends with on plain numbers: a plain number, or a
-// Floating sum or product carried scaled.
+// The value a fold ends with on plain numbers, before the final step of its
+// mean: a plain number, or a Floating sum or product carried scaled.
 struct MeanValue {
     PlainNumber plain;
     std::optional<ScaledReal> scaled;
@@ -37,7 +37,7 @@ struct MeanValue {
 
 inline bool holdsInt64Min(const PlainNumber& x) { return !x.isFloating() && isInt64Min(x.exactValue().getNumerator()); }
 
-// The running value of a mean on plain numbers: the number the tower gives
+// The running value of a sum, product or mean on plain numbers: the number the tower gives
 // step by step, until a step on doubles would leave the double range (a sum
 // that overflows, a product that overflows or underflows, a reciprocal beyond
 // the normal range). From that step on the value is carried scaled, a sum with
