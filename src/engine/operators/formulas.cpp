@@ -2,12 +2,14 @@
 // engineering and commerce, and mathematical functions composed of several
 // processor operations.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
 #include "engine/operators/formula_rows.h"
 #include "engine/processor/beta_value.h"
+#include "engine/processor/processor_support.h"
 
 namespace engine {
 
@@ -29,9 +31,25 @@ Outcome percent(GeneralProcessor& p, const FormulaOperands& in)
     return Outcome(ElementVector{p.mul(in.y, p.div(in.x, integer(100)))}, 1);
 }
 
-// From the old value Y to the new value X.
+// Whether X - Y of two finite values leaves the double range; exact values
+// (64-bit integers and fractions) never do.
+bool differenceLeavesRange(const ElementPtr& x, const ElementPtr& y)
+{
+    const double a = support::realToDouble(x);
+    const double b = support::realToDouble(y);
+    return std::isfinite(a) && std::isfinite(b) && std::isinf(a - b);
+}
+
+// From the old value Y to the new value X. A difference beyond the range is
+// formed of the halves, exact at such magnitudes; the quotient by Y then rounds
+// as the plain one, and doubling it is exact.
 Outcome changeInPercent(GeneralProcessor& p, const FormulaOperands& in)
 {
+    if (differenceLeavesRange(in.x, in.y)) {
+        const ElementPtr half = floating(0.5);
+        const ElementPtr halfDifference = p.sub(p.mul(in.x, half), p.mul(in.y, half));
+        return p.mul(p.mul(p.div(halfDifference, in.y), integer(2)), integer(100));
+    }
     return p.mul(p.div(p.sub(in.x, in.y), in.y), integer(100));
 }
 

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -77,6 +77,8 @@ bool takesScaledRoad(const Parts& x, const Parts& y)
     return parts.needScaling();
 }
 
+support::ScaledComplex scaledOf(const Ptr& z) { return support::ScaledComplex::of(support::complexValueOf(z)); }
+
 // b.re^2 + b.im^2, the square of the imaginary part formed first.
 Ptr squaredModulus(GeneralProcessor& p, const Parts& b)
 {
@@ -118,6 +120,18 @@ Ptr sumOrDifference(GeneralProcessor& p, const char* context, const Ptr& a, cons
 
 namespace support {
 
+ComplexValue complexValueOf(const ElementPtr& z)
+{
+    const auto& complex = as<Complex>(z);
+    return {realToDouble(complex.getReal()), realToDouble(complex.getImaginary())};
+}
+
+ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z)
+{
+    const ElementPtr real = makeFloating(p, z.real);
+    return setComplex(p, real, makeFloating(p, z.imaginary));
+}
+
 // A part of x/z is the quotient of the product of x with a part of z: where
 // both factors are exact and one is zero, the product is the exact zero, which
 // the division returns unchanged.
@@ -130,7 +144,8 @@ std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const 
     parts.add(y.re);
     parts.add(y.im);
     if (!parts.needScaling()) return std::nullopt;
-    const ComplexValue quotient = scaledRealQuotient(realToDouble(x), complexValueOf(z));
+    const ComplexValue quotient =
+        ScaledComplex::realOver(ScaledReal::of(realToDouble(x)), ScaledComplex::of(complexValueOf(z))).toValue();
     const auto part = [&](const Ptr& factor, double value) {
         return !isFloating(x) && isExactZero(factor) ? makeInteger(0) : makeFloating(p, value);
     };
@@ -180,8 +195,7 @@ Ptr GeneralProcessor::mulComplex(const Ptr& a, const Ptr& b)
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
             if (takesScaledRoad(x, y))
-                return support::floatingComplexOf(
-                    *this, support::scaledProduct(support::complexValueOf(a), support::complexValueOf(b)));
+                return support::floatingComplexOf(*this, scaledOf(a).times(scaledOf(b)).toValue());
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = subScalar(mulScalar(x.re, y.re), imIm);
             const Ptr imRe = mulScalar(x.im, y.re);
@@ -212,8 +226,7 @@ Ptr GeneralProcessor::divComplex(const Ptr& a, const Ptr& b)
             const Parts x = partsOf(a);
             const Parts y = partsOf(b);
             if (takesScaledRoad(x, y))
-                return support::floatingComplexOf(
-                    *this, support::scaledQuotient(support::complexValueOf(a), support::complexValueOf(b)));
+                return support::floatingComplexOf(*this, scaledOf(a).dividedBy(scaledOf(b)).toValue());
             const Ptr s = squaredModulus(*this, y);
             const Ptr imIm = mulScalar(x.im, y.im);
             const Ptr real = divScalar(addScalar(mulScalar(x.re, y.re), imIm), s);

@@ -14,8 +14,7 @@ namespace engine::support {
 
 namespace {
 
-// The exponent e for which a magnitude, or the larger part of z, multiplied
-// by 2^-e lies in [0.5, 1); 0 for zero.
+// The exponent e for which a magnitude multiplied by 2^-e lies in [0.5, 1); 0 for zero.
 int exponentOf(double magnitude)
 {
     int exponent = 0;
@@ -23,98 +22,7 @@ int exponentOf(double magnitude)
     return exponent;
 }
 
-int exponentOf(const ComplexValue& z) { return exponentOf(std::max(std::fabs(z.real), std::fabs(z.imaginary))); }
-
-ComplexValue scaled(const ComplexValue& z, int exponent)
-{
-    return {std::ldexp(z.real, exponent), std::ldexp(z.imaginary, exponent)};
-}
-
-ComplexValue textbookProduct(const ComplexValue& x, const ComplexValue& y)
-{
-    return {x.real * y.real - x.imaginary * y.imaginary, x.real * y.imaginary + x.imaginary * y.real};
-}
-
 }  // namespace
-
-ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b)
-{
-    const int exponentA = exponentOf(a);
-    const int exponentB = exponentOf(b);
-    return scaled(textbookProduct(scaled(a, -exponentA), scaled(b, -exponentB)), exponentA + exponentB);
-}
-
-ComplexValue scaledQuotient(const ComplexValue& a, const ComplexValue& b)
-{
-    const int exponentA = exponentOf(a);
-    const int exponentB = exponentOf(b);
-    const ComplexValue x = scaled(a, -exponentA);
-    const ComplexValue y = scaled(b, -exponentB);
-    const double squaredModulus = y.real * y.real + y.imaginary * y.imaginary;
-    const ComplexValue quotient{(x.real * y.real + x.imaginary * y.imaginary) / squaredModulus,
-                                (x.imaginary * y.real - x.real * y.imaginary) / squaredModulus};
-    return scaled(quotient, exponentA - exponentB);
-}
-
-ComplexValue scaledRealQuotient(double x, const ComplexValue& b)
-{
-    const int exponentX = exponentOf(std::fabs(x));
-    const int exponentB = exponentOf(b);
-    const double dividend = std::ldexp(x, -exponentX);
-    const ComplexValue y = scaled(b, -exponentB);
-    const double squaredModulus = y.real * y.real + y.imaginary * y.imaginary;
-    const ComplexValue quotient{(dividend * y.real) / squaredModulus, -((dividend * y.imaginary) / squaredModulus)};
-    return scaled(quotient, exponentX - exponentB);
-}
-
-ComplexValue complexValueOf(const ElementPtr& z)
-{
-    const auto& complex = as<Complex>(z);
-    return {realToDouble(complex.getReal()), realToDouble(complex.getImaginary())};
-}
-
-ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z)
-{
-    const ElementPtr real = makeFloating(p, z.real);
-    return setComplex(p, real, makeFloating(p, z.imaginary));
-}
-
-namespace {
-
-// A complex value as m 2^exponent, the larger part of m in [0.5, 1).
-struct ScaledComplex {
-    ComplexValue mantissa;
-    int64_t exponent;
-};
-
-// An exponent beyond this bound makes a power an infinity or zero whatever
-// its mantissa; held there, a sum of two exponents stays far inside 64 bits.
-constexpr int64_t kExponentBound = int64_t{1} << 40;
-
-ScaledComplex normalized(const ComplexValue& z, int64_t exponent)
-{
-    const int shift = exponentOf(z);
-    return {scaled(z, -shift), std::clamp(exponent + shift, -kExponentBound, kExponentBound)};
-}
-
-ScaledComplex productOf(const ScaledComplex& a, const ScaledComplex& b)
-{
-    return normalized(textbookProduct(a.mantissa, b.mantissa), a.exponent + b.exponent);
-}
-
-}  // namespace
-
-ComplexValue scaledReciprocalOfPower(const ComplexValue& z, uint64_t k)
-{
-    ScaledComplex base = normalized(z, 0);
-    std::optional<ScaledComplex> power;
-    for (; k != 0; k >>= 1) {
-        if ((k & 1) != 0) power = power ? productOf(*power, base) : base;
-        if ((k >> 1) != 0) base = productOf(base, base);
-    }
-    const ComplexValue reciprocal = scaledRealQuotient(1.0, power->mantissa);
-    return {scaledBy(reciprocal.real, -power->exponent), scaledBy(reciprocal.imaginary, -power->exponent)};
-}
 
 void TermRange::addProduct(double x, double y)
 {
@@ -166,6 +74,16 @@ double scaledDotProduct(std::span<const double> x, std::span<const double> y)
         sum = i == 0 ? term : sum + term;
     }
     return std::ldexp(sum, -shift);
+}
+
+ComplexValue scaledComplexDotProduct(std::span<const ComplexValue> x, std::span<const ComplexValue> y)
+{
+    const auto termOf = [&](std::size_t i) {
+        return ScaledComplex::of(x[i]).times(ScaledComplex::of({y[i].real, -y[i].imaginary}));
+    };
+    ScaledComplex sum = termOf(0);
+    for (std::size_t i = 1; i < x.size(); ++i) sum = sum.plus(termOf(i));
+    return sum.toValue();
 }
 
 // A sum of magnitudes (p = 1) forms no term beyond the values themselves and

@@ -1,14 +1,11 @@
 #pragma once
 
-// Floating formulas whose intermediate values may leave the double range
-// although the result does not: the product of two large parts of complex
-// numbers, the squared modulus of a tiny divisor, the squares of a vector's
-// elements. The operands are scaled by exact powers of two into the middle of
-// the range, the same formula runs on them, and the result is scaled back. A
-// power of two changes no digit, so where no scaled value underflows each
-// rounding is the one the plain formula makes at ordinary magnitudes; only a
-// result that itself lies beyond the range overflows to an infinity, or
-// underflows.
+// Floating formulas of vectors whose intermediate values may leave the double
+// range although the result does not: the squares of a vector's elements, the
+// products of an inner product, the powers of a p-norm. The operands are scaled by exact powers of two into the middle
+// of the range, the same formula runs on them, and the result is scaled back. A power of two changes no digit, so where
+// no scaled value underflows each rounding is the one the plain formula makes at ordinary magnitudes; only a result
+// that itself lies beyond the range overflows to an infinity, or underflows.
 //
 // Each scaled form has a test that tells whether the plain formula keeps its
 // intermediates inside the range, so that the scaling is paid for only where
@@ -22,34 +19,6 @@
 #include "engine/processor/accurate_reals.h"
 
 namespace engine::support {
-
-// The textbook complex product and quotients:
-//   a * b = (ac - bd) + (ad + bc)i,
-//   a / b = ((ac + bd) + (bc - ad)i) / (c^2 + d^2),
-//   x / b = (xc / (c^2 + d^2)) - (xd / (c^2 + d^2))i for a real x,
-// with a = a.real + a.imaginary i and b = c + di. The quotients take a nonzero b.
-// Parts of moderate size (zero included) keep every intermediate of these
-// formulas between 2^-961 and 2^961; exact parts (64-bit integers and
-// fractions) always are. The plain formula leaves the range only where a
-// finite part is not moderate.
-inline bool isModeratePart(double v)
-{
-    const double magnitude = std::fabs(v);
-    return magnitude == 0.0 || (magnitude >= 0x1p-480 && magnitude <= 0x1p480);
-}
-ComplexValue scaledProduct(const ComplexValue& a, const ComplexValue& b);
-ComplexValue scaledQuotient(const ComplexValue& a, const ComplexValue& b);
-ComplexValue scaledRealQuotient(double x, const ComplexValue& b);
-
-// A Complex element's parts as doubles, and a value as a Complex of two Floatings.
-ComplexValue complexValueOf(const ElementPtr& z);
-ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z);
-
-// 1 / z^k for k >= 1, z^k formed by square-and-multiply with the textbook
-// product (the first factor multiplied onto 1). Each partial power is kept as a
-// value near 1 with its power of two apart, so that a power below the normal
-// range, whose reciprocal may be an ordinary double, keeps its digits.
-ComplexValue scaledReciprocalOfPower(const ComplexValue& z, uint64_t k);
 
 // A sum of terms, each added as it comes: whether the plain sum would leave
 // the range, a term overflowing or underflowing (a nonzero term below the
@@ -75,6 +44,12 @@ private:
 // The sum of x_i y_i over i, formed in increasing order of i; x and y have
 // the same size. Its terms for the test: TermRange::addProduct.
 double scaledDotProduct(std::span<const double> x, std::span<const double> y);
+
+// The sum of x_i conj(y_i) over i, formed in increasing order of i with the
+// textbook product, every part of every product and partial sum scaled; x and
+// y have the same size. Its terms for the test: TermRange::addProduct of each
+// product of a part of x_i with a part of y_i.
+ComplexValue scaledComplexDotProduct(std::span<const ComplexValue> x, std::span<const ComplexValue> y);
 
 // The p-th root of the sum of |v_i|^p, p at least 1. Its terms for the test:
 // PowerSumRange. For p = 2 (the Euclidean norm) the scaled form rounds as the

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/processor/accurate_reals.h"
-#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -187,6 +187,18 @@ std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
     return value;
 }
 
+// A negative power of a Complex with a Floating part, some part of whose
+// partial powers may leave the range: each part of every step is kept scaled,
+// so that a part far smaller than the other keeps its digits.
+bool takesScaledReciprocal(const Ptr& x, uint64_t k)
+{
+    if (!x->isType(ElementType::Complex)) return false;
+    const auto& complex = as<Complex>(x);
+    if (!complex.getReal()->isType(ElementType::Floating) && !complex.getImaginary()->isType(ElementType::Floating))
+        return false;
+    return support::powerLeavesModerateRange(support::complexValueOf(x), k);
+}
+
 // A Complex power whose parts both lie below the normal range (or are an exact
 // zero) has lost the digits that its reciprocal, which may well be an ordinary
 // double, needs.
@@ -284,6 +296,9 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     const bool invert = exponent < 0;
     if (invert && isZero(x)) throw InvalidValue("ZPOWN", context);
     if (support::isReal(x)) return realPowerOf(*this, x, exponent);
+    if (invert && takesScaledReciprocal(x, magnitudeOf(exponent)))
+        return support::floatingComplexOf(
+            *this, support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(exponent)));
     bool extraFactor = false;
     if (invert) {
         // -(-2^63) does not exist: one factor is taken out and multiplied on at the end.
@@ -302,8 +317,8 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     if (!invert) return r;
     if (extraFactor) r = mul(r, x);
     if (!x->isType(ElementType::Complex) || !liesBelowNormalRange(r)) return inv(r);
-    const support::ComplexValue value = support::complexValueOf(x);
-    return support::floatingComplexOf(*this, support::scaledReciprocalOfPower(value, magnitudeOf(integerValue(n))));
+    return support::floatingComplexOf(
+        *this, support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(integerValue(n))));
 }
 
 Ptr GeneralProcessor::floor(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(floor), x, Rounding::Down); }

@@ -114,6 +114,11 @@ RationalValue exactValue(const ElementPtr& x);
 // base^exponent, or nothing when it leaves the 64-bit range.
 std::optional<int64_t> int64Power(int64_t base, uint64_t exponent);
 
+// A Complex element's parts as doubles, and a value as a Complex of two Floatings.
+struct ComplexValue;
+ComplexValue complexValueOf(const ElementPtr& z);
+ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z);
+
 // Runs a loop of further operations under a trap on FLT_OF. An overflow to
 // infinity inside ends it with "TOO_LRGE" as the exception class TooLarge under
 // the caller's context; the trap mask is empty on every way out.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "engine/processor/accurate_reals.h"
 
@@ -14,12 +15,16 @@ namespace {
 // from 2^-1074 to below 2^1100) is scaled to an infinity or a zero.
 constexpr int64_t kBeyondEveryScale = 2200;
 
+// An exponent beyond this bound makes a value an infinity or zero whatever its
+// mantissa; held there, a sum of two exponents stays far inside 64 bits.
+constexpr int64_t kExponentBound = int64_t{1} << 40;
+
 ScaledReal normalized(double x, int64_t exponent)
 {
     if (x == 0.0) return {x, 0};
     int shift = 0;
     const double mantissa = std::frexp(x, &shift);
-    return {mantissa, exponent + shift};
+    return {mantissa, std::clamp(exponent + shift, -kExponentBound, kExponentBound)};
 }
 
 }  // namespace
@@ -47,6 +52,46 @@ ScaledReal ScaledReal::times(const ScaledReal& other) const
 
 ScaledReal ScaledReal::reciprocal() const { return normalized(1.0 / mantissa, -exponent); }
 
+ScaledReal ScaledReal::plus(const ScaledReal& other) const
+{
+    ScaledSum sum(*this);
+    sum.add(other);
+    return sum.value();
+}
+
+ScaledReal ScaledReal::dividedBy(const ScaledReal& other) const
+{
+    return normalized(mantissa / other.mantissa, exponent - other.exponent);
+}
+
+ScaledComplex ScaledComplex::plus(const ScaledComplex& other) const
+{
+    return {real.plus(other.real), imaginary.plus(other.imaginary)};
+}
+
+ScaledComplex ScaledComplex::times(const ScaledComplex& other) const
+{
+    const ScaledReal imIm = imaginary.times(other.imaginary);
+    const ScaledReal imRe = imaginary.times(other.real);
+    return {real.times(other.real).plus(imIm.negated()), real.times(other.imaginary).plus(imRe)};
+}
+
+ScaledReal ScaledComplex::squaredModulus() const { return real.times(real).plus(imaginary.times(imaginary)); }
+
+ScaledComplex ScaledComplex::dividedBy(const ScaledComplex& divisor) const
+{
+    const ScaledReal s = divisor.squaredModulus();
+    const ScaledReal realPart = real.times(divisor.real).plus(imaginary.times(divisor.imaginary));
+    const ScaledReal imaginaryPart = imaginary.times(divisor.real).plus(real.times(divisor.imaginary).negated());
+    return {realPart.dividedBy(s), imaginaryPart.dividedBy(s)};
+}
+
+ScaledComplex ScaledComplex::realOver(const ScaledReal& x, const ScaledComplex& divisor)
+{
+    const ScaledReal s = divisor.squaredModulus();
+    return {x.times(divisor.real).dividedBy(s), x.times(divisor.imaginary).dividedBy(s).negated()};
+}
+
 void ScaledSum::add(const ScaledReal& term)
 {
     // A zero term adds as a zero double does, signs of zero included.
@@ -62,6 +107,43 @@ void ScaledSum::add(const ScaledReal& term)
 }
 
 ScaledReal ScaledSum::value() const { return normalized(sum, exponent); }
+
+bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k)
+{
+    // With |v| in [2^(e-1), 2^e), |v|^k lies in [2^((e-1)k), 2^(ek)); in
+    // doubles, as k may be up to 2^63.
+    const auto beyond = [k](double part) {
+        if (part == 0.0) return false;
+        int exponent = 0;
+        std::frexp(part, &exponent);
+        const auto power = static_cast<double>(k);
+        return (exponent - 1) * power < -480.0 || exponent * power > 481.0;
+    };
+    if (!std::isfinite(z.real) || !std::isfinite(z.imaginary)) return false;
+    return beyond(z.real) || beyond(z.imaginary);
+}
+
+ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k)
+{
+    ScaledComplex base = ScaledComplex::of(z);
+    std::optional<ScaledComplex> power;
+    for (; k != 0; k >>= 1) {
+        if ((k & 1) != 0) power = power ? power->times(base) : base;
+        if ((k >> 1) != 0) base = base.times(base);
+    }
+    // A power whose exponent has reached the bound has lost its true
+    // exponent, but its reciprocal is an infinity or a zero whatever it is:
+    // the quotient is taken on the power brought near 1 and scaled back.
+    const int64_t shift = power->imaginary.mantissa == 0.0 || power->real.exponent > power->imaginary.exponent
+                              ? power->real.exponent
+                              : power->imaginary.exponent;
+    if (shift > -kBeyondEveryScale && shift < kBeyondEveryScale)
+        return ScaledComplex::realOver(ScaledReal::of(1.0), *power).toValue();
+    const ScaledComplex nearOne{{power->real.mantissa, power->real.exponent - shift},
+                                {power->imaginary.mantissa, power->imaginary.exponent - shift}};
+    const ComplexValue reciprocal = ScaledComplex::realOver(ScaledReal::of(1.0), nearOne).toValue();
+    return {scaledBy(reciprocal.real, -shift), scaledBy(reciprocal.imaginary, -shift)};
+}
 
 double positiveRootOf(const ScaledReal& x, uint64_t n)
 {

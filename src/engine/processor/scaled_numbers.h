@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/processor/accurate_reals.h"
+
 namespace engine::support {
 
 // x * 2^exponent for any exponent: an infinity of the sign of x far above the
@@ -32,6 +34,35 @@ struct ScaledReal {
     ScaledReal times(const ScaledReal& other) const;
     // 1 / x, rounded once; x is not 0.
     ScaledReal reciprocal() const;
+    // The sum and the quotient, each rounded once as with an unbounded exponent.
+    ScaledReal plus(const ScaledReal& other) const;
+    ScaledReal dividedBy(const ScaledReal& other) const;
+    ScaledReal negated() const { return {-mantissa, exponent}; }
+};
+
+// A complex value whose parts are scaled reals, each with its own exponent, so
+// that a part far smaller than the other keeps its digits. The product and
+// quotients are the textbook formulas,
+//   a * b = (ac - bd) + (ad + bc)i,
+//   a / b = ((ac + bd) + (bc - ad)i) / (c^2 + d^2),
+//   x / b = (xc / (c^2 + d^2)) - (xd / (c^2 + d^2))i for a real x,
+// for a = a.real + a.imaginary i and b = c + di, every product, sum and
+// quotient rounded once as the double step rounds at ordinary magnitudes.
+struct ScaledComplex {
+    ScaledReal real;
+    ScaledReal imaginary;
+
+    // Finite parts, exactly.
+    static ScaledComplex of(const ComplexValue& z) { return {ScaledReal::of(z.real), ScaledReal::of(z.imaginary)}; }
+
+    ComplexValue toValue() const { return {real.toDouble(), imaginary.toDouble()}; }
+    ScaledComplex plus(const ScaledComplex& other) const;
+    ScaledComplex times(const ScaledComplex& other) const;
+    // The divisor is not 0.
+    ScaledComplex dividedBy(const ScaledComplex& divisor) const;
+    static ScaledComplex realOver(const ScaledReal& x, const ScaledComplex& divisor);
+    // c^2 + d^2.
+    ScaledReal squaredModulus() const;
 };
 
 // A sum of scaled reals. The running sum is held against the exponent of its
@@ -49,6 +80,26 @@ private:
     double sum;
     int64_t exponent;  // the value is sum * 2^exponent
 };
+
+// Whether the textbook complex product and quotients may leave the double
+// range on a part: parts of moderate size (zero included) keep every
+// intermediate of those formulas between 2^-961 and 2^961, and exact parts
+// (64-bit integers and fractions) always are moderate. No for a value that is
+// not finite: scaling cannot mend it.
+inline bool isModeratePart(double v)
+{
+    const double magnitude = v < 0 ? -v : v;
+    return magnitude == 0.0 || (magnitude >= 0x1p-480 && magnitude <= 0x1p480);
+}
+
+// The same test for z^k and 1 / z^k, k >= 1, formed by square-and-multiply:
+// every part of a partial power is a sum of products of k parts of z.
+bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k);
+
+// 1 / z^k for k >= 1, z^k formed by square-and-multiply with the textbook
+// product (the first factor multiplied onto 1) and inverted as the real 1 over
+// it, every step on scaled parts.
+ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k);
 
 // The positive n-th root of a positive x, for n of 2 and more, within about
 // half a unit in the last place wherever the root is a normal double.

@@ -110,20 +110,58 @@ std::vector<double> valuesOf(const ETuple& tuple, ComplexElements complexes)
     return values;
 }
 
-// The inner product of two tuples of real numbers on the Floating road;
-// nothing where the plain sum serves.
+// An element's value as a complex one, a real element with a zero imaginary part.
+support::ComplexValue complexValueOfNumber(const ElementPtr& x)
+{
+    if (support::isReal(x)) return {support::realToDouble(x), 0.0};
+    return support::complexValueOf(x);
+}
+
+bool isNumber(const ElementPtr& x)
+{
+    return support::isReal(x) || (x->isType(ElementType::Complex) && !x->isInvalid());
+}
+
+bool hasFloating(const ElementPtr& x)
+{
+    if (!x->isType(ElementType::Complex)) return isFloating(x);
+    const auto& z = as<Complex>(x);
+    return isFloating(z.getReal()) || isFloating(z.getImaginary());
+}
+
+// The inner product of two tuples of numbers on the Floating road; nothing
+// where the plain sum serves.
 std::optional<Ptr> scaledInnerProduct(GeneralProcessor& p, const ETuple& left, const ETuple& right)
 {
     support::TermRange products;
     bool floating = false;
+    bool complex = false;
     for (uint64_t i = 0; i < left.getSize(); ++i) {
         const ElementPtr x = left.getElement(i);
         const ElementPtr y = right.getElement(i);
-        if (!support::isReal(x) || !support::isReal(y)) return std::nullopt;
-        floating = floating || isFloating(x) || isFloating(y);
-        products.addProduct(support::realToDouble(x), support::realToDouble(y));
+        if (support::isReal(x) && support::isReal(y)) {
+            floating = floating || isFloating(x) || isFloating(y);
+            products.addProduct(support::realToDouble(x), support::realToDouble(y));
+            continue;
+        }
+        if (!isNumber(x) || !isNumber(y)) return std::nullopt;
+        complex = true;
+        floating = floating || hasFloating(x) || hasFloating(y);
+        const support::ComplexValue a = complexValueOfNumber(x);
+        const support::ComplexValue b = complexValueOfNumber(y);
+        for (const double u : {a.real, a.imaginary})
+            for (const double v : {b.real, b.imaginary}) products.addProduct(u, v);
     }
     if (!floating || !products.leaves()) return std::nullopt;
+    if (complex) {
+        std::vector<support::ComplexValue> x;
+        std::vector<support::ComplexValue> y;
+        for (uint64_t i = 0; i < left.getSize(); ++i) {
+            x.push_back(complexValueOfNumber(left.getElement(i)));
+            y.push_back(complexValueOfNumber(right.getElement(i)));
+        }
+        return support::floatingComplexOf(p, support::scaledComplexDotProduct(x, y));
+    }
     const std::vector<double> x = valuesOf(left, ComplexElements::AsParts);
     const std::vector<double> y = valuesOf(right, ComplexElements::AsParts);
     return support::makeFloating(p, support::scaledDotProduct(x, y));
@@ -229,7 +267,9 @@ GeneralProcessor::Ptr GeneralProcessor::lpNorm(const Ptr& t, const Ptr& p)
     return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
         support::PowerSumRange powers(exponent);
         const TupleValues values = readValues(tuple, ComplexElements::AsModulus, [&](double v) { powers.add(v); });
-        if (values.numbers && values.floating && powers.leaves())
+        // An exact tuple takes the Floating road too where its powers would
+        // leave the range: their sum could not be formed exactly either.
+        if (values.numbers && powers.leaves())
             return support::makeFloating(
                 *this, support::scaledPowerNorm(valuesOf(tuple, ComplexElements::AsModulus), exponent));
         // Each element counts by its magnitude (a Complex by its modulus), so that

@@ -25,6 +25,11 @@ TEST_F(AppliedFormulas, PercentagesAndTaxStayExact)
         {{integer(3), integer(15)}, "pc", {integer(3), rational(9, 20)}, "OP_PERC", "NO_ERROR", succeeds},
         {{below, integer(3), integer(4)}, "dp", {below, rational(100, 3)}, "OP_DPRC", "NO_ERROR", succeeds},
         {{integer(80), integer(60)}, "dperc", {integer(-25)}, "OP_DPRC", "NO_ERROR", succeeds},
+        // A change whose difference alone would leave the double range rounds
+        // as the same change does at ordinary magnitudes (from 1.5 to -1).
+        {{floating(-1e308), floating(1e308)}, "dp", {floating(-200.0)}, "OP_DPRC", "NO_ERROR", succeeds},
+        {{floating(1.5e308), floating(-1e308)}, "dp", {floating(-166.66666666666669)}, "OP_DPRC", "NO_ERROR", succeeds},
+        {{floating(-1.7e308), floating(1.7e308)}, "dp", {floating(-200.0)}, "OP_DPRC", "NO_ERROR", succeeds},
         {{integer(1000), integer(8)}, "intax", {integer(1080)}, "OP_INTAX", "NO_ERROR", succeeds},
         {{integer(1080), integer(8)}, "extax", {integer(1000)}, "OP_EXTAX", "NO_ERROR", succeeds},
         {{integer(100), rational(1, 2)}, "intax", {rational(201, 2)}, "OP_INTAX", "NO_ERROR", succeeds},

@@ -314,6 +314,68 @@ TEST_F(StackStatistics, MeansAreGivenAcrossTheWholeDoubleRange)
     for (const MeanCase& c : cases) expectClose(inAllFourForms(c, 2));
 }
 
+// Sums and products are ordinary doubles whatever their partial results do, a
+// product's whatever the order of its entries; Complex entries take every mean
+// as real ones do. Expected values from mpmath at 400 bits, from the doubles
+// of the entries.
+TEST_F(StackStatistics, SumsProductsAndComplexMeansAreGivenAcrossTheWholeDoubleRange)
+{
+    const auto C = [](double re, double im) { return complex(floating(re), floating(im)); };
+    const std::vector<MeanCase> cases = {
+        {"sum", {floating(-1.6e308), floating(1e308), floating(1.6e308)}, 0x1.1ccf385ebc8a0p+1023},
+        {"sum", {floating(1.6e308), floating(1e308), floating(-1.6e308)}, 0x1.1ccf385ebc8a0p+1023},
+        {"prod", {floating(1e300), floating(1e-300), floating(1e-300)}, 0x1.56e1fc2f8f359p-997},
+        {"prod", {floating(1e-300), floating(1e-300), floating(1e300)}, 0x1.56e1fc2f8f359p-997},
+        {"prod", {floating(1e200), floating(1e200), floating(1e-300), floating(1e-250)}, 0x1.a2fe76a3f9475p-499},
+        {"prod", {floating(1e-200), floating(-1e-200), integer(3), floating(1e250)}, -0x1.3a3ed8fafaf57p-497},
+        {"sum", {C(1.6e308, 1), floating(1e308), floating(-1.6e308)}, 0x1.1ccf385ebc8a0p+1023, 1.0},
+        {"prod", {C(1e300, 1e300), floating(1e-300), C(0, 1e-300)}, -0x1.56e1fc2f8f359p-997, 0x1.56e1fc2f8f359p-997},
+        {"avr", {C(1.5e308, 1e300), C(1.5e308, -2e300)}, 0x1.ab36d48e1acf0p+1023, -0x1.7e43c8800759cp+995},
+        {"gavr", {C(1e300, 1e300), C(1e300, -1e300)}, 0x1.0e4d50f99b211p+997, 0.0},
+        {"gavr", {C(1e300, 1e300), C(1e300, 1e300), floating(1e-300)}, 0x1.3f449a872e40ap+332, 0x1.70a8ae70d4792p+331},
+        {"gavr",
+         {C(1e-200, 3e-200), C(-2e-200, 1e-200), floating(1e-300), C(5e250, 0)},
+         0x1.3bc8660f5b6c7p-373,
+         -0x1.a5ffa7aa97d6bp-374},
+        {"havr", {C(1e-300, 2e-300), C(3e-300, -1e-300)}, 0x1.f83d45af5a219p-996, 0x1.2e8b29cf9c7a9p-996},
+    };
+    for (const MeanCase& c : cases) expectClose(inAllFourForms(c, 2));
+}
+
+// The principal square root of a negative product, the geometric mean of two
+// entries, has an exactly zero real part, as the square root has; so has the
+// root of a negative product beyond the range.
+TEST_F(StackStatistics, SquareRootOfANegativeProductHasNoRealPart)
+{
+    expectCases({
+        {integers({-4, 1}), "gavr", {complex(integer(0), integer(2))}, "OP_GVR", "NO_ERROR", succeeds},
+        {{integer(7), integer(-4), integer(1), integer(2)},
+         "pgavr",
+         {integer(7), complex(integer(0), integer(2))},
+         "OP_PGVR",
+         "NO_ERROR",
+         succeeds},
+        {{floating(-0.25), floating(1.0)},
+         "gavr",
+         {complex(integer(0), floating(0.5))},
+         "OP_GVR",
+         "NO_ERROR",
+         succeeds},
+        {{floating(-1e300), floating(1e300)},
+         "gavr",
+         {complex(integer(0), floating(1e300))},
+         "OP_GVR",
+         "NO_ERROR",
+         succeeds},
+        {{complex(floating(-1e300), floating(0.0)), floating(1e300)},
+         "gavr",
+         {complex(floating(0.0), floating(1e300))},
+         "OP_GVR",
+         "NO_ERROR",
+         succeeds},
+    });
+}
+
 // The geometric mean of equal entries is that entry, however far beyond the
 // range their product lies: with thousands of them the root's index is beyond
 // every exponent of a double. (The rounding of the product moves its root by
@@ -398,7 +460,9 @@ FoldedMean meanOnElements(const std::string& mean, const ElementVector& entries)
             accumulator = mean == "gavr" ? p.mul(*entry, accumulator) : p.add(term(*entry), accumulator);
         const ElementPtr n = integer(static_cast<int64_t>(entries.size()));
         if (mean == "avr") accumulator = p.div(accumulator, n);
-        if (mean == "gavr") accumulator = p.nthRoot(accumulator, n);
+        // The principal square root of a negative real has an exactly zero real part.
+        const bool squareRootOfNegative = entries.size() == 2 && p.isNegative(accumulator);
+        if (mean == "gavr") accumulator = squareRootOfNegative ? p.sqrt(accumulator) : p.nthRoot(accumulator, n);
         if (mean == "havr") accumulator = p.mul(p.inv(accumulator), n);
         const char* status = "NO_ERROR";
         if (p.hasFlag(engine::INT_OF)) status = "INT_OF";

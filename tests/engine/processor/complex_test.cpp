@@ -271,6 +271,40 @@ TEST(ComplexWholeRange, ResultsWithinFourUnitsWhateverTheSizeOfTheOperands)
     }
 }
 
+// Each part of a product, quotient, square or negative whole power that is an
+// ordinary double is kept, however far it lies below the other part. The
+// references from mpmath at 300 bits, each part correctly rounded; each part
+// within 2 units in the last place of its own reference.
+TEST(ComplexWholeRange, EachOrdinaryPartIsKeptBesideAFarLargerOne)
+{
+    const auto mul = &GeneralProcessor::mul;
+    const auto div = &GeneralProcessor::div;
+    const std::vector<NormwiseCase> cases{
+        {"sq(8.181201879789389e-247+4.922460947790318e130i)",
+         unary(&GeneralProcessor::square, C(8.181201879789389e-247, 4.922460947790318e+130)), -0x1.3b2fdecf84f29p+868,
+         0x1.9637747695532p-383},
+        {"(6.045390271462784e-234-5.705918343584141e-111i)^-2",
+         power(C(6.045390271462784e-234, -5.705918343584141e-111), -2), -0x1.5c0ad46cab49ep+732,
+         0x1.e787056019e38p+324},
+        {"(1e-120+3e-20i)^-3", power(C(1e-120, 3e-20), -3), -0x1.4a61a41bcd99bp-138, 0x1.799f2d63c62aep+194},
+        {"(1e-250+1e150i)(1e150+3e-250i)", binary(mul, C(1e-250, 1e150), C(1e150, 3e-250)), -0x1.bff2ee48e0530p-332,
+         0x1.7e43c8800759bp+996},
+        {"(1e300+1e-300i)/(1e-10+1e200i)", binary(div, C(1e300, 1e-300), C(1e-10, 1e200)), 0x1.80c903f7379f3p-366,
+         -0x1.249ad2594c37dp+332},
+        {"1e300/(1e-100+1e150i)", binary(div, F(1e300), C(1e-100, 1e150)), 0x1.bff2ee48e0531p-333,
+         -0x1.38d352e5096afp+498},
+    };
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label;
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, 2)) << c.label;
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, 2)) << c.label;
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
+}
+
 // A part of x / z whose dividend is the product of exact factors, one of them
 // zero, is that exact zero, as at ordinary magnitudes; so is the real part of
 // the tangent of an exact imaginary number.
@@ -282,6 +316,11 @@ TEST(ComplexWholeRange, ExactZeroPartsStayExact)
     EXPECT_EQ(describe(p.inv(complex(integer(0), floating(1e-200)))),
               "Complex(Integer 0, Floating -9.9999999999999997e+199)");
     EXPECT_EQ(describe(p.inv(complex(integer(0), floating(2.0)))), "Complex(Integer 0, Floating -0.5)");
+    // A Floating dividend makes every part Floating, its zero included.
+    EXPECT_EQ(describe(p.div(floating(1e300), complex(integer(0), floating(1e100)))),
+              "Complex(Floating 0, Floating -1.0000000000000001e+200)");
+    EXPECT_EQ(describe(p.div(integer(1), complex(integer(0), floating(1e100)))),
+              "Complex(Integer 0, Floating -1e-100)");
     EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(400)))), "Complex(Integer 0, Floating 1)");
     EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(300)))), "Complex(Integer 0, Floating 1)");
     EXPECT_EQ(p.getFlags(), 0);

@@ -211,6 +211,51 @@ TEST_F(Vectors, NormsAndProductsWithinFourUnitsWhateverTheSizeOfTheElements)
     }
 }
 
+// Exact tuples whose powers leave the range, Complex tuples whose partial sums
+// do, and the edges of the range tests: each result is an ordinary double.
+// References from mpmath at 300 bits, each part correctly rounded.
+TEST_F(Vectors, ExactAndComplexTuplesBeyondTheRangeGiveTheirOrdinaryResult)
+{
+    const auto F = [](double v) { return floating(v); };
+    const auto lpNorm = [](const ElementPtr& t, int64_t n) {
+        return [=](GeneralProcessor& p) { return p.lpNorm(t, integer(n)); };
+    };
+    const auto dot = [](const ElementPtr& a, const ElementPtr& b) {
+        return [=](GeneralProcessor& p) { return p.innerProduct(a, b); };
+    };
+    engine::ElementVector nearTheTop(8, F(1e300));
+    nearTheTop.resize(16, F(-1e300));
+    const engine::ElementVector factors(16, F(1e8));
+    const std::vector<std::tuple<const char*, Call, double, double>> cases{
+        {"lpNorm(2, 3; 2000)", lpNorm(row({integer(2), integer(3)}), 2000), 3.0, 0.0},
+        {"lpNorm(1/3, 1/7; 1000)", lpNorm(row({rational(1, 3), rational(1, 7)}), 1000), 0x1.5555555555555p-2, 0.0},
+        // The 50th powers lie between the smallest subnormal and the smallest normal double.
+        {"lpNorm(5e-7, 5e-7; 50)", lpNorm(row({F(5e-7), F(5e-7)}), 50), 0x1.102ec3cf59e57p-21, 0.0},
+        // Sixteen terms of 1e308: the partial sums need room for the count of terms.
+        {"dot(8 x 1e300, 8 x -1e300; 16 x 1e8)", dot(row(nearTheTop), row(factors)), 0.0, 0.0},
+        {"dot(1e308+i, 1e308, -1e308; 1, 1, 1)",
+         dot(row({complex(F(1e308), integer(1)), F(1e308), F(-1e308)}), row({integer(1), integer(1), integer(1)})),
+         1e308, 1.0},
+        {"dot(1.5e300+1e300i, 1e300, -1e300; 1e8+i, 1e8, 1e8)",
+         dot(row({complex(F(1.5e300), F(1e300)), F(1e300), F(-1e300)}),
+             column({complex(F(1e8), integer(1)), F(1e8), F(1e8)})),
+         0x1.ab36d4bde3481p+1023, 0x1.1ccf38170fd47p+1023},
+    };
+    for (const auto& [label, call, real, imaginary] : cases) {
+        GeneralProcessor processor;
+        const ElementPtr result = call(processor);
+        if (result->isType(engine::ElementType::Complex)) {
+            const auto& z = engine::as<engine::Complex>(result);
+            EXPECT_TRUE(withinUnits(z.getReal(), real, 2)) << label;
+            EXPECT_TRUE(withinUnits(z.getImaginary(), imaginary, 2)) << label;
+        } else {
+            EXPECT_EQ(imaginary, 0.0) << label << ": " << describe(result);
+            EXPECT_TRUE(withinUnits(result, real, 1)) << label;
+        }
+        EXPECT_EQ(processor.getFlags(), 0) << label;
+    }
+}
+
 // A Complex element with a Floating part makes the sum of squared moduli a
 // Complex whose imaginary part is a Floating zero, at every magnitude.
 TEST_F(Vectors, ComplexElementsKeepTheShapeOfTheirSquaredModuli)
