@@ -16,6 +16,7 @@
 #include "console/reset_and_digits.h"
 #include "console/unit_conversion.h"
 #include "engine/calculator/keyword_table.h"
+#include "engine/elements/element_pool.h"
 #include "text/literal_classifier.h"
 #include "text/literal_parser.h"
 #include "text/literal_text.h"
@@ -72,12 +73,14 @@ void ConsoleSession::processLine(const std::string& line)
     // The memory of the last screen, when it could not be taken back then.
     drawingReserve.retake();
     if (catchUnexpected([&] { routeLine(line); })) markFatal();
+    // What the line freed serves the next one, whatever it allocates, as soon
+    // as the pool has enough freed blocks to be worth the walk.
+    engine::element_pool::giveBackFreeMemoryWhenMuchFreed();
 }
 
 bool ConsoleSession::drawingMemoryBack()
 {
-    // Memory for the stack and its screen comes before memory for undo.
-    while (!drawingReserve.held() && undoHistory.giveUpOldestStep()) drawingReserve.retake();
+    if (!drawingReserve.held()) makeRoom();
     return drawingReserve.held();
 }
 
@@ -137,7 +140,7 @@ bool ConsoleSession::switchesScreen(const std::string& line)
     const std::optional<std::string_view> taken = onlyWord(line);
     if (!taken) return false;
     std::string word;
-    if (!memoryHolds([&] { word.assign(*taken); })) {
+    if (!memoryHolds([&] { withRoom([&] { word.assign(*taken); }); })) {
         refuseLine();
         return true;
     }
@@ -210,7 +213,7 @@ void ConsoleSession::runTokens(const std::string& line)
         // One buffer holds each word in turn, sized for the longest word the
         // line can hold: no word after the first fails for want of room.
         std::string word;
-        if (!memoryHolds([&] { word.reserve(line.size()); })) {
+        if (!memoryHolds([&] { withRoom([&] { word.reserve(line.size()); }); })) {
             refuseLine();
             return;
         }
@@ -325,7 +328,7 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
     return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
-        return withRoomFromHistory([&] {
+        return withRoom([&] {
             const HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
             if (answer != HandlerAnswer::NotMine) return answer;
             // Keywords and register commands are found in lower case; literals

@@ -453,7 +453,8 @@ TEST_F(SessionTest, EachAllocationOfALineFailingIsARefusalAndTheSessionGoesOn)
             fresh.history().setLimit(0);
             bool struck = false;
             {
-                const tarvik_test::NthAllocationFails failing(n);
+                // Two in a row: the try made once room was made fails too.
+                const tarvik_test::NthAllocationFails failing(n, 2);
                 fresh.processLine(line);
                 struck = failing.struck();
             }

@@ -265,7 +265,8 @@ TEST(LineRefusals, AWordRefusedForWantOfMemoryShowsItsOwnTitle)
             session.history().giveUpAllSteps();
             bool struck = false;
             {
-                const tarvik_test::NthAllocationFails failing(n);
+                // Two in a row: the try made once room was made fails too.
+                const tarvik_test::NthAllocationFails failing(n, 2);
                 session.processLine(line);
                 struck = failing.struck();
             }
