@@ -23,25 +23,6 @@
 
 namespace {
 
-// The keywords whose operators only take entries away: what memory holds can
-// only shrink. Their other keywords count as they do.
-constexpr std::string_view removingKeywords[] = {"drop", "drop2", "drop3", "dropn", "nip", "clear", "ac", "regclear"};
-
-using OperatorFactory = decltype(engine::KeywordEntry::makeOperator);
-
-// The factories of the removing keywords, looked up once.
-const std::array<OperatorFactory, std::size(removingKeywords)>& removingFactories()
-{
-    static const auto factories = [] {
-        std::array<OperatorFactory, std::size(removingKeywords)> found{};
-        std::ranges::transform(removingKeywords, found.begin(), [](const std::string_view& keyword) {
-            return engine::findKeywordEntry(keyword)->makeOperator;
-        });
-        return found;
-    }();
-    return factories;
-}
-
 // Whether the word, in any case, runs an operator that only removes entries or
 // asks the reset question. Found in place: memory may have run out.
 bool onlyRemovesOrAsksReset(const std::string_view& word)
@@ -54,7 +35,7 @@ bool onlyRemovesOrAsksReset(const std::string_view& word)
     if (word.size() > lower.size()) return false;
     std::transform(word.begin(), word.end(), lower.begin(), literal_text::lower);
     const engine::KeywordEntry* const entry = engine::findKeywordEntry(std::string_view(lower.data(), word.size()));
-    return entry != nullptr && std::ranges::find(removingFactories(), entry->makeOperator) != removingFactories().end();
+    return entry != nullptr && entry->onlyRemovesEntries;
 }
 
 // The word of a line of one word, where it stands in the line.
