@@ -461,6 +461,35 @@ TEST_F(SessionTest, ScreensAndTheDocumentLeaveNothingInThePool)
     }
 }
 
+// Every screen, with matrices and a tuple of complex numbers in Euler form on
+// the stack and in a register, leaves the pool as it found it: no chunk taken
+// (however many elements the drawing holds at once), and no freed block left
+// for the next element.
+TEST_F(SessionTest, EveryScreenLeavesThePoolAsItFoundIt)
+{
+    run("8 mkumat 1 2 mkc * stra 1 2 mkc 3 4 mkc -5 6 mkc 3 mrtup 12 mkumat -3 4 mkc *");
+    run("euler");
+    run("reg");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> openings = {
+        {"calculator screen", {}},
+        {"register view", {"view"}},
+        {"version screen", {"ver"}},
+        {"configuration screen", {"config"}},
+        {"version screen of the configuration", {"config", "ver"}},
+    };
+    for (const auto& [screen, lines] : openings) {
+        SCOPED_TRACE(screen);
+        run(lines);
+        const tarvik_test::StreamCapture streams;
+        tarvik_test::DrainedPool drained;
+        const std::size_t chunkBytes = engine::element_pool::chunkBytesHeld();
+        session.redraw();
+        EXPECT_EQ(engine::element_pool::chunkBytesHeld(), chunkBytes);
+        EXPECT_TRUE(drained.stillDrained());
+        run("calc");
+    }
+}
+
 // A calculator screen that memory cannot hold is drawn once the undo history
 // gave up its steps: memory for the screen comes before memory for undo.
 TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUpItsSteps)
