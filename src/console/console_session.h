@@ -98,12 +98,11 @@ public:
     // --- lines (line_processor.cpp)
 
     // Runs one input line in the current screen mode. While the memory set
-    // aside for drawing cannot be taken back, even once the undo history has
-    // given up its steps, a calculator line that may add to what memory holds
-    // is refused; exit, screen switches, one-word commands, configuration
-    // lines, lines of words that only remove entries and the reset question
-    // with its answer still run. Never lets an exception out: an unexpected
-    // one is shown, waits for a key and sets the status word to exit and fatal.
+    // aside for drawing cannot be taken back, even once room was made, a
+    // calculator line that may add to what memory holds is refused; exit, screen switches, one-word commands,
+    // configuration lines, lines of words that only remove entries and the reset question with its answer still run.
+    // Never lets an exception out: an unexpected one is shown, waits for a key and sets the status word to exit and
+    // fatal.
     void processLine(const std::string& line);
     // A line that memory cannot hold, refused as a whole before any word of
     // it runs: "ERROR" and "TOO_LRGE", and a question waiting for an answer is
