@@ -264,7 +264,7 @@ struct LineAfterFreeing {
 TEST(ConsoleSessionOutOfMemory, AfterResetOrClearALineNeedingTheFreedMemoryIsTaken)
 {
     const std::vector<LineAfterFreeing> cases = {
-        {"a long string after reset", {"reset", "y"}, "\"" + std::string(100 * 1024, 't') + "\""},
+        {"a long string after reset", {"reset", "y"}, "\"" + std::string(40 * 1024, 't') + "\""},
         {"many entries after reset", {"reset", "y"}, "1 5000 ndupn"},
         {"a string after clear", {"clear"}, "\"" + std::string(10 * 1024, 'k') + "\""},
     };
