@@ -58,8 +58,8 @@ private:
             }
             taken.emplace_back(block, bytes);
             if (chunkBytes == 0) continue;
-            // A chunk holds a header of one granule, then its blocks.
-            const std::size_t blocks = (chunkBytes - engine::element_pool::blockGranularity) / bytes;
+            // A chunk holds nothing but its blocks.
+            const std::size_t blocks = chunkBytes / bytes;
             for (std::size_t i = 1; i < blocks; ++i) taken.emplace_back(engine::element_pool::allocate(bytes), bytes);
             return;
         }

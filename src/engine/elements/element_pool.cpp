@@ -49,18 +49,21 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// Each chunk begins with a link to the chunk before it, so that every chunk
-// stays reachable from here for the run.
-struct ChunkHeader {
-    ChunkHeader* previous;
-};
-
 // A size's first chunk is small, for a short session; each next one twice the
 // last, up to the largest.
 constexpr std::size_t firstChunkBytes = std::size_t{16} * 1024;
 constexpr std::size_t largestChunkBytes = std::size_t{256} * 1024;
-constexpr std::size_t headerBytes = blockGranularity;
-static_assert(sizeof(ChunkHeader) <= headerBytes && sizeof(FreeBlock) <= blockGranularity);
+static_assert(sizeof(FreeBlock) <= blockGranularity);
+
+// A chunk of blocks of one size, as the directory of chunks holds it.
+struct Chunk {
+    char* memory;
+    std::size_t bytes;
+    std::size_t classIndex;
+    // Counted while the pool looks for chunks that hold no live element.
+    std::size_t freeBlocks;
+    bool goes;
+};
 
 // The blocks of one size: the freed ones, and the part of the newest chunk
 // that no block has been cut from yet.
@@ -68,7 +71,7 @@ struct SizeClass {
     FreeBlock* freeBlocks = nullptr;
     char* uncut = nullptr;
     char* uncutEnd = nullptr;
-    ChunkHeader* newestChunk = nullptr;
+    char* newestChunk = nullptr;
     std::size_t nextChunkBytes = firstChunkBytes;
 };
 
@@ -76,21 +79,82 @@ constinit std::array<SizeClass, largestBlock / blockGranularity> sizeClasses{};
 constinit int32_t freshBlockScopes = 0;
 constinit int32_t temporaryBlockScopes = 0;
 
-// The blocks taken from operator new while a TemporaryBlocks scope lives, to
-// be given back when freed in it. Rendering holds few elements at a time; a
-// block beyond these goes to the lists when freed, as any other.
-constexpr std::size_t temporaryBlockRoom = 64;
-constinit std::array<void*, temporaryBlockRoom> temporaryBlocks{};
-constinit std::size_t temporaryBlockCount = 0;
+// Every chunk, by address, so that the chunk of a freed block can be found
+// by a binary search. Its room grows before a chunk is taken, so that taking
+// a chunk never fails half-way.
+constinit Chunk* chunks = nullptr;
+constinit std::size_t chunkCount = 0;
+constinit std::size_t chunkRoom = 0;
+
+// Blocks freed since the free memory was last given back, and the blocks
+// that were free right after: the walk over the freed blocks that gives memory
+// back runs when the blocks freed since cost at least as much as it.
+constexpr std::size_t fewestFreedForAWalk = std::size_t{16} * 1024;
+constinit std::size_t freedSinceWalk = 0;
+constinit std::size_t freeAfterWalk = 0;
 
 std::size_t classIndex(const std::size_t& bytes) { return (bytes - 1) / blockGranularity; }
 
 std::size_t blockBytes(const std::size_t& index) { return (index + 1) * blockGranularity; }
 
-// Memory for a chunk, kept for the run. Where the system allows, the pages
-// that are not yet in memory are faulted in by one call, rather than one by
-// one as blocks are cut from them; a system that cannot leaves them to come
-// as before.
+// Room in the directory for one more chunk, doubled when it is full; throws
+// std::bad_alloc, changing nothing, when memory cannot hold the larger one.
+void roomForOneMoreChunk()
+{
+    if (chunkCount < chunkRoom) return;
+    const std::size_t larger = std::max<std::size_t>(chunkRoom * 2, 64);
+    auto* const moved = static_cast<Chunk*>(::operator new(larger * sizeof(Chunk)));
+    std::copy(chunks, chunks + chunkCount, moved);
+    ::operator delete(chunks);
+    chunks = moved;
+    chunkRoom = larger;
+}
+
+// The blocks taken from operator new while a TemporaryBlocks scope lives, each
+// to go back to operator new when freed, also after the scope ended. The
+// first ones are recorded in place; any number more in room from operator new.
+class TemporaryBlockRecord {
+public:
+    // Throws std::bad_alloc, recording nothing, when memory cannot hold the record.
+    void add(void* block)
+    {
+        if (count == room) moveToRoomFor(room * 2);
+        entries[count++] = block;
+    }
+
+    // Whether the block was recorded; it no longer is.
+    bool remove(void* block)
+    {
+        void** const end = entries + count;
+        void** const found = std::find(entries, end, block);
+        if (found == end) return false;
+        *found = entries[--count];
+        return true;
+    }
+
+    bool empty() const { return count == 0; }
+
+private:
+    void moveToRoomFor(const std::size_t& larger)
+    {
+        auto** const moved = static_cast<void**>(::operator new(larger * sizeof(void*)));
+        std::copy(entries, entries + count, moved);
+        if (entries != inPlace.data()) ::operator delete(entries);
+        entries = moved;
+        room = larger;
+    }
+
+    std::array<void*, 64> inPlace{};
+    void** entries = inPlace.data();
+    std::size_t count = 0;
+    std::size_t room = inPlace.size();
+};
+
+constinit TemporaryBlockRecord temporaryBlocks;
+
+// Memory for a chunk. Where the system allows, the pages that are not yet in
+// memory are faulted in by one call, rather than one by one as blocks are cut
+// from them; a system that cannot leaves them to come as before.
 char* chunkMemory(const std::size_t& bytes)
 {
     char* const memory = static_cast<char*>(::operator new(bytes));
@@ -103,14 +167,22 @@ char* chunkMemory(const std::size_t& bytes)
     return memory;
 }
 
-void addChunk(SizeClass& sizeClass, const std::size_t& bytesPerBlock)
+void addChunk(SizeClass& sizeClass, const std::size_t& index)
 {
+    roomForOneMoreChunk();
     const std::size_t chunkBytes = sizeClass.nextChunkBytes;
     char* const memory = chunkMemory(chunkBytes);
+    Chunk* const place =
+        std::upper_bound(chunks, chunks + chunkCount, memory, [](char* sought, const Chunk& chunk) {
+            return sought < chunk.memory;
+        });
+    std::copy_backward(place, chunks + chunkCount, chunks + chunkCount + 1);
+    *place = {memory, chunkBytes, index, 0, false};
+    ++chunkCount;
     sizeClass.nextChunkBytes = std::min(chunkBytes * 2, largestChunkBytes);
-    sizeClass.newestChunk = ::new (memory) ChunkHeader{sizeClass.newestChunk};
-    sizeClass.uncut = memory + headerBytes;
-    sizeClass.uncutEnd = sizeClass.uncut + (chunkBytes - headerBytes) / bytesPerBlock * bytesPerBlock;
+    sizeClass.newestChunk = memory;
+    sizeClass.uncut = memory;
+    sizeClass.uncutEnd = memory + chunkBytes / blockBytes(index) * blockBytes(index);
     markUnusable(sizeClass.uncut, static_cast<std::size_t>(sizeClass.uncutEnd - sizeClass.uncut));
 }
 
@@ -134,10 +206,18 @@ void* freshBlock(const std::size_t& size)
     return block;
 }
 
+// A fresh block that goes back to operator new when freed. The record of it is
+// made first: a block that could not be recorded is refused like one that
+// memory cannot hold, rather than kept by the pool unseen.
 void* temporaryBlock(const std::size_t& size)
 {
-    void* const block = freshBlock(size);
-    if (temporaryBlockCount < temporaryBlockRoom) temporaryBlocks[temporaryBlockCount++] = block;
+    void* const block = ::operator new(size);
+    try {
+        temporaryBlocks.add(block);
+    } catch (const std::bad_alloc&) {
+        ::operator delete(block);
+        throw;
+    }
     return block;
 }
 
@@ -145,10 +225,7 @@ void* temporaryBlock(const std::size_t& size)
 // given back to operator new.
 bool returnedTemporaryBlock(void* block)
 {
-    const auto end = temporaryBlocks.begin() + static_cast<std::ptrdiff_t>(temporaryBlockCount);
-    const auto found = std::find(temporaryBlocks.begin(), end, block);
-    if (found == end) return false;
-    *found = temporaryBlocks[--temporaryBlockCount];
+    if (!temporaryBlocks.remove(block)) return false;
     ::operator delete(block);
     return true;
 }
@@ -161,8 +238,101 @@ bool returnedTemporaryBlock(void* block)
     if (temporaryBlockScopes > 0) return temporaryBlock(size);
     if (freshBlockScopes > 0) return freshBlock(size);
     SizeClass& sizeClass = sizeClasses[index];
-    addChunk(sizeClass, size);
+    addChunk(sizeClass, index);
     return cutBlock(sizeClass, size);
+}
+
+// The chunk that holds the memory, or null for a block of its own.
+Chunk* chunkHolding(const char* memory)
+{
+    Chunk* const after = std::upper_bound(chunks, chunks + chunkCount, memory,
+                                          [](const char* sought, const Chunk& chunk) { return sought < chunk.memory; });
+    if (after == chunks) return nullptr;
+    Chunk* const chunk = after - 1;
+    return memory < chunk->memory + chunk->bytes ? chunk : nullptr;
+}
+
+// Each freed block in turn, read past the poison that guards it; the visit
+// may relink or free the block.
+template <typename Visit>
+void forEachFreeBlock(const std::size_t& index, Visit&& visit)
+{
+    FreeBlock* block = sizeClasses[index].freeBlocks;
+    while (block != nullptr) {
+        markUsable(block, blockBytes(index));
+        FreeBlock* const next = block->next;
+        visit(block);
+        block = next;
+    }
+}
+
+void countFreeBlocksByChunk()
+{
+    for (Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) chunk->freeBlocks = 0;
+    for (std::size_t index = 0; index < sizeClasses.size(); ++index)
+        forEachFreeBlock(index, [&](FreeBlock* block) {
+            if (Chunk* const chunk = chunkHolding(reinterpret_cast<char*>(block))) ++chunk->freeBlocks;
+            markUnusable(block, blockBytes(index));
+        });
+}
+
+// Whether every block cut from the chunk is free; of the newest chunk of a
+// size, only what was cut from it so far counts.
+bool holdsNoLiveBlock(const Chunk& chunk)
+{
+    const SizeClass& sizeClass = sizeClasses[chunk.classIndex];
+    const std::size_t size = blockBytes(chunk.classIndex);
+    const bool newest = chunk.memory == sizeClass.newestChunk;
+    const std::size_t cutBlocks =
+        newest ? static_cast<std::size_t>(sizeClass.uncut - chunk.memory) / size : chunk.bytes / size;
+    return chunk.freeBlocks == cutBlocks;
+}
+
+// The free lists without the blocks of the chunks that go, which go with
+// them, and without the blocks of their own, which go back to operator new at
+// once: whether any block went. Answers the blocks kept.
+std::size_t relinkKeptFreeBlocks(bool& gaveBack)
+{
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
+        FreeBlock* keptBlocks = nullptr;
+        forEachFreeBlock(index, [&](FreeBlock* block) {
+            const Chunk* const chunk = chunkHolding(reinterpret_cast<char*>(block));
+            if (chunk == nullptr) {
+                ::operator delete(block);
+                gaveBack = true;
+                return;
+            }
+            if (chunk->goes) return;
+            block->next = keptBlocks;
+            keptBlocks = block;
+            markUnusable(block, blockBytes(index));
+            ++kept;
+        });
+        sizeClasses[index].freeBlocks = keptBlocks;
+    }
+    return kept;
+}
+
+// Gives the chunks marked to go back to operator new and drops them from the
+// directory. A size left without a chunk starts again as in a fresh session.
+void releaseMarkedChunks()
+{
+    Chunk* const end = chunks + chunkCount;
+    for (Chunk* chunk = chunks; chunk != end; ++chunk) {
+        if (!chunk->goes) continue;
+        SizeClass& sizeClass = sizeClasses[chunk->classIndex];
+        if (chunk->memory == sizeClass.newestChunk) sizeClass.uncut = sizeClass.uncutEnd = sizeClass.newestChunk = nullptr;
+        markUsable(chunk->memory, chunk->bytes);
+        ::operator delete(chunk->memory);
+    }
+    chunkCount = static_cast<std::size_t>(std::remove_if(chunks, end, [](const Chunk& chunk) { return chunk.goes; }) -
+                                          chunks);
+    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
+        const bool hasChunk =
+            std::any_of(chunks, chunks + chunkCount, [&](const Chunk& chunk) { return chunk.classIndex == index; });
+        if (!hasChunk) sizeClasses[index].nextChunkBytes = firstChunkBytes;
+    }
 }
 
 }  // namespace
@@ -183,11 +353,38 @@ void* allocate(const std::size_t& bytes)
 
 void deallocate(void* block, const std::size_t& bytes) noexcept
 {
-    if (temporaryBlockScopes > 0 && returnedTemporaryBlock(block)) return;
+    if (!temporaryBlocks.empty() && returnedTemporaryBlock(block)) return;
     const std::size_t index = classIndex(bytes);
     SizeClass& sizeClass = sizeClasses[index];
     sizeClass.freeBlocks = ::new (block) FreeBlock{sizeClass.freeBlocks};
     markUnusable(block, blockBytes(index));
+    ++freedSinceWalk;
+}
+
+bool giveBackFreeMemory() noexcept
+{
+    countFreeBlocksByChunk();
+    bool gaveBack = false;
+    for (Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) {
+        chunk->goes = holdsNoLiveBlock(*chunk);
+        gaveBack = gaveBack || chunk->goes;
+    }
+    freeAfterWalk = relinkKeptFreeBlocks(gaveBack);
+    freedSinceWalk = 0;
+    releaseMarkedChunks();
+    return gaveBack;
+}
+
+void giveBackFreeMemoryWhenMuchFreed() noexcept
+{
+    if (freedSinceWalk >= std::max(fewestFreedForAWalk, freeAfterWalk)) giveBackFreeMemory();
+}
+
+std::size_t chunkBytesHeld() noexcept
+{
+    std::size_t bytes = 0;
+    for (const Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) bytes += chunk->bytes;
+    return bytes;
 }
 
 FreshBlocks::FreshBlocks() { ++freshBlockScopes; }
@@ -196,10 +393,7 @@ FreshBlocks::~FreshBlocks() { --freshBlockScopes; }
 
 TemporaryBlocks::TemporaryBlocks() { ++temporaryBlockScopes; }
 
-TemporaryBlocks::~TemporaryBlocks()
-{
-    // A block still alive stays with its holder and goes to a list when freed.
-    if (--temporaryBlockScopes == 0) temporaryBlockCount = 0;
-}
+// A block still alive stays recorded, and goes back to operator new when freed.
+TemporaryBlocks::~TemporaryBlocks() { --temporaryBlockScopes; }
 
 }  // namespace engine::element_pool

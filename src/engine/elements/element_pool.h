@@ -11,7 +11,9 @@ namespace engine {
 // its reference counts takes 16, 32, 48 or 64 bytes. Blocks of one size are cut
 // from chunks of their own and, once freed, wait on a list for the next
 // element of that size, so an element costs neither the general allocator's
-// header nor its search. Chunks are kept for the whole run. Like the whole
+// header nor its search. A chunk that holds no live element any more goes back
+// to the general allocator when the free memory is given back, so that memory
+// freed by removing elements serves any later allocation. Like the whole
 // calculator, the pool serves one thread.
 namespace element_pool {
 
@@ -23,6 +25,16 @@ inline constexpr std::size_t largestBlock = 64;
 void* allocate(const std::size_t& bytes);
 // Takes back a block that allocate gave for the same size.
 void deallocate(void* block, const std::size_t& bytes) noexcept;
+
+// Gives back to the global operator delete every chunk that holds no live
+// element, and every freed block that came from operator new on its own;
+// answers whether any memory went back. It walks every freed block.
+bool giveBackFreeMemory() noexcept;
+// The same, once as many blocks were freed since the last walk as it walks at
+// most: the walk costs no more than the freeing it follows.
+void giveBackFreeMemoryWhenMuchFreed() noexcept;
+// The bytes of all the chunks the pool holds.
+std::size_t chunkBytesHeld() noexcept;
 
 // While one lives, every block comes straight from the global operator new,
 // never from a list or a chunk, so that a test which makes the n-th allocation
@@ -38,9 +50,10 @@ public:
 
 // While one lives, the pool takes no new chunk: a block that neither a list
 // nor the newest chunk can give comes from the global operator new on its own,
-// and goes back to it when it is freed before the scope ends. Elements made
-// only to render text thus leave no memory behind in the pool, and the memory
-// they had can be taken again whole.
+// however many there are, and goes back to it when it is freed, in the scope
+// or after it. Elements made only to render text thus leave no memory behind
+// in the pool, and the memory they had can be taken again whole. A block that
+// cannot be recorded as such throws std::bad_alloc, as one memory cannot hold.
 class TemporaryBlocks {
 public:
     TemporaryBlocks();

@@ -136,19 +136,95 @@ TEST(ElementPool, TemporaryBlocksTakeNoChunkAndGiveTheirMemoryBack)
     EXPECT_TRUE(drained.stillDrained());
 }
 
-// A block made in the scope and still held when it ends is freed to the pool
-// later, as any other block.
-TEST(ElementPool, ATemporaryBlockHeldPastItsScopeGoesToThePoolWhenFreed)
+// A block made in the scope and still held when it ends goes back to operator
+// new when it is freed later, as in the scope: the pool keeps none of it.
+TEST(ElementPool, ATemporaryBlockHeldPastItsScopeGoesBackToOperatorNewWhenFreed)
 {
     constexpr std::size_t bytes = element_pool::largestBlock;
-    const tarvik_test::DrainedPool drained;
+    tarvik_test::DrainedPool drained;
     void* kept = nullptr;
     {
         const element_pool::TemporaryBlocks scope;
         kept = element_pool::allocate(bytes);
     }
     element_pool::deallocate(kept, bytes);
-    void* const next = element_pool::allocate(bytes);
-    EXPECT_EQ(next, kept);
-    element_pool::deallocate(next, bytes);
+    EXPECT_TRUE(drained.stillDrained());
+}
+
+// However many blocks a TemporaryBlocks scope makes, none comes from a chunk,
+// and every one goes back to operator new when freed.
+TEST(ElementPool, TemporaryBlocksHoldAnyNumberOfBlocks)
+{
+    constexpr std::size_t bytes = 32;
+    tarvik_test::DrainedPool drained;
+    std::vector<void*> temporaries(5000);
+    {
+        const element_pool::TemporaryBlocks scope;
+        for (void*& block : temporaries) block = element_pool::allocate(bytes);
+        for (void* block : temporaries) element_pool::deallocate(block, bytes);
+    }
+    EXPECT_TRUE(drained.stillDrained());
+}
+
+// Freed memory goes back for any use: the chunks that hold no live block go
+// back whole, a chunk with one live block stays with that block unchanged,
+// and the pool serves blocks as before.
+TEST(ElementPool, GivingBackFreeMemoryReturnsTheChunksThatHoldNoLiveBlock)
+{
+    struct Case {
+        const char* name;
+        std::size_t bytes;
+        bool keepsOne;
+    };
+    const Case cases[] = {
+        {"small blocks, all freed", 16, false},
+        {"large blocks, all freed", 64, false},
+        {"small blocks, one kept", 16, true},
+        {"large blocks, one kept", 64, true},
+    };
+    constexpr std::size_t count = 40000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        element_pool::giveBackFreeMemory();
+        const std::size_t heldBefore = element_pool::chunkBytesHeld();
+        std::vector<void*> blocks(count);
+        for (void*& block : blocks) block = element_pool::allocate(c.bytes);
+        EXPECT_GE(element_pool::chunkBytesHeld(), heldBefore + count * c.bytes);
+        const std::size_t keptIndex = c.keepsOne ? count / 2 : count;
+        for (std::size_t i = 0; i < count; ++i)
+            if (i != keptIndex) element_pool::deallocate(blocks[i], c.bytes);
+        void* const kept = c.keepsOne ? blocks[keptIndex] : nullptr;
+        if (c.keepsOne) fill({kept, c.bytes}, 0x5a);
+        EXPECT_TRUE(element_pool::giveBackFreeMemory());
+        if (c.keepsOne) {
+            EXPECT_GT(element_pool::chunkBytesHeld(), heldBefore);
+            EXPECT_LE(element_pool::chunkBytesHeld(), heldBefore + std::size_t{256} * 1024);
+            EXPECT_TRUE(holds({kept, c.bytes}, 0x5a));
+        } else {
+            EXPECT_LE(element_pool::chunkBytesHeld(), heldBefore);
+        }
+        for (void*& block : blocks) block = element_pool::allocate(c.bytes);
+        for (std::size_t i = 0; i < count; ++i) fill({blocks[i], c.bytes}, static_cast<unsigned char>(i % 251));
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(holds({blocks[i], c.bytes}, static_cast<unsigned char>(i % 251))) << i;
+        for (void* block : blocks) element_pool::deallocate(block, c.bytes);
+        if (c.keepsOne) element_pool::deallocate(kept, c.bytes);
+    }
+}
+
+// A block that came from operator new on its own while blocks were fresh
+// waits on a list once freed; giving back the free memory returns it too, and
+// a pool with nothing to give back answers so.
+TEST(ElementPool, GivingBackFreeMemoryReturnsFreedFreshBlocks)
+{
+    element_pool::giveBackFreeMemory();
+    EXPECT_FALSE(element_pool::giveBackFreeMemory());
+    void* block = nullptr;
+    {
+        const element_pool::FreshBlocks fresh;
+        block = element_pool::allocate(48);
+    }
+    element_pool::deallocate(block, 48);
+    EXPECT_TRUE(element_pool::giveBackFreeMemory());
+    EXPECT_FALSE(element_pool::giveBackFreeMemory());
 }
