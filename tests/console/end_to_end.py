@@ -854,7 +854,7 @@ def history_shown(screen):
     return match.group(1)
 
 
-def sweep_point(program, directory, filling, mib):
+def sweep_point(program, directory, filling, mib, fresh):
     """One run of the sweep: the filling at this size of memory until a line
     is refused and a few lines more, then the lines a user types after memory
     ran out. Raises what went wrong while filling, or every line typed after
@@ -900,7 +900,7 @@ def sweep_point(program, directory, filling, mib):
         expect_equal(message_lines(screen)[1], READY, f"message after {line[:40]!r}")
     full = check_filling(filling, filler, drawn[len(filling.first):len(filling.first) + len(filler) + 1])
     after = drawn[len(filling.first) + len(filler) + 1:]
-    check_after_memory_ran_out(program, directory, filling, mib, full, after)
+    check_after_memory_ran_out(program, directory, filling, mib, fresh, full, after)
 
 
 def check_filling(filling, filler, drawn):
@@ -910,25 +910,31 @@ def check_filling(filling, filler, drawn):
     that a later line is taken again. The depth at the end."""
     titles = {PUSH_TITLE, LINE_TITLE, filling.builder}
     depths = [stack_depth_shown(screen) for screen in drawn]
-    for number, (line, screen, earlier, later) in enumerate(zip(filler, drawn[1:], depths, depths[1:])):
+    for number, (line, before, screen, earlier, later) in enumerate(zip(filler, drawn, drawn[1:], depths, depths[1:])):
         title, state = message_lines(screen)
         added = later - earlier
+        # A line is refused whole when the memory set aside for drawing cannot
+        # be taken back whole even after the undo history gave up every step:
+        # the line ran no word. Until a line frees memory it cannot come back,
+        # so every later filler line is refused whole as well.
+        if message_lines(before) == [LINE_TITLE, TOO_LARGE]:
+            expect(title == LINE_TITLE, f"filler line {number} ran its words ({title.strip()}) after the line before "
+                   "was refused whole")
         if state == READY:
             expect(added == filling.entries, f"filler line {number} taken, {added} of its {filling.entries} entries added")
             continue
         expect(state == TOO_LARGE and title in titles, f"message after filler line {number}: {[title, state]}")
         # A word adds one entry at most; a builder refused leaves its arguments.
         expect(0 <= added <= len(line.split()), f"filler line {number} refused, {added} entries added")
-        # Refused whole: the line ran no word, and the undo history gave up
-        # every step first.
         if title == LINE_TITLE:
             expect(added == 0 and history_shown(screen) in ("Init", "OFF"),
                    f"filler line {number} refused whole, {added} entries added, history {history_shown(screen)}")
     return depths[-1]
 
 
-def check_after_memory_ran_out(program, directory, filling, mib, full, drawn):
-    """What a user does once memory ran out, the screen after each line."""
+def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, drawn):
+    """What a user does once memory ran out, the screen after each line;
+    `fresh`: what a fresh session made of the lines after reset."""
     # Each line typed after memory ran out is checked on its own; the first fault of each is told.
     faults = {}
 
@@ -979,7 +985,7 @@ def check_after_memory_ran_out(program, directory, filling, mib, full, drawn):
     if "y" in depth:
         check("y", history_shown(shown["y"]) in ("Init", "OFF"), f"history {history_shown(shown['y'])}")
     # After reset, each line that a fresh session at this size of memory takes.
-    for line, (taken, expected) in zip(after_reset(mib), fresh_session(program, directory, mib, after_reset(mib))):
+    for line, (taken, expected) in zip(after_reset(mib), fresh):
         if taken:
             check(line, TOO_LARGE not in message_lines(shown[line]), f"refused ({message_lines(shown[line])[0].strip()})")
             check(line, depth.get(line) == expected, f"depth {depth.get(line)}, {expected} in a fresh session")
@@ -997,6 +1003,7 @@ def line_named(line):
 def fresh_session(program, directory, mib, lines):
     """Whether a session started afresh at this size of memory takes each line
     in turn, and the depth of its stack after it."""
+    directory = tempfile.mkdtemp(dir=directory)
     completed = subprocess.run(program.command(["-d"], memory_mib=mib), cwd=directory, env=dict(os.environ, TZ="UTC"),
                                input="".join(line + "\n" for line in [*lines, "q"]).encode(), stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, timeout=END_WAIT_SECONDS)
@@ -1041,13 +1048,13 @@ def batch_faults(program, directory, filling, mib):
     return faults
 
 
-def sweep_run(program, directory, number, filling_index, mib):
+def sweep_run(program, directory, number, filling_index, mib, fresh):
     """One point of the sweep, in a directory of its own: None, or what went wrong."""
     filling = FILLINGS[filling_index]
     place = os.path.join(directory, str(number))
     os.mkdir(place)
     try:
-        sweep_point(program, place, filling, mib)
+        sweep_point(program, place, filling, mib, fresh)
         return None
     except Exception as error:  # every point reports what went wrong, the others still run
         return f"{filling.name} at {mib} MiB: {error if isinstance(error, Failure) else repr(error)}"
@@ -1066,9 +1073,12 @@ def a_stack_that_fills_memory_of_any_size_loses_nothing_and_the_session_goes_on(
     points = [(index, mib) for index, filling in enumerate(FILLINGS) for mib in filling.sizes(sizes)]
     points.sort(key=lambda point: -point[1])  # the longest first
     workers = len(os.sched_getaffinity(0))
+    # What a fresh session at each size makes of the lines typed after reset, once for all kinds.
+    with concurrent.futures.ThreadPoolExecutor(workers) as threads:
+        fresh = dict(zip(sizes, threads.map(lambda mib: fresh_session(program, directory, mib, after_reset(mib)), sizes)))
     with concurrent.futures.ProcessPoolExecutor(workers, mp_context=multiprocessing.get_context("fork")) as pool:
         runs = pool.map(sweep_run, itertools.repeat(program), itertools.repeat(directory), range(len(points)),
-                        *zip(*points))
+                        *zip(*points), (fresh[mib] for _, mib in points))
         failures = [failure for failure in runs if failure]
     expect(not failures, f"{len(failures)} of {len(points)} runs failed:\n  " + "\n  ".join(failures))
 
