@@ -107,11 +107,27 @@ void ConsoleSession::resetCalculator()
     display.reset();
 }
 
+void ConsoleSession::makeRoom()
+{
+    // Memory for the stack and its screen comes before memory for undo.
+    undoHistory.giveUpAllSteps();
+    engine::element_pool::giveBackFreeMemory();
+    if (!drawingReserve.lent()) drawingReserve.retake();
+}
+
+void ConsoleSession::makeRoomForTheLastDocument()
+{
+    makeRoom();
+    drawingReserve.release();
+}
+
 void ConsoleSession::redraw()
 {
-    drawingReserve.release();
-    if (!drawsScreen()) showRefusedScreen();
-    drawingReserve.retake();
+    const MemoryReserve::Lending lending(drawingReserve);
+    if (drawsScreen()) return;
+    makeRoom();
+    if (drawsScreen()) return;
+    showRefusedScreen();
 }
 
 bool ConsoleSession::drawsScreen()
@@ -139,7 +155,6 @@ void ConsoleSession::showRefusedScreen()
         refuseLine();
         if (drawsScreen()) return;
     }
-    if (undoHistory.giveUpAllSteps() && drawsScreen()) return;
     try {
         printRefusalLines();
     } catch (const std::bad_alloc&) {

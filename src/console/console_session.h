@@ -98,27 +98,45 @@ public:
     // --- lines (line_processor.cpp)
 
     // Runs one input line in the current screen mode. While the memory set
-    // aside for drawing cannot be taken back, even once the undo history has
-    // given up its steps, a calculator line that may add to what memory holds
-    // is refused; exit, screen switches, one-word commands, configuration
-    // lines, lines of words that only remove entries and the reset question
-    // with its answer still run. Never lets an exception out: an unexpected
-    // one is shown, waits for a key and sets the status word to exit and fatal.
+    // aside for drawing cannot be taken back, even once room was made, a
+    // calculator line that may add to what memory holds is refused; exit, screen switches, one-word commands,
+    // configuration lines, lines of words that only remove entries and the reset question with its answer still run.
+    // Never lets an exception out: an unexpected one is shown, waits for a key and sets the status word to exit and
+    // fatal.
     void processLine(const std::string& line);
     // A line that memory cannot hold, refused as a whole before any word of
     // it runs: "ERROR" and "TOO_LRGE", and a question waiting for an answer is
     // dropped; nothing else changes.
     void refuseLine();
 
+    // --- making room (console_session.cpp)
+
+    // The one way to make room when memory ran out after a line was read:
+    // the undo history gives up its steps, oldest first, keeping the snapshot
+    // shown (memory for the stack and its screen comes before memory for
+    // undo); the element pool gives back its free memory; the memory set aside
+    // for drawing is taken back, unless it is lent to what ran out.
+    void makeRoom();
+    // Runs the work; when memory runs out on the way, makes room and runs it
+    // once more, which may throw again: also when no memory was given up, as
+    // memory may have been freed meanwhile. The work must leave things as
+    // they were when it throws.
+    template <typename Work>
+    auto withRoom(Work&& work);
+    // Before the document that ends a batch run: the memory set aside for
+    // drawing goes to it for good, and room is made, as no undo step and no
+    // screen is to come.
+    void makeRoomForTheLastDocument();
+
     // --- the screen (console_session.cpp)
 
     // The screen of the current screen mode, on standard output. The drawing
     // has the memory set aside for it, so that a screen can be drawn after a
     // word took all the rest; making a screen makes no operator. A screen that
-    // memory cannot hold gives way to the calculator screen with the refusal,
-    // drawn after the undo history gave up its steps if need be, or at least
-    // to the refusal's message lines. Any other failure while drawing sets the
-    // status word to exit and fatal.
+    // memory cannot hold is drawn again once room was made; when it still
+    // fails, it gives way to the calculator screen with the refusal, or at
+    // least to the refusal's message lines. Any other failure while drawing
+    // sets the status word to exit and fatal.
     void redraw();
 
     // --- configuration file (console_session.cpp)
@@ -156,19 +174,14 @@ private:
     // Whether the current screen was drawn whole: false when memory ran out on the
     // way; any other failure marks the session fatal.
     bool drawsScreen();
-    // After a screen that memory could not hold: the calculator screen with
-    // the refusal, or the refusal's message lines alone.
+    // After a screen that memory could not hold even once room was made: the
+    // calculator screen with the refusal, or the refusal's message lines alone.
     void showRefusedScreen();
-
-    // Runs the work; when memory runs out on the way, the undo history gives
-    // up its steps and the work runs once more, and may throw again.
-    template <typename Work>
-    auto withRoomFromHistory(Work&& work);
 
     // The road of a line (line_processor.cpp).
     void routeLine(const std::string& line);
-    // Whether the memory set aside for drawing is held, taken back after the
-    // undo history gave up steps, oldest first, where it could not be before.
+    // Whether the memory set aside for drawing is held, taken back once room
+    // was made where it could not be before.
     bool drawingMemoryBack();
     // Whether the calculator line can only take from what memory holds: each
     // word only removes entries or asks the reset question, or the line answers it.
@@ -202,6 +215,9 @@ private:
     int32_t writeJsonToNewFile();
     // The same; memory running out on the way answers 1, as a file not written.
     int32_t writeJsonOrRefuse();
+    // The same, with the memory set aside for drawing and once more after
+    // room was made; memory running out even then throws std::bad_alloc.
+    int32_t writeJsonMakingRoom();
 
     // Macros (macros.cpp).
     HandlerAnswer runMacro(const std::string& word);
@@ -222,13 +238,12 @@ private:
 };
 
 template <typename Work>
-auto ConsoleSession::withRoomFromHistory(Work&& work)
+auto ConsoleSession::withRoom(Work&& work)
 {
     try {
         return work();
     } catch (const std::bad_alloc&) {
-        // Memory for the stack comes before memory for undo.
-        if (!undoHistory.giveUpAllSteps()) throw;
+        makeRoom();
     }
     return work();
 }

@@ -16,30 +16,12 @@
 #include "console/reset_and_digits.h"
 #include "console/unit_conversion.h"
 #include "engine/calculator/keyword_table.h"
+#include "engine/elements/element_pool.h"
 #include "text/literal_classifier.h"
 #include "text/literal_parser.h"
 #include "text/literal_text.h"
 
 namespace {
-
-// The keywords whose operators only take entries away: what memory holds can
-// only shrink. Their other keywords count as they do.
-constexpr std::string_view removingKeywords[] = {"drop", "drop2", "drop3", "dropn", "nip", "clear", "ac", "regclear"};
-
-using OperatorFactory = decltype(engine::KeywordEntry::makeOperator);
-
-// The factories of the removing keywords, looked up once.
-const std::array<OperatorFactory, std::size(removingKeywords)>& removingFactories()
-{
-    static const auto factories = [] {
-        std::array<OperatorFactory, std::size(removingKeywords)> found{};
-        std::ranges::transform(removingKeywords, found.begin(), [](const std::string_view& keyword) {
-            return engine::findKeywordEntry(keyword)->makeOperator;
-        });
-        return found;
-    }();
-    return factories;
-}
 
 // Whether the word, in any case, runs an operator that only removes entries or
 // asks the reset question. Found in place: memory may have run out.
@@ -53,7 +35,7 @@ bool onlyRemovesOrAsksReset(const std::string_view& word)
     if (word.size() > lower.size()) return false;
     std::transform(word.begin(), word.end(), lower.begin(), literal_text::lower);
     const engine::KeywordEntry* const entry = engine::findKeywordEntry(std::string_view(lower.data(), word.size()));
-    return entry != nullptr && std::ranges::find(removingFactories(), entry->makeOperator) != removingFactories().end();
+    return entry != nullptr && entry->onlyRemovesEntries;
 }
 
 // The word of a line of one word, where it stands in the line.
@@ -72,12 +54,14 @@ void ConsoleSession::processLine(const std::string& line)
     // The memory of the last screen, when it could not be taken back then.
     drawingReserve.retake();
     if (catchUnexpected([&] { routeLine(line); })) markFatal();
+    // What the line freed serves the next one, whatever it allocates, as soon
+    // as the pool has enough freed blocks to be worth the walk.
+    engine::element_pool::giveBackFreeMemoryWhenMuchFreed();
 }
 
 bool ConsoleSession::drawingMemoryBack()
 {
-    // Memory for the stack and its screen comes before memory for undo.
-    while (!drawingReserve.held() && undoHistory.giveUpOldestStep()) drawingReserve.retake();
+    if (!drawingReserve.held()) makeRoom();
     return drawingReserve.held();
 }
 
@@ -137,7 +121,7 @@ bool ConsoleSession::switchesScreen(const std::string& line)
     const std::optional<std::string_view> taken = onlyWord(line);
     if (!taken) return false;
     std::string word;
-    if (!memoryHolds([&] { word.assign(*taken); })) {
+    if (!memoryHolds([&] { withRoom([&] { word.assign(*taken); }); })) {
         refuseLine();
         return true;
     }
@@ -210,7 +194,7 @@ void ConsoleSession::runTokens(const std::string& line)
         // One buffer holds each word in turn, sized for the longest word the
         // line can hold: no word after the first fails for want of room.
         std::string word;
-        if (!memoryHolds([&] { word.reserve(line.size()); })) {
+        if (!memoryHolds([&] { withRoom([&] { word.reserve(line.size()); }); })) {
             refuseLine();
             return;
         }
@@ -325,7 +309,7 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
     return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
-        return withRoomFromHistory([&] {
+        return withRoom([&] {
             const HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
             if (answer != HandlerAnswer::NotMine) return answer;
             // Keywords and register commands are found in lower case; literals

@@ -95,6 +95,14 @@ HandlerAnswer handlePaging(DisplaySettings& display, CalculatorState& state, con
 
 }  // namespace
 
+int32_t ConsoleSession::writeJsonMakingRoom()
+{
+    // Written with the memory set aside for drawing, so that the stack can be
+    // saved whole after it took all the rest.
+    const MemoryReserve::Lending lending(drawingReserve);
+    return withRoom([&] { return writeJsonToNewFile(); });
+}
+
 std::vector<CommandWordCode> pagingWordCodes()
 {
     std::vector<CommandWordCode> words;
@@ -115,11 +123,9 @@ HandlerAnswer ConsoleSession::handleSingleCommand(const std::string& word)
     }
     if (isJsonWord(word)) {
         state().setOperationCode("H_JSON");
-        // Written with the memory set aside for drawing, so that the stack can
-        // be saved whole after it took all the rest.
-        drawingReserve.release();
-        const int32_t failed = writeJsonOrRefuse();
-        drawingReserve.retake();
+        // Memory that runs out even once room was made refuses the word
+        // ("TOO_LRGE"); "OUT_ERR" is only for a file that cannot be written.
+        const int32_t failed = writeJsonMakingRoom();
         if (failed != 0)
             state().setErrorCode("OUT_ERR");
         else

@@ -42,11 +42,12 @@ std::optional<std::tm> localCalendarTime()
 }
 
 // Taken from the global allocator, not from the element pool: the memory only
-// stands aside, and the pool never hands a piece of it to an element.
+// stands aside, and the pool never hands a piece of it to an element. The
+// threshold keepFreedMemory raises keeps the block of the start on the heap.
 MemoryReserve::MemoryReserve()
 {
-    // At the start the memory is taken in one block: a block that size is
-    // mapped apart and left untouched, so that starting costs no page of it.
+    // At the start the memory is taken in one block, left untouched, so that
+    // starting costs no page of it.
     try {
         whole = ::operator new(totalBytes);
     } catch (const std::bad_alloc&) {

@@ -25,11 +25,36 @@ std::optional<std::tm> localCalendarTime();
 
 // Memory held back from the calculator's words, so that what must still work
 // when they have taken all the rest (drawing the screen that shows their
-// refusal) has room. It is taken back in pieces, so that memory freed here and
-// there can hold it again, not only memory free in one piece. Taken at
-// construction when it can be.
+// refusal, writing the JSON document) has room. It comes from the C library's
+// heap through operator new, like every other allocation: main raises the
+// heap's mapping threshold before the session takes it, so that once given
+// back it serves any allocation, not an unmapped region only the next block of
+// its own size could use. It is taken back in pieces, so that memory freed
+// here and there can hold it again, not only memory free in one piece. Taken
+// at construction when it can be.
 class MemoryReserve {
 public:
+    // While one lives, the memory is lent to what runs: given back at its
+    // start, taken back at its end.
+    class Lending {
+    public:
+        explicit Lending(MemoryReserve& reserve) : reserve(reserve)
+        {
+            reserve.release();
+            ++reserve.lendings;
+        }
+        ~Lending()
+        {
+            --reserve.lendings;
+            reserve.retake();
+        }
+        Lending(const Lending&) = delete;
+        Lending& operator=(const Lending&) = delete;
+
+    private:
+        MemoryReserve& reserve;
+    };
+
     static constexpr std::size_t totalBytes = std::size_t{256} * 1024;
     static constexpr std::size_t pieceBytes = std::size_t{8} * 1024;
 
@@ -44,8 +69,11 @@ public:
     void retake();
     // Whether all of it is held: the block of the start, or every piece.
     bool held() const;
+    // Whether a Lending lives: what runs has the memory, and taking it back waits.
+    bool lent() const { return lendings > 0; }
 
 private:
+    int lendings = 0;
     // The block taken at construction, until it is first released.
     void* whole = nullptr;
     std::array<void*, totalBytes / pieceBytes> pieces{};

@@ -41,11 +41,12 @@ int writeJsonFileReported(ConsoleSession& session)
     return 0;
 }
 
-// The line is copied before it runs; a line that memory cannot hold is refused.
+// The line is copied before it runs; a line that memory cannot hold even
+// once room was made is refused.
 void runBatchLine(ConsoleSession& session, const char* argument)
 {
     std::string line;
-    if (memoryHolds([&] { line = argument; }))
+    if (memoryHolds([&] { session.withRoom([&] { line = argument; }); }))
         session.processLine(line);
     else
         session.refuseLine();
@@ -78,7 +79,7 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         // A screen that failed ends the run before anything else is read or run.
         if (session.isFatal()) return fatalEnd();
         std::cout << "> " << std::flush;
-        switch (readInputLine(std::cin, line)) {
+        switch (readInputLine(std::cin, line, [&session] { session.makeRoom(); })) {
             case LineRead::Read: session.processLine(line); break;
             case LineRead::TooLarge: session.refuseLine(); break;
             case LineRead::Ended: return fatalEnd();
@@ -97,6 +98,7 @@ int runBatch(ConsoleSession& session, const char* const* arguments, const bool& 
         if (session.isFatal()) return fatalEnd();
     }
     std::cerr << std::endl;
+    session.makeRoomForTheLastDocument();
     return clearsScreen ? writeJsonFileReported(session) : printJsonReported(session);
 }
 
@@ -114,7 +116,7 @@ int runProgram(const char* const* arguments)
     }
 }
 
-LineRead readInputLine(std::istream& in, std::string& line)
+LineRead readInputLine(std::istream& in, std::string& line, const std::function<void()>& makeRoom)
 {
     line.clear();
     bool fits = true;
@@ -129,7 +131,8 @@ LineRead readInputLine(std::istream& in, std::string& line)
         extracted += in.gcount();
         // Unless the piece filled up or the input ended, the line feed was taken too.
         const std::streamsize stored = in.gcount() - (ended || pieceFull ? 0 : 1);
-        if (fits && !memoryHolds([&] { line.append(piece.data(), static_cast<std::size_t>(stored)); })) {
+        const auto append = [&] { line.append(piece.data(), static_cast<std::size_t>(stored)); };
+        if (fits && !memoryHolds(append) && !(makeRoom && (makeRoom(), memoryHolds(append)))) {
             fits = false;
             // Its memory goes back for the screen that shows the refusal.
             std::string().swap(line);

@@ -249,6 +249,100 @@ TEST(ConsoleSessionOutOfMemory, AfterClearOnePlusTwoGivesThreeWithEveryKindOfEnt
     }
 }
 
+// A line taken after memory ran out and the entries were given up.
+struct LineAfterFreeing {
+    const char* what;
+    std::vector<std::string> freeing;
+    std::string line;
+};
+
+// Memory freed by "reset" and "clear" serves any later allocation, as in a
+// fresh session: the element pool gives back the chunks its freed elements
+// leave empty, and the undo history that still held them after "clear" gives
+// them up for the copy of the line. The line leaves what it leaves in a fresh
+// session.
+TEST(ConsoleSessionOutOfMemory, AfterResetOrClearALineNeedingTheFreedMemoryIsTaken)
+{
+    const std::vector<LineAfterFreeing> cases = {
+        {"a long string after reset", {"reset", "y"}, "\"" + std::string(100 * 1024, 't') + "\""},
+        {"many entries after reset", {"reset", "y"}, "1 5000 ndupn"},
+        {"a string after clear", {"clear"}, "\"" + std::string(10 * 1024, 'k') + "\""},
+    };
+    for (const Filling& filling : fillings()) {
+        for (const LineAfterFreeing& c : cases) {
+            SCOPED_TRACE(testing::Message() << filling.kind << ", " << c.what);
+            ConsoleSession fresh;
+            fresh.processLine(c.line);
+            ConsoleSession session;
+            for (int i = 0; i < filling.times; ++i) session.processLine(filling.line);
+            const tarvik_test::RedirectedStreams streams("");
+            whileExhausted(session, [&] {
+                for (const std::string& line : c.freeing) {
+                    session.processLine(line);
+                    session.redraw();
+                }
+                session.processLine(c.line);
+                session.redraw();
+            });
+            EXPECT_EQ(session.state().operationCode(), fresh.state().operationCode());
+            EXPECT_EQ(session.state().errorCode(), fresh.state().errorCode());
+            EXPECT_TRUE(tarvik_test::describedStack(session.state()) == tarvik_test::describedStack(fresh.state()));
+            EXPECT_EQ(session.status(), 0);
+        }
+    }
+}
+
+// The rows of the stack on the last calculator screen drawn (a drawing that
+// failed half-way stays above it), from the rule under the status line.
+std::string stackRows(const std::string& screen)
+{
+    const std::size_t from = screen.find("=====", screen.rfind(" tarvik\n"));
+    if (from == std::string::npos) return "(no stack rows)";
+    return screen.substr(from, screen.find("\n-----", from) - from);
+}
+
+// One failed allocation anywhere in a line after it was read, or in the
+// screen after it, is made good: room is made and the step tried once more,
+// so the line runs whole and the screen is drawn as it would be.
+TEST(ConsoleSessionOutOfMemory, OneFailedAllocationIsMadeGoodByTryingOnceMore)
+{
+    const std::string line = "\"text\" 4 5 + 2.5 3 mkc 2 dupn 3 mkumat stra";
+    ConsoleSession expected;
+    expected.processLine("1 2 +");
+    expected.processLine(line);
+    prepareMessageTexts();
+    std::string expectedScreen;
+    {
+        const tarvik_test::RedirectedStreams streams("");
+        expected.redraw();
+        expectedScreen = streams.out.taken();
+    }
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        ConsoleSession session;
+        session.processLine("1 2 +");
+        bool struck = false;
+        std::string screen;
+        {
+            const tarvik_test::RedirectedStreams streams("");
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                session.processLine(line);
+                session.redraw();
+                struck = failing.struck();
+            }
+            screen = streams.out.taken();
+        }
+        if (!struck) break;
+        EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
+        EXPECT_EQ(tarvik_test::describedStack(session.state()), tarvik_test::describedStack(expected.state()));
+        EXPECT_EQ(tarvik_test::describe(session.state().registers()[0]),
+                  tarvik_test::describe(expected.state().registers()[0]));
+        // The stack rows; the status line counts the undo steps, which a failure may have taken.
+        EXPECT_EQ(stackRows(screen), stackRows(expectedScreen)) << screen;
+    }
+}
+
 // What a line that always runs leaves: its codes, and the depth of the stack.
 struct AlwaysRuns {
     const char* line;
@@ -367,6 +461,35 @@ TEST_F(SessionTest, ScreensAndTheDocumentLeaveNothingInThePool)
     }
 }
 
+// Every screen, with matrices and a tuple of complex numbers in Euler form on
+// the stack and in a register, leaves the pool as it found it: no chunk taken
+// (however many elements the drawing holds at once), and no freed block left
+// for the next element.
+TEST_F(SessionTest, EveryScreenLeavesThePoolAsItFoundIt)
+{
+    run("8 mkumat 1 2 mkc * stra 1 2 mkc 3 4 mkc -5 6 mkc 3 mrtup 12 mkumat -3 4 mkc *");
+    run("euler");
+    run("reg");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> openings = {
+        {"calculator screen", {}},
+        {"register view", {"view"}},
+        {"version screen", {"ver"}},
+        {"configuration screen", {"config"}},
+        {"version screen of the configuration", {"config", "ver"}},
+    };
+    for (const auto& [screen, lines] : openings) {
+        SCOPED_TRACE(screen);
+        run(lines);
+        const tarvik_test::StreamCapture streams;
+        tarvik_test::DrainedPool drained;
+        const std::size_t chunkBytes = engine::element_pool::chunkBytesHeld();
+        session.redraw();
+        EXPECT_EQ(engine::element_pool::chunkBytesHeld(), chunkBytes);
+        EXPECT_TRUE(drained.stillDrained());
+        run("calc");
+    }
+}
+
 // A calculator screen that memory cannot hold is drawn once the undo history
 // gave up its steps: memory for the screen comes before memory for undo.
 TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUpItsSteps)
@@ -453,7 +576,8 @@ TEST_F(SessionTest, EachAllocationOfALineFailingIsARefusalAndTheSessionGoesOn)
             fresh.history().setLimit(0);
             bool struck = false;
             {
-                const tarvik_test::NthAllocationFails failing(n);
+                // Two in a row: the try made once room was made fails too.
+                const tarvik_test::NthAllocationFails failing(n, 2);
                 fresh.processLine(line);
                 struck = failing.struck();
             }

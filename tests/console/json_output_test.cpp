@@ -559,6 +559,26 @@ TEST(JsonOutput, ADocumentCutShortLeavesTheEarlierFileAsItWas)
 // The session's batch writers.
 class SessionJson : public SessionTest {
 protected:
+    // Runs "json" with each of its allocations failing in turn, from a
+    // directory without files each time, and checks each run.
+    template <typename Check>
+    void runJsonWithEachAllocationFailing(const Check& check)
+    {
+        for (uint64_t n = 1;; ++n) {
+            for (const std::string& name : tarvik_test::filesHere()) std::filesystem::remove(name);
+            session.setJsonFileName("");
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failure(n);
+                run("json");
+                struck = failure.struck();
+            }
+            SCOPED_TRACE("allocation " + std::to_string(n));
+            check();
+            if (!struck) break;
+        }
+    }
+
     ScratchDirectory scratch;
 };
 
@@ -626,16 +646,7 @@ namespace {
 TEST_F(SessionJson, AJsonOutputThatMemoryCannotHoldIsRefused)
 {
     run("1 2");
-    for (uint64_t n = 1;; ++n) {
-        for (const std::string& name : tarvik_test::filesHere()) std::filesystem::remove(name);
-        session.setJsonFileName("");
-        bool struck = false;
-        {
-            const tarvik_test::NthAllocationFails failure(n);
-            run("json");
-            struck = failure.struck();
-        }
-        SCOPED_TRACE("allocation " + std::to_string(n));
+    runJsonWithEachAllocationFailing([&] {
         EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2"}));
         const std::vector<std::string> files = tarvik_test::filesHere();
         if (session.state().errorCode() == "OUT_ERR") {
@@ -645,8 +656,7 @@ TEST_F(SessionJson, AJsonOutputThatMemoryCannotHoldIsRefused)
             ASSERT_EQ(files, std::vector<std::string>{session.jsonFileName()});
             EXPECT_TRUE(readFile(files.front()).ends_with("  ]\n}\n"));
         }
-        if (!struck) break;
-    }
+    });
 }
 
 // "json" with a matrix and a tuple on the stack, each of its allocations
@@ -662,16 +672,7 @@ TEST_F(SessionJson, EachFailedAllocationOfAJsonOutputOfAMatrixAndATuple)
                                     column({binary8(255), error("e")})})};
     const std::vector<std::string> entries = stack();
     const std::string document = documentOf(session.state());
-    for (uint64_t n = 1;; ++n) {
-        for (const std::string& name : tarvik_test::filesHere()) std::filesystem::remove(name);
-        session.setJsonFileName("");
-        bool struck = false;
-        {
-            const tarvik_test::NthAllocationFails failure(n);
-            run("json");
-            struck = failure.struck();
-        }
-        SCOPED_TRACE("allocation " + std::to_string(n));
+    runJsonWithEachAllocationFailing([&] {
         EXPECT_EQ(stack(), entries);
         EXPECT_EQ(session.state().operationCode(), "H_JSON");
         const std::vector<std::string> files = tarvik_test::filesHere();
@@ -681,8 +682,7 @@ TEST_F(SessionJson, EachFailedAllocationOfAJsonOutputOfAMatrixAndATuple)
         } else {
             EXPECT_TRUE(files.empty());
         }
-        if (!struck) break;
-    }
+    });
 }
 
 // Whether the text is UTF-8 as a strict reader wants it: every character in

@@ -265,7 +265,8 @@ TEST(LineRefusals, AWordRefusedForWantOfMemoryShowsItsOwnTitle)
             session.history().giveUpAllSteps();
             bool struck = false;
             {
-                const tarvik_test::NthAllocationFails failing(n);
+                // Two in a row: the try made once room was made fails too.
+                const tarvik_test::NthAllocationFails failing(n, 2);
                 session.processLine(line);
                 struck = failing.struck();
             }
@@ -349,6 +350,45 @@ TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
         EXPECT_EQ(session.state().operationCode(), "OP_DROP");
         EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
         EXPECT_TRUE(session.state().stack().empty());
+    }
+}
+
+// A configuration answer that memory cannot take is dropped with its
+// question, as a calculator answer is: the number typed next answers nothing.
+// The answer is one word of 4,000,000 digits, refused where the word is
+// copied to be matched with the screen words, where the line is split into
+// words, or where its one word is lowered once the split fitted.
+TEST(LineRefusals, AConfigurationAnswerRefusedForWantOfMemoryDropsTheQuestion)
+{
+    struct Question {
+        const char* command;
+        const char* answer;
+        uint64_t (*setting)(const ConsoleSession& session);
+    };
+    const Question questions[] = {
+        {"hist", "5", [](const ConsoleSession& s) { return s.history().historySize(); }},
+        {"lines", "50", [](const ConsoleSession& s) { return s.displaySettings().lines(); }},
+        {"width", "100", [](const ConsoleSession& s) { return static_cast<uint64_t>(s.displaySettings().width()); }},
+    };
+    const std::string digits(4'000'000, '1');
+    for (const Question& question : questions) {
+        for (const std::size_t room : {std::size_t{2} << 20, std::size_t{6} << 20, std::size_t{10} << 20}) {
+            SCOPED_TRACE(testing::Message() << question.command << " with " << (room >> 20) << " MiB left");
+            ConsoleSession session;
+            session.processLine("config");
+            session.processLine(question.command);
+            ASSERT_NE(session.pendingInput().state(), PendingState::None);
+            const uint64_t before = question.setting(session);
+            {
+                const tarvik_test::LittleMemoryLeft memory(room);
+                session.processLine(digits);
+            }
+            EXPECT_EQ(session.state().errorCode(), "TOO_LRGE");
+            EXPECT_EQ(session.pendingInput().state(), PendingState::None);
+            session.processLine(question.answer);
+            EXPECT_EQ(question.setting(session), before);
+            EXPECT_EQ(session.state().errorCode(), "KW_ERR");
+        }
     }
 }
 

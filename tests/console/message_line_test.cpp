@@ -176,7 +176,8 @@ TEST_F(ScreenTest, AWordRefusedWhileAConversionAsksShowsTheRefusal)
             run(question);
             bool struck = false;
             {
-                const tarvik_test::NthAllocationFails failing(n);
+                // Two in a row: the try made once room was made fails too.
+                const tarvik_test::NthAllocationFails failing(n, 2);
                 run(longWord);
                 struck = failing.struck();
             }

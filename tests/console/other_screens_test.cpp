@@ -200,7 +200,8 @@ TEST(ScreensOutOfMemory, AScreenMemoryCannotHoldGivesWayToTheCalculatorScreenWit
             {
                 const tarvik_test::RedirectedStreams streams("");
                 {
-                    const tarvik_test::NthAllocationFails failing(n);
+                    // Two in a row: the try made once room was made fails too.
+                    const tarvik_test::NthAllocationFails failing(n, 2);
                     session.redraw();
                     struck = failing.struck();
                 }

@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "support/allocation_failure.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TARVIK_TEST_SANITIZED 1
 #elif defined(__has_feature)
@@ -80,6 +82,34 @@ TEST(MemoryReserve, IsTakenBackFromMemoryFreedHereAndThere)
     const int answer = reserveAfterFreeingEveryOtherBlockInAChild();
     if (answer == noLimitAnswer) GTEST_SKIP() << "the limit of the address space is not kept here";
     EXPECT_EQ(answer, heldAnswer);
+}
+
+// Held means all of it: with room for only some of its pieces the reserve is
+// not held, so that what waits for it still waits; once room is back, it is.
+TEST(MemoryReserve, IsHeldOnlyWhenEveryPieceIs)
+{
+    MemoryReserve reserve;
+    reserve.release();
+    {
+        const tarvik_test::LittleMemoryLeft memory(MemoryReserve::totalBytes / 2);
+        reserve.retake();
+        EXPECT_FALSE(reserve.held());
+    }
+    reserve.retake();
+    EXPECT_TRUE(reserve.held());
+}
+
+// While lent, the memory is given back and not taken again; the lending's end takes it back.
+TEST(MemoryReserve, IsGivenBackWhileLent)
+{
+    MemoryReserve reserve;
+    {
+        const MemoryReserve::Lending lending(reserve);
+        EXPECT_TRUE(reserve.lent());
+        EXPECT_FALSE(reserve.held());
+    }
+    EXPECT_FALSE(reserve.lent());
+    EXPECT_TRUE(reserve.held());
 }
 
 }  // namespace

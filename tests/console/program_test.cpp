@@ -303,7 +303,8 @@ TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsRefusedAndTheRunGoesOn)
         {
             const RedirectedStreams streams("exit\n");
             {
-                const tarvik_test::NthAllocationFails failure(n);
+                // Two in a row: the try made once room was made fails too.
+                const tarvik_test::NthAllocationFails failure(n, 2);
                 status = runInteractive(session, false);
                 struck = failure.struck();
             }

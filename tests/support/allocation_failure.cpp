@@ -36,6 +36,8 @@ std::size_t bytesInUse()
 std::size_t smallestFailingSize = 0;
 // 0: nothing fails by count; otherwise the allocations left until one fails.
 std::uint64_t allocationsUntilFailure = 0;
+// The counted failures still to come once the first struck, one after another.
+std::uint64_t failuresInARowLeft = 0;
 bool countedFailureStruck = false;
 // 0: no limit; otherwise the bytes in use that no allocation may pass.
 std::size_t bytesInUseLimit = 0;
@@ -48,6 +50,10 @@ bool failsNow(std::size_t size)
     if (watchingSizes && size > largestSize) largestSize = size;
     if (smallestFailingSize != 0 && size >= smallestFailingSize) return true;
     if (bytesInUseLimit != 0 && bytesInUse() + size > bytesInUseLimit) return true;
+    if (countedFailureStruck && failuresInARowLeft > 0) {
+        --failuresInARowLeft;
+        return true;
+    }
     if (allocationsUntilFailure == 0 || --allocationsUntilFailure != 0) return false;
     countedFailureStruck = true;
     return true;
@@ -59,13 +65,18 @@ tarvik_test::LargeAllocationsFail::LargeAllocationsFail(std::size_t bytes) { sma
 
 tarvik_test::LargeAllocationsFail::~LargeAllocationsFail() { smallestFailingSize = 0; }
 
-tarvik_test::NthAllocationFails::NthAllocationFails(std::uint64_t n)
+tarvik_test::NthAllocationFails::NthAllocationFails(std::uint64_t n, std::uint64_t inARow)
 {
     allocationsUntilFailure = n;
+    failuresInARowLeft = inARow - 1;
     countedFailureStruck = false;
 }
 
-tarvik_test::NthAllocationFails::~NthAllocationFails() { allocationsUntilFailure = 0; }
+tarvik_test::NthAllocationFails::~NthAllocationFails()
+{
+    allocationsUntilFailure = 0;
+    failuresInARowLeft = 0;
+}
 
 bool tarvik_test::NthAllocationFails::struck() const { return countedFailureStruck; }
 

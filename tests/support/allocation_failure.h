@@ -24,12 +24,14 @@ private:
 };
 
 // While one lives, the n-th allocation through operator new after its start
-// (counted from 1) throws std::bad_alloc, whatever its size; all others go
+// (counted from 1) throws std::bad_alloc, whatever its size, and so do the
+// allocations right after it up to inARow failures in all; all others go
 // through. Raising n step by step until it no longer strikes fails each
-// allocation of an operation in turn.
+// allocation of an operation in turn. One failure alone is made good where
+// the program makes room and tries once more; two in a row fail that try too.
 class NthAllocationFails {
 public:
-    explicit NthAllocationFails(std::uint64_t n);
+    explicit NthAllocationFails(std::uint64_t n, std::uint64_t inARow = 1);
     ~NthAllocationFails();
     NthAllocationFails(const NthAllocationFails&) = delete;
     NthAllocationFails& operator=(const NthAllocationFails&) = delete;

@@ -40,6 +40,7 @@ struct CatalogueRow {
     std::string_view familyName;
     OperatorFactory makeOperator;
     ClassKeywords keywords;
+    bool onlyRemoves = false;
 
     constexpr bool startsAFamily() const { return !familyName.empty(); }
 
@@ -51,11 +52,20 @@ struct CatalogueRow {
     }
 };
 
+// A row marked ONLY_REMOVES in the catalogue.
+constexpr CatalogueRow onlyRemoving(CatalogueRow row)
+{
+    row.onlyRemoves = true;
+    return row;
+}
+
+// Each row in parentheses, so that the mark in front of it calls onlyRemoving on it.
 constexpr CatalogueRow catalogue[] = {
-#define KEYWORD_FAMILY(name) {name, nullptr, ClassKeywords{}},
-#define GENERAL_OPERATOR(Class, keywords, count) {std::string_view(), make<Class>, keywordList keywords},
-#define PREFIX_OPERATOR(Class, keywords) {std::string_view(), make<Class>, keywordList keywords},
-#define RANDOM_OPERATOR(Class, keywords) {std::string_view(), make<Class>, keywordList keywords},
+#define ONLY_REMOVES onlyRemoving
+#define KEYWORD_FAMILY(name) (CatalogueRow{name, nullptr, ClassKeywords{}}),
+#define GENERAL_OPERATOR(Class, keywords, count) (CatalogueRow{std::string_view(), make<Class>, keywordList keywords}),
+#define PREFIX_OPERATOR(Class, keywords) (CatalogueRow{std::string_view(), make<Class>, keywordList keywords}),
+#define RANDOM_OPERATOR(Class, keywords) (CatalogueRow{std::string_view(), make<Class>, keywordList keywords}),
 #include "engine/operators/operator_classes.def"
 };
 static_assert(catalogue[0].startsAFamily(), "the catalogue begins with a family");
@@ -80,7 +90,8 @@ constexpr std::array<KeywordEntry, keywordCount> entries = [] {
     std::array<KeywordEntry, keywordCount> all{};
     std::size_t next = 0;
     for (const CatalogueRow& row : catalogue) {
-        for (std::size_t i = 0; i < row.keywordCount(); ++i) all[next++] = {row.keywords[i], row.makeOperator};
+        for (std::size_t i = 0; i < row.keywordCount(); ++i)
+            all[next++] = {row.keywords[i], row.makeOperator, row.onlyRemoves};
     }
     return all;
 }();

@@ -13,6 +13,8 @@ namespace engine {
 struct KeywordEntry {
     std::string_view keyword;
     std::shared_ptr<StackOperator> (*makeOperator)();
+    // Whether its operator only takes entries away (ONLY_REMOVES in the catalogue).
+    bool onlyRemovesEntries;
 };
 
 // A family of related keywords under its name, as the word reference groups them.

@@ -172,10 +172,8 @@ void addChunk(SizeClass& sizeClass, const std::size_t& index)
     roomForOneMoreChunk();
     const std::size_t chunkBytes = sizeClass.nextChunkBytes;
     char* const memory = chunkMemory(chunkBytes);
-    Chunk* const place =
-        std::upper_bound(chunks, chunks + chunkCount, memory, [](char* sought, const Chunk& chunk) {
-            return sought < chunk.memory;
-        });
+    Chunk* const place = std::upper_bound(chunks, chunks + chunkCount, memory,
+                                          [](char* sought, const Chunk& chunk) { return sought < chunk.memory; });
     std::copy_backward(place, chunks + chunkCount, chunks + chunkCount + 1);
     *place = {memory, chunkBytes, index, 0, false};
     ++chunkCount;
@@ -322,12 +320,13 @@ void releaseMarkedChunks()
     for (Chunk* chunk = chunks; chunk != end; ++chunk) {
         if (!chunk->goes) continue;
         SizeClass& sizeClass = sizeClasses[chunk->classIndex];
-        if (chunk->memory == sizeClass.newestChunk) sizeClass.uncut = sizeClass.uncutEnd = sizeClass.newestChunk = nullptr;
+        if (chunk->memory == sizeClass.newestChunk)
+            sizeClass.uncut = sizeClass.uncutEnd = sizeClass.newestChunk = nullptr;
         markUsable(chunk->memory, chunk->bytes);
         ::operator delete(chunk->memory);
     }
-    chunkCount = static_cast<std::size_t>(std::remove_if(chunks, end, [](const Chunk& chunk) { return chunk.goes; }) -
-                                          chunks);
+    chunkCount =
+        static_cast<std::size_t>(std::remove_if(chunks, end, [](const Chunk& chunk) { return chunk.goes; }) - chunks);
     for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
         const bool hasChunk =
             std::any_of(chunks, chunks + chunkCount, [&](const Chunk& chunk) { return chunk.classIndex == index; });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -130,6 +131,54 @@ TEST_F(KeywordExamples, KeywordOperationCodeAndResult)
         {integers({1, 2}), "yx", integers({1, 2, 1, 2}), "OP_DUP2", "NO_ERROR", succeeds},
         {integers({1, 2}), "regclear", {}, "OP_RC", "R_EMPTY", fails},
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The entries of the stack and the registers that hold an element.
+std::size_t heldEntries(const CalculatorState& state)
+{
+    const auto held = [](const engine::ElementPtr& entry) { return entry != nullptr; };
+    return static_cast<std::size_t>(std::count_if(state.stack().begin(), state.stack().end(), held) +
+                                    std::count_if(state.registers().begin(), state.registers().end(), held));
+}
+
+// Whether every entry of the state after is an element it held before, by identity.
+bool holdsOnlyElementsOf(const CalculatorState& after, const std::set<const engine::Element*>& before)
+{
+    const auto known = [&](const engine::ElementPtr& entry) { return !entry || before.count(entry.get()) == 1; };
+    return std::all_of(after.stack().begin(), after.stack().end(), known) &&
+           std::all_of(after.registers().begin(), after.registers().end(), known);
+}
+
+// The keywords marked as only taking entries away are exactly those of the
+// rows of drop, drop2, drop3, dropn, nip, clear, ac and regclear, with all
+// their other keywords; each, run, leaves fewer entries, and no element that
+// was not there before.
+TEST(KeywordTable, TheRowsThatOnlyRemoveEntriesAreMarkedSo)
+{
+    std::set<std::type_index> removing;
+    for (const char* keyword : {"drop", "drop2", "drop3", "dropn", "nip", "clear", "ac", "regclear"})
+        removing.insert(typeOf(*engine::findKeywordEntry(keyword)));
+    std::size_t marked = 0;
+    for (const KeywordEntry& entry : engine::keywordTable) {
+        SCOPED_TRACE(std::string(entry.keyword));
+        EXPECT_EQ(entry.onlyRemovesEntries, removing.count(typeOf(entry)) == 1);
+        if (!entry.onlyRemovesEntries) continue;
+        ++marked;
+        CalculatorState state;
+        state.registers() = integers({7, 8, 9});
+        state.stack() = integers({1, 2, 3, 4, 5, 2});
+        std::set<const engine::Element*> before;
+        for (const engine::ElementPtr& element : state.stack()) before.insert(element.get());
+        for (const engine::ElementPtr& element : state.registers()) before.insert(element.get());
+        EXPECT_FALSE(invokeOperator(state, entry.makeOperator()));
+        EXPECT_LT(heldEntries(state), 9u);
+        EXPECT_TRUE(holdsOnlyElementsOf(state, before));
+    }
+    EXPECT_EQ(marked, 13u);
 }
 
 }  // namespace
