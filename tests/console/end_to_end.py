@@ -719,9 +719,10 @@ LARGE_MATRIX_ORDER = 150
 LARGE_TUPLE_LENGTH = 20_000
 LARGE_MATRIX_AND_TUPLE = [f"{LARGE_MATRIX_ORDER} mkumat",
                           " ".join(str(n) for n in range(LARGE_TUPLE_LENGTH)) + f" {LARGE_TUPLE_LENGTH} mrtup"]
+LARGE_MATRIX_ROWS = ("[" + ", ".join("1" if column == row else "0" for column in range(LARGE_MATRIX_ORDER)) + "]"
+                     for row in range(LARGE_MATRIX_ORDER))
 LARGE_MATRIX_AND_TUPLE_TEXTS = [
-    ("Matrix", "[" + ", ".join("[" + ", ".join("1" if column == row else "0" for column in range(LARGE_MATRIX_ORDER)) + "]"
-                               for row in range(LARGE_MATRIX_ORDER)) + "]"),
+    ("Matrix", "[" + ", ".join(LARGE_MATRIX_ROWS) + "]"),
     ("Tuple[Row]", "[" + ", ".join(str(n) for n in range(LARGE_TUPLE_LENGTH)) + "]"),
 ]
 
@@ -921,7 +922,8 @@ def check_filling(filling, filler, drawn):
             expect(title == LINE_TITLE, f"filler line {number} ran its words ({title.strip()}) after the line before "
                    "was refused whole")
         if state == READY:
-            expect(added == filling.entries, f"filler line {number} taken, {added} of its {filling.entries} entries added")
+            expect(added == filling.entries,
+                   f"filler line {number} taken, {added} of its {filling.entries} entries added")
             continue
         expect(state == TOO_LARGE and title in titles, f"message after filler line {number}: {[title, state]}")
         # A word adds one entry at most; a builder refused leaves its arguments.
@@ -970,8 +972,9 @@ def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, dr
         check("json", len(stack) == full, f"{len(stack)} entries in the file, {full} on the stack")
         check("json", listed and stack[-len(listed):] == listed,
               f"the top of the stack {stack[-2:]} in the file, {listed[-2:]} in the register view")
-        check("json", stack[:len(filling.bottom)] == filling.bottom,
-              f"the bottom of the stack in the file: {[(kind, text[:40]) for kind, text in stack[:len(filling.bottom)]]}")
+        bottom = stack[:len(filling.bottom)]
+        check("json", bottom == filling.bottom,
+              f"the bottom of the stack in the file: {[(kind, text[:40]) for kind, text in bottom]}")
         if "reg" in filling.shown:
             check("json", registers[0] == ("String", LONG_STRING), "the string in register A")
             check("view", listed_entries(shown["view"], " REGISTERS VIEW ")[:1] == [("String", LONG_STRING)],
@@ -987,7 +990,8 @@ def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, dr
     # After reset, each line that a fresh session at this size of memory takes.
     for line, (taken, expected) in zip(after_reset(mib), fresh):
         if taken:
-            check(line, TOO_LARGE not in message_lines(shown[line]), f"refused ({message_lines(shown[line])[0].strip()})")
+            message = message_lines(shown[line])
+            check(line, TOO_LARGE not in message, f"refused ({message[0].strip()})")
             check(line, depth.get(line) == expected, f"depth {depth.get(line)}, {expected} in a fresh session")
     if filling.batch_line is not None:
         batch = batch_faults(program, directory, filling, mib)
@@ -1075,7 +1079,8 @@ def a_stack_that_fills_memory_of_any_size_loses_nothing_and_the_session_goes_on(
     workers = len(os.sched_getaffinity(0))
     # What a fresh session at each size makes of the lines typed after reset, once for all kinds.
     with concurrent.futures.ThreadPoolExecutor(workers) as threads:
-        fresh = dict(zip(sizes, threads.map(lambda mib: fresh_session(program, directory, mib, after_reset(mib)), sizes)))
+        answers = threads.map(lambda mib: fresh_session(program, directory, mib, after_reset(mib)), sizes)
+        fresh = dict(zip(sizes, answers))
     with concurrent.futures.ProcessPoolExecutor(workers, mp_context=multiprocessing.get_context("fork")) as pool:
         runs = pool.map(sweep_run, itertools.repeat(program), itertools.repeat(directory), range(len(points)),
                         *zip(*points), (fresh[mib] for _, mib in points))
