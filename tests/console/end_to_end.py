@@ -162,7 +162,8 @@ def entries(items):
     """Each entry as (type, value); an empty register as None."""
     pairs = []
     for item in items:
-        expect_equal(sorted(item), ["type", "value"], "keys of an entry")
+        if len(item) != 2 or "type" not in item or "value" not in item:
+            expect_equal(sorted(item), ["type", "value"], "keys of an entry")
         pairs.append(None if item["type"] is None and item["value"] is None else (item["type"], item["value"]))
     return pairs
 
@@ -713,14 +714,18 @@ LONG_STRING = "0123456789" * 300_000
 
 class Filling:
     """A kind of input that fills the stack: the line of number `row`, with
-    entries distinct from line to line (so that the screens differ), and the
-    title its builder shows when refused (None for literals alone). `first`
-    lines come before the filling, `shown` after memory ran out;
-    `largest_only` runs at the largest size of memory only."""
+    entries distinct from line to line (so that the screens differ), each line
+    adding `entries` when taken whole, and the title its builder shows when
+    refused (None for literals alone). `first` lines come before the filling
+    and leave `bottom` at the bottom of the stack, `shown` come after memory
+    ran out; `sizes` picks the sizes of memory it runs at from those of the
+    sweep. `batch_line`, when given, fills the same stack in a batch run."""
 
-    def __init__(self, name, line, builder=None, first=(), shown=(), largest_only=False):
-        self.name, self.line, self.builder = name, line, builder
-        self.first, self.shown, self.largest_only = list(first), list(shown), largest_only
+    def __init__(self, name, line, entries, builder=None, first=(), bottom=(), shown=(), sizes=lambda sizes: sizes,
+                 batch_line=None):
+        self.name, self.line, self.entries, self.builder = name, line, entries, builder
+        self.first, self.bottom, self.shown = list(first), list(bottom), list(shown)
+        self.sizes, self.batch_line = sizes, batch_line
 
 
 def numbers(row, count=1000):
@@ -731,26 +736,65 @@ def integers(row):
     return " ".join(str(n) for n in numbers(row))
 
 
+def unit_matrix_lines(row):
+    return " ".join(f"{2 + (row + n) % 11} mkumat" for n in range(20))
+
+
+# A matrix and a tuple whose texts are far larger than any buffer the JSON
+# output may use, and their texts in the document, written out by hand.
+LARGE_MATRIX_ORDER = 150
+LARGE_TUPLE_LENGTH = 20_000
+LARGE_MATRIX_AND_TUPLE = [f"{LARGE_MATRIX_ORDER} mkumat",
+                          " ".join(str(n) for n in range(LARGE_TUPLE_LENGTH)) + f" {LARGE_TUPLE_LENGTH} mrtup"]
+LARGE_MATRIX_ROWS = ("[" + ", ".join("1" if column == row else "0" for column in range(LARGE_MATRIX_ORDER)) + "]"
+                     for row in range(LARGE_MATRIX_ORDER))
+LARGE_MATRIX_AND_TUPLE_TEXTS = [
+    ("Matrix", "[" + ", ".join(LARGE_MATRIX_ROWS) + "]"),
+    ("Tuple[Row]", "[" + ", ".join(str(n) for n in range(LARGE_TUPLE_LENGTH)) + "]"),
+]
+
 FILLINGS = [
-    Filling("integers", integers),
-    Filling("floats", lambda row: " ".join(f"{n}.5" for n in numbers(row))),
-    Filling("strings", lambda row: " ".join(f'"s{n}"' for n in numbers(row))),
-    Filling("binary words", lambda row: " ".join(f"0x{n:X}" for n in numbers(row))),
-    Filling("tuples", lambda row: " ".join(f"{n} {n + 1} {n + 2} 3 mrtup" for n in numbers(row)[::4]),
+    Filling("integers", integers, 1000),
+    Filling("floats", lambda row: " ".join(f"{n}.5" for n in numbers(row)), 1000),
+    Filling("strings", lambda row: " ".join(f'"s{n}"' for n in numbers(row)), 1000),
+    Filling("binary words", lambda row: " ".join(f"0x{n:X}" for n in numbers(row)), 1000),
+    Filling("tuples", lambda row: " ".join(f"{n} {n + 1} {n + 2} 3 mrtup" for n in numbers(row)[::4]), 250,
             builder=" [!] MAKE ROW TUPLE"),
-    Filling("matrices", lambda row: " ".join(f"{2 + (row + n) % 11} mkumat" for n in range(20)),
-            builder=" [!] MAKE UNIT MATRIX"),
+    Filling("matrices", unit_matrix_lines, 20, builder=" [!] MAKE UNIT MATRIX"),
     # The string in register A and at the bottom of the stack, shown in the
     # register rows once memory has run out.
-    Filling("a long string", integers, first=[f'"{LONG_STRING}" dup strA'], shown=["reg"], largest_only=True),
+    Filling("a long string", integers, 1000, first=[f'"{LONG_STRING}" dup strA'], bottom=[("String", LONG_STRING)],
+            shown=["reg"], sizes=lambda sizes: sizes[-1:]),
+    # Saved whole by json once integers took all the rest; in a batch run the
+    # small matrices fill memory, since a batch takes its lines as arguments,
+    # which cannot hold the integers of all memory. Not at the smallest size,
+    # where memory cannot hold the tuple beside the matrix.
+    Filling("a large matrix and tuple", integers, 1000, first=LARGE_MATRIX_AND_TUPLE,
+            bottom=LARGE_MATRIX_AND_TUPLE_TEXTS, sizes=lambda sizes: sizes[1:] if sizes[0] < 8 else sizes,
+            batch_line=unit_matrix_lines),
 ]
 # Filler lines typed after the first one memory could not hold, and typed
 # ahead of their screens while filling.
 REFUSED_FILLER_LINES = 5
-# What a user types once memory has run out, and the screen each line shows.
-AFTER_MEMORY_RAN_OUT = [("ver", "version"), ("calc", "calculator"), ("view", "view"), ("calc", "calculator"),
-                        ("config", "configuration"), ("calc", "calculator"), ("json", "calculator"),
-                        ("clear", "calculator"), ("1 2 +", "calculator"), ("undo", "calculator")]
+# A line of one string of 10 KB, typed once clear emptied the stack, and one
+# of 1 MB, typed once reset took everything away.
+TEN_KB_LINE = '"' + "0123456789" * 1_024 + '"'
+ONE_MB_LINE = '"' + "0123456789" * 100_000 + '"'
+
+
+def after_memory_ran_out(mib):
+    """What a user types once memory has run out, and the screen each line shows."""
+    return [("ver", "version"), ("calc", "calculator"), ("view", "view"), ("calc", "calculator"),
+            ("config", "configuration"), ("calc", "calculator"), ("json", "calculator"), ("clear", "calculator"),
+            (TEN_KB_LINE, "calculator"), ("1 2 +", "calculator"), ("undo", "calculator"), ("reset", "calculator"),
+            ("y", "calculator"), *((line, "calculator") for line in after_reset(mib))]
+
+
+def after_reset(mib):
+    """The lines typed after reset, which a session takes as a fresh one at the same size of memory does."""
+    return [ONE_MB_LINE, f"1 {100_000 if mib >= 16 else 20_000} ndupn"]
+
+
 # A screen comes within the first time (else the program waits for a key or
 # hangs), and a run ends within the second once its last lines are typed
 # (the json file of a million entries under the emulator among them). Runs
@@ -831,11 +875,19 @@ def listed_entries(screen, title):
     return listed
 
 
-def sweep_point(program, directory, filling, mib):
+def history_shown(screen):
+    """The history field of a calculator screen's status line."""
+    match = next((re.search(r"History: (\S+)", line) for line in screen if "History: " in line), None)
+    expect(match is not None, f"a history on {screen}")
+    return match.group(1)
+
+
+def sweep_point(program, directory, filling, mib, fresh):
     """One run of the sweep: the filling at this size of memory until a line
     is refused and a few lines more, then the lines a user types after memory
     ran out. Raises what went wrong while filling, or every line typed after
     that did not do its part."""
+    tail = after_memory_ran_out(mib)
     typist = Typist(program, directory, mib)
     try:
         screen = typist.next_screen()
@@ -853,9 +905,9 @@ def sweep_point(program, directory, filling, mib):
             if not waiting:
                 raise Failure(f"memory had not run out after {most} lines")
             screen, waiting = typist.next_screen(), waiting - 1
-        rows = row + REFUSED_FILLER_LINES - waiting
-        filler = [filling.line(number) for number in range(rows)]
-        typed = [*filling.first, *filler, *filling.shown, *(line for line, _ in AFTER_MEMORY_RAN_OUT), "q"]
+        rest = [filling.line(number) for number in range(row, row + REFUSED_FILLER_LINES - waiting)]
+        filler = typist.typed[len(filling.first):] + rest
+        typed = [*filling.first, *filler, *filling.shown, *(line for line, _ in tail), "q"]
         out, status, err = typist.finish(typed[len(typist.typed):])
     finally:
         if typist.process.poll() is None:
@@ -872,20 +924,46 @@ def sweep_point(program, directory, filling, mib):
            f"{len(typed)}) after {last[-6:]}; {ending}")
     expect_equal((status, err, last), (0, DEFAULT_SETTINGS, [""]), "the end after q")
 
-    # Filling: no entry lost, and refusals only for want of memory, with their own titles.
     for line, screen in zip(filling.first, drawn[1:]):
         expect_equal(message_lines(screen)[1], READY, f"message after {line[:40]!r}")
-    filled = drawn[len(filling.first) + 1:len(filling.first) + len(filler) + 1]
-    depths = [stack_depth_shown(screen) for screen in filled]
-    expect(all(later >= earlier for earlier, later in zip(depths, depths[1:])), "an entry lost while filling")
-    titles = {PUSH_TITLE, LINE_TITLE, filling.builder}
-    for number, screen in enumerate(filled):
-        title, state = message_lines(screen)
-        expect(state == READY or (state == TOO_LARGE and title in titles),
-               f"message after filler line {number}: {[title, state]}")
-    expect(TOO_LARGE in message_lines(filled[-1]), "the last filler line not refused")
-    full = depths[-1]
+    full = check_filling(filling, filler, drawn[len(filling.first):len(filling.first) + len(filler) + 1])
+    after = drawn[len(filling.first) + len(filler) + 1:]
+    check_after_memory_ran_out(program, directory, filling, mib, fresh, full, after)
 
+
+def check_filling(filling, filler, drawn):
+    """The screens before and after each filler line: every entry kept, and
+    every line either taken whole or refused for want of memory under its
+    own title. Memory may come back once the history gave up its steps, so
+    that a later line is taken again. The depth at the end."""
+    titles = {PUSH_TITLE, LINE_TITLE, filling.builder}
+    depths = [stack_depth_shown(screen) for screen in drawn]
+    for number, (line, before, screen, earlier, later) in enumerate(zip(filler, drawn, drawn[1:], depths, depths[1:])):
+        title, state = message_lines(screen)
+        added = later - earlier
+        # A line is refused whole when the memory set aside for drawing cannot
+        # be taken back whole even after the undo history gave up every step:
+        # the line ran no word. Until a line frees memory it cannot come back,
+        # so every later filler line is refused whole as well.
+        if message_lines(before) == [LINE_TITLE, TOO_LARGE]:
+            expect(title == LINE_TITLE, f"filler line {number} ran its words ({title.strip()}) after the line before "
+                   "was refused whole")
+        if state == READY:
+            expect(added == filling.entries,
+                   f"filler line {number} taken, {added} of its {filling.entries} entries added")
+            continue
+        expect(state == TOO_LARGE and title in titles, f"message after filler line {number}: {[title, state]}")
+        # A word adds one entry at most; a builder refused leaves its arguments.
+        expect(0 <= added <= len(line.split()), f"filler line {number} refused, {added} entries added")
+        if title == LINE_TITLE:
+            expect(added == 0 and history_shown(screen) in ("Init", "OFF"),
+                   f"filler line {number} refused whole, {added} entries added, history {history_shown(screen)}")
+    return depths[-1]
+
+
+def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, drawn):
+    """What a user does once memory ran out, the screen after each line;
+    `fresh`: what a fresh session made of the lines after reset."""
     # Each line typed after memory ran out is checked on its own; the first fault of each is told.
     faults = {}
 
@@ -893,18 +971,19 @@ def sweep_point(program, directory, filling, mib):
         if not condition and line not in faults:
             faults[line] = fault
 
-    after = drawn[len(filling.first) + len(filler) + 1:]
-    for line, screen in zip(filling.shown, after):
+    for line, screen in zip(filling.shown, drawn):
         # The string in the row of register A, cut to the width of the screen.
         register_a = [row for row in screen if re.match(r"\s+RA: String\s+: 0123456789", row) and len(row) <= 79]
         check(line, TOO_LARGE not in message_lines(screen), f"refused ({message_lines(screen)[0].strip()})")
         check(line, register_a, f"register A shown as {[row for row in screen if 'RA:' in row]}")
-    tail = after[len(filling.shown):]
-    for (line, kind), screen in zip(AFTER_MEMORY_RAN_OUT, tail):
+    tail = after_memory_ran_out(mib)
+    drawn = drawn[len(filling.shown):]
+    # The lines after reset are taken as far as a fresh session takes them (below).
+    for (line, kind), screen in zip(tail, drawn):
         check(line, screen_kind(screen) == kind, f"a {screen_kind(screen)} screen")
-        if kind == "calculator":
+        if kind == "calculator" and line not in after_reset(mib):
             check(line, TOO_LARGE not in message_lines(screen), f"refused ({message_lines(screen)[0].strip()})")
-    shown = dict(zip((line for line, _ in AFTER_MEMORY_RAN_OUT), tail))
+    shown = dict(zip((line for line, _ in tail), drawn))
     depth = {line: stack_depth_shown(screen) for line, screen in shown.items() if screen_kind(screen) == "calculator"}
     check("json", depth.get("json") == full, f"{depth.get('json')} entries shown, {full} when memory ran out")
 
@@ -920,26 +999,93 @@ def sweep_point(program, directory, filling, mib):
         check("json", len(stack) == full, f"{len(stack)} entries in the file, {full} on the stack")
         check("json", listed and stack[-len(listed):] == listed,
               f"the top of the stack {stack[-2:]} in the file, {listed[-2:]} in the register view")
+        bottom = stack[:len(filling.bottom)]
+        check("json", bottom == filling.bottom,
+              f"the bottom of the stack in the file: {[(kind, text[:40]) for kind, text in bottom]}")
         if "reg" in filling.shown:
-            check("json", registers[0] == ("String", LONG_STRING) == stack[0], "the string in A and on the stack")
+            check("json", registers[0] == ("String", LONG_STRING), "the string in register A")
             check("view", listed_entries(shown["view"], " REGISTERS VIEW ")[:1] == [("String", LONG_STRING)],
                   "the string in register A not listed whole")
 
     # Room made by clear is room for new work, which undo takes back.
-    for line, expected in (("clear", 0), ("1 2 +", 1), ("undo", 0)):
+    for line, expected in (("clear", 0), (TEN_KB_LINE, 1), ("1 2 +", 2), ("undo", 1), ("y", 0)):
         check(line, depth.get(line) == expected, f"depth {depth.get(line)}")
     if "1 2 +" in depth:
         check("1 2 +", x_row_value(shown["1 2 +"]) == "3", f"X {x_row_value(shown['1 2 +'])!r}")
-    expect(not faults, "; ".join(f"{line}: {fault}" for line, fault in faults.items()))
+    if "y" in depth:
+        check("y", history_shown(shown["y"]) in ("Init", "OFF"), f"history {history_shown(shown['y'])}")
+    # After reset, each line that a fresh session at this size of memory takes.
+    for line, (taken, expected) in zip(after_reset(mib), fresh):
+        if taken:
+            message = message_lines(shown[line])
+            check(line, TOO_LARGE not in message, f"refused ({message[0].strip()})")
+            check(line, depth.get(line) == expected, f"depth {depth.get(line)}, {expected} in a fresh session")
+    if filling.batch_line is not None:
+        batch = batch_faults(program, directory, filling, mib)
+        check("batch", not batch, "; ".join(batch))
+    expect(not faults, "; ".join(f"{line_named(line)}: {fault}" for line, fault in faults.items()))
 
 
-def sweep_run(program, directory, number, filling_index, mib):
+def line_named(line):
+    """A line as a message names it: a long one by its length."""
+    return line if len(line) <= 40 else f"a line of {len(line):,} bytes"
+
+
+def fresh_session(program, directory, mib, lines):
+    """Whether a session started afresh at this size of memory takes each line
+    in turn, and the depth of its stack after it."""
+    directory = tempfile.mkdtemp(dir=directory)
+    completed = subprocess.run(program.command(["-d"], memory_mib=mib), cwd=directory, env=dict(os.environ, TZ="UTC"),
+                               input="".join(line + "\n" for line in [*lines, "q"]).encode(), stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, timeout=END_WAIT_SECONDS)
+    drawn = screens(completed.stdout.decode("utf-8", "replace"))[1:-1]
+    expect(len(drawn) == len(lines) and all(screen_kind(screen) == "calculator" for screen in drawn),
+           f"a fresh session at {mib} MiB ended after {len(drawn)} of {len(lines)} lines")
+    # Memory of this size holds them: else the check after reset would check nothing.
+    taken = [(TOO_LARGE not in message_lines(screen), stack_depth_shown(screen)) for screen in drawn]
+    expect(mib < 10 or all(line_taken for line_taken, _ in taken), f"a fresh session at {mib} MiB refuses {taken}")
+    return taken
+
+
+def batch_faults(program, directory, filling, mib):
+    """The stack of the filling filled to exhaustion in batch runs, with the
+    document printed (-dj) and written to a file (-j): what went wrong."""
+    # Twice the lines memory holds at any size of the sweep.
+    lines = [*filling.first, *(filling.batch_line(row) for row in range(30 * mib))]
+    runs = {}
+    for options in ("-dj", "-j"):
+        place = os.path.join(directory, options)
+        os.mkdir(place)
+        runs[options] = subprocess.run(program.command([options, "--", *lines], memory_mib=mib), cwd=place,
+                                       env=dict(os.environ, TZ="UTC"), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, timeout=END_WAIT_SECONDS)
+    faults = []
+    printed, written = runs["-dj"], runs["-j"]
+    if (printed.returncode, printed.stdout) != (0, b"json\n") or not printed.stderr.startswith(b"\n"):
+        return [f"batch -dj: status {printed.returncode}, {printed.stderr[-80:]!r}"]
+    try:
+        stack = entries(parse_document(printed.stderr.decode("utf-8"))["stack"])
+    except (Failure, ValueError) as error:
+        return [f"batch -dj: the document {error}, ending {printed.stderr[-80:]!r}"]
+    if stack[:len(filling.bottom)] != filling.bottom:
+        faults.append(f"batch -dj: the bottom of the stack {[(kind, text[:40]) for kind, text in stack[:2]]}")
+    if len(stack) >= len(lines) * 20:
+        faults.append(f"batch -dj: memory did not run out, {len(stack)} entries")
+    names = os.listdir(os.path.join(directory, "-j"))
+    if written.returncode != 0 or len(names) != 1 or written.stderr != f"\nJSON OUTPUT\nout: {names[0]}\n".encode():
+        faults.append(f"batch -j: status {written.returncode}, files {names}, {written.stderr[-80:]!r}")
+    elif stack_in_file(os.path.join(directory, "-j"), names[0]) != stack:
+        faults.append("batch -j: the file holds another stack than -dj printed")
+    return faults
+
+
+def sweep_run(program, directory, number, filling_index, mib, fresh):
     """One point of the sweep, in a directory of its own: None, or what went wrong."""
     filling = FILLINGS[filling_index]
     place = os.path.join(directory, str(number))
     os.mkdir(place)
     try:
-        sweep_point(program, place, filling, mib)
+        sweep_point(program, place, filling, mib, fresh)
         return None
     except Exception as error:  # every point reports what went wrong, the others still run
         return f"{filling.name} at {mib} MiB: {error if isinstance(error, Failure) else repr(error)}"
@@ -954,14 +1100,17 @@ def a_stack_that_fills_memory_of_any_size_loses_nothing_and_the_session_goes_on(
     # side by side, as many as there are processors to run them, each in a
     # process of its own, since checking a run's screens and its file is the
     # interpreter's work, which threads would take turns at.
-    sizes = range(32, 65, 4) if program.emulator else range(6, 25, 2)
-    points = [(index, mib) for index, filling in enumerate(FILLINGS) for mib in sizes
-              if mib == sizes[-1] or not filling.largest_only]
+    sizes = list(range(32, 65, 4) if program.emulator else range(6, 25, 2))
+    points = [(index, mib) for index, filling in enumerate(FILLINGS) for mib in filling.sizes(sizes)]
     points.sort(key=lambda point: -point[1])  # the longest first
     workers = len(os.sched_getaffinity(0))
+    # What a fresh session at each size makes of the lines typed after reset, once for all kinds.
+    with concurrent.futures.ThreadPoolExecutor(workers) as threads:
+        answers = threads.map(lambda mib: fresh_session(program, directory, mib, after_reset(mib)), sizes)
+        fresh = dict(zip(sizes, answers))
     with concurrent.futures.ProcessPoolExecutor(workers, mp_context=multiprocessing.get_context("fork")) as pool:
         runs = pool.map(sweep_run, itertools.repeat(program), itertools.repeat(directory), range(len(points)),
-                        *zip(*points))
+                        *zip(*points), (fresh[mib] for _, mib in points))
         failures = [failure for failure in runs if failure]
     expect(not failures, f"{len(failures)} of {len(points)} runs failed:\n  " + "\n  ".join(failures))
 
