@@ -112,6 +112,7 @@ void ConsoleSession::makeRoom()
     // Memory for the stack and its screen comes before memory for undo.
     undoHistory.giveUpAllSteps();
     engine::element_pool::giveBackFreeMemory();
+    giveBackFreeHeap();
     if (!drawingReserve.lent()) drawingReserve.retake();
 }
 

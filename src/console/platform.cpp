@@ -21,6 +21,13 @@ void keepFreedMemory()
 #endif
 }
 
+void giveBackFreeHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void ignoreClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool clearScreen()

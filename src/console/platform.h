@@ -10,6 +10,10 @@
 // Asks the C library to keep the memory a session frees for its next
 // elements instead of handing it back to the system and faulting it in again.
 void keepFreedMemory();
+// Gives the free memory at the top of the heap back to the system, which
+// keepFreedMemory has the C library keep otherwise: once memory ran out, what
+// the session freed is then there for a block of any size again, mapped or not.
+void giveBackFreeHeap();
 
 // Lets a write to a pipe whose reader has gone fail as a stream error, as
 // any failed write does, instead of ending the process: a batch run whose

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/elements/element_pool.h"
-#include "support/allocation_failure.h"
 
 namespace tarvik_test {
 
@@ -36,9 +35,9 @@ public:
         bool drained = true;
         for (std::size_t bytes = engine::element_pool::blockGranularity; bytes <= engine::element_pool::largestBlock;
              bytes += engine::element_pool::blockGranularity) {
-            const LargestAllocation largest;
+            const std::size_t held = engine::element_pool::chunkBytesHeld();
             taken.emplace_back(engine::element_pool::allocate(bytes), bytes);
-            drained = drained && largest.bytes() > 0;
+            drained = drained && engine::element_pool::chunkBytesHeld() > held;
         }
         return drained;
     }
@@ -49,14 +48,9 @@ private:
     void drain(const std::size_t& bytes)
     {
         while (true) {
-            std::size_t chunkBytes = 0;
-            void* block = nullptr;
-            {
-                const LargestAllocation largest;
-                block = engine::element_pool::allocate(bytes);
-                chunkBytes = largest.bytes();
-            }
-            taken.emplace_back(block, bytes);
+            const std::size_t held = engine::element_pool::chunkBytesHeld();
+            taken.emplace_back(engine::element_pool::allocate(bytes), bytes);
+            const std::size_t chunkBytes = engine::element_pool::chunkBytesHeld() - held;
             if (chunkBytes == 0) continue;
             // A chunk holds nothing but its blocks.
             const std::size_t blocks = chunkBytes / bytes;

@@ -19,10 +19,7 @@
 #include <sanitizer/lsan_interface.h>
 #elif defined(__linux__)
 #include <sys/mman.h>
-#include <unistd.h>
-#ifdef MADV_POPULATE_WRITE
-#define TARVIK_POOL_PREFAULTS 1
-#endif
+#define TARVIK_POOL_MAPS_CHUNKS 1
 #endif
 
 namespace engine::element_pool {
@@ -152,19 +149,33 @@ private:
 
 constinit TemporaryBlockRecord temporaryBlocks;
 
-// Memory for a chunk. Where the system allows, the pages that are not yet in
-// memory are faulted in by one call, rather than one by one as blocks are cut
-// from them; a system that cannot leaves them to come as before.
+// Memory for a chunk. Where the system allows, a chunk is a mapping of its
+// own, given back to the system whole when it goes: chunks freed among blocks
+// that live on would otherwise leave the general heap in pieces too small for
+// a long line or a large vector, although the memory freed adds up to plenty.
+// Its pages are faulted in by the one call that maps them, rather than one by
+// one as blocks are cut from them. Under the address sanitizer chunks come
+// from operator new, where the leak checker looks for the pointers that
+// elements hold.
 char* chunkMemory(const std::size_t& bytes)
 {
-    char* const memory = static_cast<char*>(::operator new(bytes));
-#ifdef TARVIK_POOL_PREFAULTS
-    const auto pageBytes = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(memory) + pageBytes - 1) / pageBytes * pageBytes;
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) / pageBytes * pageBytes;
-    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#ifdef TARVIK_POOL_MAPS_CHUNKS
+    void* const memory =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<char*>(memory);
+#else
+    return static_cast<char*>(::operator new(bytes));
 #endif
-    return memory;
+}
+
+void releaseChunkMemory(char* memory, [[maybe_unused]] const std::size_t& bytes) noexcept
+{
+#ifdef TARVIK_POOL_MAPS_CHUNKS
+    munmap(memory, bytes);
+#else
+    ::operator delete(memory);
+#endif
 }
 
 void addChunk(SizeClass& sizeClass, const std::size_t& index)
@@ -323,7 +334,7 @@ void releaseMarkedChunks()
         if (chunk->memory == sizeClass.newestChunk)
             sizeClass.uncut = sizeClass.uncutEnd = sizeClass.newestChunk = nullptr;
         markUsable(chunk->memory, chunk->bytes);
-        ::operator delete(chunk->memory);
+        releaseChunkMemory(chunk->memory, chunk->bytes);
     }
     chunkCount =
         static_cast<std::size_t>(std::remove_if(chunks, end, [](const Chunk& chunk) { return chunk.goes; }) - chunks);

@@ -12,8 +12,8 @@ namespace engine {
 // from chunks of their own and, once freed, wait on a list for the next
 // element of that size, so an element costs neither the general allocator's
 // header nor its search. A chunk that holds no live element any more goes back
-// to the general allocator when the free memory is given back, so that memory
-// freed by removing elements serves any later allocation. Like the whole
+// to the system (or to the general allocator) when the free memory is given
+// back, so that memory freed by removing elements serves any later allocation. Like the whole
 // calculator, the pool serves one thread.
 namespace element_pool {
 
@@ -26,8 +26,7 @@ void* allocate(const std::size_t& bytes);
 // Takes back a block that allocate gave for the same size.
 void deallocate(void* block, const std::size_t& bytes) noexcept;
 
-// Gives back to the global operator delete every chunk that holds no live
-// element, and every freed block that came from operator new on its own;
+// Gives back every chunk that holds no live element, and every freed block that came from operator new on its own;
 // answers whether any memory went back. It walks every freed block.
 bool giveBackFreeMemory() noexcept;
 // The same, once as many blocks were freed since the last walk as it walks at

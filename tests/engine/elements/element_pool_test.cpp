@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -108,13 +109,16 @@ TEST(ElementPool, ChunksGrowNoLargerThanTheirCap)
     constexpr std::size_t mostBlocks = 64 * blocksBeyondFree;
     std::vector<void*> blocks;
     blocks.reserve(mostBlocks);
-    {
-        const tarvik_test::LargestAllocation largest;
-        while (largest.bytes() == 0 && blocks.size() < mostBlocks) blocks.push_back(element_pool::allocate(blockBytes));
-        for (std::size_t i = 0; i < blocksBeyondFree; ++i) blocks.push_back(element_pool::allocate(blockBytes));
-        EXPECT_GT(largest.bytes(), 0u);
-        EXPECT_LE(largest.bytes(), capBytes);
-    }
+    std::size_t largestChunk = 0;
+    const auto allocate = [&] {
+        const std::size_t held = element_pool::chunkBytesHeld();
+        blocks.push_back(element_pool::allocate(blockBytes));
+        largestChunk = std::max(largestChunk, element_pool::chunkBytesHeld() - held);
+    };
+    while (largestChunk == 0 && blocks.size() < mostBlocks) allocate();
+    for (std::size_t i = 0; i < blocksBeyondFree; ++i) allocate();
+    EXPECT_GT(largestChunk, 0u);
+    EXPECT_LE(largestChunk, capBytes);
     for (void* block : blocks) element_pool::deallocate(block, blockBytes);
 }
 
