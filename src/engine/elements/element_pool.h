@@ -26,8 +26,9 @@ void* allocate(const std::size_t& bytes);
 // Takes back a block that allocate gave for the same size.
 void deallocate(void* block, const std::size_t& bytes) noexcept;
 
-// Gives back every chunk that holds no live element, and every freed block that came from operator new on its own;
-// answers whether any memory went back. It walks every freed block.
+// Gives back every chunk that holds no live element, and every freed block
+// that came from operator new on its own; answers whether any memory went
+// back. It walks every freed block.
 bool giveBackFreeMemory() noexcept;
 // The same, once as many blocks were freed since the last walk as it walks at
 // most: the walk costs no more than the freeing it follows.
