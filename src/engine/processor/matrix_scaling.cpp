@@ -18,15 +18,6 @@ constexpr uint64_t kOrdinaryBits = 900;
 // Exact entries lie within 2^±64 of 1.
 constexpr int64_t kExactBits = 64;
 
-// The exponent of a finite x other than 0 (|x| in [2^(e - 1), 2^e)); 0 for
-// any other x.
-int64_t frexpExponent(double x)
-{
-    int64_t exponent = 0;
-    support::withoutPowerOfTwo(x, exponent);
-    return exponent;
-}
-
 std::optional<double> realMagnitude(const ElementPtr& x)
 {
     if (!support::isReal(x)) return std::nullopt;
@@ -41,7 +32,7 @@ int MatrixScaling::bandFor(uint64_t reach) { return static_cast<int>(kOrdinaryBi
 
 bool MatrixScaling::isOrdinary(double part, int band)
 {
-    const int64_t exponent = frexpExponent(part);
+    const int64_t exponent = support::binaryExponentOf(part);
     return -band <= exponent && exponent <= band;
 }
 
@@ -64,7 +55,7 @@ MatrixScaling::Balance MatrixScaling::balanced(const std::vector<std::vector<dou
     std::optional<int64_t> top;
     for (const auto& row : magnitudes)
         for (const double m : row)
-            if (m != 0) top = std::max(top.value_or(INT64_MIN), frexpExponent(m));
+            if (m != 0) top = std::max(top.value_or(INT64_MIN), support::binaryExponentOf(m));
     Balance balance{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
     if (!top) return balance;
     for (size_t i = 0; i < n; ++i) {
