@@ -278,4 +278,12 @@ double scaledPowerNorm(std::span<const double> values, uint64_t p)
     return largest * std::pow(sum, 1.0 / exponent);
 }
 
+// Products of this many bits of exponent leave more than a hundred bits of the
+// double range around them.
+int matrixBandFor(uint64_t reach)
+{
+    constexpr uint64_t kOrdinaryBits = 900;
+    return static_cast<int>(kOrdinaryBits / std::max<uint64_t>(reach, 1));
+}
+
 }  // namespace engine::support

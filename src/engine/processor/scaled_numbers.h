@@ -7,6 +7,7 @@
 // would with an unbounded exponent.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -266,5 +267,33 @@ private:
     TermRange terms;
 };
 double scaledPowerNorm(std::span<const double> values, uint64_t p);
+
+// The range test of the matrix formulas (the determinant and the inverse):
+// where the exponent of every part of every entry lies within the band for
+// reach, products of reach factors (the order, or 3 for the eliminations,
+// which divide each row by its pivot) stay within 2^+-900, leaving more than
+// a hundred bits of the double range for the sums, quotients and
+// cancellation around them. A zero and a value that is not finite (which
+// scaling cannot mend) lie within every band; exact values lie within 2^+-64
+// of 1, inside every band.
+int matrixBandFor(uint64_t reach);
+inline bool isWithinMatrixBand(double part, int band)
+{
+    const int64_t exponent = binaryExponentOf(part);
+    return -band <= exponent && exponent <= band;
+}
+
+// The range test of the folds of Complex entries (sums, products, means): a
+// scaled term or running value with a part below the normal range, or so near
+// its top that the modulus a mean's final step takes would overflow, means
+// that the double steps of the fold on elements lose a digit or overflow.
+inline bool leavesNormalRange(const ScaledReal& x)
+{
+    return x.mantissa != 0.0 && (x.exponent < DBL_MIN_EXP || x.exponent >= DBL_MAX_EXP);
+}
+inline bool leavesNormalRange(const ScaledComplex& z)
+{
+    return leavesNormalRange(z.real) || leavesNormalRange(z.imaginary);
+}
 
 }  // namespace engine::support
