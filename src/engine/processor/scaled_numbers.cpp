@@ -250,7 +250,7 @@ void PowerSumRange::add(double v)
         const double highest = static_cast<double>(e) * static_cast<double>(p);
         if (lowest < DBL_MIN_EXP - 1) {
             terms.addTerm(0.0, true);
-        } else if (highest > DBL_MAX_EXP - 4) {
+        } else if (highest > TermRange::kLargestTermExponent) {
             terms.addTerm(HUGE_VAL, true);
         } else {
             terms.addTerm(std::ldexp(1.0, static_cast<int>(highest)), true);

@@ -1,10 +1,24 @@
 #pragma once
 
-// Doubles carried with their binary exponent apart, for running values whose
+// Numbers carried with their binary exponent apart, for values whose
 // intermediate sums, products or reciprocals may leave the double range while
-// the result they lead to does not. The mantissa keeps the 53 bits of a
-// double, and scaling by a power of two is exact, so every step rounds as it
-// would with an unbounded exponent.
+// the result they lead to does not, and the formulas built on them: complex
+// arithmetic and powers, moduli, roots and logarithms, sums, products and
+// means, norms and inner products, the matrix formulas, beta and gamma.
+//
+// One convention holds throughout: a value is mantissa * 2^exponent with the
+// mantissa in [0.5, 1) by magnitude (frexp's), and every binary exponent the
+// processor reads comes from withoutPowerOfTwo. Scaling by a power of two is
+// exact, so every step rounds as it would with an unbounded exponent.
+//
+// Each family of formulas has one range test, which tells where the plain
+// formula on doubles keeps its intermediates inside the range, so that the
+// scaling is paid for only where it is needed: isModeratePart (complex
+// products and quotients), powerLeavesModerateRange (complex negative
+// powers), needsScaledModulus (complex roots and logarithms), TermRange
+// (inner products and sums of squares), PowerSumRange (p-norms),
+// isWithinMatrixBand (the determinant and the inverse), stepKeepsRange and
+// leavesNormalRange (folds of real and of Complex entries).
 
 #include <algorithm>
 #include <cfloat>
@@ -227,6 +241,10 @@ double exponentialTimes(double factor, double a);
 // finite.
 class TermRange {
 public:
+    // The largest term and sum of magnitudes that leave every partial sum
+    // room below the largest double: 2^kLargestTermExponent.
+    static constexpr int kLargestTermExponent = 1020;
+    static constexpr double kLargestTerm = 0x1p1020;
     // x y, as a term of a sum of products.
     void addProduct(double x, double y);
     // A term formed from factors that are all nonzero or not.
@@ -236,7 +254,6 @@ public:
     bool leaves() const { return finite && (beyond || magnitudes > kLargestTerm); }
 
 private:
-    static constexpr double kLargestTerm = 0x1p1020;
     bool finite = true;
     bool beyond = false;
     double magnitudes = 0.0;
@@ -281,6 +298,16 @@ inline bool isWithinMatrixBand(double part, int band)
 {
     const int64_t exponent = binaryExponentOf(part);
     return -band <= exponent && exponent <= band;
+}
+
+// The range test of the folds of real entries (sums, products, means), taken
+// on the result of the step on doubles: a sum that is finite, and a product
+// that is finite and, where no factor is zero, normal, rounds as it would
+// with an unbounded exponent.
+inline bool stepKeepsRange(double result, bool isProduct, bool factorsNonzero)
+{
+    if (!std::isfinite(result)) return false;
+    return !(isProduct && std::fabs(result) < DBL_MIN && factorsNonzero);
 }
 
 // The range test of the folds of Complex entries (sums, products, means): a
