@@ -168,13 +168,14 @@ double valueOf(const ScaledDoubleDouble& reciprocal) { return reciprocal.recipro
 
 // ln |gamma| = -ln |r| for r = 1 / gamma. Where |r| is near 1 its logarithm is
 // small and comes from its exact distance to 1; elsewhere from |r| = d 2^s,
-// d brought below 2^kRescale by whole steps of that power, the library's
+// d at most 2^kRescale and s a whole multiple of kRescale: the library's
 // logarithm of d's high part beside s ln 2.
 double logarithmOf(const ScaledDoubleDouble& reciprocal)
 {
     const ScaledDoubleDouble magnitude = reciprocal.mantissa.high < 0 ? reciprocal.negated() : reciprocal;
     int64_t rest = magnitude.exponent;
     int scale = 0;
+    // d = m 2^rest for the mantissa m in [1/2, 1) passes 2^kRescale.
     while (rest > kRescale + 1 || (rest == kRescale + 1 && magnitude.mantissa.high > 0.5)) {
         rest -= kRescale;
         scale += kRescale;

@@ -68,12 +68,12 @@ inline double negated(double a) { return -a; }
 inline DoubleDouble negated(const DoubleDouble& a) { return negatedValue(a); }
 inline double rounded(double a) { return a; }
 inline double rounded(const DoubleDouble& a) { return a.high + a.low; }
-inline double leading(double a) { return a; }
-inline double leading(const DoubleDouble& a) { return a.high; }
 inline double one(double) { return 1.0; }
 inline DoubleDouble one(const DoubleDouble&) { return {1.0, 0.0}; }
+inline double leading(double a) { return a; }
+inline double leading(const DoubleDouble& a) { return a.high; }
 // a without its power of two, the high part deciding it for a double-double.
-inline double withoutPowerOfTwo(double a, int64_t& exponent) { return support::withoutPowerOfTwo(a, exponent); }
+using support::withoutPowerOfTwo;
 inline DoubleDouble withoutPowerOfTwo(const DoubleDouble& a, int64_t& exponent)
 {
     const int64_t before = exponent;
