@@ -146,9 +146,9 @@ DoubleDouble twiceAtanh(const DoubleDouble& u)
 
 DoubleDouble logarithmOf(const DoubleDouble& a)
 {
-    int exponent = 0;
-    std::frexp(a.high, &exponent);
-    DoubleDouble m{std::ldexp(a.high, -exponent), std::ldexp(a.low, -exponent)};
+    const ScaledDoubleDouble scaled = ScaledDoubleDouble::of(a);
+    DoubleDouble m = scaled.mantissa;
+    auto exponent = static_cast<int>(scaled.exponent);
     if (m.high < kSqrtHalf) {
         m = {2.0 * m.high, 2.0 * m.low};
         --exponent;

@@ -18,6 +18,7 @@
 #include "engine/processor/gamma_kernels.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -37,30 +38,7 @@ constexpr DoubleDouble kHalfLnTwoPi{0x1.d67f1c864beb5p-1, -0x1.65b5a1b7ff5dfp-55
 
 constexpr DoubleDouble kOne{1.0, 0.0};
 
-// v 2^exponent, v to about twice the double precision with |v.high| in [1/2, 1).
-struct Scaled {
-    DoubleDouble mantissa;
-    int exponent;
-};
-
-Scaled scaled(const DoubleDouble& v, int exponent = 0)
-{
-    int shift = 0;
-    std::frexp(v.high, &shift);
-    return {{std::ldexp(v.high, -shift), std::ldexp(v.low, -shift)}, exponent + shift};
-}
-
-Scaled operator*(const Scaled& a, const Scaled& b)
-{
-    return scaled(support::productOf(a.mantissa, b.mantissa), a.exponent + b.exponent);
-}
-
-Scaled operator/(const Scaled& a, const Scaled& b)
-{
-    return scaled(support::quotientOf(a.mantissa, b.mantissa), a.exponent - b.exponent);
-}
-
-double roundedValue(const Scaled& v) { return std::ldexp(v.mantissa.high + v.mantissa.low, v.exponent); }
+using support::ScaledDoubleDouble;
 
 // An argument of gamma: its value, its nearest whole number (exact below 2^53)
 // with the parity of that whole number, and the distance to it, exact or
@@ -138,19 +116,17 @@ bool isWithinReach(const GammaArgument& a) { return std::fabs(a.nearest) <= kPro
 // gamma(m + t) for the nearest whole number m within twice the reach:
 // gamma(1 + t) (1 + t)(2 + t)...(m - 1 + t) above 0, gamma(1 + t) / t at 0,
 // and from the recurrence below.
-Scaled gammaNearZero(const GammaArgument& a)
+ScaledDoubleDouble gammaNearZero(const GammaArgument& a)
 {
     const auto whole = static_cast<int64_t>(a.nearest);
     const DoubleDouble& t = a.distance;
-    if (whole < 0) {
-        const support::ScaledReciprocal r = support::gammaByRecurrence(-whole, t);
-        const DoubleDouble magnitude = support::quotientOf(kOne, r.denominator);
-        return scaled(r.negative ? support::negatedValue(magnitude) : magnitude, -r.exponent);
-    }
-    Scaled product = scaled(support::quotientOf(kOne, support::reciprocalGammaOfOnePlus(t)));
+    if (whole < 0) return support::reciprocalGammaByRecurrence(-whole, t).reciprocal();
+    ScaledDoubleDouble product =
+        ScaledDoubleDouble::of(support::quotientOf(kOne, support::reciprocalGammaOfOnePlus(t)));
     // t itself may be subnormal: scaled, it keeps every digit.
-    if (whole == 0) return product / scaled(t);
-    for (int64_t k = 1; k < whole; ++k) product = product * scaled(support::sumOf({static_cast<double>(k), 0.0}, t));
+    if (whole == 0) return product.dividedBy(ScaledDoubleDouble::of(t));
+    for (int64_t k = 1; k < whole; ++k)
+        product = product.times(ScaledDoubleDouble::of(support::sumOf({static_cast<double>(k), 0.0}, t)));
     return product;
 }
 
@@ -165,9 +141,10 @@ DoubleDouble logarithmOfMagnitude(const DoubleDouble& v)
     return support::logarithmOf(v.high < 0 ? support::negatedValue(v) : v);
 }
 
-SignedLogarithm logarithmOf(const Scaled& v)
+SignedLogarithm logarithmOf(const ScaledDoubleDouble& v)
 {
-    return {support::sumOf(logarithmOfMagnitude(v.mantissa), support::multipleOfLn2(v.exponent)), v.mantissa.high < 0};
+    return {support::sumOf(logarithmOfMagnitude(v.mantissa), support::multipleOfLn2(static_cast<int>(v.exponent))),
+            v.mantissa.high < 0};
 }
 
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b, const DoubleDouble& c)
@@ -257,7 +234,7 @@ double exponentialOf(const DoubleDouble& c)
 double betaValue(const GammaArgument& y, const GammaArgument& x, const GammaArgument& sum)
 {
     if (isWithinReach(y) && isWithinReach(x)) {
-        return roundedValue(gammaNearZero(y) * gammaNearZero(x) / gammaNearZero(sum));
+        return gammaNearZero(y).times(gammaNearZero(x)).dividedBy(gammaNearZero(sum)).toDouble();
     }
     const SignedLogarithm value = lnBeta(y, x, sum);
     const double magnitude = exponentialOf(value.magnitude);

@@ -83,7 +83,8 @@ constexpr double kSeriesReach = 0.25;
 // Beyond this many whole steps from the pole the recurrence's product leaves
 // the double range and gamma is far below it; the logarithms take over.
 constexpr int64_t kLongestProduct = 200;
-// The product is rescaled by this power of two whenever it passes it.
+// The logarithm of 1 / gamma from the recurrence splits off whole steps of
+// this power of two.
 constexpr int kRescale = 512;
 
 // sum over k of coefficient(k) t^k for k = 2, 3, ... by Horner's rule.
@@ -161,27 +162,33 @@ constexpr std::array<DoubleDouble, 26> kReciprocalGammaOfOnePlus{{
 // gamma(-n + e) < 0: the product of e and the n factors (e - k), all negative.
 bool isGammaNegative(int64_t n, const DoubleDouble& e) { return (e.high < 0) != (n % 2 != 0); }
 
-using support::ScaledReciprocal;
+using support::ScaledDoubleDouble;
 
-double valueOf(const ScaledReciprocal& v)
-{
-    const DoubleDouble magnitude = support::quotientOf(DoubleDouble{1.0, 0.0}, v.denominator);
-    const double value = std::ldexp(magnitude.high + magnitude.low, -v.exponent);
-    return v.negative ? -value : value;
-}
+double valueOf(const ScaledDoubleDouble& reciprocal) { return reciprocal.reciprocal().toDouble(); }
 
-// Where the denominator is near 1 its logarithm is small and comes from its
-// exact distance to 1.
-double logarithmOf(const ScaledReciprocal& v)
+// ln |gamma| = -ln |r| for r = 1 / gamma. Where |r| is near 1 its logarithm is
+// small and comes from its exact distance to 1; elsewhere from |r| = d 2^s,
+// d at most 2^kRescale and s a whole multiple of kRescale: the library's
+// logarithm of d's high part beside s ln 2.
+double logarithmOf(const ScaledDoubleDouble& reciprocal)
 {
-    const DoubleDouble& d = v.denominator;
-    if (v.exponent == 0 && d.high >= 0.5 && d.high <= 2.0) {
-        const double excess = (d.high - 1.0) + d.low;
-        const double rest = ((d.high - 1.0) - excess) + d.low;
-        return -(std::log1p(excess) + rest / d.high);
+    const ScaledDoubleDouble magnitude = reciprocal.mantissa.high < 0 ? reciprocal.negated() : reciprocal;
+    int64_t rest = magnitude.exponent;
+    int scale = 0;
+    // d = m 2^rest for the mantissa m in [1/2, 1) passes 2^kRescale.
+    while (rest > kRescale + 1 || (rest == kRescale + 1 && magnitude.mantissa.high > 0.5)) {
+        rest -= kRescale;
+        scale += kRescale;
     }
-    const double scale = v.exponent;
-    return -(std::log(d.high) + d.low / d.high + std::fma(scale, kLn2.high, scale * kLn2.low));
+    const DoubleDouble d{support::scaledBy(magnitude.mantissa.high, rest),
+                         support::scaledBy(magnitude.mantissa.low, rest)};
+    if (scale == 0 && d.high >= 0.5 && d.high <= 2.0) {
+        const double excess = (d.high - 1.0) + d.low;
+        const double remainder = ((d.high - 1.0) - excess) + d.low;
+        return -(std::log1p(excess) + remainder / d.high);
+    }
+    const double s = scale;
+    return -(std::log(d.high) + d.low / d.high + std::fma(s, kLn2.high, s * kLn2.low));
 }
 
 // ln |gamma(-n + e)| for n beyond the product: ln pi - ln |sin(pi e)| - ln gamma(1 + n - e),
@@ -221,7 +228,7 @@ std::optional<double> exactGamma(const RationalValue& r)
     const DoubleDouble& e = x->distance;
     if (x->nearest >= 1) return gammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
     const int64_t n = -x->nearest;
-    if (n <= kLongestProduct) return valueOf(gammaByRecurrence(n, e));
+    if (n <= kLongestProduct) return valueOf(reciprocalGammaByRecurrence(n, e));
     const double magnitude = std::exp(lnGammaFarBelowZero(n, e));
     return isGammaNegative(n, e) ? -magnitude : magnitude;
 }
@@ -236,7 +243,7 @@ std::optional<double> exactLnGamma(const RationalValue& r)
     if (x->nearest == 2 && withinSeries) return lnGammaOfTwoPlus(e.high);
     if (x->nearest >= 1) return lnGammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
     const int64_t n = -x->nearest;
-    if (n <= kLongestProduct) return logarithmOf(gammaByRecurrence(n, e));
+    if (n <= kLongestProduct) return logarithmOf(reciprocalGammaByRecurrence(n, e));
     return lnGammaFarBelowZero(n, e);
 }
 
@@ -274,22 +281,17 @@ DoubleDouble support::reciprocalGammaOfOnePlus(const DoubleDouble& t)
     return value;
 }
 
-support::ScaledReciprocal support::gammaByRecurrence(int64_t n, const DoubleDouble& e)
+support::ScaledDoubleDouble support::reciprocalGammaByRecurrence(int64_t n, const DoubleDouble& e)
 {
     const DoubleDouble distance = e.high < 0 ? DoubleDouble{-e.high, -e.low} : e;
-    DoubleDouble denominator = support::productOf(distance, reciprocalGammaOfOnePlus(e));
-    int exponent = 0;
+    ScaledDoubleDouble denominator = ScaledDoubleDouble::of(support::productOf(distance, reciprocalGammaOfOnePlus(e)));
     for (int64_t k = 1; k <= n; ++k) {
         const auto whole = static_cast<double>(k);
         const double high = whole - e.high;
         const double low = ((whole - high) - e.high) - e.low;
-        denominator = support::productOf(denominator, {high, low});
-        if (denominator.high > std::ldexp(1.0, kRescale)) {
-            denominator = {std::ldexp(denominator.high, -kRescale), std::ldexp(denominator.low, -kRescale)};
-            exponent += kRescale;
-        }
+        denominator = denominator.times(ScaledDoubleDouble::of({high, low}));
     }
-    return {denominator, exponent, isGammaNegative(n, e)};
+    return isGammaNegative(n, e) ? denominator.negated() : denominator;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/processor/accurate_reals.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine::support {
 
@@ -33,15 +34,10 @@ std::optional<NearestWhole> nearestWholeOf(const RationalValue& r);
 // 1 / gamma(1 + t) for |t| <= 1/2.
 DoubleDouble reciprocalGammaOfOnePlus(const DoubleDouble& t);
 
-// |gamma(-n + e)| = 1 / (denominator * 2^exponent) and its sign, for n >= 0 and
-// 0 < |e| <= 1/2, from the recurrence gamma(-n + e) = gamma(1 + e) / (e (e - 1)...(e - n)).
-struct ScaledReciprocal {
-    DoubleDouble denominator;
-    int exponent;
-    bool negative;
-};
-
-ScaledReciprocal gammaByRecurrence(int64_t n, const DoubleDouble& e);
+// 1 / gamma(-n + e) for n >= 0 and 0 < |e| <= 1/2, from the recurrence
+// gamma(-n + e) = gamma(1 + e) / (e (e - 1)...(e - n)), its sign in the
+// mantissa.
+ScaledDoubleDouble reciprocalGammaByRecurrence(int64_t n, const DoubleDouble& e);
 
 // sin(pi e) for |e| <= 1/2.
 DoubleDouble sineOfPiTimes(const DoubleDouble& e);

@@ -7,6 +7,7 @@
 #include "engine/processor/matrix_kernels.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -162,7 +163,7 @@ constexpr uint64_t kEliminationReach = 3;
 // whether it makes the matrix one of Floating data.
 bool isOrdinary(const PlainNumber& x, int band)
 {
-    return !x.isFloating() || kernels::MatrixScaling::isOrdinary(x.getFloating(), band);
+    return !x.isFloating() || support::isWithinMatrixBand(x.getFloating(), band);
 }
 bool isOrdinary(const ElementPtr& x, int band) { return kernels::MatrixScaling::isOrdinary(x, band); }
 
@@ -183,7 +184,7 @@ template <typename Arithmetic>
 auto startingRows(Arithmetic& arithmetic, const Matrix& matrix)
 {
     using Value = typename Arithmetic::Value;
-    const int band = kernels::MatrixScaling::bandFor(kEliminationReach);
+    const int band = support::matrixBandFor(kEliminationReach);
     bool ordinary = true;
     bool floatingData = false;
     kernels::Rows<Value> rows = plainRowsOf(arithmetic, matrix, [&](const Value& x) {

@@ -12,20 +12,8 @@ namespace engine::kernels {
 
 namespace {
 
-// Products of this many bits of exponent leave more than a hundred bits of the
-// double range around them.
-constexpr uint64_t kOrdinaryBits = 900;
 // Exact entries lie within 2^±64 of 1.
 constexpr int64_t kExactBits = 64;
-
-// The exponent of a finite x other than 0 (|x| in [2^(e - 1), 2^e)); 0 for
-// any other x.
-int64_t frexpExponent(double x)
-{
-    int64_t exponent = 0;
-    support::withoutPowerOfTwo(x, exponent);
-    return exponent;
-}
 
 std::optional<double> realMagnitude(const ElementPtr& x)
 {
@@ -37,18 +25,10 @@ std::optional<double> realMagnitude(const ElementPtr& x)
 
 }  // namespace
 
-int MatrixScaling::bandFor(uint64_t reach) { return static_cast<int>(kOrdinaryBits / std::max<uint64_t>(reach, 1)); }
-
-bool MatrixScaling::isOrdinary(double part, int band)
-{
-    const int64_t exponent = frexpExponent(part);
-    return -band <= exponent && exponent <= band;
-}
-
 bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
 {
     const auto isOrdinaryPart = [band](const ElementPtr& part) {
-        return !part->isType(ElementType::Floating) || isOrdinary(as<Floating>(part).getValue(), band);
+        return !part->isType(ElementType::Floating) || support::isWithinMatrixBand(as<Floating>(part).getValue(), band);
     };
     if (!entry->isType(ElementType::Complex) || support::holdsNoValue(entry)) return isOrdinaryPart(entry);
     const auto& z = as<Complex>(entry);
@@ -64,7 +44,7 @@ MatrixScaling::Balance MatrixScaling::balanced(const std::vector<std::vector<dou
     std::optional<int64_t> top;
     for (const auto& row : magnitudes)
         for (const double m : row)
-            if (m != 0) top = std::max(top.value_or(INT64_MIN), frexpExponent(m));
+            if (m != 0) top = std::max(top.value_or(INT64_MIN), support::binaryExponentOf(m));
     Balance balance{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
     if (!top) return balance;
     for (size_t i = 0; i < n; ++i) {
@@ -123,7 +103,7 @@ std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
 
 std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, uint64_t reach)
 {
-    const int band = bandFor(reach);
+    const int band = support::matrixBandFor(reach);
     const size_t n = static_cast<size_t>(matrix.getRowCount());
     // The common case in one pass: every entry within the band. The magnitude
     // of each entry is kept for the scaling.

@@ -28,18 +28,10 @@ namespace engine::kernels {
 
 class MatrixScaling {
 public:
-    // The band of binary exponents around 0 within which products of reach
-    // factors (the order, and 3 for the eliminations, which divide each row by
-    // its pivot) stay within 2^±900, leaving more than a hundred bits of the
-    // double range for the sums, quotients and cancellation around them.
-    static int bandFor(uint64_t reach);
-    // The range test of the matrix formulas: whether a part of an entry
-    // (a Floating, or a part of a Complex) keeps them inside the range: a zero
-    // or a value that is not finite (which scaling cannot mend), or a double
-    // whose exponent lies within the band. Exact entries lie within 2^±64 of
-    // 1, inside every band. One part outside the band makes the whole matrix
-    // scaled.
-    static bool isOrdinary(double part, int band);
+    // Whether an entry keeps the matrix formulas inside the range: each part
+    // (a Floating, or a part of a Complex) within the band of
+    // support::isWithinMatrixBand. One entry outside the band makes the whole
+    // matrix scaled.
     static bool isOrdinary(const ElementPtr& entry, int band);
 
     // The scaling of a square matrix whose entries are all numbers (Integer,

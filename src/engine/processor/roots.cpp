@@ -9,6 +9,7 @@
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 
@@ -21,9 +22,7 @@ namespace {
 double cubeRoot(double v)
 {
     if (v == 0.0 || !std::isfinite(v)) return std::cbrt(v);
-    int exponent = 0;
-    std::frexp(v, &exponent);
-    const int shift = exponent / 3;
+    const auto shift = static_cast<int>(support::binaryExponentOf(v) / 3);
     const double scaled = std::ldexp(v, -3 * shift);
     const double root = std::cbrt(scaled);
     const double square = root * root;
@@ -44,8 +43,7 @@ double positiveRoot(double v, uint64_t index)
     if (index == 2) return std::sqrt(v);
     if (index == 3) return cubeRoot(v);
     const auto m = static_cast<double>(index);
-    int exponent = 0;
-    std::frexp(v, &exponent);
+    const int64_t exponent = support::binaryExponentOf(v);
     const int64_t shift = exponent / static_cast<int64_t>(index);  // |shift * index| <= |exponent|
     const double scaled = std::ldexp(v, static_cast<int>(-shift * static_cast<int64_t>(index)));
     const double estimate = std::pow(scaled, 1.0 / m);

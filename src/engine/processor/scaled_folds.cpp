@@ -1,7 +1,6 @@
 #include "engine/processor/scaled_folds.h"
 
 #include <algorithm>
-#include <cfloat>
 
 #include "engine/processor/processor_support.h"
 
@@ -73,16 +72,6 @@ ElementPtr finishScaled(Mean mean, const ScaledReal& x, uint64_t folded)
     return processor.mul(root, principalRootOfMinusOne);
 }
 
-// A part beyond the normal range, or so near its top that the modulus the
-// final step takes would overflow: an overflow or a lost digit on the way in
-// the double steps of the fold on elements.
-bool beyondNormalRange(const ScaledReal& x)
-{
-    return x.mantissa != 0.0 && (x.exponent < DBL_MIN_EXP || x.exponent >= DBL_MAX_EXP);
-}
-
-bool beyondNormalRange(const ScaledComplex& z) { return beyondNormalRange(z.real) || beyondNormalRange(z.imaginary); }
-
 bool isNumber(const ElementPtr& x) { return isReal(x) || (x->isType(ElementType::Complex) && !x->isInvalid()); }
 
 ComplexValue valueOfNumber(const ElementPtr& x)
@@ -152,7 +141,7 @@ std::optional<ElementPtr> complexFoldBeyondRange(const Fold& fold, std::span<con
         ScaledComplex term = ScaledComplex::of(value);
         if (harmonic) term = ScaledComplex::realOver(ScaledReal::of(1.0), term);
         running = !running ? term : fold.isProduct ? term.times(*running) : term.plus(*running);
-        leaves = leaves || beyondNormalRange(term) || beyondNormalRange(*running);
+        leaves = leaves || leavesNormalRange(term) || leavesNormalRange(*running);
     }
     if (!leaves || !running) return std::nullopt;
     const ComplexValue result = finishScaled(fold.mean, *running, entries.size());

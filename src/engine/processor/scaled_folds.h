@@ -6,7 +6,6 @@
 // from there on it is carried scaled, so that no intermediate value decides
 // the result, each step still rounding as it would with an unbounded exponent.
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -134,8 +133,7 @@ private:
     bool stepOnDoublesStaysInRange(double term, double accumulator)
     {
         const double result = isProduct ? term * accumulator : term + accumulator;
-        if (!std::isfinite(result)) return false;
-        if (isProduct && std::fabs(result) < DBL_MIN && term != 0.0 && accumulator != 0.0) return false;
+        if (!stepKeepsRange(result, isProduct, term != 0.0 && accumulator != 0.0)) return false;
         state = State::floating;
         floating = result;
         return true;

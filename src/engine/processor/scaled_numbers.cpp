@@ -1,6 +1,7 @@
 #include "engine/processor/scaled_numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -15,18 +16,6 @@ namespace {
 // from 2^-1074 to below 2^1100) is scaled to an infinity or a zero.
 constexpr int64_t kBeyondEveryScale = 2200;
 
-// An exponent beyond this bound makes a value an infinity or zero whatever its
-// mantissa; held there, a sum of two exponents stays far inside 64 bits.
-constexpr int64_t kExponentBound = int64_t{1} << 40;
-
-ScaledReal normalized(double x, int64_t exponent)
-{
-    if (x == 0.0) return {x, 0};
-    int shift = 0;
-    const double mantissa = std::frexp(x, &shift);
-    return {mantissa, std::clamp(exponent + shift, -kExponentBound, kExponentBound)};
-}
-
 }  // namespace
 
 double scaledBy(double x, int64_t exponent)
@@ -34,34 +23,12 @@ double scaledBy(double x, int64_t exponent)
     return std::ldexp(x, static_cast<int>(std::clamp(exponent, -kBeyondEveryScale, kBeyondEveryScale)));
 }
 
-double withoutPowerOfTwo(double x, int64_t& exponent)
-{
-    if (x == 0 || !std::isfinite(x)) return x;
-    int shift = 0;
-    const double mantissa = std::frexp(x, &shift);
-    exponent += shift;
-    return mantissa;
-}
-
-ScaledReal ScaledReal::of(double x) { return normalized(x, 0); }
-
-ScaledReal ScaledReal::times(const ScaledReal& other) const
-{
-    return normalized(mantissa * other.mantissa, exponent + other.exponent);
-}
-
-ScaledReal ScaledReal::reciprocal() const { return normalized(1.0 / mantissa, -exponent); }
-
+template <>
 ScaledReal ScaledReal::plus(const ScaledReal& other) const
 {
     ScaledSum sum(*this);
     sum.add(other);
     return sum.value();
-}
-
-ScaledReal ScaledReal::dividedBy(const ScaledReal& other) const
-{
-    return normalized(mantissa / other.mantissa, exponent - other.exponent);
 }
 
 ScaledComplex ScaledComplex::plus(const ScaledComplex& other) const
@@ -106,7 +73,7 @@ void ScaledSum::add(const ScaledReal& term)
     sum += scaledBy(term.mantissa, term.exponent - exponent);
 }
 
-ScaledReal ScaledSum::value() const { return normalized(sum, exponent); }
+ScaledReal ScaledSum::value() const { return ScaledReal::normalized(sum, exponent); }
 
 bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k)
 {
@@ -179,10 +146,9 @@ bool needsScaledModulus(double real, double imaginary)
 
 ScaledReal modulusOf(double real, double imaginary)
 {
-    int exponent = 0;
-    std::frexp(std::fmax(std::fabs(real), std::fabs(imaginary)), &exponent);
-    const double modulus = std::hypot(std::ldexp(real, -exponent), std::ldexp(imaginary, -exponent));
-    return normalized(modulus, exponent);
+    const int64_t exponent = binaryExponentOf(std::fmax(std::fabs(real), std::fabs(imaginary)));
+    const double modulus = std::hypot(scaledBy(real, -exponent), scaledBy(imaginary, -exponent));
+    return ScaledReal::normalized(modulus, exponent);
 }
 
 double naturalLogarithmOf(const ScaledReal& x)
@@ -204,6 +170,120 @@ double exponentialTimes(double factor, double a)
     const double k = std::nearbyint(exponent / kLn2.high);
     const double r = std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent));
     return scaledBy(factor * std::exp(r), static_cast<int64_t>(k));
+}
+
+void TermRange::addProduct(double x, double y)
+{
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        refuse();
+        return;
+    }
+    addTerm(x * y, x != 0.0 && y != 0.0);
+}
+
+// A normal term stays exact to its one rounding; a zero is a true zero only
+// where some factor is.
+void TermRange::addTerm(double term, bool factorsNonzero)
+{
+    if (!std::isfinite(term)) {
+        beyond = true;
+        return;
+    }
+    const double magnitude = std::fabs(term);
+    if (magnitude == 0.0 ? factorsNonzero : !(magnitude >= DBL_MIN && magnitude <= kLargestTerm)) beyond = true;
+    magnitudes += magnitude;
+}
+
+// Each product is its factors' mantissas multiplied, rounded once as the plain
+// product is, with the sum of their exponents apart. The largest is brought to
+// just below 2^1022 / 2^b, b the bits of the count, so that no partial sum of
+// the count of terms can overflow; a term can only underflow where it lies some
+// 2^2000 below the largest.
+double scaledDotProduct(std::span<const double> x, std::span<const double> y)
+{
+    const auto termOf = [&](std::size_t i, int64_t& exponent) {
+        exponent = 0;
+        return withoutPowerOfTwo(x[i], exponent) * withoutPowerOfTwo(y[i], exponent);
+    };
+    std::optional<int64_t> largest;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        int64_t exponent = 0;
+        if (termOf(i, exponent) != 0.0) largest = std::max(largest.value_or(exponent), exponent);
+    }
+    const int64_t shift =
+        largest ? DBL_MAX_EXP - 2 - static_cast<int64_t>(std::bit_width(x.size())) - *largest : int64_t{0};
+    double sum = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        int64_t exponent = 0;
+        const double mantissa = termOf(i, exponent);
+        const double term = scaledBy(mantissa, exponent + shift);
+        sum = i == 0 ? term : sum + term;
+    }
+    return scaledBy(sum, -shift);
+}
+
+ComplexValue scaledComplexDotProduct(std::span<const ComplexValue> x, std::span<const ComplexValue> y)
+{
+    const auto termOf = [&](std::size_t i) {
+        return ScaledComplex::of(x[i]).times(ScaledComplex::of({y[i].real, -y[i].imaginary}));
+    };
+    ScaledComplex sum = termOf(0);
+    for (std::size_t i = 1; i < x.size(); ++i) sum = sum.plus(termOf(i));
+    return sum.toValue();
+}
+
+// A sum of magnitudes (p = 1) forms no term beyond the values themselves and
+// never passes its own result. A higher power is judged by its bounds, without
+// forming it: with |v| in [2^(e-1), 2^e), |v|^p lies in [2^((e-1)p), 2^(ep)).
+// Where the lower bound lies below the normal range the term counts as lost
+// there, where the upper one passes the largest term as beyond it; otherwise
+// the upper bound stands for the term.
+void PowerSumRange::add(double v)
+{
+    if (!std::isfinite(v)) {
+        terms.refuse();
+    } else if (p == 2) {
+        terms.addTerm(v * v, v != 0.0);
+    } else if (p != 1 && v != 0.0) {
+        const int64_t e = binaryExponentOf(v);
+        const double lowest = static_cast<double>(e - 1) * static_cast<double>(p);
+        const double highest = static_cast<double>(e) * static_cast<double>(p);
+        if (lowest < DBL_MIN_EXP - 1) {
+            terms.addTerm(0.0, true);
+        } else if (highest > TermRange::kLargestTermExponent) {
+            terms.addTerm(HUGE_VAL, true);
+        } else {
+            terms.addTerm(std::ldexp(1.0, static_cast<int>(highest)), true);
+        }
+    }
+}
+
+double scaledPowerNorm(std::span<const double> values, uint64_t p)
+{
+    double largest = 0.0;
+    for (const double v : values) largest = std::max(largest, std::fabs(v));
+    if (largest == 0.0) return 0.0;
+    if (p == 2) {
+        const int64_t exponent = binaryExponentOf(largest);
+        double sum = 0.0;
+        for (const double v : values) {
+            const double part = scaledBy(v, -exponent);
+            sum += part * part;
+        }
+        return scaledBy(std::sqrt(sum), exponent);
+    }
+    const auto exponent = static_cast<double>(p);
+    double sum = 0.0;
+    for (const double v : values) sum += std::pow(std::fabs(v) / largest, exponent);
+    return largest * std::pow(sum, 1.0 / exponent);
+}
+
+// Products of this many bits of exponent leave more than a hundred bits of the
+// double range around them.
+int matrixBandFor(uint64_t reach)
+{
+    constexpr uint64_t kOrdinaryBits = 900;
+    return static_cast<int>(kOrdinaryBits / std::max<uint64_t>(reach, 1));
 }
 
 }  // namespace engine::support

@@ -1,12 +1,30 @@
 #pragma once
 
-// Doubles carried with their binary exponent apart, for running values whose
+// Numbers carried with their binary exponent apart, for values whose
 // intermediate sums, products or reciprocals may leave the double range while
-// the result they lead to does not. The mantissa keeps the 53 bits of a
-// double, and scaling by a power of two is exact, so every step rounds as it
-// would with an unbounded exponent.
+// the result they lead to does not, and the formulas built on them: complex
+// arithmetic and powers, moduli, roots and logarithms, sums, products and
+// means, norms and inner products, the matrix formulas, beta and gamma.
+//
+// One convention holds throughout: a value is mantissa * 2^exponent with the
+// mantissa in [0.5, 1) by magnitude (frexp's), and every binary exponent the
+// processor reads comes from withoutPowerOfTwo. Scaling by a power of two is
+// exact, so every step rounds as it would with an unbounded exponent.
+//
+// Each family of formulas has one range test, which tells where the plain
+// formula on doubles keeps its intermediates inside the range, so that the
+// scaling is paid for only where it is needed: isModeratePart (complex
+// products and quotients), powerLeavesModerateRange (complex negative
+// powers), needsScaledModulus (complex roots and logarithms), TermRange
+// (inner products and sums of squares), PowerSumRange (p-norms),
+// isWithinMatrixBand (the determinant and the inverse), stepKeepsRange and
+// leavesNormalRange (folds of real and of Complex entries).
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "engine/processor/accurate_reals.h"
 
@@ -17,28 +35,107 @@ namespace engine::support {
 double scaledBy(double x, int64_t exponent);
 
 // The mantissa of a finite x other than zero, in [0.5, 1) by magnitude, its
-// power of two added to exponent; any other x as it is.
-double withoutPowerOfTwo(double x, int64_t& exponent);
+// power of two added to exponent; any other x as it is. Every binary exponent
+// the processor reads is this one: x lies in [2^(e - 1), 2^e) by magnitude.
+inline double withoutPowerOfTwo(double x, int64_t& exponent)
+{
+    if (x == 0 || !std::isfinite(x)) return x;
+    int shift = 0;
+    const double mantissa = std::frexp(x, &shift);
+    exponent += shift;
+    return mantissa;
+}
 
-// mantissa * 2^exponent, the mantissa 0 or of magnitude in [0.5, 1).
-struct ScaledReal {
-    double mantissa = 0.0;
+// The exponent e of a finite x other than zero, |x| in [2^(e - 1), 2^e); 0 for
+// any other x.
+inline int64_t binaryExponentOf(double x)
+{
+    int64_t exponent = 0;
+    withoutPowerOfTwo(x, exponent);
+    return exponent;
+}
+
+// The arithmetic a scaled number needs of its mantissa: a double, or a
+// double-double (high + low) where the result must keep about twice the
+// double precision.
+namespace mantissas {
+
+inline double productOf(double a, double b) { return a * b; }
+inline DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b) { return support::productOf(a, b); }
+inline double quotientOf(double a, double b) { return a / b; }
+inline DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b) { return support::quotientOf(a, b); }
+inline double negated(double a) { return -a; }
+inline DoubleDouble negated(const DoubleDouble& a) { return negatedValue(a); }
+inline double rounded(double a) { return a; }
+inline double rounded(const DoubleDouble& a) { return a.high + a.low; }
+inline double one(double) { return 1.0; }
+inline DoubleDouble one(const DoubleDouble&) { return {1.0, 0.0}; }
+inline double leading(double a) { return a; }
+inline double leading(const DoubleDouble& a) { return a.high; }
+// a without its power of two, the high part deciding it for a double-double.
+using support::withoutPowerOfTwo;
+inline DoubleDouble withoutPowerOfTwo(const DoubleDouble& a, int64_t& exponent)
+{
+    const int64_t before = exponent;
+    const double high = support::withoutPowerOfTwo(a.high, exponent);
+    return {high, scaledBy(a.low, before - exponent)};
+}
+
+}  // namespace mantissas
+
+// mantissa * 2^exponent, the mantissa 0 or of magnitude in [0.5, 1) (for a
+// double-double, its high part), so that a value whose exponent leaves the
+// double range keeps its digits. Every product, quotient and reciprocal
+// rounds once, as it would on the mantissas with an unbounded exponent.
+template <typename Mantissa>
+struct Scaled {
+    Mantissa mantissa{};
     int64_t exponent = 0;
 
-    // A finite double, exactly.
-    static ScaledReal of(double x);
+    // A finite value, exactly.
+    static Scaled of(const Mantissa& x) { return normalized(x, 0); }
+    // x * 2^exponent, x finite.
+    static Scaled normalized(const Mantissa& x, int64_t exponent);
 
     // The nearest double, as scaledBy gives it.
-    double toDouble() const { return scaledBy(mantissa, exponent); }
-    // The product, rounded once, as the product of the two doubles would be.
-    ScaledReal times(const ScaledReal& other) const;
-    // 1 / x, rounded once; x is not 0.
-    ScaledReal reciprocal() const;
-    // The sum and the quotient, each rounded once as with an unbounded exponent.
-    ScaledReal plus(const ScaledReal& other) const;
-    ScaledReal dividedBy(const ScaledReal& other) const;
-    ScaledReal negated() const { return {-mantissa, exponent}; }
+    double toDouble() const { return scaledBy(mantissas::rounded(mantissa), exponent); }
+    Scaled times(const Scaled& other) const
+    {
+        return normalized(mantissas::productOf(mantissa, other.mantissa), exponent + other.exponent);
+    }
+    Scaled dividedBy(const Scaled& other) const
+    {
+        return normalized(mantissas::quotientOf(mantissa, other.mantissa), exponent - other.exponent);
+    }
+    // 1 / x; x is not 0.
+    Scaled reciprocal() const
+    {
+        return normalized(mantissas::quotientOf(mantissas::one(mantissa), mantissa), -exponent);
+    }
+    Scaled negated() const { return {mantissas::negated(mantissa), exponent}; }
+    // The sum, rounded once as with an unbounded exponent (of doubles only).
+    Scaled plus(const Scaled& other) const;
 };
+
+using ScaledReal = Scaled<double>;
+// A value to about twice the double precision whatever its exponent.
+using ScaledDoubleDouble = Scaled<DoubleDouble>;
+
+// An exponent beyond this bound makes a value an infinity or zero whatever its
+// mantissa; held there, a sum of two exponents stays far inside 64 bits.
+inline constexpr int64_t kScaledExponentBound = int64_t{1} << 40;
+
+template <typename Mantissa>
+Scaled<Mantissa> Scaled<Mantissa>::normalized(const Mantissa& x, int64_t exponent)
+{
+    if (mantissas::leading(x) == 0.0) return {x, 0};
+    int64_t shift = 0;
+    const Mantissa m = mantissas::withoutPowerOfTwo(x, shift);
+    return {m, std::clamp(exponent + shift, -kScaledExponentBound, kScaledExponentBound)};
+}
+
+template <>
+ScaledReal ScaledReal::plus(const ScaledReal& other) const;
 
 // A complex value whose parts are scaled reals, each with its own exponent, so
 // that a part far smaller than the other keeps its digits. The product and
@@ -123,5 +220,107 @@ double naturalLogarithmOf(const ScaledReal& x);
 // while the product may not: e^a = 2^k e^r with r = a - k ln 2 formed to
 // twice the working precision, the power of two applied last.
 double exponentialTimes(double factor, double a);
+
+// Floating formulas of vectors whose intermediate values may leave the double
+// range although the result does not: the squares of a vector's elements, the
+// products of an inner product, the powers of a p-norm. The operands are
+// scaled by exact powers of two into the middle of the range, the same formula
+// runs on them, and the result is scaled back. A power of two changes no
+// digit, so where no scaled value underflows each rounding is the one the
+// plain formula makes at ordinary magnitudes; only a result that itself lies
+// beyond the range overflows to an infinity, or underflows.
+//
+// Each scaled form has a test that tells whether the plain formula keeps its
+// intermediates inside the range, so that the scaling is paid for only where
+// it is needed. The tests answer no for values that are not finite: scaling
+// cannot mend them, and the plain formula decides what they give.
+
+// A sum of terms, each added as it comes: whether the plain sum would leave
+// the range, a term overflowing or underflowing (a nonzero term below the
+// normal range) or a partial sum overflowing. No for a value that is not
+// finite.
+class TermRange {
+public:
+    // The largest term and sum of magnitudes that leave every partial sum
+    // room below the largest double: 2^kLargestTermExponent.
+    static constexpr int kLargestTermExponent = 1020;
+    static constexpr double kLargestTerm = 0x1p1020;
+    // x y, as a term of a sum of products.
+    void addProduct(double x, double y);
+    // A term formed from factors that are all nonzero or not.
+    void addTerm(double term, bool factorsNonzero);
+    // A value that is not finite.
+    void refuse() { finite = false; }
+    bool leaves() const { return finite && (beyond || magnitudes > kLargestTerm); }
+
+private:
+    bool finite = true;
+    bool beyond = false;
+    double magnitudes = 0.0;
+};
+
+// The sum of x_i y_i over i, formed in increasing order of i; x and y have
+// the same size. Its terms for the test: TermRange::addProduct.
+double scaledDotProduct(std::span<const double> x, std::span<const double> y);
+
+// The sum of x_i conj(y_i) over i, formed in increasing order of i with the
+// textbook product, every part of every product and partial sum scaled; x and
+// y have the same size. Its terms for the test: TermRange::addProduct of each
+// product of a part of x_i with a part of y_i.
+ComplexValue scaledComplexDotProduct(std::span<const ComplexValue> x, std::span<const ComplexValue> y);
+
+// The p-th root of the sum of |v_i|^p, p at least 1. Its terms for the test:
+// PowerSumRange. For p = 2 (the Euclidean norm) the scaled form rounds as the
+// plain one; for other p it forms the sum relative to the largest magnitude,
+// whose term is then exactly 1, so that no p makes the terms leave the range.
+class PowerSumRange {
+public:
+    explicit PowerSumRange(uint64_t p) : p(p) {}
+    void add(double v);
+    bool leaves() const { return terms.leaves(); }
+
+private:
+    uint64_t p;
+    TermRange terms;
+};
+double scaledPowerNorm(std::span<const double> values, uint64_t p);
+
+// The range test of the matrix formulas (the determinant and the inverse):
+// where the exponent of every part of every entry lies within the band for
+// reach, products of reach factors (the order, or 3 for the eliminations,
+// which divide each row by its pivot) stay within 2^+-900, leaving more than
+// a hundred bits of the double range for the sums, quotients and
+// cancellation around them. A zero and a value that is not finite (which
+// scaling cannot mend) lie within every band; exact values lie within 2^+-64
+// of 1, inside every band.
+int matrixBandFor(uint64_t reach);
+inline bool isWithinMatrixBand(double part, int band)
+{
+    const int64_t exponent = binaryExponentOf(part);
+    return -band <= exponent && exponent <= band;
+}
+
+// The range test of the folds of real entries (sums, products, means), taken
+// on the result of the step on doubles: a sum that is finite, and a product
+// that is finite and, where no factor is zero, normal, rounds as it would
+// with an unbounded exponent.
+inline bool stepKeepsRange(double result, bool isProduct, bool factorsNonzero)
+{
+    if (!std::isfinite(result)) return false;
+    return !(isProduct && std::fabs(result) < DBL_MIN && factorsNonzero);
+}
+
+// The range test of the folds of Complex entries (sums, products, means): a
+// scaled term or running value with a part below the normal range, or so near
+// its top that the modulus a mean's final step takes would overflow, means
+// that the double steps of the fold on elements lose a digit or overflow.
+inline bool leavesNormalRange(const ScaledReal& x)
+{
+    return x.mantissa != 0.0 && (x.exponent < DBL_MIN_EXP || x.exponent >= DBL_MAX_EXP);
+}
+inline bool leavesNormalRange(const ScaledComplex& z)
+{
+    return leavesNormalRange(z.real) || leavesNormalRange(z.imaginary);
+}
 
 }  // namespace engine::support

@@ -2,9 +2,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/processor/floating_scaling.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_numbers.h"
 
 namespace engine {
 

@@ -95,6 +95,24 @@ TEST(GammaOfExactArguments, NearThePolesAndTheZerosOfTheLogarithm)
     });
 }
 
+// Down to 200 steps below 0 gamma comes from the recurrence, whose product
+// passes the largest double on the way and is carried with its exponent
+// apart. Values from a 300-bit reference, within two units in the last place.
+TEST(GammaOfExactArguments, ThroughTheRecurrenceBeyondTheDoubles)
+{
+    const auto trueGamma = &GeneralProcessor::trueGamma;
+    const auto lnGamma = &GeneralProcessor::lnGamma;
+    expectReferenceValues({
+        {"gamma(-100.5)", unary(trueGamma, rational(-201, 2)), {-3.3536908198076787e-159}},
+        {"gamma(-170.25)", unary(trueGamma, rational(-681, 4)), {-1.6938387496514192e-307}},
+        {"ln |gamma(-100.5)|", unary(lnGamma, rational(-201, 2)), {-364.90096830942736}},
+        {"ln |gamma(-170.25)|", unary(lnGamma, rational(-681, 4)), {-706.3666261465808}},
+        {"ln |gamma(-199.5)|", unary(lnGamma, rational(-399, 2)), {-859.4374736239331}},
+        {"ln |gamma(-200.2)|", unary(lnGamma, rational(-1001, 5)), {-862.616126465485}},
+        {"ln |gamma(-200 - 1/60)|", unary(lnGamma, rational(-12001, 60)), {-859.2255332763691}},
+    });
+}
+
 // Away from the poles the library's gamma of the nearest double is corrected
 // for the rest of the rounding, which at 100 is worth a hundred units.
 TEST(GammaOfExactArguments, ElsewhereTheRestOfTheRoundingCounts)
