@@ -187,30 +187,29 @@ std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
     return value;
 }
 
-// A negative power of a Complex with a Floating part, some part of whose
-// partial powers may leave the range: each part of every step is kept scaled,
-// so that a part far smaller than the other keeps its digits.
-bool takesScaledReciprocal(const Ptr& x, uint64_t k)
+// A Complex with a Floating part and finite parts, whose negative powers are
+// formed on scaled parts: conj(z)^k / (|z|^2)^k, the same steps whether or not
+// a partial power leaves the range, so that both round alike.
+bool takesScaledReciprocal(const Ptr& x)
 {
     if (!x->isType(ElementType::Complex)) return false;
     const auto& complex = as<Complex>(x);
     if (!complex.getReal()->isType(ElementType::Floating) && !complex.getImaginary()->isType(ElementType::Floating))
         return false;
-    return support::powerLeavesModerateRange(support::complexValueOf(x), k);
+    const support::ComplexValue z = support::complexValueOf(x);
+    return std::isfinite(z.real) && std::isfinite(z.imaginary);
 }
 
-// A Complex power whose parts both lie below the normal range (or are an exact
-// zero) has lost the digits that its reciprocal, which may well be an ordinary
-// double, needs.
-bool liesBelowNormalRange(const Ptr& z)
+// z^-k on scaled parts. An exact zero real part (z = iy) leaves an exact zero
+// where the product of exact factors does: the real part of an odd power, the
+// imaginary part of an even one.
+Ptr scaledReciprocalOfPower(GeneralProcessor& p, const Ptr& x, uint64_t k)
 {
-    if (!z->isType(ElementType::Complex)) return false;
-    const auto tiny = [](const Ptr& part) {
-        if (!part->isType(ElementType::Floating)) return support::isIntegerZero(part);
-        return std::fabs(as<Floating>(part).getValue()) < 0x1p-1020;
-    };
-    const auto& complex = as<Complex>(z);
-    return tiny(complex.getReal()) && tiny(complex.getImaginary());
+    const support::ComplexValue reciprocal = support::reciprocalOfPower(support::complexValueOf(x), k);
+    if (!support::isIntegerZero(as<Complex>(x).getReal())) return support::floatingComplexOf(p, reciprocal);
+    if ((k & 1) != 0)
+        return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, reciprocal.imaginary));
+    return support::makeFloating(p, reciprocal.real);
 }
 
 }  // namespace
@@ -296,9 +295,7 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     const bool invert = exponent < 0;
     if (invert && isZero(x)) throw InvalidValue("ZPOWN", context);
     if (support::isReal(x)) return realPowerOf(*this, x, exponent);
-    if (invert && takesScaledReciprocal(x, magnitudeOf(exponent)))
-        return support::floatingComplexOf(
-            *this, support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(exponent)));
+    if (invert && takesScaledReciprocal(x)) return scaledReciprocalOfPower(*this, x, magnitudeOf(exponent));
     bool extraFactor = false;
     if (invert) {
         // -(-2^63) does not exist: one factor is taken out and multiplied on at the end.
@@ -316,9 +313,7 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     }
     if (!invert) return r;
     if (extraFactor) r = mul(r, x);
-    if (!x->isType(ElementType::Complex) || !liesBelowNormalRange(r)) return inv(r);
-    return support::floatingComplexOf(
-        *this, support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(integerValue(n))));
+    return inv(r);
 }
 
 Ptr GeneralProcessor::floor(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(floor), x, Rounding::Down); }
