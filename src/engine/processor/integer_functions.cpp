@@ -187,31 +187,6 @@ std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
     return value;
 }
 
-// A Complex with a Floating part and finite parts, whose negative powers are
-// formed on scaled parts: conj(z)^k / (|z|^2)^k, the same steps whether or not
-// a partial power leaves the range, so that both round alike.
-bool takesScaledReciprocal(const Ptr& x)
-{
-    if (!x->isType(ElementType::Complex)) return false;
-    const auto& complex = as<Complex>(x);
-    if (!complex.getReal()->isType(ElementType::Floating) && !complex.getImaginary()->isType(ElementType::Floating))
-        return false;
-    const support::ComplexValue z = support::complexValueOf(x);
-    return std::isfinite(z.real) && std::isfinite(z.imaginary);
-}
-
-// z^-k on scaled parts. An exact zero real part (z = iy) leaves an exact zero
-// where the product of exact factors does: the real part of an odd power, the
-// imaginary part of an even one.
-Ptr scaledReciprocalOfPower(GeneralProcessor& p, const Ptr& x, uint64_t k)
-{
-    const support::ComplexValue reciprocal = support::reciprocalOfPower(support::complexValueOf(x), k);
-    if (!support::isIntegerZero(as<Complex>(x).getReal())) return support::floatingComplexOf(p, reciprocal);
-    if ((k & 1) != 0)
-        return support::setComplex(p, support::makeInteger(0), support::makeFloating(p, reciprocal.imaginary));
-    return support::makeFloating(p, reciprocal.real);
-}
-
 }  // namespace
 
 namespace support {
@@ -295,7 +270,8 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     const bool invert = exponent < 0;
     if (invert && isZero(x)) throw InvalidValue("ZPOWN", context);
     if (support::isReal(x)) return realPowerOf(*this, x, exponent);
-    if (invert && takesScaledReciprocal(x)) return scaledReciprocalOfPower(*this, x, magnitudeOf(exponent));
+    if (invert && support::hasFiniteFloatingPart(x))
+        return support::floatingReciprocalOfPower(*this, x, magnitudeOf(exponent));
     bool extraFactor = false;
     if (invert) {
         // -(-2^63) does not exist: one factor is taken out and multiplied on at the end.

@@ -166,15 +166,14 @@ ScaledDoubleDouble squaredModulusOf(const ScaledComplex& z)
 
 }  // namespace
 
-ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k)
+ScaledComplex scaledReciprocalOfPower(const ScaledComplex& z, uint64_t k)
 {
-    const ScaledComplex base = ScaledComplex::of(z);
-    const ScaledComplex numerator = powerOf(ScaledComplex{base.real, base.imaginary.negated()}, k,
+    const ScaledComplex numerator = powerOf(ScaledComplex{z.real, z.imaginary.negated()}, k,
                                             [](const ScaledComplex& a, const ScaledComplex& b) { return a.times(b); });
     // The denominator to twice the working precision: a rounding of |z|^2
     // would be magnified k times in its power.
     const ScaledDoubleDouble denominator =
-        powerOf(squaredModulusOf(base), k, [](const ScaledDoubleDouble& a, const ScaledDoubleDouble& b) {
+        powerOf(squaredModulusOf(z), k, [](const ScaledDoubleDouble& a, const ScaledDoubleDouble& b) {
             return normalized(productOf(a.mantissa, b.mantissa), a.exponent + b.exponent);
         });
     // A denominator whose exponent has reached the bound has lost its true
@@ -182,13 +181,18 @@ ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k)
     // bounds every part of the numerator) or, for a part other than zero, an
     // infinity, whatever that exponent is.
     const auto quotient = [&](const ScaledReal& part) {
-        if (denominator.exponent >= kExponentBound) return std::copysign(0.0, part.mantissa);
+        if (denominator.exponent >= kExponentBound) return ScaledReal{std::copysign(0.0, part.mantissa), 0};
         if (denominator.exponent <= -kExponentBound && part.mantissa != 0.0)
-            return std::copysign(HUGE_VAL, part.mantissa);
+            return ScaledReal{part.mantissa, kExponentBound};
         const DoubleDouble q = quotientOf({part.mantissa, 0.0}, denominator.mantissa);
-        return scaledBy(q.high + q.low, part.exponent - denominator.exponent);
+        return normalized(q.high + q.low, part.exponent - denominator.exponent);
     };
     return {quotient(numerator.real), quotient(numerator.imaginary)};
+}
+
+ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k)
+{
+    return scaledReciprocalOfPower(ScaledComplex::of(z), k).toValue();
 }
 
 double positiveRootOf(const ScaledReal& x, uint64_t n)

@@ -96,11 +96,14 @@ inline bool isModeratePart(double v)
 // every part of a partial power is a sum of products of k parts of z.
 bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k);
 
-// 1 / z^k for k >= 1 as conj(z)^k / (|z|^2)^k: the denominator is real and
-// a sum of squares, so it has no cancellation, and each part takes one real
-// quotient. Both powers are formed by square-and-multiply with the textbook
-// product, every step on scaled parts, so that each part of the result that
-// is an ordinary double keeps its digits beside a far larger other part.
+// 1 / z^k for a z other than 0 and k >= 1 as conj(z)^k / (|z|^2)^k: the
+// denominator is real and a sum of squares, so it has no cancellation, and
+// each part takes one real quotient; it is formed to twice the working
+// precision, so that each part of 1 / z rounds about once. Both powers are
+// formed by square-and-multiply, every step on scaled parts, so that each
+// part of the result that is an ordinary double keeps its digits beside a far
+// larger other part.
+ScaledComplex scaledReciprocalOfPower(const ScaledComplex& z, uint64_t k);
 ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k);
 
 // The positive n-th root of a positive x, for n of 2 and more, within about
