@@ -305,6 +305,37 @@ TEST(ComplexWholeRange, EachOrdinaryPartIsKeptBesideAFarLargerOne)
     }
 }
 
+// The reciprocal and the negative whole powers divide conj(z)^k by the power
+// of |z|^2 formed to twice the working precision: at ordinary magnitudes each
+// part of 1 / z and the imaginary part of z^-2 round about once, where the
+// reciprocal of the power lost three units in the last place on these
+// operands.
+// The references from mpmath at 300 bits, each part correctly rounded.
+TEST(ComplexWholeRange, ReciprocalsAndNegativePowersRoundEachPartAboutOnce)
+{
+    const auto inv = &GeneralProcessor::inv;
+    const std::vector<NormwiseCase> cases{
+        {"(-1.6004863689996156+0.630251166471968i)^-2", power(C(-1.6004863689996156, 0.630251166471968), -2),
+         0x1.fa5404fec9911p-3, 0x1.d7f4f0d8b463dp-3},
+        {"(0.5458692639984493-1.520971677980231i)^-2", power(C(0.5458692639984493, -1.520971677980231), -2),
+         -0x1.2ea545dbd947bp-2, 0x1.f2b564f1697f7p-3},
+        {"inv(-1.6004863689996156+0.630251166471968i)", unary(inv, C(-1.6004863689996156, 0.630251166471968)),
+         -0x1.14f4a73f9b537p-1, -0x1.b43f19b0d8e8dp-3},
+        {"inv(0.5458692639984493-1.520971677980231i)", unary(inv, C(0.5458692639984493, -1.520971677980231)),
+         0x1.ac1c9be9b2febp-3, 0x1.2a371185ee6b4p-1},
+    };
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label;
+        const auto& z = engine::as<engine::Complex>(result);
+        // The real part of z^-2 carries the rounding of a^2 - b^2 besides.
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, 2)) << c.label;
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, 1)) << c.label;
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
+}
+
 // A part of x / z whose dividend is the product of exact factors, one of them
 // zero, is that exact zero, as at ordinary magnitudes; so is the real part of
 // the tangent of an exact imaginary number.
@@ -321,6 +352,12 @@ TEST(ComplexWholeRange, ExactZeroPartsStayExact)
               "Complex(Floating 0, Floating -1.0000000000000001e+200)");
     EXPECT_EQ(describe(p.div(integer(1), complex(integer(0), floating(1e100)))),
               "Complex(Integer 0, Floating -1e-100)");
+    // The powers of an exact imaginary number alternate between the axes.
+    EXPECT_EQ(describe(p.nthPow(complex(integer(0), floating(2.0)), integer(-3))),
+              "Complex(Integer 0, Floating 0.125)");
+    EXPECT_EQ(describe(p.nthPow(complex(integer(0), floating(2.0)), integer(-2))), "Floating -0.25");
+    EXPECT_EQ(describe(p.nthPow(complex(integer(0), floating(1e-100)), integer(-3))),
+              "Complex(Integer 0, Floating 9.999999999999999e+299)");
     EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(400)))), "Complex(Integer 0, Floating 1)");
     EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(300)))), "Complex(Integer 0, Floating 1)");
     EXPECT_EQ(p.getFlags(), 0);
