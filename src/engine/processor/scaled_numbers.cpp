@@ -108,21 +108,6 @@ void ScaledSum::add(const ScaledReal& term)
 
 ScaledReal ScaledSum::value() const { return normalized(sum, exponent); }
 
-bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k)
-{
-    // With |v| in [2^(e-1), 2^e), |v|^k lies in [2^((e-1)k), 2^(ek)); in
-    // doubles, as k may be up to 2^63.
-    const auto beyond = [k](double part) {
-        if (part == 0.0) return false;
-        int exponent = 0;
-        std::frexp(part, &exponent);
-        const auto power = static_cast<double>(k);
-        return (exponent - 1) * power < -480.0 || exponent * power > 481.0;
-    };
-    if (!std::isfinite(z.real) || !std::isfinite(z.imaginary)) return false;
-    return beyond(z.real) || beyond(z.imaginary);
-}
-
 namespace {
 
 // x^k for k >= 1 by square-and-multiply, the first factor taken as it is.

@@ -92,10 +92,6 @@ inline bool isModeratePart(double v)
     return magnitude == 0.0 || (magnitude >= 0x1p-480 && magnitude <= 0x1p480);
 }
 
-// The same test for z^k and 1 / z^k, k >= 1, formed by square-and-multiply:
-// every part of a partial power is a sum of products of k parts of z.
-bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k);
-
 // 1 / z^k for a z other than 0 and k >= 1 as conj(z)^k / (|z|^2)^k: the
 // denominator is real and a sum of squares, so it has no cancellation, and
 // each part takes one real quotient; it is formed to twice the working
