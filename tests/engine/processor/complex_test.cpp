@@ -271,6 +271,25 @@ TEST(ComplexWholeRange, ResultsWithinFourUnitsWhateverTheSizeOfTheOperands)
     }
 }
 
+namespace {
+
+// Each case gives a Complex whose parts lie within the given units in the
+// last place of their own references, and raises no flag.
+void expectEachPartWithin(const std::vector<NormwiseCase>& cases, double realUnits, double imaginaryUnits)
+{
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label;
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, realUnits)) << c.label;
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, imaginaryUnits)) << c.label;
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
+}
+
+}  // namespace
+
 // Each part of a product, quotient, square or negative whole power that is an
 // ordinary double is kept, however far it lies below the other part. The
 // references from mpmath at 300 bits, each part correctly rounded; each part
@@ -294,15 +313,7 @@ TEST(ComplexWholeRange, EachOrdinaryPartIsKeptBesideAFarLargerOne)
         {"1e300/(1e-100+1e150i)", binary(div, F(1e300), C(1e-100, 1e150)), 0x1.bff2ee48e0531p-333,
          -0x1.38d352e5096afp+498},
     };
-    for (const auto& c : cases) {
-        GeneralProcessor p;
-        const ElementPtr result = c.call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label;
-        const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_TRUE(withinUnits(z.getReal(), c.real, 2)) << c.label;
-        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, 2)) << c.label;
-        EXPECT_EQ(p.getFlags(), 0) << c.label;
-    }
+    expectEachPartWithin(cases, 2, 2);
 }
 
 // The reciprocal and the negative whole powers divide conj(z)^k by the power
@@ -324,16 +335,8 @@ TEST(ComplexWholeRange, ReciprocalsAndNegativePowersRoundEachPartAboutOnce)
         {"inv(0.5458692639984493-1.520971677980231i)", unary(inv, C(0.5458692639984493, -1.520971677980231)),
          0x1.ac1c9be9b2febp-3, 0x1.2a371185ee6b4p-1},
     };
-    for (const auto& c : cases) {
-        GeneralProcessor p;
-        const ElementPtr result = c.call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label;
-        const auto& z = engine::as<engine::Complex>(result);
-        // The real part of z^-2 carries the rounding of a^2 - b^2 besides.
-        EXPECT_TRUE(withinUnits(z.getReal(), c.real, 2)) << c.label;
-        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, 1)) << c.label;
-        EXPECT_EQ(p.getFlags(), 0) << c.label;
-    }
+    // The real part of z^-2 carries the rounding of a^2 - b^2 besides.
+    expectEachPartWithin(cases, 2, 1);
 }
 
 // A part of x / z whose dividend is the product of exact factors, one of them
