@@ -153,6 +153,25 @@ std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const 
     return setComplex(p, real, part(y.im, quotient.imaginary));
 }
 
+bool hasFiniteFloatingPart(const ElementPtr& z)
+{
+    if (!isComplex(z)) return false;
+    const Parts parts = partsOf(z);
+    if (!isFloating(parts.re) && !isFloating(parts.im)) return false;
+    const ComplexValue value = complexValueOf(z);
+    return std::isfinite(value.real) && std::isfinite(value.imaginary);
+}
+
+ElementPtr floatingReciprocalOfPower(GeneralProcessor& p, const ElementPtr& z, uint64_t k)
+{
+    const ComplexValue reciprocal = reciprocalOfPower(complexValueOf(z), k);
+    const Parts parts = partsOf(z);
+    const bool imaginaryAxis = isIntegerZero(parts.re);
+    if (isIntegerZero(parts.im) || (imaginaryAxis && (k & 1) == 0)) return makeFloating(p, reciprocal.real);
+    if (imaginaryAxis) return setComplex(p, makeInteger(0), makeFloating(p, reciprocal.imaginary));
+    return floatingComplexOf(p, reciprocal);
+}
+
 }  // namespace support
 
 Ptr GeneralProcessor::re(const Ptr& x)

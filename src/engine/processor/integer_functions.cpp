@@ -187,32 +187,6 @@ std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
     return value;
 }
 
-// A negative power of a Complex with a Floating part, some part of whose
-// partial powers may leave the range: each part of every step is kept scaled,
-// so that a part far smaller than the other keeps its digits.
-bool takesScaledReciprocal(const Ptr& x, uint64_t k)
-{
-    if (!x->isType(ElementType::Complex)) return false;
-    const auto& complex = as<Complex>(x);
-    if (!complex.getReal()->isType(ElementType::Floating) && !complex.getImaginary()->isType(ElementType::Floating))
-        return false;
-    return support::powerLeavesModerateRange(support::complexValueOf(x), k);
-}
-
-// A Complex power whose parts both lie below the normal range (or are an exact
-// zero) has lost the digits that its reciprocal, which may well be an ordinary
-// double, needs.
-bool liesBelowNormalRange(const Ptr& z)
-{
-    if (!z->isType(ElementType::Complex)) return false;
-    const auto tiny = [](const Ptr& part) {
-        if (!part->isType(ElementType::Floating)) return support::isIntegerZero(part);
-        return std::fabs(as<Floating>(part).getValue()) < 0x1p-1020;
-    };
-    const auto& complex = as<Complex>(z);
-    return tiny(complex.getReal()) && tiny(complex.getImaginary());
-}
-
 }  // namespace
 
 namespace support {
@@ -296,9 +270,8 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     const bool invert = exponent < 0;
     if (invert && isZero(x)) throw InvalidValue("ZPOWN", context);
     if (support::isReal(x)) return realPowerOf(*this, x, exponent);
-    if (invert && takesScaledReciprocal(x, magnitudeOf(exponent)))
-        return support::floatingComplexOf(
-            *this, support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(exponent)));
+    if (invert && support::hasFiniteFloatingPart(x))
+        return support::floatingReciprocalOfPower(*this, x, magnitudeOf(exponent));
     bool extraFactor = false;
     if (invert) {
         // -(-2^63) does not exist: one factor is taken out and multiplied on at the end.
@@ -316,9 +289,7 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     }
     if (!invert) return r;
     if (extraFactor) r = mul(r, x);
-    if (!x->isType(ElementType::Complex) || !liesBelowNormalRange(r)) return inv(r);
-    return support::floatingComplexOf(
-        *this, support::reciprocalOfPower(support::complexValueOf(x), magnitudeOf(integerValue(n))));
+    return inv(r);
 }
 
 Ptr GeneralProcessor::floor(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(floor), x, Rounding::Down); }

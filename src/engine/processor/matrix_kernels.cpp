@@ -30,6 +30,30 @@ double ElementArithmetic::magnitude(const ElementPtr& x)
     return MatrixScaling::magnitudeOf(x).value_or(isNumber ? std::numeric_limits<double>::infinity() : 0.0);
 }
 
+std::optional<support::ComplexValue> ElementArithmetic::scalableValue(const ElementPtr& x)
+{
+    if (isReal(x)) {
+        const double value = toDouble(x);
+        if (isIntegerZero(x) || !std::isfinite(value)) return std::nullopt;
+        return support::ComplexValue{value, 0.0};
+    }
+    if (!x->isType(ElementType::Complex) || support::holdsNoValue(x)) return std::nullopt;
+    const auto& z = as<Complex>(x);
+    if (!isReal(z.getReal()) || !isReal(z.getImaginary()) || isIntegerZero(z.getReal()) ||
+        isIntegerZero(z.getImaginary()))
+        return std::nullopt;
+    const support::ComplexValue value = support::complexValueOf(x);
+    if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return std::nullopt;
+    return value;
+}
+
+bool ElementArithmetic::hasFloatingPart(const ElementPtr& x)
+{
+    if (!x->isType(ElementType::Complex)) return isFloating(x);
+    const auto& z = as<Complex>(x);
+    return isFloating(z.getReal()) || isFloating(z.getImaginary());
+}
+
 ElementPtr ElementArithmetic::timesPowerOfTwo(const ElementPtr& x, int64_t exponent)
 {
     const bool isNumber = isReal(x) || (x->isType(ElementType::Complex) && !support::holdsNoValue(x));

@@ -63,6 +63,14 @@ public:
     static double magnitude(const Value& x);
     Value floating(double x) { return support::makeFloating(processor, x); }
     Value timesPowerOfTwo(const Value& x, int64_t exponent);
+    // For the product of a Complex determinant on scaled parts: the value of
+    // a number (a real, or a Complex of reals) with finite parts and no exact
+    // zero, whose product with another such number on elements is the
+    // textbook product of their doubles; whether a part is Floating; and the
+    // Complex of two doubles.
+    static std::optional<support::ComplexValue> scalableValue(const Value& x);
+    static bool hasFloatingPart(const Value& x);
+    Value floatingComplex(const support::ComplexValue& z) { return support::floatingComplexOf(processor, z); }
 
     bool isZero(const Value& x) { return processor.isZero(x); }
     Value neg(const Value& x) { return processor.neg(x); }
@@ -458,11 +466,43 @@ Value eliminateBelowDiagonal(Arithmetic& arithmetic, Rows<Value>& w, Pivoting& p
     return sign;
 }
 
+// A step of a determinant's product on elements where a Complex takes part:
+// on scaled parts from a step that meets a Floating part on, while every
+// factor is a number without an exact zero; the Integer 0 absorbs it, and any
+// other factor takes the element step from the scaled product's value.
+// Whether the step is taken here.
+inline bool complexProductStep(ElementArithmetic& arithmetic, ElementPtr& product,
+                               std::optional<support::ScaledReal>& scaled,
+                               std::optional<support::ScaledComplex>& scaledComplex, const ElementPtr& factor)
+{
+    const auto isComplex = [](const ElementPtr& x) { return x->isType(ElementType::Complex); };
+    if (!scaledComplex && !isComplex(factor) && !isComplex(product)) return false;
+    const std::optional<support::ComplexValue> f = ElementArithmetic::scalableValue(factor);
+    if (f) {
+        std::optional<support::ScaledComplex> start = scaledComplex;
+        if (!start && scaled) start = support::ScaledComplex{*scaled, {}};
+        if (!start && (ElementArithmetic::hasFloatingPart(product) || ElementArithmetic::hasFloatingPart(factor)))
+            if (const auto p = ElementArithmetic::scalableValue(product)) start = support::ScaledComplex::of(*p);
+        if (start) {
+            scaledComplex = start->times(support::ScaledComplex::of(*f));
+            scaled.reset();
+            return true;
+        }
+    }
+    if (!scaledComplex) return false;
+    product = arithmetic.isIntegerZero(factor)
+                  ? factor
+                  : arithmetic.mul(arithmetic.floatingComplex(scaledComplex->toValue()), factor);
+    scaledComplex.reset();
+    return true;
+}
+
 // The determinant times 2^exponent: the sign times the diagonal left by the
 // elimination. Where a step of the product multiplies two real values, one of
 // them a Floating and neither the Integer 0, it is the double product of the
 // two, and from there the product is carried as a scaled real until a factor
-// of another kind meets it: no partial product leaves the range where the
+// of another kind meets it; where a Complex takes part, as a scaled complex
+// number (complexProductStep): no partial product leaves the range where the
 // determinant does not, and where the partial products stay in range the
 // digits are those of the plain product.
 template <typename Arithmetic, typename Value = typename Arithmetic::Value>
@@ -471,8 +511,12 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, Pivoting piv
     Value product = eliminateBelowDiagonal(arithmetic, w, pivoting);
     if (arithmetic.hasGivenUp()) return product;
     std::optional<support::ScaledReal> scaled;
+    [[maybe_unused]] std::optional<support::ScaledComplex> scaledComplex;
     for (size_t i = 0; i < w.size(); ++i) {
         const Value& factor = w[i][i];
+        if constexpr (std::is_same_v<Arithmetic, ElementArithmetic>) {
+            if (complexProductStep(arithmetic, product, scaled, scaledComplex, factor)) continue;
+        }
         const bool realFactor = arithmetic.isReal(factor) && !arithmetic.isIntegerZero(factor);
         const bool floatingStep =
             realFactor && (scaled || (arithmetic.isReal(product) && !arithmetic.isIntegerZero(product) &&
@@ -490,6 +534,14 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, Pivoting piv
             product = arithmetic.mul(product, factor);
         }
         scaled.reset();
+    }
+    if constexpr (std::is_same_v<Arithmetic, ElementArithmetic>) {
+        if (scaledComplex) {
+            const auto shifted = [&](const support::ScaledReal& x) {
+                return support::ScaledReal{x.mantissa, x.exponent + exponent}.toDouble();
+            };
+            return arithmetic.floatingComplex({shifted(scaledComplex->real), shifted(scaledComplex->imaginary)});
+        }
     }
     if (scaled)
         return arithmetic.floating(support::ScaledReal{scaled->mantissa, scaled->exponent + exponent}.toDouble());

@@ -185,6 +185,17 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
 // formula serves.
 std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const ElementPtr& x, const ElementPtr& z);
 
+// A Complex with a Floating part and finite parts: its reciprocal and negative
+// whole powers are formed on scaled parts (reciprocalOfPower in
+// scaled_numbers.h), the same steps whether or not a partial power leaves the
+// range, so that both round alike.
+bool hasFiniteFloatingPart(const ElementPtr& z);
+// 1 / z^k for such a z and k >= 1. An exact zero part leaves an exact zero
+// where the product of exact factors does: the imaginary part of every power
+// of a real z = x + 0i, the real part of an odd power of z = iy and the
+// imaginary part of an even one.
+ElementPtr floatingReciprocalOfPower(GeneralProcessor& p, const ElementPtr& z, uint64_t k);
+
 // An angle unit as the argument functions see it: its half and quarter turn
 // and its arctangent.
 struct TurnUnit {

@@ -107,7 +107,7 @@ ComplexValue finishScaled(Mean mean, const ScaledComplex& z, uint64_t folded)
     switch (mean) {
         case Mean::arithmetic: return ScaledComplex{z.real.dividedBy(n), z.imaginary.dividedBy(n)}.toValue();
         case Mean::harmonic: {
-            const ScaledComplex reciprocal = ScaledComplex::realOver(ScaledReal::of(1.0), z);
+            const ScaledComplex reciprocal = scaledReciprocalOfPower(z, 1);
             return ScaledComplex{reciprocal.real.times(n), reciprocal.imaginary.times(n)}.toValue();
         }
         case Mean::geometric: return principalRootOf(z, folded);
@@ -139,7 +139,7 @@ std::optional<ElementPtr> complexFoldBeyondRange(const Fold& fold, std::span<con
         if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return std::nullopt;
         if ((fold.isProduct || harmonic) && value.real == 0.0 && value.imaginary == 0.0) return std::nullopt;
         ScaledComplex term = ScaledComplex::of(value);
-        if (harmonic) term = ScaledComplex::realOver(ScaledReal::of(1.0), term);
+        if (harmonic) term = scaledReciprocalOfPower(term, 1);
         running = !running ? term : fold.isProduct ? term.times(*running) : term.plus(*running);
         leaves = leaves || leavesNormalRange(term) || leavesNormalRange(*running);
     }

@@ -75,41 +75,60 @@ void ScaledSum::add(const ScaledReal& term)
 
 ScaledReal ScaledSum::value() const { return ScaledReal::normalized(sum, exponent); }
 
-bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k)
+namespace {
+
+// x^k for k >= 1 by square-and-multiply, the first factor taken as it is.
+template <typename Scaled, typename Times>
+Scaled powerOf(Scaled base, uint64_t k, Times times)
 {
-    // With |v| in [2^(e-1), 2^e), |v|^k lies in [2^((e-1)k), 2^(ek)); in
-    // doubles, as k may be up to 2^63.
-    const auto beyond = [k](double part) {
-        if (part == 0.0) return false;
-        int exponent = 0;
-        std::frexp(part, &exponent);
-        const auto power = static_cast<double>(k);
-        return (exponent - 1) * power < -480.0 || exponent * power > 481.0;
+    std::optional<Scaled> power;
+    for (; k != 0; k >>= 1) {
+        if ((k & 1) != 0) power = power ? times(*power, base) : base;
+        if ((k >> 1) != 0) base = times(base, base);
+    }
+    return *power;
+}
+
+// |z|^2 of a z other than 0, its parts brought to the exponent of the larger
+// and their squares summed exactly but for a rounding near 2^-106: a part
+// lost in that scaling lies below 2^-1000 of the other.
+ScaledDoubleDouble squaredModulusOf(const ScaledComplex& z)
+{
+    const bool realLarger =
+        z.imaginary.mantissa == 0.0 || (z.real.mantissa != 0.0 && z.real.exponent >= z.imaginary.exponent);
+    const int64_t exponent = realLarger ? z.real.exponent : z.imaginary.exponent;
+    const double re = scaledBy(z.real.mantissa, z.real.exponent - exponent);
+    const double im = scaledBy(z.imaginary.mantissa, z.imaginary.exponent - exponent);
+    return ScaledDoubleDouble::normalized(sumOf(exactProductOf(re, re), exactProductOf(im, im)), 2 * exponent);
+}
+
+}  // namespace
+
+ScaledComplex scaledReciprocalOfPower(const ScaledComplex& z, uint64_t k)
+{
+    const ScaledComplex numerator = powerOf(ScaledComplex{z.real, z.imaginary.negated()}, k,
+                                            [](const ScaledComplex& a, const ScaledComplex& b) { return a.times(b); });
+    // The denominator to twice the working precision: a rounding of |z|^2
+    // would be magnified k times in its power.
+    const ScaledDoubleDouble denominator = powerOf(
+        squaredModulusOf(z), k, [](const ScaledDoubleDouble& a, const ScaledDoubleDouble& b) { return a.times(b); });
+    // A denominator whose exponent has reached the bound has lost its true
+    // exponent, but each quotient is a zero (the denominator's square root
+    // bounds every part of the numerator) or, for a part other than zero, an
+    // infinity, whatever that exponent is.
+    const auto quotient = [&](const ScaledReal& part) {
+        if (denominator.exponent >= kScaledExponentBound) return ScaledReal{std::copysign(0.0, part.mantissa), 0};
+        if (denominator.exponent <= -kScaledExponentBound && part.mantissa != 0.0)
+            return ScaledReal{part.mantissa, kScaledExponentBound};
+        const DoubleDouble q = quotientOf({part.mantissa, 0.0}, denominator.mantissa);
+        return ScaledReal::normalized(q.high + q.low, part.exponent - denominator.exponent);
     };
-    if (!std::isfinite(z.real) || !std::isfinite(z.imaginary)) return false;
-    return beyond(z.real) || beyond(z.imaginary);
+    return {quotient(numerator.real), quotient(numerator.imaginary)};
 }
 
 ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k)
 {
-    ScaledComplex base = ScaledComplex::of(z);
-    std::optional<ScaledComplex> power;
-    for (; k != 0; k >>= 1) {
-        if ((k & 1) != 0) power = power ? power->times(base) : base;
-        if ((k >> 1) != 0) base = base.times(base);
-    }
-    // A power whose exponent has reached the bound has lost its true
-    // exponent, but its reciprocal is an infinity or a zero whatever it is:
-    // the quotient is taken on the power brought near 1 and scaled back.
-    const int64_t shift = power->imaginary.mantissa == 0.0 || power->real.exponent > power->imaginary.exponent
-                              ? power->real.exponent
-                              : power->imaginary.exponent;
-    if (shift > -kBeyondEveryScale && shift < kBeyondEveryScale)
-        return ScaledComplex::realOver(ScaledReal::of(1.0), *power).toValue();
-    const ScaledComplex nearOne{{power->real.mantissa, power->real.exponent - shift},
-                                {power->imaginary.mantissa, power->imaginary.exponent - shift}};
-    const ComplexValue reciprocal = ScaledComplex::realOver(ScaledReal::of(1.0), nearOne).toValue();
-    return {scaledBy(reciprocal.real, -shift), scaledBy(reciprocal.imaginary, -shift)};
+    return scaledReciprocalOfPower(ScaledComplex::of(z), k).toValue();
 }
 
 double positiveRootOf(const ScaledReal& x, uint64_t n)

@@ -14,9 +14,8 @@
 // Each family of formulas has one range test, which tells where the plain
 // formula on doubles keeps its intermediates inside the range, so that the
 // scaling is paid for only where it is needed: isModeratePart (complex
-// products and quotients), powerLeavesModerateRange (complex negative
-// powers), needsScaledModulus (complex roots and logarithms), TermRange
-// (inner products and sums of squares), PowerSumRange (p-norms),
+// products and quotients), needsScaledModulus (complex roots and logarithms),
+// TermRange (inner products and sums of squares), PowerSumRange (p-norms),
 // isWithinMatrixBand (the determinant and the inverse), stepKeepsRange and
 // leavesNormalRange (folds of real and of Complex entries).
 
@@ -189,13 +188,14 @@ inline bool isModeratePart(double v)
     return magnitude == 0.0 || (magnitude >= 0x1p-480 && magnitude <= 0x1p480);
 }
 
-// The same test for z^k and 1 / z^k, k >= 1, formed by square-and-multiply:
-// every part of a partial power is a sum of products of k parts of z.
-bool powerLeavesModerateRange(const ComplexValue& z, uint64_t k);
-
-// 1 / z^k for k >= 1, z^k formed by square-and-multiply with the textbook
-// product (the first factor multiplied onto 1) and inverted as the real 1 over
-// it, every step on scaled parts.
+// 1 / z^k for a z other than 0 and k >= 1 as conj(z)^k / (|z|^2)^k: the
+// denominator is real and a sum of squares, so it has no cancellation, and
+// each part takes one real quotient; it is formed to twice the working
+// precision, so that each part of 1 / z rounds about once. Both powers are
+// formed by square-and-multiply, every step on scaled parts, so that each
+// part of the result that is an ordinary double keeps its digits beside a far
+// larger other part.
+ScaledComplex scaledReciprocalOfPower(const ScaledComplex& z, uint64_t k);
 ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k);
 
 // The positive n-th root of a positive x, for n of 2 and more, within about

@@ -48,8 +48,7 @@ Ptr negateMatrix(GeneralProcessor& p, const Matrix& matrix)
 Ptr invertComplex(GeneralProcessor& p, const Ptr& z)
 {
     if (p.isZero(z)) throw BadArgument("DIV_ZERO", PROCESSOR_CONTEXT(inv));
-    static const Ptr one = support::makeInteger(1);
-    if (auto reciprocal = support::realOverComplexBeyondRange(p, one, z)) return *reciprocal;
+    if (support::hasFiniteFloatingPart(z)) return support::floatingReciprocalOfPower(p, z, 1);
     const auto& complex = as<Complex>(z);
     const Ptr re = complex.getReal();
     const Ptr im = complex.getImaginary();

@@ -271,6 +271,25 @@ TEST(ComplexWholeRange, ResultsWithinFourUnitsWhateverTheSizeOfTheOperands)
     }
 }
 
+namespace {
+
+// Each case gives a Complex whose parts lie within the given units in the
+// last place of their own references, and raises no flag.
+void expectEachPartWithin(const std::vector<NormwiseCase>& cases, double realUnits, double imaginaryUnits)
+{
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label;
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, realUnits)) << c.label;
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, imaginaryUnits)) << c.label;
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
+}
+
+}  // namespace
+
 // Each part of a product, quotient, square or negative whole power that is an
 // ordinary double is kept, however far it lies below the other part. The
 // references from mpmath at 300 bits, each part correctly rounded; each part
@@ -294,15 +313,30 @@ TEST(ComplexWholeRange, EachOrdinaryPartIsKeptBesideAFarLargerOne)
         {"1e300/(1e-100+1e150i)", binary(div, F(1e300), C(1e-100, 1e150)), 0x1.bff2ee48e0531p-333,
          -0x1.38d352e5096afp+498},
     };
-    for (const auto& c : cases) {
-        GeneralProcessor p;
-        const ElementPtr result = c.call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label;
-        const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_TRUE(withinUnits(z.getReal(), c.real, 2)) << c.label;
-        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, 2)) << c.label;
-        EXPECT_EQ(p.getFlags(), 0) << c.label;
-    }
+    expectEachPartWithin(cases, 2, 2);
+}
+
+// The reciprocal and the negative whole powers divide conj(z)^k by the power
+// of |z|^2 formed to twice the working precision: at ordinary magnitudes each
+// part of 1 / z and the imaginary part of z^-2 round about once, where the
+// reciprocal of the power lost three units in the last place on these
+// operands.
+// The references from mpmath at 300 bits, each part correctly rounded.
+TEST(ComplexWholeRange, ReciprocalsAndNegativePowersRoundEachPartAboutOnce)
+{
+    const auto inv = &GeneralProcessor::inv;
+    const std::vector<NormwiseCase> cases{
+        {"(-1.6004863689996156+0.630251166471968i)^-2", power(C(-1.6004863689996156, 0.630251166471968), -2),
+         0x1.fa5404fec9911p-3, 0x1.d7f4f0d8b463dp-3},
+        {"(0.5458692639984493-1.520971677980231i)^-2", power(C(0.5458692639984493, -1.520971677980231), -2),
+         -0x1.2ea545dbd947bp-2, 0x1.f2b564f1697f7p-3},
+        {"inv(-1.6004863689996156+0.630251166471968i)", unary(inv, C(-1.6004863689996156, 0.630251166471968)),
+         -0x1.14f4a73f9b537p-1, -0x1.b43f19b0d8e8dp-3},
+        {"inv(0.5458692639984493-1.520971677980231i)", unary(inv, C(0.5458692639984493, -1.520971677980231)),
+         0x1.ac1c9be9b2febp-3, 0x1.2a371185ee6b4p-1},
+    };
+    // The real part of z^-2 carries the rounding of a^2 - b^2 besides.
+    expectEachPartWithin(cases, 2, 1);
 }
 
 // A part of x / z whose dividend is the product of exact factors, one of them
@@ -321,6 +355,12 @@ TEST(ComplexWholeRange, ExactZeroPartsStayExact)
               "Complex(Floating 0, Floating -1.0000000000000001e+200)");
     EXPECT_EQ(describe(p.div(integer(1), complex(integer(0), floating(1e100)))),
               "Complex(Integer 0, Floating -1e-100)");
+    // The powers of an exact imaginary number alternate between the axes.
+    EXPECT_EQ(describe(p.nthPow(complex(integer(0), floating(2.0)), integer(-3))),
+              "Complex(Integer 0, Floating 0.125)");
+    EXPECT_EQ(describe(p.nthPow(complex(integer(0), floating(2.0)), integer(-2))), "Floating -0.25");
+    EXPECT_EQ(describe(p.nthPow(complex(integer(0), floating(1e-100)), integer(-3))),
+              "Complex(Integer 0, Floating 9.999999999999999e+299)");
     EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(400)))), "Complex(Integer 0, Floating 1)");
     EXPECT_EQ(describe(p.tanRadian(complex(integer(0), integer(300)))), "Complex(Integer 0, Floating 1)");
     EXPECT_EQ(p.getFlags(), 0);

@@ -715,6 +715,16 @@ const std::vector<TrueValueCase>& trueValueCases()
            {-1.6762600473179226e+238, 9.048526561021666e+237},
            {1.6722080694344518e-11, -1.8702853900251352e-14},
            {-2.4590332034549104e+207, -1.778917037260893e+205}}}},
+        // Scaled to entries near 1, the pivots multiply to far below the
+        // smallest double before the scale brings the product back; the
+        // determinant is -(3e80 - 1e80i)(3e-160 - 1e-160i)(-1e-80 - 1e-80i)(2e120 + 3e120i).
+        {"4x4 Complex whose product of pivots leaves the range partway",
+         matrix({{complex(floating(3e80), floating(-1e80)), complex(floating(-2e40), floating(-1e40)), o, o},
+                 {o, o, complex(floating(3e-160), floating(-1e-160)), complex(floating(-2e-40), floating(-1e-40))},
+                 {o, complex(floating(-1e-80), floating(-1e-80)), complex(floating(1e200), floating(1e200)), o},
+                 {o, o, o, complex(floating(2e120), floating(3e120))}}),
+         {2.1999999999999997e-39, 4.6e-39},
+         {}},
     };
     return cases;
 }
