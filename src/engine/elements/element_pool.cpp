@@ -261,6 +261,22 @@ Chunk* chunkHolding(const char* memory)
     return memory < chunk->memory + chunk->bytes ? chunk : nullptr;
 }
 
+// The chunks of freed blocks visited in turn: blocks freed one after another
+// mostly lie in one chunk, which is asked first before the directory is
+// searched.
+class ChunkFinder {
+public:
+    Chunk* holding(const char* memory)
+    {
+        if (last == nullptr || memory < last->memory || memory >= last->memory + last->bytes)
+            last = chunkHolding(memory);
+        return last;
+    }
+
+private:
+    Chunk* last = nullptr;
+};
+
 // Each freed block in turn, read past the poison that guards it; the visit
 // may relink or free the block.
 template <typename Visit>
@@ -278,9 +294,10 @@ void forEachFreeBlock(const std::size_t& index, Visit&& visit)
 void countFreeBlocksByChunk()
 {
     for (Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) chunk->freeBlocks = 0;
+    ChunkFinder finder;
     for (std::size_t index = 0; index < sizeClasses.size(); ++index)
         forEachFreeBlock(index, [&](FreeBlock* block) {
-            if (Chunk* const chunk = chunkHolding(reinterpret_cast<char*>(block))) ++chunk->freeBlocks;
+            if (Chunk* const chunk = finder.holding(reinterpret_cast<char*>(block))) ++chunk->freeBlocks;
             markUnusable(block, blockBytes(index));
         });
 }
@@ -305,8 +322,9 @@ std::size_t relinkKeptFreeBlocks(bool& gaveBack)
     std::size_t kept = 0;
     for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
         FreeBlock* keptBlocks = nullptr;
+        ChunkFinder finder;
         forEachFreeBlock(index, [&](FreeBlock* block) {
-            const Chunk* const chunk = chunkHolding(reinterpret_cast<char*>(block));
+            const Chunk* const chunk = finder.holding(reinterpret_cast<char*>(block));
             if (chunk == nullptr) {
                 ::operator delete(block);
                 gaveBack = true;
