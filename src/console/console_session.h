@@ -213,8 +213,6 @@ private:
     HandlerAnswer handleSingleCommand(const std::string& word);
     // Names a new JSON file, remembers the name and writes the file: 0 or 1.
     int32_t writeJsonToNewFile();
-    // The same; memory running out on the way answers 1, as a file not written.
-    int32_t writeJsonOrRefuse();
     // The same, with the memory set aside for drawing and once more after
     // room was made; memory running out even then throws std::bad_alloc.
     int32_t writeJsonMakingRoom();

@@ -285,16 +285,6 @@ int32_t ConsoleSession::writeJsonToNewFile()
     return writeStateJsonFile(state(), formatter, currentAngleMode, lastJsonFileName);
 }
 
-int32_t ConsoleSession::writeJsonOrRefuse()
-{
-    try {
-        return writeJsonToNewFile();
-    } catch (const std::bad_alloc&) {
-        // No file was written: the name or the document did not fit in memory.
-        return 1;
-    }
-}
-
 int32_t ConsoleSession::writeJsonFile()
 {
     try {
