@@ -99,10 +99,11 @@ public:
 
     // Runs one input line in the current screen mode. While the memory set
     // aside for drawing cannot be taken back, even once room was made, a
-    // calculator line that may add to what memory holds is refused; exit, screen switches, one-word commands,
-    // configuration lines, lines of words that only remove entries and the reset question with its answer still run.
-    // Never lets an exception out: an unexpected one is shown, waits for a key and sets the status word to exit and
-    // fatal.
+    // calculator line that may add to what memory holds is refused; exit,
+    // screen switches, one-word commands, configuration lines, lines of words
+    // that only remove entries and the reset question with its answer still
+    // run. Never lets an exception out: an unexpected one is shown, waits for
+    // a key and sets the status word to exit and fatal.
     void processLine(const std::string& line);
     // A line that memory cannot hold, refused as a whole before any word of
     // it runs: "ERROR" and "TOO_LRGE", and a question waiting for an answer is
@@ -114,8 +115,9 @@ public:
     // The one way to make room when memory ran out after a line was read:
     // the undo history gives up its steps, oldest first, keeping the snapshot
     // shown (memory for the stack and its screen comes before memory for
-    // undo); the element pool gives back its free memory; the memory set aside
-    // for drawing is taken back, unless it is lent to what ran out.
+    // undo); the element pool gives back its free memory, and the heap its
+    // free top; the memory set aside for drawing is taken back, unless it is
+    // lent to what ran out.
     void makeRoom();
     // Runs the work; when memory runs out on the way, makes room and runs it
     // once more, which may throw again: also when no memory was given up, as
