@@ -691,8 +691,11 @@ def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, di
     expect(refused, "a refused literal")
     full = stack_depth_shown(drawn[refused[0]])
     expect(full > 1000, f"{full} entries before memory ran out")
-    # Later lines are refused as well; none loses an entry.
-    expect_equal(message_lines(drawn[-2]), [" [!] PUSH", TOO_LARGE], "message after the last line")
+    # Later lines are refused as well, at a literal or, when the heap's free
+    # pieces that are left lie too scattered for the line's words, whole; none
+    # loses an entry.
+    expect(message_lines(drawn[-2]) in ([PUSH_TITLE, TOO_LARGE], [LINE_TITLE, TOO_LARGE]),
+           f"message after the last line: {message_lines(drawn[-2])}")
     last = stack_depth_shown(drawn[-2])
     expect(last >= full, f"{last} entries at the end, {full} at the first refusal")
     expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in drawn[-2]), "1 on top of the stack")
@@ -719,13 +722,14 @@ class Filling:
     refused (None for literals alone). `first` lines come before the filling
     and leave `bottom` at the bottom of the stack, `shown` come after memory
     ran out; `sizes` picks the sizes of memory it runs at from those of the
-    sweep. `batch_line`, when given, fills the same stack in a batch run."""
+    sweep. `batch_line`, when given, fills the same stack in a batch run, and
+    `batch_entries` are all the entries its lines may leave."""
 
     def __init__(self, name, line, entries, builder=None, first=(), bottom=(), shown=(), sizes=lambda sizes: sizes,
-                 batch_line=None):
+                 batch_line=None, batch_entries=()):
         self.name, self.line, self.entries, self.builder = name, line, entries, builder
         self.first, self.bottom, self.shown = list(first), list(bottom), list(shown)
-        self.sizes, self.batch_line = sizes, batch_line
+        self.sizes, self.batch_line, self.batch_entries = sizes, batch_line, set(batch_entries)
 
 
 def numbers(row, count=1000):
@@ -736,8 +740,23 @@ def integers(row):
     return " ".join(str(n) for n in numbers(row))
 
 
+UNIT_MATRIX_ORDERS = range(2, 13)
+
+
 def unit_matrix_lines(row):
-    return " ".join(f"{2 + (row + n) % 11} mkumat" for n in range(20))
+    return " ".join(f"{UNIT_MATRIX_ORDERS[(row + n) % len(UNIT_MATRIX_ORDERS)]} mkumat" for n in range(20))
+
+
+def unit_matrix(order):
+    """A unit matrix as the document writes it."""
+    return "[" + ", ".join("[" + ", ".join("1" if column == row else "0" for column in range(order)) + "]"
+                           for row in range(order)) + "]"
+
+
+# What a line of unit matrices may leave: a matrix built, or the order of one
+# that memory could not hold.
+UNIT_MATRIX_LINE_ENTRIES = [*(("Matrix", unit_matrix(order)) for order in UNIT_MATRIX_ORDERS),
+                            *(("Integer", str(order)) for order in UNIT_MATRIX_ORDERS)]
 
 
 # A matrix and a tuple whose texts are far larger than any buffer the JSON
@@ -746,10 +765,8 @@ LARGE_MATRIX_ORDER = 150
 LARGE_TUPLE_LENGTH = 20_000
 LARGE_MATRIX_AND_TUPLE = [f"{LARGE_MATRIX_ORDER} mkumat",
                           " ".join(str(n) for n in range(LARGE_TUPLE_LENGTH)) + f" {LARGE_TUPLE_LENGTH} mrtup"]
-LARGE_MATRIX_ROWS = ("[" + ", ".join("1" if column == row else "0" for column in range(LARGE_MATRIX_ORDER)) + "]"
-                     for row in range(LARGE_MATRIX_ORDER))
 LARGE_MATRIX_AND_TUPLE_TEXTS = [
-    ("Matrix", "[" + ", ".join(LARGE_MATRIX_ROWS) + "]"),
+    ("Matrix", unit_matrix(LARGE_MATRIX_ORDER)),
     ("Tuple[Row]", "[" + ", ".join(str(n) for n in range(LARGE_TUPLE_LENGTH)) + "]"),
 ]
 
@@ -771,7 +788,7 @@ FILLINGS = [
     # where memory cannot hold the tuple beside the matrix.
     Filling("a large matrix and tuple", integers, 1000, first=LARGE_MATRIX_AND_TUPLE,
             bottom=LARGE_MATRIX_AND_TUPLE_TEXTS, sizes=lambda sizes: sizes[1:] if sizes[0] < 8 else sizes,
-            batch_line=unit_matrix_lines),
+            batch_line=unit_matrix_lines, batch_entries=UNIT_MATRIX_LINE_ENTRIES),
 ]
 # Filler lines typed after the first one memory could not hold, and typed
 # ahead of their screens while filling.
@@ -939,21 +956,23 @@ def sweep_point(program, directory, filling, mib, fresh):
 
 def check_filling(filling, filler, drawn):
     """The screens before and after each filler line: every entry kept, and
-    every line either taken whole or refused for want of memory under its
-    own title. Memory may come back once the history gave up its steps, so
-    that a later line is taken again. The depth at the end."""
+    every line either taken whole or refused for want of memory, whole or at
+    a word under that word's own title. The depth at the end."""
     titles = {PUSH_TITLE, LINE_TITLE, filling.builder}
     depths = [stack_depth_shown(screen) for screen in drawn]
-    for number, (line, before, screen, earlier, later) in enumerate(zip(filler, drawn, drawn[1:], depths, depths[1:])):
+    for number, (line, screen, earlier, later) in enumerate(zip(filler, drawn[1:], depths, depths[1:])):
         title, state = message_lines(screen)
         added = later - earlier
-        # A line is refused whole when the memory set aside for drawing cannot
-        # be taken back whole even after the undo history gave up every step:
-        # the line ran no word. Until a line frees memory it cannot come back,
-        # so every later filler line is refused whole as well.
-        if message_lines(before) == [LINE_TITLE, TOO_LARGE]:
-            expect(title == LINE_TITLE, f"filler line {number} ran its words ({title.strip()}) after the line before "
-                   "was refused whole")
+        # Each line is judged by its own screen alone, whatever the line before
+        # did. A line is refused whole, running no word, when the room made for
+        # it (the undo history's steps, the pool's empty chunks, the heap's
+        # free top and its small free pieces merged) still leaves no place for
+        # its words or for the memory set aside for drawing. Drawing the next
+        # screen gives that memory back and takes it again, and where it lands
+        # among the heap's free pieces, like where the pool's mappings and the
+        # heap lie, differs from run to run: so the next line may be refused
+        # whole again, or run its words until one is refused under its own
+        # title, or be taken whole once the history's memory came back.
         if state == READY:
             expect(added == filling.entries,
                    f"filler line {number} taken, {added} of its {filling.entries} entries added")
@@ -1069,23 +1088,38 @@ def batch_faults(program, directory, filling, mib):
         runs[options] = subprocess.run(program.command([options, "--", *lines], memory_mib=mib), cwd=place,
                                        env=dict(os.environ, TZ="UTC"), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                        stderr=subprocess.PIPE, timeout=END_WAIT_SECONDS)
-    faults = []
     printed, written = runs["-dj"], runs["-j"]
     if (printed.returncode, printed.stdout) != (0, b"json\n") or not printed.stderr.startswith(b"\n"):
         return [f"batch -dj: status {printed.returncode}, {printed.stderr[-80:]!r}"]
     try:
-        stack = entries(parse_document(printed.stderr.decode("utf-8"))["stack"])
+        faults = batch_stack_faults("-dj", filling, lines, printed.stderr.decode("utf-8"))
     except (Failure, ValueError) as error:
         return [f"batch -dj: the document {error}, ending {printed.stderr[-80:]!r}"]
-    if stack[:len(filling.bottom)] != filling.bottom:
-        faults.append(f"batch -dj: the bottom of the stack {[(kind, text[:40]) for kind, text in stack[:2]]}")
-    if len(stack) >= len(lines) * 20:
-        faults.append(f"batch -dj: memory did not run out, {len(stack)} entries")
     names = os.listdir(os.path.join(directory, "-j"))
     if written.returncode != 0 or len(names) != 1 or written.stderr != f"\nJSON OUTPUT\nout: {names[0]}\n".encode():
-        faults.append(f"batch -j: status {written.returncode}, files {names}, {written.stderr[-80:]!r}")
-    elif stack_in_file(os.path.join(directory, "-j"), names[0]) != stack:
-        faults.append("batch -j: the file holds another stack than -dj printed")
+        return [*faults, f"batch -j: status {written.returncode}, files {names}, {written.stderr[-80:]!r}"]
+    with open(os.path.join(directory, "-j", names[0]), encoding="utf-8") as file:
+        text = file.read()
+    try:
+        return [*faults, *batch_stack_faults("-j", filling, lines, text)]
+    except (Failure, ValueError) as error:
+        return [*faults, f"batch -j: the file {error}, ending {text[-80:]!r}"]
+
+
+def batch_stack_faults(options, filling, lines, document):
+    """What is wrong with the stack a batch run of the lines left in its document."""
+    # How far the lines get once memory ran out, and so the stack at the end,
+    # depends on where the pool's mappings and the heap lie, which differs
+    # from run to run: two runs of the same lines need not end alike. Each
+    # holds the bottom, then only what the lines make.
+    stack, faults = stack_in(document), []
+    if stack[:len(filling.bottom)] != filling.bottom:
+        faults.append(f"batch {options}: the bottom of the stack {[(kind, text[:40]) for kind, text in stack[:2]]}")
+    if len(stack) >= len(lines) * 20:
+        faults.append(f"batch {options}: memory did not run out, {len(stack)} entries")
+    strangers = [entry for entry in stack[len(filling.bottom):] if entry not in filling.batch_entries]
+    if strangers:
+        faults.append(f"batch {options}: entries no line makes {[(kind, text[:40]) for kind, text in strangers[:2]]}")
     return faults
 
 
