@@ -189,18 +189,18 @@ Ptr polarParts(GeneralProcessor& p, const PolarModulus& modulus, const UnitParts
 }
 
 // r e^(i theta) to the power c + id, by the polar form:
-// modulus r^c e^(-d theta), angle c theta + d ln r. The complex base multiplies
-// and adds its real parts with the scalar forms.
-Ptr complexPowerOfComplex(GeneralProcessor& p, const Ptr& base, const Complex& exponent)
+// modulus r^c e^(-d theta), angle c theta + d ln r. A complex base multiplies
+// and adds its real parts with the scalar forms, any other base with the
+// generic ones.
+Ptr polarPower(GeneralProcessor& p, const Ptr& r, const Ptr& theta, const Complex& exponent, Form multiply,
+               Form addition)
 {
-    const Ptr r = p.abs(base);
-    const Ptr theta = p.argRadian(base);
     const Ptr c = exponent.getReal();
     const Ptr d = exponent.getImaginary();
-    const Ptr dL = p.mulScalar(d, p.loge(r));
-    const Ptr angle = p.addScalar(p.mulScalar(c, theta), dL);
+    const Ptr dL = (p.*multiply)(d, p.loge(r));
+    const Ptr angle = (p.*addition)((p.*multiply)(c, theta), dL);
     const UnitParts unit{p.cosRadian(angle), p.sinRadian(angle)};
-    return polarParts(p, {r, c, p.mulScalar(p.neg(d), theta)}, unit, &GeneralProcessor::mulScalar);
+    return polarParts(p, {r, c, (p.*multiply)(p.neg(d), theta)}, unit, multiply);
 }
 
 // A real base b to the power c + id: modulus |b|^c (times e^(-d pi) for a
@@ -236,7 +236,9 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
     support::requireReadable(PROCESSOR_CONTEXT(powComplex), base, exponent);
     const bool complexBase = base->isType(ElementType::Complex);
     const bool complexExponent = exponent->isType(ElementType::Complex);
-    if (complexBase && complexExponent) return complexPowerOfComplex(*this, base, as<Complex>(exponent));
+    if (complexBase && complexExponent)
+        return polarPower(*this, abs(base), argRadian(base), as<Complex>(exponent), &GeneralProcessor::mulScalar,
+                          &GeneralProcessor::addScalar);
     if (complexBase) {
         if (const auto root = support::principalRootForm(*this, base, exponent)) return *root;
         const Ptr r = abs(base);
@@ -245,7 +247,11 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
                           &GeneralProcessor::mul);
     }
     if (complexExponent && support::isReal(base)) return realPowerOfComplex(*this, base, as<Complex>(exponent));
-    if (complexExponent) return complexPowerOfComplex(*this, base, as<Complex>(exponent));
+    if (complexExponent) {
+        const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
+        return polarPower(*this, abs(base), theta, as<Complex>(exponent), &GeneralProcessor::mul,
+                          &GeneralProcessor::add);
+    }
     support::rejectType(PROCESSOR_CONTEXT(powComplex));
 }
 
