@@ -87,6 +87,12 @@ Ptr complexRoot(GeneralProcessor& p, const Ptr& x, const Ptr& n)
     const int64_t index = as<Integer>(n).getValue();
     const uint64_t magnitude = index < 0 ? 0 - static_cast<uint64_t>(index) : static_cast<uint64_t>(index);
     const auto z = support::ScaledComplex::of(support::complexValueOf(x));
+    // Off the real axis 1 / sqrt(z) is sqrt(1 / z): each part of 1 / z rounds
+    // about once, and the square root keeps them, where the reciprocal of the
+    // root would add the rounding of the root's modulus to each part.
+    if (index == -2 && z.imaginary.mantissa != 0.0)
+        return support::floatingComplexOf(
+            p, support::principalSquareRootOf(support::scaledReciprocalOfPower(z, 1)).toValue());
     const support::ScaledComplex root =
         magnitude == 1 ? z : support::scaledPrincipalRootOf(z, std::min(magnitude, kLargestIndex));
     const support::ScaledComplex result = index < 0 ? support::scaledReciprocalOfPower(root, 1) : root;
