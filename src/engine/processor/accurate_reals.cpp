@@ -165,6 +165,19 @@ DoubleDouble logarithmOfOnePlus(const DoubleDouble& a)
     return twiceAtanh(quotientOf(a, sumOf({2.0, 0.0}, a)));
 }
 
+bool isModulusNearOne(double a, double b)
+{
+    const double larger = std::fmax(std::fabs(a), std::fabs(b));
+    return larger >= 0.5 && larger <= 2.0;
+}
+
+double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale)
+{
+    const DoubleDouble excess = sumOf(sumOf(exactProductOf(a, a), {-1.0, 0.0}), exactProductOf(b, b));
+    const DoubleDouble logarithm = productOf(logarithmOfOnePlus(excess), scale);
+    return 0.5 * (logarithm.high + logarithm.low);
+}
+
 DoubleDouble multipleOfLn2(int k)
 {
     const auto multiple = static_cast<double>(k);

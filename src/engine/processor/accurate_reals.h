@@ -89,6 +89,15 @@ double inverseTanhBeyondUnit(const UnitDistances& x);
 // logarithm itself), elsewhere the library's logarithm of the double.
 double logarithm(const UnitDistances& x, double (*library)(double), const DoubleDouble& reciprocalOfLogBase);
 
+// ln |z| for z = a + ib of a modulus near 1, times a scale (the reciprocal
+// of the natural logarithm of a base): half of ln(1 + (a^2 + b^2 - 1)), the
+// difference formed from exact squares and its logarithm to about twice the
+// working precision, so that the result rounds about once however small it
+// is. The test tells where it is used: the larger part between 1/2 and 2,
+// where the logarithm of the rounded modulus would magnify its rounding.
+bool isModulusNearOne(double a, double b);
+double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale);
+
 // base^exponent for an exact positive base (Integer or Rational) and any real
 // exponent as high + low. Within 2^-20 of 1 the power is exp(y ln(1 + d)) with
 // d = base - 1 formed exactly and its logarithm kept to about twice the working

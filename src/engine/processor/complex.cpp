@@ -132,25 +132,27 @@ ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z)
     return setComplex(p, real, makeFloating(p, z.imaginary));
 }
 
-// A part of x/z is the quotient of the product of x with a part of z: where
-// both factors are exact and one is zero, the product is the exact zero, which
-// the division returns unchanged.
+// x/z as x times the reciprocal kernel's 1/z, each part rounded once more, so
+// that it agrees with z inv x * to the last bit; on scaled parts, so that
+// nothing leaves the range on the way. Where x is exact and a part of z an
+// exact zero, that part of the quotient is the exact zero the product of the
+// exact factors is; a Floating x makes every part Floating.
 std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const ElementPtr& x, const ElementPtr& z)
 {
     if (!isReal(x)) return std::nullopt;
+    const bool floatingDividend = isFloating(x) && std::isfinite(realToDouble(x));
+    if (!hasFiniteFloatingPart(z) && !floatingDividend) return std::nullopt;
+    const ComplexValue divisor = complexValueOf(z);
+    if (!std::isfinite(divisor.real) || !std::isfinite(divisor.imaginary)) return std::nullopt;
     const Parts y = partsOf(z);
-    FloatingParts parts;
-    parts.add(x);
-    parts.add(y.re);
-    parts.add(y.im);
-    if (!parts.needScaling()) return std::nullopt;
-    const ComplexValue quotient =
-        ScaledComplex::realOver(ScaledReal::of(realToDouble(x)), ScaledComplex::of(complexValueOf(z))).toValue();
-    const auto part = [&](const Ptr& factor, double value) {
-        return !isFloating(x) && isExactZero(factor) ? makeInteger(0) : makeFloating(p, value);
+    const ScaledComplex reciprocal = scaledReciprocalOfPower(ScaledComplex::of(divisor), 1);
+    const ScaledReal factor = ScaledReal::of(realToDouble(x));
+    const auto part = [&](const Ptr& divisorPart, const ScaledReal& reciprocalPart) {
+        if (!isFloating(x) && isExactZero(divisorPart)) return makeInteger(0);
+        return makeFloating(p, factor.times(reciprocalPart).toDouble());
     };
-    const Ptr real = part(y.re, quotient.real);
-    return setComplex(p, real, part(y.im, quotient.imaginary));
+    const Ptr real = part(y.re, reciprocal.real);
+    return setComplex(p, real, part(y.im, reciprocal.imaginary));
 }
 
 bool hasFiniteFloatingPart(const ElementPtr& z)

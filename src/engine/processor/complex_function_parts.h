@@ -17,8 +17,10 @@ namespace engine::support {
 // road forms.
 std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x);
 
-// Whether e^a passes the largest double (a finite).
-bool exponentialOverflows(double a);
+// A power whose exponent is the reciprocal of a whole number 1/n (-1/n) as
+// the principal n-th (-n-th) root, the form that keeps every part of the
+// root; nothing for any other exponent.
+std::optional<ElementPtr> principalRootForm(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent);
 
 // scale * factor * e^a for a real factor, an exact zero factor kept as it is.
 ElementPtr timesExponential(GeneralProcessor& p, const ElementPtr& factor, double a, double scale = 1.0);

@@ -170,7 +170,7 @@ double valueOf(const ScaledDoubleDouble& reciprocal) { return reciprocal.recipro
 // small and comes from its exact distance to 1; elsewhere from |r| = d 2^s,
 // d at most 2^kRescale and s a whole multiple of kRescale: the library's
 // logarithm of d's high part beside s ln 2.
-double logarithmOf(const ScaledDoubleDouble& reciprocal)
+double negatedLogarithmOf(const ScaledDoubleDouble& reciprocal)
 {
     const ScaledDoubleDouble magnitude = reciprocal.mantissa.high < 0 ? reciprocal.negated() : reciprocal;
     int64_t rest = magnitude.exponent;
@@ -243,7 +243,7 @@ std::optional<double> exactLnGamma(const RationalValue& r)
     if (x->nearest == 2 && withinSeries) return lnGammaOfTwoPlus(e.high);
     if (x->nearest >= 1) return lnGammaOfPositive(support::quotientOf(r.getNumerator(), r.getDenominator()));
     const int64_t n = -x->nearest;
-    if (n <= kLongestProduct) return logarithmOf(reciprocalGammaByRecurrence(n, e));
+    if (n <= kLongestProduct) return negatedLogarithmOf(reciprocalGammaByRecurrence(n, e));
     return lnGammaFarBelowZero(n, e);
 }
 

@@ -90,6 +90,7 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
             return accurateRealPower(*this, base, exponent);
         return support::makeFloating(*this, std::pow(x, y));
     } catch (const BadScalar&) {
+        if (const auto root = support::principalRootForm(*this, base, exponent)) return *root;
         // The principal value through the polar form, with an exponent whose
         // imaginary part is an exact zero.
         const Ptr zero = support::makeInteger(0);
@@ -110,25 +111,122 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
 
 namespace {
 
-using Form = GeneralProcessor::Ptr (GeneralProcessor::*)(const GeneralProcessor::Ptr&, const GeneralProcessor::Ptr&);
+using Ptr = GeneralProcessor::Ptr;
+using Form = Ptr (GeneralProcessor::*)(const Ptr&, const Ptr&);
+
+// cos + i sin of a phase held as high + low: the high part reduced by the
+// sine and cosine themselves (and refused at their range guard), the low part,
+// below half a unit in the last place of the high one but not below 1 there,
+// entering by the angle-sum formulas.
+struct UnitParts {
+    Ptr cosine;
+    Ptr sine;
+};
+
+UnitParts unitPartsOf(GeneralProcessor& p, const Ptr& high, double low)
+{
+    const Ptr cosine = p.cosRadian(high);
+    const Ptr sine = p.sinRadian(high);
+    if (low == 0.0) return {cosine, sine};
+    const double c = support::realToDouble(cosine);
+    const double s = support::realToDouble(sine);
+    const double cl = std::cos(low);
+    const double sl = std::sin(low);
+    return {support::makeFloating(p, std::fma(c, cl, -s * sl)), support::makeFloating(p, std::fma(s, cl, c * sl))};
+}
+
+// The modulus of a polar power, r^c e^a (a none where the factor is 1).
+struct PolarModulus {
+    Ptr r;
+    Ptr c;
+    std::optional<Ptr> a;
+};
+
+// r^c as a scaled real, from r^(c/2) squared where r^c itself passes the
+// largest double; nothing where r^(c/2) does too (every part of the power
+// overflows then, as one of cos and sin is at least 1/2 in magnitude).
+std::optional<support::ScaledReal> scaledPower(GeneralProcessor& p, const Ptr& r, const Ptr& c, const Ptr& power)
+{
+    if (!power->isType(ElementType::EInfinity)) return support::ScaledReal::of(support::realToDouble(power));
+    const Ptr half = p.pow(r, p.div(c, support::makeInteger(2)));
+    if (!support::isReal(half)) return std::nullopt;
+    const auto root = support::ScaledReal::of(support::realToDouble(half));
+    return root.times(root);
+}
+
+// modulus * (cosine + i sine). Where the modulus's power and exponential are
+// within the double range, the product of the elements (exact parts stay
+// exact); where one passes it, each part is formed from the scaled modulus, so
+// that it overflows only where it does itself, and no part is 0 x infinity.
+Ptr polarParts(GeneralProcessor& p, const PolarModulus& modulus, const UnitParts& unit, Form multiply)
+{
+    const int32_t flagsBefore = p.getFlags();
+    const Ptr power = p.pow(modulus.r, modulus.c);
+    const Ptr scale = modulus.a ? p.exp(*modulus.a) : support::makeInteger(1);
+    if (!power->isType(ElementType::EInfinity) && !scale->isType(ElementType::EInfinity)) {
+        const Ptr m = (p.*multiply)(power, scale);
+        const Ptr real = (p.*multiply)(m, unit.cosine);
+        return support::setComplex(p, real, (p.*multiply)(m, unit.sine));
+    }
+    // The overflows that made the elements' infinity, and those of the power
+    // taken again, are no result of their own: the parts report their own.
+    const auto scaledModulus = scaledPower(p, modulus.r, modulus.c, power);
+    p.clearFlags();
+    p.setFlag(flagsBefore);
+    if (!scaledModulus) {
+        const Ptr infinity = support::makeFloating(p, HUGE_VAL);
+        return support::setComplex(p, infinity, infinity);
+    }
+    const support::ScaledReal m =
+        modulus.a ? scaledModulus->times(support::scaledExponentialOf(support::realToDouble(*modulus.a)))
+                  : *scaledModulus;
+    const auto part = [&](const Ptr& factor) {
+        if (support::isIntegerZero(factor)) return factor;
+        return support::makeFloating(p, m.times(support::ScaledReal::of(support::realToDouble(factor))).toDouble());
+    };
+    const Ptr real = part(unit.cosine);
+    return support::setComplex(p, real, part(unit.sine));
+}
 
 // r e^(i theta) to the power c + id, by the polar form:
-// modulus r^c e^(-d theta), angle c theta + d ln r. The complex base multiplies
-// and adds its real parts with the scalar forms, a real base with the generic ones.
-GeneralProcessor::Ptr polarPower(GeneralProcessor& p, const GeneralProcessor::Ptr& r,
-                                 const GeneralProcessor::Ptr& theta, const Complex& exponent, Form multiply,
-                                 Form addition)
+// modulus r^c e^(-d theta), angle c theta + d ln r. A complex base multiplies
+// and adds its real parts with the scalar forms, any other base with the
+// generic ones.
+Ptr polarPower(GeneralProcessor& p, const Ptr& r, const Ptr& theta, const Complex& exponent, Form multiply,
+               Form addition)
 {
-    const GeneralProcessor::Ptr c = exponent.getReal();
-    const GeneralProcessor::Ptr d = exponent.getImaginary();
-    const GeneralProcessor::Ptr logarithm = p.loge(r);
-    const GeneralProcessor::Ptr dL = (p.*multiply)(d, logarithm);
-    const GeneralProcessor::Ptr angle = (p.*addition)((p.*multiply)(c, theta), dL);
-    const GeneralProcessor::Ptr scale = p.exp((p.*multiply)(p.neg(d), theta));
-    const GeneralProcessor::Ptr modulus = (p.*multiply)(p.pow(r, c), scale);
-    const GeneralProcessor::Ptr real = (p.*multiply)(modulus, p.cosRadian(angle));
-    const GeneralProcessor::Ptr imaginary = (p.*multiply)(modulus, p.sinRadian(angle));
-    return support::setComplex(p, real, imaginary);
+    const Ptr c = exponent.getReal();
+    const Ptr d = exponent.getImaginary();
+    const Ptr dL = (p.*multiply)(d, p.loge(r));
+    const Ptr angle = (p.*addition)((p.*multiply)(c, theta), dL);
+    const UnitParts unit{p.cosRadian(angle), p.sinRadian(angle)};
+    return polarParts(p, {r, c, (p.*multiply)(p.neg(d), theta)}, unit, multiply);
+}
+
+// A real base b to the power c + id: modulus |b|^c (times e^(-d pi) for a
+// negative b), phase d ln |b| (plus c pi), the phase formed to twice the
+// working precision: d may be large enough to magnify the rounding of ln |b|
+// and of the product beyond the whole angle.
+Ptr realPowerOfComplex(GeneralProcessor& p, const Ptr& base, const Complex& exponent)
+{
+    const Ptr c = exponent.getReal();
+    const Ptr d = exponent.getImaginary();
+    const Ptr r = p.abs(base);
+    // A zero base is refused as its logarithm is.
+    if (p.isZero(r)) return p.loge(r);
+    const bool negative = !p.isPositive(base);
+    const support::DoubleDouble lnR = support::logarithmOf(support::splitValue(r));
+    support::DoubleDouble phase = support::productOf(support::splitValue(d), lnR);
+    if (negative) phase = support::sumOf(phase, support::productOf(support::splitValue(c), support::kPi));
+    // An exact zero angle (a positive base or a zero c, and a base of exactly 1)
+    // keeps the exact cosine and sine, 1 and 0.
+    const bool exactZeroAngle =
+        r->isType(ElementType::Integer) && as<Integer>(r).getValue() == 1 && (!negative || support::isIntegerZero(c));
+    const Ptr high = exactZeroAngle ? support::makeInteger(0) : support::makeFloating(p, phase.high);
+    const UnitParts unit = unitPartsOf(p, high, phase.low);
+    std::optional<Ptr> a;
+    if (negative) a = p.mul(p.neg(d), p.makePi());
+    return polarParts(p, {r, c, a}, unit, &GeneralProcessor::mul);
 }
 
 }  // namespace
@@ -138,30 +236,35 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
     support::requireReadable(PROCESSOR_CONTEXT(powComplex), base, exponent);
     const bool complexBase = base->isType(ElementType::Complex);
     const bool complexExponent = exponent->isType(ElementType::Complex);
-    if (complexBase && complexExponent) {
-        const Ptr r = abs(base);
-        const Ptr theta = argRadian(base);
-        return polarPower(*this, r, theta, as<Complex>(exponent), &GeneralProcessor::mulScalar,
+    if (complexBase && complexExponent)
+        return polarPower(*this, abs(base), argRadian(base), as<Complex>(exponent), &GeneralProcessor::mulScalar,
                           &GeneralProcessor::addScalar);
-    }
     if (complexBase) {
+        if (const auto root = support::principalRootForm(*this, base, exponent)) return *root;
         const Ptr r = abs(base);
-        const Ptr theta = argRadian(base);
-        const Ptr angle = mul(exponent, theta);
-        const Ptr power = pow(r, exponent);
-        const Ptr real = mul(power, cosRadian(angle));
-        const Ptr imaginary = mul(power, sinRadian(angle));
-        return support::setComplex(*this, real, imaginary);
+        const Ptr angle = mul(exponent, argRadian(base));
+        return polarParts(*this, {r, exponent, std::nullopt}, {cosRadian(angle), sinRadian(angle)},
+                          &GeneralProcessor::mul);
     }
+    if (complexExponent && support::isReal(base)) return realPowerOfComplex(*this, base, as<Complex>(exponent));
     if (complexExponent) {
         const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
-        const Ptr r = abs(base);
-        return polarPower(*this, r, theta, as<Complex>(exponent), &GeneralProcessor::mul, &GeneralProcessor::add);
+        return polarPower(*this, abs(base), theta, as<Complex>(exponent), &GeneralProcessor::mul,
+                          &GeneralProcessor::add);
     }
     support::rejectType(PROCESSOR_CONTEXT(powComplex));
 }
 
 namespace support {
+
+std::optional<ElementPtr> principalRootForm(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
+{
+    if (!exponent->isType(ElementType::Rational)) return std::nullopt;
+    const RationalValue value = as<Rational>(exponent).getValue();
+    const int64_t numerator = value.getNumerator();
+    if (numerator != 1 && numerator != -1) return std::nullopt;
+    return p.nthRoot(base, makeInteger(numerator * value.getDenominator()));
+}
 
 std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x)
 {
@@ -172,8 +275,6 @@ std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x)
     if (!needsScaledModulus(a, b)) return std::nullopt;
     return modulusOf(a, b);
 }
-
-bool exponentialOverflows(double a) { return std::isfinite(a) && std::isinf(std::exp(a)); }
 
 ElementPtr timesExponential(GeneralProcessor& p, const ElementPtr& factor, double a, double scale)
 {
@@ -260,9 +361,31 @@ ElementPtr logarithmOfModulus(GeneralProcessor& p, const ElementPtr& x)
     return p.loge(p.abs(x));
 }
 
-// ln |z| + i arg z, divided by the natural logarithm of the base.
+// Whether x is a Complex with a Floating part whose parts are their doubles
+// (no Rational part): an exact modulus, which the plain road keeps exact,
+// needs exact parts.
+bool hasFloatingPartsOnly(const ElementPtr& x)
+{
+    if (!support::hasFiniteFloatingPart(x)) return false;
+    const auto& z = as<Complex>(x);
+    return !z.getReal()->isType(ElementType::Rational) && !z.getImaginary()->isType(ElementType::Rational);
+}
+
+// ln |z| + i arg z, divided by the natural logarithm of the base. Near |z| = 1
+// the real part comes from the parts themselves, in the base itself.
 ElementPtr complexLogarithm(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)
 {
+    if (hasFloatingPartsOnly(x)) {
+        const support::ComplexValue z = support::complexValueOf(x);
+        if (support::isModulusNearOne(z.real, z.imaginary)) {
+            const ElementPtr realPart = support::makeFloating(
+                p, support::logarithmOfModulusNearOne(z.real, z.imaginary, base.reciprocalOfLogBase));
+            const ElementPtr angle = p.argRadian(x);
+            if (base.baseValue == 0.0) return support::setComplex(p, realPart, angle);
+            return support::setComplex(p, realPart,
+                                       p.divScalar(angle, makeElement<Floating>(std::log(base.baseValue))));
+        }
+    }
     const ElementPtr realPart = logarithmOfModulus(p, x);
     const ElementPtr natural = support::setComplex(p, realPart, p.argRadian(x));
     if (base.baseValue == 0.0) return natural;

@@ -179,10 +179,10 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
     return makeElement<Matrix>(std::move(rows));
 }
 
-// x / z for a real x and a nonzero Complex z where a part of either is Floating
-// and the textbook quotient would form a value beyond the double range: the
-// quotient of the operands scaled by powers of two. Nothing where the textbook
-// formula serves.
+// x / z for a real x and a nonzero Complex z where a part of either is
+// Floating: x times the reciprocal of z (floatingReciprocalOfPower's kernel),
+// formed on scaled parts, so that it agrees with the reciprocal times x.
+// Nothing where the textbook formula serves (exact operands).
 std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const ElementPtr& x, const ElementPtr& z);
 
 // A Complex with a Floating part and finite parts: its reciprocal and negative

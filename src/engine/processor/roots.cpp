@@ -15,41 +15,14 @@ namespace engine {
 
 namespace {
 
-// The real cube root of v, exact where v is the cube of a double: the library's
-// root, which may miss by a unit in the last place, takes one Newton step
-// against the residual v - r^3, formed without rounding error. v is first scaled
-// by a power of 8 so that the cube and its error terms stay normal doubles.
+// The m-th root of a positive double.
+double positiveRoot(double v, uint64_t index) { return support::positiveRootOf(support::ScaledReal::of(v), index); }
+
+// The real cube root of v, of the sign of v.
 double cubeRoot(double v)
 {
     if (v == 0.0 || !std::isfinite(v)) return std::cbrt(v);
-    const auto shift = static_cast<int>(support::binaryExponentOf(v) / 3);
-    const double scaled = std::ldexp(v, -3 * shift);
-    const double root = std::cbrt(scaled);
-    const double square = root * root;
-    const double squareError = std::fma(root, root, -square);
-    const double cube = square * root;
-    const double cubeError = std::fma(square, root, -cube);
-    const double residual = ((scaled - cube) - cubeError) - squareError * root;
-    return std::ldexp(root + residual / (3.0 * square), shift);
-}
-
-// The m-th root of a positive double. The library's square and cube roots are
-// as accurate as a double allows. Other indices start from pow(v, 1/m), whose
-// exponent 1/m is rounded, an error that the logarithm of v magnifies; one Newton
-// step removes it. v is first scaled by a power of 2^m so that the m-th power of
-// the estimate stays a normal double.
-double positiveRoot(double v, uint64_t index)
-{
-    if (index == 2) return std::sqrt(v);
-    if (index == 3) return cubeRoot(v);
-    const auto m = static_cast<double>(index);
-    const int64_t exponent = support::binaryExponentOf(v);
-    const int64_t shift = exponent / static_cast<int64_t>(index);  // |shift * index| <= |exponent|
-    const double scaled = std::ldexp(v, static_cast<int>(-shift * static_cast<int64_t>(index)));
-    const double estimate = std::pow(scaled, 1.0 / m);
-    const double power = std::pow(estimate, m);
-    const double root = std::isnormal(power) ? estimate - estimate * ((power / scaled - 1.0) / m) : estimate;
-    return std::ldexp(root, static_cast<int>(shift));
+    return std::copysign(positiveRoot(std::fabs(v), 3), v);
 }
 
 // The positive m-th root of a positive Integer: exact when the rounded double
@@ -95,44 +68,35 @@ support::Domain positiveOrComplex(GeneralProcessor& p, const char*, const Ptr& x
 
 Ptr principalRootOfNegative(GeneralProcessor& p, const Ptr& x, const Ptr& n)
 {
+    // The square root is i times the root of the magnitude, exact where that is.
+    const int64_t index = as<Integer>(n).getValue();
+    if (index == 2) return p.sqrt(x);
+    if (index == -2) return p.inv(p.sqrt(x));
     const Ptr radicand = makeElement<Complex>(x, support::makeInteger(0));
     return p.powComplex(radicand, p.inv(n));
 }
 
-// |z|^(1/index) for a modulus held as a scaled real: the root of a modulus
-// beyond the double range, or below the normal range, is an ordinary double.
-support::ScaledReal rootOfModulus(const support::ScaledReal& modulus, int64_t index)
+// The principal root of a Complex (or of a negative real read as one); a
+// negative index inverts the root of its magnitude, through the reciprocal
+// kernel so that each part keeps its digits.
+Ptr complexRoot(GeneralProcessor& p, const Ptr& x, const Ptr& n)
 {
     // Past 2^62 every root of a modulus between 2^-1100 and 2^1100 is 1 to
     // within a unit in the last place.
     constexpr uint64_t kLargestIndex = uint64_t{1} << 62;
+    const int64_t index = as<Integer>(n).getValue();
     const uint64_t magnitude = index < 0 ? 0 - static_cast<uint64_t>(index) : static_cast<uint64_t>(index);
-    const support::ScaledReal root =
-        magnitude == 1 ? modulus
-                       : support::ScaledReal::of(support::positiveRootOf(modulus, std::min(magnitude, kLargestIndex)));
-    return index < 0 ? root.reciprocal() : root;
-}
-
-// The root of the modulus at the argument divided by the index; a modulus the
-// doubles cannot hold (see needsScaledModulus) stays scaled until it
-// multiplies the cosine and sine.
-Ptr complexRoot(GeneralProcessor& p, const Ptr& x, const Ptr& n)
-{
-    const Ptr angle = p.div(p.argRadian(x), n);
-    if (const auto modulus = support::modulusBeyondDoubles(x)) {
-        const support::ScaledReal root = rootOfModulus(*modulus, as<Integer>(n).getValue());
-        const auto part = [&](const Ptr& unitPart) {
-            if (support::isIntegerZero(unitPart)) return unitPart;
-            return support::makeFloating(
-                p, support::scaledBy(root.mantissa * support::realToDouble(unitPart), root.exponent));
-        };
-        const Ptr real = part(p.cosRadian(angle));
-        return support::setComplex(p, real, part(p.sinRadian(angle)));
-    }
-    const Ptr modulus = p.nthRoot(p.abs(x), n);
-    const Ptr real = p.mul(modulus, p.cosRadian(angle));
-    const Ptr imaginary = p.mul(modulus, p.sinRadian(angle));
-    return support::setComplex(p, real, imaginary);
+    const auto z = support::ScaledComplex::of(support::complexValueOf(x));
+    // Off the real axis 1 / sqrt(z) is sqrt(1 / z): each part of 1 / z rounds
+    // about once, and the square root keeps them, where the reciprocal of the
+    // root would add the rounding of the root's modulus to each part.
+    if (index == -2 && z.imaginary.mantissa != 0.0)
+        return support::floatingComplexOf(
+            p, support::principalSquareRootOf(support::scaledReciprocalOfPower(z, 1)).toValue());
+    const support::ScaledComplex root =
+        magnitude == 1 ? z : support::scaledPrincipalRootOf(z, std::min(magnitude, kLargestIndex));
+    const support::ScaledComplex result = index < 0 ? support::scaledReciprocalOfPower(root, 1) : root;
+    return support::floatingComplexOf(p, result.toValue());
 }
 
 // The root of a positive real radicand, exact where it can be; a negative index

@@ -80,25 +80,6 @@ ComplexValue valueOfNumber(const ElementPtr& x)
     return complexValueOf(x);
 }
 
-// The principal n-th root of z: the positive root of its modulus, turned by
-// its argument over n. A negative real z has a square root with an exactly
-// zero real part, as the square root of a negative real has.
-ComplexValue principalRootOf(const ScaledComplex& z, uint64_t n)
-{
-    const bool realLarger =
-        z.imaginary.mantissa == 0.0 || (z.real.mantissa != 0.0 && z.real.exponent >= z.imaginary.exponent);
-    const int64_t exponent = realLarger ? z.real.exponent : z.imaginary.exponent;
-    const double re = scaledBy(z.real.mantissa, z.real.exponent - exponent);
-    const double im = scaledBy(z.imaginary.mantissa, z.imaginary.exponent - exponent);
-    ScaledReal modulus = ScaledReal::of(std::hypot(re, im));
-    modulus.exponent += exponent;
-    const double root = positiveRootOf(modulus, n);
-    if (im == 0.0 && re > 0.0) return {root, 0.0};
-    if (im == 0.0 && n == 2) return {0.0, root};
-    const double angle = std::atan2(im, re) / static_cast<double>(n);
-    return {root * std::cos(angle), root * std::sin(angle)};
-}
-
 // The final step of the mean on the scaled running value, each part rounded
 // once as the final step on elements rounds it at ordinary magnitudes.
 ComplexValue finishScaled(Mean mean, const ScaledComplex& z, uint64_t folded)

@@ -131,10 +131,51 @@ ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k)
     return scaledReciprocalOfPower(ScaledComplex::of(z), k).toValue();
 }
 
+namespace {
+
+// The real cube root of v, exact where v is the cube of a double: the library's
+// root, which may miss by a unit in the last place, takes one Newton step
+// against the residual v - r^3, formed without rounding error. v is first scaled
+// by a power of 8 so that the cube and its error terms stay normal doubles.
+double cubeRootOf(double v)
+{
+    if (v == 0.0 || !std::isfinite(v)) return std::cbrt(v);
+    const auto shift = static_cast<int>(binaryExponentOf(v) / 3);
+    const double scaled = std::ldexp(v, -3 * shift);
+    const double root = std::cbrt(scaled);
+    const double square = root * root;
+    const double squareError = std::fma(root, root, -square);
+    const double cube = square * root;
+    const double cubeError = std::fma(square, root, -cube);
+    const double residual = ((scaled - cube) - cubeError) - squareError * root;
+    return std::ldexp(root + residual / (3.0 * square), shift);
+}
+
+// The root of r' = m 2^r, 0 <= r < n, which lies in [2^(-1/n), 2): the
+// estimate misses by a few units in the last place. One Newton step on the
+// logarithms removes that: ln of the estimate's n-th power exceeds the ln of
+// r' by about n times the relative error, and both are formed to about twice
+// the working precision, so the excess keeps its own digits while each
+// logarithm may be large.
+double rootOfReducedRadicand(double mantissa, int64_t remainder, uint64_t n)
+{
+    const auto degree = static_cast<double>(n);
+    const auto shift = static_cast<double>(remainder);
+    if (n == 2) return std::sqrt(std::ldexp(mantissa, static_cast<int>(remainder)));
+    if (n == 3) return cubeRootOf(std::ldexp(mantissa, static_cast<int>(remainder)));
+    const double estimate = std::exp2(shift / degree) * std::pow(mantissa, 1.0 / degree);
+    const DoubleDouble lnRadicand = sumOf(logarithmOf({mantissa, 0.0}), productOf({shift, 0.0}, kLn2));
+    const DoubleDouble lnPower = productOf(logarithmOf({estimate, 0.0}), {degree, 0.0});
+    const DoubleDouble excess = sumOf(lnPower, negatedValue(lnRadicand));
+    return estimate - estimate * (excess.high / degree);
+}
+
+}  // namespace
+
 double positiveRootOf(const ScaledReal& x, uint64_t n)
 {
     // x = r' 2^(q n) for r' = m 2^r and 0 <= r < n: the root is 2^q times the
-    // root of r', which lies in [2^(-1/n), 2).
+    // root of r'.
     const auto index = static_cast<int64_t>(n);
     int64_t quotient = x.exponent / index;
     int64_t remainder = x.exponent % index;
@@ -142,20 +183,51 @@ double positiveRootOf(const ScaledReal& x, uint64_t n)
         remainder += index;
         --quotient;
     }
-    const auto degree = static_cast<double>(n);
-    const auto shift = static_cast<double>(remainder);
-    const double estimate = std::exp2(shift / degree) * std::pow(x.mantissa, 1.0 / degree);
-    // The estimate misses by a few units in the last place. One Newton step on
-    // the logarithms removes that: ln of the estimate's n-th power exceeds the
-    // ln of r' by about n times the relative error, and both are formed to
-    // about twice the working precision, so the excess keeps its own digits
-    // while each logarithm may be large.
-    const DoubleDouble lnRadicand = sumOf(logarithmOf({x.mantissa, 0.0}), productOf({shift, 0.0}, kLn2));
-    const DoubleDouble lnPower = productOf(logarithmOf({estimate, 0.0}), {degree, 0.0});
-    const DoubleDouble excess = sumOf(lnPower, negatedValue(lnRadicand));
-    const double root = estimate - estimate * (excess.high / degree);
-    return scaledBy(root, quotient);
+    return scaledBy(rootOfReducedRadicand(x.mantissa, remainder, n), quotient);
 }
+
+namespace {
+
+ScaledReal magnitudeOf(const ScaledReal& x) { return {std::fabs(x.mantissa), x.exponent}; }
+
+// The square root of a positive scaled real, its exponent made even first.
+ScaledReal squareRootOf(const ScaledReal& x)
+{
+    const int64_t odd = x.exponent & 1;
+    return ScaledReal::normalized(std::sqrt(std::ldexp(x.mantissa, static_cast<int>(odd))), (x.exponent - odd) / 2);
+}
+
+}  // namespace
+
+ScaledComplex principalSquareRootOf(const ScaledComplex& z)
+{
+    const ScaledReal sum = magnitudeOf(z.real).plus(modulusOf(z));
+    const ScaledReal t = squareRootOf({sum.mantissa, sum.exponent - 1});
+    ScaledReal other = magnitudeOf(z.imaginary).dividedBy({t.mantissa, t.exponent + 1});
+    if (z.real.mantissa < 0.0) {
+        if (z.imaginary.mantissa < 0.0) return {other, t.negated()};
+        return {other, t};
+    }
+    if (z.imaginary.mantissa < 0.0) other = other.negated();
+    return {t, other};
+}
+
+ScaledComplex scaledPrincipalRootOf(const ScaledComplex& z, uint64_t n)
+{
+    if (n == 2) return principalSquareRootOf(z);
+    const ScaledReal modulus = modulusOf(z);
+    const auto root = ScaledReal::of(positiveRootOf(modulus, n));
+    if (z.imaginary.mantissa == 0.0 && z.real.mantissa > 0.0) return {root, ScaledReal::of(0.0)};
+    // The parts at a common exponent: their quotient, and so the argument, is kept.
+    const int64_t exponent = std::max(z.real.mantissa == 0.0 ? z.imaginary.exponent : z.real.exponent,
+                                      z.imaginary.mantissa == 0.0 ? z.real.exponent : z.imaginary.exponent);
+    const double re = scaledBy(z.real.mantissa, z.real.exponent - exponent);
+    const double im = scaledBy(z.imaginary.mantissa, z.imaginary.exponent - exponent);
+    const double angle = std::atan2(im, re) / static_cast<double>(n);
+    return {root.times(ScaledReal::of(std::cos(angle))), root.times(ScaledReal::of(std::sin(angle)))};
+}
+
+ComplexValue principalRootOf(const ScaledComplex& z, uint64_t n) { return scaledPrincipalRootOf(z, n).toValue(); }
 
 bool needsScaledModulus(double real, double imaginary)
 {
@@ -163,10 +235,18 @@ bool needsScaledModulus(double real, double imaginary)
     return std::isfinite(larger) && larger != 0.0 && !(larger >= DBL_MIN && larger < 0x1p1023);
 }
 
-ScaledReal modulusOf(double real, double imaginary)
+ScaledReal modulusOf(double real, double imaginary) { return modulusOf(ScaledComplex::of({real, imaginary})); }
+
+// The parts brought near 1 by the power of two of the larger before their
+// squares are summed: a part lost in that scaling lies below 2^-1074 of the
+// other, which the modulus does not see.
+ScaledReal modulusOf(const ScaledComplex& z)
 {
-    const int64_t exponent = binaryExponentOf(std::fmax(std::fabs(real), std::fabs(imaginary)));
-    const double modulus = std::hypot(scaledBy(real, -exponent), scaledBy(imaginary, -exponent));
+    const bool realLarger =
+        z.imaginary.mantissa == 0.0 || (z.real.mantissa != 0.0 && z.real.exponent >= z.imaginary.exponent);
+    const int64_t exponent = realLarger ? z.real.exponent : z.imaginary.exponent;
+    const double modulus = std::hypot(scaledBy(z.real.mantissa, z.real.exponent - exponent),
+                                      scaledBy(z.imaginary.mantissa, z.imaginary.exponent - exponent));
     return ScaledReal::normalized(modulus, exponent);
 }
 
@@ -182,13 +262,37 @@ double naturalLogarithmOf(const ScaledReal& x)
     return std::fma(e, kLn2.high, std::fma(e, kLn2.low, std::log(mantissa)));
 }
 
-double exponentialTimes(double factor, double a)
+namespace {
+
+// a = k ln 2 + r, |r| about ln 2 / 2 at most, r formed to twice the working
+// precision before it rounds. Beyond 2^12 e^a is an infinity or zero times
+// every finite factor, so a is clamped there.
+struct ReducedExponent {
+    int64_t k;
+    double r;
+};
+
+ReducedExponent reducedExponentOf(double a)
 {
-    // Beyond 2^12 the product is an infinity or zero for every finite factor.
     const double exponent = std::clamp(a, -0x1p12, 0x1p12);
     const double k = std::nearbyint(exponent / kLn2.high);
-    const double r = std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent));
-    return scaledBy(factor * std::exp(r), static_cast<int64_t>(k));
+    return {static_cast<int64_t>(k), std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent))};
+}
+
+}  // namespace
+
+bool exponentialOverflows(double a) { return std::isfinite(a) && std::isinf(std::exp(a)); }
+
+double exponentialTimes(double factor, double a)
+{
+    const ReducedExponent reduced = reducedExponentOf(a);
+    return scaledBy(factor * std::exp(reduced.r), reduced.k);
+}
+
+ScaledReal scaledExponentialOf(double a)
+{
+    const ReducedExponent reduced = reducedExponentOf(a);
+    return ScaledReal::normalized(std::exp(reduced.r), reduced.k);
 }
 
 void TermRange::addProduct(double x, double y)

@@ -13,11 +13,21 @@
 //
 // Each family of formulas has one range test, which tells where the plain
 // formula on doubles keeps its intermediates inside the range, so that the
-// scaling is paid for only where it is needed: isModeratePart (complex
-// products and quotients), needsScaledModulus (complex roots and logarithms),
-// TermRange (inner products and sums of squares), PowerSumRange (p-norms),
-// isWithinMatrixBand (the determinant and the inverse), stepKeepsRange and
-// leavesNormalRange (folds of real and of Complex entries).
+// scaling is paid for only where it is needed. Those declared here:
+// isModeratePart (complex products and quotients), needsScaledModulus
+// (complex roots and logarithms), exponentialOverflows (the complex
+// exponential, sine, cosine and hyperbolic functions), isFarTangentDistance
+// (the complex tangents), TermRange (inner products and sums of squares),
+// PowerSumRange (p-norms), isWithinMatrixBand (the determinant and the
+// inverse), stepKeepsRange and leavesNormalRange (folds of real and of
+// Complex entries). Four live beside the one formula they guard, as they
+// read its operands in its own terms: reachOf in accurate_reals.cpp (the
+// complex inverse functions far out and near 0), finishesOnTheDouble and the
+// normal-reciprocal test of the harmonic term in scaled_folds (the final step
+// of a mean, a harmonic mean's terms), and differenceLeavesRange in
+// operators/formulas.cpp (the difference operator's scaled road).
+// isModulusNearOne (accurate_reals.h) is no range test but its like: where the
+// logarithm of a complex modulus takes its real part from the parts.
 
 #include <algorithm>
 #include <cfloat>
@@ -85,7 +95,9 @@ inline DoubleDouble withoutPowerOfTwo(const DoubleDouble& a, int64_t& exponent)
 // mantissa * 2^exponent, the mantissa 0 or of magnitude in [0.5, 1) (for a
 // double-double, its high part), so that a value whose exponent leaves the
 // double range keeps its digits. Every product, quotient and reciprocal
-// rounds once, as it would on the mantissas with an unbounded exponent.
+// rounds once, as it would on the mantissas with an unbounded exponent; a
+// result that toDouble brings below the normal range rounds a second time
+// there, to the subnormal's fewer bits.
 template <typename Mantissa>
 struct Scaled {
     Mantissa mantissa{};
@@ -199,8 +211,28 @@ ScaledComplex scaledReciprocalOfPower(const ScaledComplex& z, uint64_t k);
 ComplexValue reciprocalOfPower(const ComplexValue& z, uint64_t k);
 
 // The positive n-th root of a positive x, for n of 2 and more, within about
-// half a unit in the last place wherever the root is a normal double.
+// half a unit in the last place wherever the root is a normal double: the
+// library's square root (correctly rounded), a cube root corrected by one
+// Newton step on its exact residual, and for other n a Newton step on the
+// logarithms. The one positive root of the processor: nrt, sqrt, cbrt and
+// the geometric means all come here.
 double positiveRootOf(const ScaledReal& x, uint64_t n);
+
+// The principal square root of z, parts finite, in the half-angle form of
+// C99's csqrt: t = sqrt((|x| + |z|) / 2) and the other part |y| / 2t, so that
+// neither part comes from a difference, and each part that is an ordinary
+// double keeps its digits beside the other, on the negative real axis too. A
+// zero y counts as positive (the root of a negative real is +i times the
+// root of its magnitude). Every step on scaled reals: no part over- or
+// underflows on the way.
+ScaledComplex principalSquareRootOf(const ScaledComplex& z);
+
+// The principal n-th root of z (n >= 2, z not 0, parts finite): the square
+// root above for n = 2, for other n the positive root of the modulus turned by
+// the argument over n. The one principal complex root of the processor: nrt
+// and sqrt of a Complex and the geometric means of Complex entries.
+ScaledComplex scaledPrincipalRootOf(const ScaledComplex& z, uint64_t n);
+ComplexValue principalRootOf(const ScaledComplex& z, uint64_t n);
 
 // The modulus of a complex number whose parts are finite but whose modulus
 // may leave the double range, or lie below the normal range where it would
@@ -210,16 +242,30 @@ double positiveRootOf(const ScaledReal& x, uint64_t n);
 // smallest normal double, or so large that the modulus may overflow.
 bool needsScaledModulus(double real, double imaginary);
 ScaledReal modulusOf(double real, double imaginary);
+ScaledReal modulusOf(const ScaledComplex& z);
 
 // ln x of a positive x: the logarithm of the mantissa brought within a factor
 // of the square root of 2 of 1, plus its exponent times ln 2 to twice the
 // working precision, so that the sum rounds about once.
 double naturalLogarithmOf(const ScaledReal& x);
 
+// The range test of the complex exponential and the functions formed from
+// it: whether e^a passes the largest double (a finite).
+bool exponentialOverflows(double a);
+
+// The range test of the complex tangents: from this distance d on, sinh^2 d
+// and sinh d cosh d pass the largest double, while the hyperbolic part of the
+// quotient is sign(d) to the last bit and the circular one lies below the
+// normal range.
+inline constexpr double kFarTangentDistance = 355.0;
+inline bool isFarTangentDistance(double d) { return std::fabs(d) >= kFarTangentDistance; }
+
 // factor * e^a for an a whose exponential alone passes the largest double
 // while the product may not: e^a = 2^k e^r with r = a - k ln 2 formed to
 // twice the working precision, the power of two applied last.
 double exponentialTimes(double factor, double a);
+// e^a itself, scaled: the same reduction, the power of two kept apart.
+ScaledReal scaledExponentialOf(double a);
 
 // Floating formulas of vectors whose intermediate values may leave the double
 // range although the result does not: the squares of a vector's elements, the

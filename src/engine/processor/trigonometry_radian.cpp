@@ -242,17 +242,15 @@ namespace support {
 
 namespace {
 
-// From this distance d on, sinh^2 d and sinh d cosh d pass the largest double,
-// while the hyperbolic part of the quotient is sign(d) to the last bit. The
-// circular part, sin t cos t / sinh^2 d, is then 4 sin t cos t e^(-2d), below
-// the normal range; an exact zero product (t the Integer 0) leaves it the
-// Integer 0, as the quotient would.
-constexpr double kFarTangentDistance = 355.0;
-
+// Far out (isFarTangentDistance) the circular part of the quotient,
+// sin t cos t / sinh^2 d, is 4 sin t cos t e^(-2d), below
+// the normal range, formed with e^(-2d) scaled so that it rounds once; an
+// exact zero product (t the Integer 0) leaves it the Integer 0, as the
+// quotient would.
 ElementPtr farTangentPart(GeneralProcessor& p, const ElementPtr& sineTimesCosine, double distance)
 {
     if (isIntegerZero(sineTimesCosine)) return sineTimesCosine;
-    return makeFloating(p, 4.0 * realToDouble(sineTimesCosine) * std::exp(-2.0 * distance));
+    return makeFloating(p, exponentialTimes(4.0 * realToDouble(sineTimesCosine), -2.0 * distance));
 }
 
 }  // namespace
@@ -263,7 +261,7 @@ TangentParts tangentQuotient(GeneralProcessor& p, const ElementPtr& angle, const
     const ElementPtr cosine = p.cosRadian(angle);
     const ElementPtr sineTimesCosine = p.mul(sine, cosine);
     const double d = realToDouble(distance);
-    if (std::fabs(d) >= kFarTangentDistance)
+    if (isFarTangentDistance(d))
         return {farTangentPart(p, sineTimesCosine, std::fabs(d)), makeFloating(p, std::copysign(1.0, d))};
     const ElementPtr sinh = p.sinh(distance);
     const ElementPtr denominator = p.add(p.mul(cosine, cosine), p.mul(sinh, sinh));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/processor/transcendental_test_support.h"
 
 using namespace tarvik_test;
@@ -345,8 +347,9 @@ TEST(ComplexWholeRange, ReciprocalsAndNegativePowersRoundEachPartAboutOnce)
 TEST(ComplexWholeRange, ExactZeroPartsStayExact)
 {
     GeneralProcessor p;
+    // 5 times the reciprocal below, as z inv 5 * gives it.
     EXPECT_EQ(describe(p.div(integer(5), complex(integer(0), floating(1e-200)))),
-              "Complex(Integer 0, Floating -5.0000000000000002e+200)");
+              "Complex(Integer 0, Floating -4.9999999999999995e+200)");
     EXPECT_EQ(describe(p.inv(complex(integer(0), floating(1e-200)))),
               "Complex(Integer 0, Floating -9.9999999999999997e+199)");
     EXPECT_EQ(describe(p.inv(complex(integer(0), floating(2.0)))), "Complex(Integer 0, Floating -0.5)");
@@ -388,5 +391,21 @@ TEST(ComplexWholeRange, PartsBeyondTheRangeGiveTheComplexInfinity)
         GeneralProcessor p;
         EXPECT_EQ(describe(call(p)), "EInfinity 0") << label;
         EXPECT_EQ(p.getFlags(), engine::FLT_OF) << label;
+    }
+}
+
+// A real over a Complex is the real times the reciprocal: x z / and z inv x *
+// agree to the last bit, on random operands.
+TEST(ComplexDivision, ARealOverAComplexIsTheRealTimesTheReciprocal)
+{
+    std::mt19937_64 random(54);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    const auto draw = [&] { return std::ldexp(mantissa(random), exponent(random)); };
+    for (int i = 0; i < 200; ++i) {
+        GeneralProcessor p;
+        const ElementPtr x = floating(draw());
+        const ElementPtr z = floatingComplex(draw(), draw());
+        EXPECT_EQ(describe(p.div(x, z)), describe(p.mul(p.inv(z), x))) << describe(x) << " / " << describe(z);
     }
 }

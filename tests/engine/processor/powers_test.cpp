@@ -358,3 +358,88 @@ TEST(Exponential, ComplexPowersOverflowOnlyWhereAPartDoes)
         EXPECT_EQ(p.getFlags(), engine::FLT_OF) << label;
     }
 }
+
+// Near |z| = 1 the real part of a complex logarithm is ln(1 + (x^2 + y^2 - 1))
+// / 2 with the difference formed exactly: as accurate as the real logarithm,
+// a real part far below the imaginary one included. References from mpmath at
+// 400 bits on the double operands.
+TEST(Logarithms, ComplexOperandsNearTheUnitCircleKeepTheRealPart)
+{
+    const ElementPtr nearOne = floatingComplex(0.9999999999632596, -7.225139909378373e-94);
+    expectReferenceValues({
+        {"ln(1+1e-20i)",
+         unary(logeOf, complex(integer(1), floating(1e-20))),
+         {0x1.16c262777579cp-134, 0x1.79ca10c924223p-67}},
+        {"ln(0.9999999999632596-7.2e-94i)", unary(logeOf, nearOne), {-0x1.432c0000197f8p-35, -0x1.81d1f401a6465p-310}},
+        {"log(0.9999999999632596-7.2e-94i)",
+         unary(log10Of, nearOne),
+         {-0x1.18b41a26d3d34p-36, -0x1.4f1e7dc35763ap-311}},
+        {"lb(0.9999999999632596-7.2e-94i)", unary(log2Of, nearOne), {-0x1.d23d0bced9654p-35, -0x1.164f75f6f142fp-309}},
+        {"ln(0.6+0.8i)", unary(logeOf, floatingComplex(0.6, 0.8)), {0x1.999999999999ap-56, 0x1.dac670561bb50p-1}},
+        {"lb(-0.8-0.6000000000000001i)",
+         unary(log2Of, floatingComplex(-0.8, -0.6000000000000001)),
+         {0x1.2776c50ef9bfep-53, -0x1.cd4f5b642ca6cp+1}},
+        {"log(1.0000001+1e-5i)",
+         unary(log10Of, floatingComplex(1.0000001, 1e-5)),
+         {0x1.753e1ced9cccdp-25, 0x1.23733766094bap-18}},
+        {"ln(-0.7071067811865475+0.7071067811865476i)",
+         unary(logeOf, floatingComplex(-0.7071067811865475, 0.7071067811865476)),
+         {-0x1.765753908cd1cp-57, 0x1.2d97c7f3321d2p+1}},
+    });
+}
+
+// A modulus below the normal range: its logarithm keeps the low part of ln 2
+// beside the exponent, and the real part is the correctly rounded one
+// (-714.77425170992848089...).
+TEST(Logarithms, ScaledModulusKeepsTheLowPartOfLn2)
+{
+    GeneralProcessor p;
+    const ElementPtr result = p.loge(floatingComplex(1.188210e-311, 3.588345e-311));
+    ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << describe(result);
+    EXPECT_EQ(describe(engine::as<engine::Complex>(result).getReal()), describe(floating(-0x1.65631aae1681fp+9)));
+}
+
+// A power whose modulus passes the largest double is Complex Infinity with
+// the overflow flag, also where the angle is an exact zero and the other part
+// would be 0 x infinity; a modulus beyond the range whose parts are not
+// (10^308.3 at 45 degrees) gives those parts.
+TEST(Powers, ComplexPowersOverflowToComplexInfinity)
+{
+    for (const auto& [label, call] : std::vector<std::pair<const char*, Call>>{
+             {"10^(400+0.0i)", unary(powerOfTen, complex(integer(400), floating(0.0)))},
+             {"2^(1200+0.0i)", unary(binaryPower, complex(integer(1200), floating(0.0)))},
+             {"(1e200+1e-300i)^1.6", binary(power, floatingComplex(1e200, 1e-300), floating(1.6))},
+             {"(1e200+1e-300i)^(1.6+0.0i)", binary(power, floatingComplex(1e200, 1e-300), floatingComplex(1.6, 0.0))},
+             {"(-10)^(400+0.0i)", binary(power, integer(-10), complex(integer(400), floating(0.0)))}}) {
+        GeneralProcessor p;
+        EXPECT_EQ(describe(call(p)), "EInfinity 0") << label;
+        EXPECT_EQ(p.getFlags(), engine::FLT_OF) << label;
+    }
+    GeneralProcessor p;
+    const ElementPtr result = p.powerOfTen(floatingComplex(308.3, 0.34109408846046035));
+    EXPECT_TRUE(withinUnitsNormwise(result, 0x1.91d3c7c0084cep+1023, 0x1.91d3c7c0084cfp+1023, 4));
+    EXPECT_EQ(p.getFlags(), 0);
+    const ElementPtr binary = p.binaryPower(floatingComplex(1023.9, 1.1));
+    EXPECT_TRUE(withinUnitsNormwise(binary, 0x1.5973c56807f12p+1023, 0x1.49f5478e6e9bfp+1023, 4));
+    EXPECT_EQ(p.getFlags(), 0);
+}
+
+// The phase y ln b of a real base to a complex power is formed to twice the
+// working precision and reduced as exp reduces its angle: a large y magnifies
+// neither the rounding of ln b nor that of the product. References from mpmath
+// at 400 bits.
+TEST(Powers, RealBasesToComplexPowersHaveExactPhases)
+{
+    const auto normwise = [](const char* label, const Call& call, double real, double imaginary) {
+        GeneralProcessor p;
+        EXPECT_TRUE(withinUnitsNormwise(call(p), real, imaginary, 4)) << label;
+    };
+    normwise("10^(1e-300-19752850788705.56i)", unary(powerOfTen, floatingComplex(1e-300, -19752850788705.56)),
+             0x1.df0c845da572fp-1, 0x1.696b981a99dd9p-2);
+    normwise("2^(0.5+1e15i)", unary(binaryPower, floatingComplex(0.5, 1e15)), 0x1.a2d671441df1ap-2,
+             -0x1.5a90e03f26a06p+0);
+    normwise("3^(1+2^45i)", binary(power, integer(3), complex(integer(1), floating(0x1p45))), -0x1.bd054ceaded9bp-3,
+             -0x1.7efdcab657ef9p+1);
+    normwise("(-2)^(0.5+0.01i)", binary(power, integer(-2), floatingComplex(0.5, 0.01)), -0x1.3746333db7518p-7,
+             0x1.5ed550ee1df18p+0);
+}

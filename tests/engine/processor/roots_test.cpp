@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/processor/scaled_numbers.h"
 #include "engine/processor/transcendental_test_support.h"
 
 using namespace tarvik_test;
@@ -253,5 +254,67 @@ TEST(Roots, ComplexRadicandsAtBothEndsOfTheRange)
         {"nrt -3(3e-320+4e-320i)",
          binary(nthRoot, floatingComplex(3e-320, 4e-320), integer(-3)),
          {0x1.68c80796b1419p+353, -0x1.ccd6acb5a2667p+351}},
+    });
+}
+
+// The principal square root in the half-angle form keeps the small part near
+// the negative real axis, where the polar form's cosine of a right angle would
+// leave a rounding error of the size of the large part. One table for every
+// road to it: sqrt and nrt of a Complex, the power to 1/2 and -1/2 that the
+// nrt operator takes, and the root that the geometric mean of two Complex
+// entries takes. References from mpmath at 400 bits on the double operands.
+TEST(Roots, ComplexSquareRootsKeepEveryPart)
+{
+    struct Root {
+        const char* label;
+        double x;
+        double y;
+        double real;
+        double imaginary;
+    };
+    const std::vector<Root> roots = {
+        {"-4+1e-20i", -4.0, 1e-20, 0x1.79ca10c924223p-69, 2.0},
+        {"-1e10+3e-7i", -1e10, 3e-7, 0x1.a636641c4df19p-40, 100000.0},
+        {"-2.5-1e-30i", -2.5, -1e-30, 0x1.9a7cb32d34842p-102, -0x1.94c583ada5b53p+0},
+        {"1e-320+1e-320i", 1e-320, 1e-320, 0x1.8b6db940a2479p-532, 0x1.479572ead9137p-533},
+        {"1.5e308-1.5e308i", 1.5e308, -1.5e308, 0x1.00ebef98c6f1dp+512, -0x1.a9ae82f3ee34dp+510},
+        {"-1e300+1e200i", -1e300, 1e200, 0x1.11b0ec57e6499p+165, 0x1.38d352e5096afp+498},
+        {"3+4i", 3.0, 4.0, 2.0, 1.0},
+    };
+    const auto near = [](const std::string& label, const ElementPtr& result, double real, double imaginary) {
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << label << ": " << describe(result);
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), real, 2)) << label;
+        EXPECT_TRUE(withinUnits(z.getImaginary(), imaginary, 2)) << label;
+    };
+    for (const Root& root : roots) {
+        GeneralProcessor p;
+        const ElementPtr z = floatingComplex(root.x, root.y);
+        near(std::string("sqrt ") + root.label, p.sqrt(z), root.real, root.imaginary);
+        near(std::string("2 nrt ") + root.label, p.nthRoot(z, integer(2)), root.real, root.imaginary);
+        near(std::string("^(1/2) ") + root.label, p.pow(z, rational(1, 2)), root.real, root.imaginary);
+        const engine::support::ComplexValue mean =
+            engine::support::principalRootOf(engine::support::ScaledComplex::of({root.x, root.y}), 2);
+        near(std::string("the mean's root of ") + root.label, floatingComplex(mean.real, mean.imaginary), root.real,
+             root.imaginary);
+        EXPECT_EQ(p.getFlags(), 0) << root.label;
+    }
+    // The inverse square roots, through the reciprocal of the root.
+    GeneralProcessor p;
+    near("-2 nrt -4+1e-20i", p.nthRoot(floatingComplex(-4.0, 1e-20), integer(-2)), 0x1.79ca10c924223p-71, -0.5);
+    near("^(-1/2) -4+1e-20i", p.pow(floatingComplex(-4.0, 1e-20), rational(-1, 2)), 0x1.79ca10c924223p-71, -0.5);
+    near("^(-1/2) -3e-5-7e-25i", p.pow(floatingComplex(-3e-5, -7e-25), rational(-1, 2)), 0x1.3a565713a743cp-59,
+         0x1.6d25fbaf8ec75p+7);
+}
+
+// The root of a negative real through nrt is the one sqrt gives: an exact
+// zero real part, not the rounding of the cosine of a right angle.
+TEST(Roots, SquareRootOfANegativeRealThroughThePowerIsPurelyImaginary)
+{
+    expectExact({
+        {"-16 ^ (1/2)", binary(&GeneralProcessor::pow, integer(-16), rational(1, 2)), "Complex(Integer 0, Integer 4)"},
+        {"-2.25 ^ (1/2)", binary(&GeneralProcessor::pow, floating(-2.25), rational(1, 2)),
+         "Complex(Integer 0, Floating 1.5)"},
+        {"-16 2 nrt", binary(nthRoot, integer(-16), integer(2)), "Complex(Integer 0, Integer 4)"},
     });
 }
