@@ -1,6 +1,7 @@
 #include "console/literal_push.h"
 
 #include <new>
+#include <span>
 #include <utility>
 
 #include "engine/operators/stack_operator.h"
@@ -11,9 +12,9 @@ namespace {
 // The fields the literal sets; the others keep what they held.
 void writeStatus(CalculatorState& state, const LiteralStatus& status)
 {
-    if (status.operationCode != nullptr) state.setOperationCode(status.operationCode);
-    if (status.errorCode != nullptr) state.setErrorCode(status.errorCode);
-    if (status.detail) state.setDetail(*status.detail);
+    if (!status.operationCode.empty()) state.setOperationCode(status.operationCode);
+    if (!status.errorCode.empty()) state.setErrorCode(status.errorCode);
+    if (!status.detail.empty()) state.setDetail(status.detail);
 }
 
 // The parser sets the status before it takes memory for the value: a literal
@@ -35,15 +36,16 @@ HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, Cal
 {
     Literal literal;
     const HandlerAnswer answer = readUnderItsTitle(wordSize, word, state, literal);
-    if (answer == HandlerAnswer::NotMine) return answer;
-    engine::Outcome outcome = answer == HandlerAnswer::Handled ? engine::Outcome(std::move(literal.value))
-                                                               : engine::Outcome::refused("ERR_IN");
-    // A literal's status is its class, not the flags of the last calculation.
-    outcome.flagsReported = false;
-    if (answer == HandlerAnswer::Handled)
-        writeStatus(state, literal.status);
-    else
+    if (answer == HandlerAnswer::Failed) {
+        // A malformed literal is refused as a failed check is, the stack untouched.
         state.setOperationCode("ERROR");
-    engine::commitOutcome(state, 0, outcome);
+        engine::Outcome refusal = engine::Outcome::refused("ERR_IN");
+        engine::commitOutcome(state, 0, refusal);
+    } else if (answer == HandlerAnswer::Handled) {
+        // A literal's status is its class, not the flags of the last calculation:
+        // its element is pushed as an outcome's results are, nothing popped.
+        writeStatus(state, literal.status);
+        engine::replaceTop(state.stack(), 0, std::span<engine::ElementPtr>(&literal.value, 1));
+    }
     return answer;
 }

@@ -205,33 +205,34 @@ HandlerAnswer offerToEachForm(const WordSize& wordSize, Literal& literal, const 
 
 // The name of a constant or a paper size, looked up in tables that are made
 // on their first reading.
-HandlerAnswer findNamedValue(Literal& literal, std::string& key)
+// The detail is the table's own key, which lives as long as the table.
+HandlerAnswer findNamedValue(Literal& literal, const std::string& key)
 {
     if (const auto id = constantIds.find(key); id != constantIds.end()) {
         const auto row = constants.find(id->second);
         if (row == constants.end()) return HandlerAnswer::NotMine;
         literal.value = row->second.first;
         literal.status.operationCode = "PUSH_C";
-        literal.status.detail = std::move(key);
+        literal.status.detail = id->first;
         return HandlerAnswer::Handled;
     }
     const auto paper = paperSizes.find(key);
     if (paper == paperSizes.end()) return HandlerAnswer::NotMine;
     literal.value = paper->second.first;
     literal.status.operationCode = "PUSH_E";
-    literal.status.detail = std::move(key);
+    literal.status.detail = paper->first;
     return HandlerAnswer::Handled;
 }
 
 // The title of a name whose tables memory could not make, told by the lists
 // of names, which need no memory.
-const char* titleOfRefusedName(const std::string& key)
+std::string_view titleOfRefusedName(const std::string& key)
 {
     const auto names = [&key](const std::span<const std::string_view>& list) {
         return std::find(list.begin(), list.end(), key) != list.end();
     };
     if (names(constantKeywords())) return "PUSH_C";
-    return names(paperSizeKeywords()) ? "PUSH_E" : nullptr;
+    return names(paperSizeKeywords()) ? "PUSH_E" : std::string_view();
 }
 
 }  // namespace
@@ -286,7 +287,7 @@ HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, Literal& literal, con
 
 HandlerAnswer parseConstant(const WordSize&, Literal& literal, const std::string& word)
 {
-    std::string key = toLowerCopy(word);
+    const std::string key = toLowerCopy(word);
     try {
         return findNamedValue(literal, key);
     } catch (const std::bad_alloc&) {
@@ -315,8 +316,18 @@ ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)
     return localProcessor.mul(value, factor);
 }
 
-std::string prefixName(const PrefixId& prefix)
+std::string_view prefixName(const PrefixId& prefix)
 {
-    const PrefixDefinition* definition = prefixDefinitionOf(prefix);
-    return definition == nullptr ? std::string("ONE") : prefixNameCode(*definition);
+    // Most numbers have no prefix.
+    if (prefix == noPrefix) return "ONE";
+    // Made once: a number's detail is a view of one of them.
+    static const std::array<std::string, prefixDefinitions.size() + 1> names = [] {
+        std::array<std::string, prefixDefinitions.size() + 1> made;
+        for (std::size_t id = 0; id < made.size(); ++id) {
+            const PrefixDefinition* definition = prefixDefinitionOf(static_cast<PrefixId>(id));
+            made[id] = definition == nullptr ? std::string("ONE") : prefixNameCode(*definition);
+        }
+        return made;
+    }();
+    return names.at(static_cast<std::size_t>(prefix));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/elements/element.h"
 #include "text/handler_answer.h"
@@ -14,12 +14,13 @@
 // by name, quoted strings. It only converts: the caller pushes the element and
 // writes the codes.
 
-// The codes a literal writes on the message line. A field left unset is not
-// written: it keeps what the state held.
+// The codes a literal writes on the message line, each a view of a text that
+// lives as long as the program. A field left empty is not written: it keeps
+// what the state held.
 struct LiteralStatus {
-    const char* operationCode = nullptr;
-    const char* errorCode = nullptr;
-    std::optional<std::string> detail;
+    std::string_view operationCode;
+    std::string_view errorCode;
+    std::string_view detail;
 };
 
 // What a word reads as. The parsers fill the status before they take memory
@@ -45,4 +46,4 @@ HandlerAnswer parseStringLiteral(const WordSize& wordSize, Literal& literal, con
 engine::ElementPtr applyPrefix(const engine::ElementPtr& value, const PrefixId& prefix);
 
 // The prefix name a number writes as its detail ("KILO", "ONE" for no suffix).
-std::string prefixName(const PrefixId& prefix);
+std::string_view prefixName(const PrefixId& prefix);

@@ -265,9 +265,6 @@ std::vector<std::string> wordsReachingEveryForm()
     return words;
 }
 
-// A code as text; an unset one as the empty text.
-std::string codeText(const char* code) { return code == nullptr ? std::string() : std::string(code); }
-
 void expectSameAsEachParser(const std::string& word)
 {
     Literal viaShortcuts;
@@ -277,8 +274,8 @@ void expectSameAsEachParser(const std::string& word)
     EXPECT_EQ(describe(viaShortcuts.value), describe(viaEachParser.value)) << word;
     const LiteralStatus& shortcut = viaShortcuts.status;
     const LiteralStatus& each = viaEachParser.status;
-    EXPECT_EQ(codeText(shortcut.operationCode), codeText(each.operationCode)) << word;
-    EXPECT_EQ(codeText(shortcut.errorCode), codeText(each.errorCode)) << word;
+    EXPECT_EQ(shortcut.operationCode, each.operationCode) << word;
+    EXPECT_EQ(shortcut.errorCode, each.errorCode) << word;
     EXPECT_EQ(shortcut.detail, each.detail) << word;
 }
 
