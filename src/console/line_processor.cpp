@@ -12,13 +12,13 @@
 #include "console/configuration.h"
 #include "console/console_session.h"
 #include "console/fault_report.h"
+#include "console/literal_push.h"
 #include "console/register_commands.h"
 #include "console/reset_and_digits.h"
 #include "console/unit_conversion.h"
 #include "engine/calculator/keyword_table.h"
 #include "engine/elements/element_pool.h"
 #include "text/literal_classifier.h"
-#include "text/literal_parser.h"
 #include "text/literal_text.h"
 
 namespace {

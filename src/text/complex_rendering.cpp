@@ -1,6 +1,6 @@
-#include <memory>
+#include <cmath>
 
-#include "engine/processor/general_processor.h"
+#include "engine/processor/polar_parts.h"
 #include "text/render_support.h"
 #include "text/string_engine.h"
 
@@ -12,19 +12,23 @@ using render::typed;
 
 namespace {
 
-ElementPtr argumentInUnit(GeneralProcessor& local, const int32_t& angleMode, const ElementPtr& z)
+PolarUnit polarUnitOf(const int32_t& angleMode)
 {
     switch (angleMode) {
-        case AngleMode::Degree: return local.argDegree(z);
-        case AngleMode::Radian: return local.argRadian(z);
-        case AngleMode::Grad: return local.argGrade(z);
+        case AngleMode::Degree: return PolarUnit::Degree;
+        case AngleMode::Radian: return PolarUnit::Radian;
+        case AngleMode::Grad: return PolarUnit::Grad;
         default: throw TechnicalError("Unknown angle mode", STRING_ENGINE_CONTEXT(complexToEulerString));
     }
 }
 
-bool hasNegativeSign(GeneralProcessor& local, const ElementPtr& x)
+// A part of a Complex as a plain number; a valid Complex has real parts only.
+PlainNumber plainPart(const ElementPtr& part, const char* context)
 {
-    return local.isNegative(x) || local.isNegativeZero(x);
+    if (!part || !(part->isType(ElementType::Integer) || part->isType(ElementType::Rational) ||
+                   part->isType(ElementType::Floating)))
+        throw TechnicalError("Unexpected type!", context);
+    return PlainNumber::of(part);
 }
 
 }  // namespace
@@ -54,10 +58,10 @@ void StringEngine::writeComplexReIm(TextPieces& out, const int32_t& angleMode, c
     const auto& z = typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToReImString));
     const ElementPtr re = z.getReal();
     const ElementPtr im = z.getImaginary();
-    GeneralProcessor local;
+    const PlainNumber imaginary = plainPart(im, STRING_ENGINE_CONTEXT(complexToReImString));
     const bool realHidden = isIntegerEqualTo(re, 0);
     if (!realHidden) out.append(elementToString(angleMode, re));
-    if (hasNegativeSign(local, im)) {
+    if (showsMinusSign(imaginary)) {
         out.append(realHidden ? "-i" : " - i");
     } else {
         out.append(realHidden ? "i" : " + i");
@@ -71,7 +75,7 @@ void StringEngine::writeComplexReIm(TextPieces& out, const int32_t& angleMode, c
             default: throw TechnicalError("Unknown floating display mode", STRING_ENGINE_CONTEXT(complexToReImString));
         }
     }
-    out.append(elementToString(angleMode, local.abs(im)));
+    out.append(plainNumberText(absoluteOf(imaginary)));
 }
 
 std::string StringEngine::complexToEulerString(const int32_t& angleMode, const ElementPtr& element)
@@ -84,32 +88,32 @@ std::string StringEngine::complexToEulerString(const int32_t& angleMode, const E
 // Euler form would read as a sum of four terms ("0. - i0 + i0. - i0" for 0).
 void StringEngine::writeComplexEuler(TextPieces& out, const int32_t& angleMode, const ElementPtr& element)
 {
-    typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToEulerString));
+    const auto& z = typed<Complex>(element, STRING_ENGINE_CONTEXT(complexToEulerString));
     const render::FlagSwitch plainParts(euler, false);
-    GeneralProcessor local;
-    if (local.isZero(element)) return writeComplexReIm(out, angleMode, element);
-    local.clearFlags();
-    const ElementPtr modulus = local.abs(element);
-    const ElementPtr argument = argumentInUnit(local, angleMode, element);
-    if (local.hasFlag(FLT_OF)) return writeComplexReIm(out, angleMode, element);
+    constexpr const char* context = STRING_ENGINE_CONTEXT(complexToEulerString);
+    if (plainPart(z.getReal(), context).isZero() && plainPart(z.getImaginary(), context).isZero())
+        return writeComplexReIm(out, angleMode, element);
+    const std::optional<PolarParts> polar = polarPartsOf(z, polarUnitOf(angleMode));
+    if (!polar) return writeComplexReIm(out, angleMode, element);
 
-    out.append(elementToString(angleMode, modulus));
-    out.append(hasNegativeSign(local, argument) ? " exp(-i" : " exp(+i");
+    out.append(plainNumberText(polar->modulus));
+    out.append(showsMinusSign(polar->argument) ? " exp(-i" : " exp(+i");
+    const double argument = std::fabs(polar->argument.toDouble());
     switch (angleMode) {
         case AngleMode::Degree:
-            out.append(complexArgumentToString(angleMode, local.abs(argument)));
+            out.append(argumentText(angleMode, argument));
             out.append("d");
             break;
         case AngleMode::Grad:
-            out.append(complexArgumentToString(angleMode, local.abs(argument)));
+            out.append(argumentText(angleMode, argument));
             out.append("g");
             break;
         default:
             if (piRadian) {
-                out.append(complexArgumentToString(angleMode, local.abs(local.div(argument, local.makePi()))));
+                out.append(argumentText(angleMode, argument / kHalfTurnInRadians));
                 out.append(" Pi");
             } else {
-                out.append(complexArgumentToString(angleMode, local.abs(argument)));
+                out.append(argumentText(angleMode, argument));
             }
             break;
     }

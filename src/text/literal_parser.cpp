@@ -149,44 +149,44 @@ bool mayBeName(const std::string& word)
     return word.empty() || (wordStarts().names[firstByte(word)] & lengthBit(word.size())) != 0;
 }
 
-// The codes of a pushed number, the prefix it names as the detail.
-void writeNumberCodes(CalculatorState& state, const NumberClass& form, const PrefixId& prefix)
+// The codes of a number, the prefix it names as the detail.
+void setNumberStatus(LiteralStatus& status, const NumberClass& form, const PrefixId& prefix)
 {
-    state.writeCodes("PUSH_N", numberClassName(form));
-    prefixName(state, prefix);
+    status.operationCode = "PUSH_N";
+    status.errorCode = numberClassName(form);
+    status.detail = prefixName(prefix);
 }
 
 // Plain numbers, the commonest words: a sign (optional) and digits with at
 // most one point, short enough to be read in the pass that checks their form.
 // The same element and codes as the general road; NotMine for any other word.
-HandlerAnswer parsePlainNumber(ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parsePlainNumber(Literal& literal, const std::string& word)
 {
     // Keywords mostly begin with a letter, turned away by one comparison: a
     // plain number begins with a byte from '+' to '9' (signs, point, digits,
     // and the comma and slash that the readers refuse).
     if (word.empty() || static_cast<unsigned char>(word.front() - '+') > '9' - '+') return HandlerAnswer::NotMine;
-    // The codes come before the element, as for every literal below: a number
-    // that memory cannot hold is refused under its own title.
+    // The status comes before the element, as for every literal below: a
+    // number that memory cannot hold is refused under its own title.
     if (const std::optional<int64_t> integer = StringConverter::shortInt64(word)) {
-        writeNumberCodes(state, NumberClass::INT, noPrefix);
-        result = engine::makeElement<engine::Integer>(*integer);
+        setNumberStatus(literal.status, NumberClass::INT, noPrefix);
+        literal.value = engine::makeElement<engine::Integer>(*integer);
         return HandlerAnswer::Handled;
     }
     if (const std::optional<double> decimal = StringConverter::shortDouble(word);
         decimal && word.find('.') != std::string::npos) {
-        writeNumberCodes(state, NumberClass::DEC, noPrefix);
-        result = engine::makeElement<engine::Floating>(*decimal);
+        setNumberStatus(literal.status, NumberClass::DEC, noPrefix);
+        literal.value = engine::makeElement<engine::Floating>(*decimal);
         return HandlerAnswer::Handled;
     }
     return HandlerAnswer::NotMine;
 }
 
 // The forms in their order, each skipped when the first byte rules it out.
-HandlerAnswer offerToEachForm(const WordSize& wordSize, ElementPtr& result, const std::string& word,
-                              CalculatorState& state)
+HandlerAnswer offerToEachForm(const WordSize& wordSize, Literal& literal, const std::string& word)
 {
     struct Form {
-        HandlerAnswer (*parse)(const WordSize&, ElementPtr&, const std::string&, CalculatorState&);
+        HandlerAnswer (*parse)(const WordSize&, Literal&, const std::string&);
         bool (*mayBe)(const std::string&);
     };
     static constexpr std::array<Form, 4> forms{{
@@ -197,7 +197,7 @@ HandlerAnswer offerToEachForm(const WordSize& wordSize, ElementPtr& result, cons
     }};
     for (const Form& form : forms) {
         if (!form.mayBe(word)) continue;
-        const HandlerAnswer answer = form.parse(wordSize, result, word, state);
+        const HandlerAnswer answer = form.parse(wordSize, literal, word);
         if (answer != HandlerAnswer::NotMine) return answer;
     }
     return HandlerAnswer::NotMine;
@@ -205,63 +205,52 @@ HandlerAnswer offerToEachForm(const WordSize& wordSize, ElementPtr& result, cons
 
 // The name of a constant or a paper size, looked up in tables that are made
 // on their first reading.
-HandlerAnswer findNamedValue(ElementPtr& result, const std::string& key, CalculatorState& state)
+// The detail is the table's own key, which lives as long as the table.
+HandlerAnswer findNamedValue(Literal& literal, const std::string& key)
 {
     if (const auto id = constantIds.find(key); id != constantIds.end()) {
         const auto row = constants.find(id->second);
         if (row == constants.end()) return HandlerAnswer::NotMine;
-        result = row->second.first;
-        state.setOperationCode("PUSH_C");
-        state.setDetail(key);
+        literal.value = row->second.first;
+        literal.status.operationCode = "PUSH_C";
+        literal.status.detail = id->first;
         return HandlerAnswer::Handled;
     }
     const auto paper = paperSizes.find(key);
     if (paper == paperSizes.end()) return HandlerAnswer::NotMine;
-    result = paper->second.first;
-    state.setOperationCode("PUSH_E");
-    state.setDetail(key);
+    literal.value = paper->second.first;
+    literal.status.operationCode = "PUSH_E";
+    literal.status.detail = paper->first;
     return HandlerAnswer::Handled;
 }
 
 // The title of a name whose tables memory could not make, told by the lists
 // of names, which need no memory.
-void nameRefusedValue(CalculatorState& state, const std::string& key)
+std::string_view titleOfRefusedName(const std::string& key)
 {
     const auto names = [&key](const std::span<const std::string_view>& list) {
         return std::find(list.begin(), list.end(), key) != list.end();
     };
-    if (names(constantKeywords()))
-        state.setOperationCode("PUSH_C");
-    else if (names(paperSizeKeywords()))
-        state.setOperationCode("PUSH_E");
+    if (names(constantKeywords())) return "PUSH_C";
+    return names(paperSizeKeywords()) ? "PUSH_E" : std::string_view();
 }
 
 }  // namespace
 
-HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
+HandlerAnswer parseLiteral(const WordSize& wordSize, Literal& literal, const std::string& word)
 {
-    ElementPtr element;
-    const HandlerAnswer answer = parseLiteral(wordSize, element, word, state);
-    if (answer == HandlerAnswer::Handled) state.stack().push_back(std::move(element));
-    if (answer == HandlerAnswer::Failed) state.writeCodes("ERROR", "ERR_IN");
-    return answer;
+    const HandlerAnswer plain = parsePlainNumber(literal, word);
+    return plain != HandlerAnswer::NotMine ? plain : offerToEachForm(wordSize, literal, word);
 }
 
-HandlerAnswer parseLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
-                           CalculatorState& state)
-{
-    const HandlerAnswer plain = parsePlainNumber(result, word, state);
-    return plain != HandlerAnswer::NotMine ? plain : offerToEachForm(wordSize, result, word, state);
-}
-
-HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parseNumberLiteral(const WordSize&, Literal& literal, const std::string& word)
 {
     PrefixId prefix = noPrefix;
     const NumberClass form = classifyNumberWithPrefix(word, prefix);
     if (form == NumberClass::None) return HandlerAnswer::NotMine;
-    // Its class and prefix are written once the number is read; a malformed
-    // one is written over as a failure.
-    state.setOperationCode("PUSH_N");
+    // Its class and prefix are known once the number is read; a malformed one
+    // is written as a failure.
+    literal.status.operationCode = "PUSH_N";
     ElementPtr element;
     try {
         element = numberElement(word, form, prefix);
@@ -271,49 +260,50 @@ HandlerAnswer parseNumberLiteral(const WordSize&, ElementPtr& result, const std:
     // An imaginary part scaled beyond the finite reals leaves an invalid
     // Complex, which no operation could take: the word is malformed instead.
     if (element->isInvalid()) return HandlerAnswer::Failed;
-    result = std::move(element);
-    writeNumberCodes(state, form, detailPrefix(word, form, prefix));
+    literal.value = std::move(element);
+    setNumberStatus(literal.status, form, detailPrefix(word, form, prefix));
     return HandlerAnswer::Handled;
 }
 
-HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, ElementPtr& result, const std::string& word,
-                                 CalculatorState& state)
+HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, Literal& literal, const std::string& word)
 {
     const BinaryLiteralClass form = classifyBinaryLiteral(word);
     if (form == BinaryLiteralClass::None) return HandlerAnswer::NotMine;
     if (form == BinaryLiteralClass::TRUE || form == BinaryLiteralClass::FALSE) {
-        state.writeCodes("PUSH_B", "BOL");
-        result = engine::makeElement<engine::Boolean>(form == BinaryLiteralClass::TRUE);
+        literal.status.operationCode = "PUSH_B";
+        literal.status.errorCode = "BOL";
+        literal.value = engine::makeElement<engine::Boolean>(form == BinaryLiteralClass::TRUE);
         return HandlerAnswer::Handled;
     }
-    state.setOperationCode("PUSH_B");
+    literal.status.operationCode = "PUSH_B";
     try {
-        result = binaryWord(wordSize, binaryWordBits(form, toLowerCopy(word)));
+        literal.value = binaryWord(wordSize, binaryWordBits(form, toLowerCopy(word)));
     } catch (const StringConverter::Failure&) {
         return HandlerAnswer::Failed;
     }
-    state.writeCodes("PUSH_B", binaryLiteralClassName(form));
+    literal.status.errorCode = binaryLiteralClassName(form);
     return HandlerAnswer::Handled;
 }
 
-HandlerAnswer parseConstant(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parseConstant(const WordSize&, Literal& literal, const std::string& word)
 {
     const std::string key = toLowerCopy(word);
     try {
-        return findNamedValue(result, key, state);
+        return findNamedValue(literal, key);
     } catch (const std::bad_alloc&) {
-        nameRefusedValue(state, key);
+        literal.status.operationCode = titleOfRefusedName(key);
         throw;
     }
 }
 
-HandlerAnswer parseStringLiteral(const WordSize&, ElementPtr& result, const std::string& word, CalculatorState& state)
+HandlerAnswer parseStringLiteral(const WordSize&, Literal& literal, const std::string& word)
 {
     if (!isQuotedText(word)) return HandlerAnswer::NotMine;
-    // Written first: a text that memory cannot hold is refused under its own title.
-    state.writeCodes("PUSH_S", "STR");
-    state.setDetail("ONE");
-    result = engine::makeElement<engine::EString>(word.substr(1, word.size() - 2));
+    // Set first: a text that memory cannot hold is refused under its own title.
+    literal.status.operationCode = "PUSH_S";
+    literal.status.errorCode = "STR";
+    literal.status.detail = "ONE";
+    literal.value = engine::makeElement<engine::EString>(word.substr(1, word.size() - 2));
     return HandlerAnswer::Handled;
 }
 
@@ -326,11 +316,18 @@ ElementPtr applyPrefix(const ElementPtr& value, const PrefixId& prefix)
     return localProcessor.mul(value, factor);
 }
 
-void prefixName(CalculatorState& state, const PrefixId& prefix)
+std::string_view prefixName(const PrefixId& prefix)
 {
-    const PrefixDefinition* definition = prefixDefinitionOf(prefix);
-    if (definition == nullptr)
-        state.setDetail(std::string_view("ONE"));
-    else
-        state.setDetail(prefixNameCode(*definition));
+    // Most numbers have no prefix.
+    if (prefix == noPrefix) return "ONE";
+    // Made once: a number's detail is a view of one of them.
+    static const std::array<std::string, prefixDefinitions.size() + 1> names = [] {
+        std::array<std::string, prefixDefinitions.size() + 1> made;
+        for (std::size_t id = 0; id < made.size(); ++id) {
+            const PrefixDefinition* definition = prefixDefinitionOf(static_cast<PrefixId>(id));
+            made[id] = definition == nullptr ? std::string("ONE") : prefixNameCode(*definition);
+        }
+        return made;
+    }();
+    return names.at(static_cast<std::size_t>(prefix));
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/processor/general_processor.h"
+#include "engine/processor/polar_parts.h"
 #include "text/number_format.h"
 #include "text/render_support.h"
 #include "text/string_engine.h"
@@ -14,9 +14,6 @@ namespace engine {
 using render::typed;
 
 namespace {
-
-ElementPtr integerAngle(const int64_t& degrees) { return makeElement<Integer>(degrees); }
-ElementPtr floatingAngle(const double& radians) { return makeElement<Floating>(radians); }
 
 double angleValue(const ElementPtr& angle)
 {
@@ -37,8 +34,13 @@ std::string StringEngine::integerToString(const int32_t& angleMode, const Elemen
 {
     const int64_t n = typed<Integer>(element, STRING_ENGINE_CONTEXT(integerToString)).getValue();
     if (euler) return realToEulerString(angleMode, element);
+    return integerText(n);
+}
+
+std::string StringEngine::integerText(const int64_t& n) const
+{
     if (floating.mode() == FloatingMode::Std) return std::to_string(n);
-    return floatingToString(angleMode, makeElement<Floating>(static_cast<double>(n)));
+    return floatingText(static_cast<double>(n));
 }
 
 // Infinities and not-a-number arrive only by direct calls: as elements they are
@@ -47,6 +49,11 @@ std::string StringEngine::floatingToString(const int32_t& angleMode, const Eleme
 {
     const double x = typed<Floating>(element, STRING_ENGINE_CONTEXT(floatingToString)).getValue();
     if (euler) return realToEulerString(angleMode, element);
+    return floatingText(x);
+}
+
+std::string StringEngine::floatingText(const double& x) const
+{
     if (std::isinf(x)) return x < 0 ? "-INFINITY" : "+INFINITY";
     if (std::isnan(x)) return "ERROR (NaN)";
     switch (floating.mode()) {
@@ -62,18 +69,27 @@ std::string StringEngine::rationalToString(const int32_t& angleMode, const Eleme
 {
     const RationalValue value = typed<Rational>(element, STRING_ENGINE_CONTEXT(rationalToString)).getValue();
     if (euler) return realToEulerString(angleMode, element);
-    if (floating.mode() != FloatingMode::Std) return decimalRational(angleMode, value);
+    return rationalText(value);
+}
+
+std::string StringEngine::rationalText(const RationalValue& value) const
+{
+    if (floating.mode() != FloatingMode::Std) return floatingText(value.toDouble());
     switch (rationalDisplayCode) {
         case RationalDisplay::AutoDecimal:
-            return hasTerminatingDecimal(value) ? decimalRational(angleMode, value) : fractionText(value);
-        case RationalDisplay::ForceDecimal: return decimalRational(angleMode, value);
+            return hasTerminatingDecimal(value) ? floatingText(value.toDouble()) : fractionText(value);
+        case RationalDisplay::ForceDecimal: return floatingText(value.toDouble());
         default: return fractionText(value);
     }
 }
 
-std::string StringEngine::decimalRational(const int32_t& angleMode, const RationalValue& value)
+std::string StringEngine::plainNumberText(const PlainNumber& x) const
 {
-    return floatingToString(angleMode, makeElement<Floating>(value.toDouble()));
+    switch (x.getLevel()) {
+        case PlainNumber::Level::Integer: return integerText(x.getInteger());
+        case PlainNumber::Level::Rational: return rationalText(x.exactValue());
+        default: return floatingText(x.getFloating());
+    }
 }
 
 // Mixed style splits off the whole part: 7/2 is "3.1/2", -7/2 "-3.1/2". The
@@ -94,31 +110,33 @@ std::string StringEngine::fractionText(const RationalValue& value) const
 }
 
 // A real number x as |x| exp(+i angle), the angle 0 or a straight angle. Zero
-// has no angle and is written in Re/Im form.
+// has no angle and is written in Re/Im form with the imaginary part Integer 0.
 std::string StringEngine::realToEulerString(const int32_t& angleMode, const ElementPtr& x)
 {
     const render::FlagSwitch plainParts(euler, false);
-    GeneralProcessor local;
-    if (local.isZero(x)) return complexToReImString(angleMode, makeElement<Complex>(x, integerAngle(0)));
-    const bool negative = local.isNegative(x);
+    const PlainNumber value = PlainNumber::of(x);
+    // The Integer 0 shows a minus sign as the imaginary part, as every exact zero does.
+    if (value.isZero()) {
+        if (value.isIntegerZero()) return "-i" + integerText(0);
+        return plainNumberText(value) + " - i" + integerText(0);
+    }
+    const bool negative = showsMinusSign(value);
     std::string angle;
     switch (angleMode) {
-        case AngleMode::Degree:
-            angle = complexArgumentToString(angleMode, integerAngle(negative ? 180 : 0)) + "d";
-            break;
-        case AngleMode::Grad: angle = complexArgumentToString(angleMode, integerAngle(negative ? 200 : 0)) + "g"; break;
+        case AngleMode::Degree: angle = argumentText(angleMode, negative ? 180 : 0) + "d"; break;
+        case AngleMode::Grad: angle = argumentText(angleMode, negative ? 200 : 0) + "g"; break;
         case AngleMode::Radian:
             if (!negative) {
-                angle = complexArgumentToString(angleMode, floatingAngle(0.0)) + (piRadian ? " Pi" : "");
+                angle = argumentText(angleMode, 0.0) + (piRadian ? " Pi" : "");
             } else if (piRadian) {
-                angle = complexArgumentToString(angleMode, floatingAngle(1.0)) + " Pi";
+                angle = argumentText(angleMode, 1.0) + " Pi";
             } else {
-                angle = complexArgumentToString(angleMode, local.makePi());
+                angle = argumentText(angleMode, kHalfTurnInRadians);
             }
             break;
         default: throw TechnicalError("Unknown angle mode", STRING_ENGINE_CONTEXT(realToEulerString));
     }
-    return elementToString(angleMode, local.abs(x)) + " exp(+i" + angle + ")";
+    return plainNumberText(absoluteOf(value)) + " exp(+i" + angle + ")";
 }
 
 // Outside radian mode the angle is right-aligned on three integer places and
@@ -126,7 +144,11 @@ std::string StringEngine::realToEulerString(const int32_t& angleMode, const Elem
 // take the same width.
 std::string StringEngine::complexArgumentToString(const int32_t& angleMode, const ElementPtr& angle)
 {
-    const double a = angleValue(angle);
+    return argumentText(angleMode, angleValue(angle));
+}
+
+std::string StringEngine::argumentText(const int32_t& angleMode, const double& a) const
+{
     int64_t decimals = 0;
     switch (floating.mode()) {
         case FloatingMode::Std: decimals = static_cast<int64_t>(floating.standardDigits()) - 1; break;

@@ -81,6 +81,8 @@ std::string shortTypeName(const engine::ElementPtr& element);
 
 namespace engine {
 
+class PlainNumber;
+
 // Takes a text in pieces, in their order: the text of an element given
 // without ever being whole in one string.
 class TextPieces {
@@ -173,8 +175,14 @@ public:
 private:
     std::string render(const int32_t& angleMode, const ElementPtr& element, const std::size_t& enough);
     std::string realToEulerString(const int32_t& angleMode, const ElementPtr& x);
-    std::string decimalRational(const int32_t& angleMode, const RationalValue& value);
+    // The texts of plain numbers, outside the Euler form: the number renderers
+    // and the parts of a polar form draw through them, making no element.
+    std::string integerText(const int64_t& n) const;
+    std::string floatingText(const double& x) const;
+    std::string rationalText(const RationalValue& value) const;
+    std::string plainNumberText(const PlainNumber& x) const;
     std::string fractionText(const RationalValue& value) const;
+    std::string argumentText(const int32_t& angleMode, const double& angle) const;
     void writeTuple(TextPieces& out, const int32_t& angleMode, const ETuple& tuple);
     void writeMatrix(TextPieces& out, const int32_t& angleMode, const Matrix& matrix);
     void writeComplex(TextPieces& out, const int32_t& angleMode, const ElementPtr& element);

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/literal_parser.h"
+#include "console/literal_push.h"
+#include "text/literal_classifier.h"
 
 namespace {
 

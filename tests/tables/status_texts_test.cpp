@@ -181,6 +181,115 @@ TEST(StatusTexts, TextsAreExact)
     }
 }
 
+// Every status code with its text, typed from the published tables: a text
+// changed in the program, or a code added or lost, differs from these.
+struct StatusTable {
+    const char* name;
+    const CodeTextTable* table;
+    CodeTextTable expected;
+};
+
+const std::vector<StatusTable> statusTables = {
+    {"calcErrorMessages",
+     &calcErrorMessages(),
+     {
+         {"ERR_CALC", "Error calculation"},
+         {"FLT_OF", "Floating overflow"},
+         {"RAT_OF", "Rational overflow"},
+         {"INT_OF", "Integer overflow"},
+     }},
+    {"errorMessages",
+     &errorMessages(),
+     {
+         {"EMP_IN", "Empty input"},
+         {"ERR_IN", "Too large or small input"},
+         {"NOT_NUM", "Not a positive number!"},
+         {"SV_ERR", "FAILED to SAVE config"},
+         {"LD_ERR", "FAILED to LOAD config"},
+         {"KW_ERR", "Unsupported operation or notation"},
+         {"UNSUP", "Unsupported in current version"},
+         {"OUT_ERR", "Failed to output file"},
+         {"S_FNL", "Final page of stack"},
+         {"S_FST", "First page of stack"},
+         {"R_FNL", "Final page of registers"},
+         {"R_FST", "First page of registers"},
+         {"H_EMP", "No history"},
+         {"H_OLD", "No older history"},
+         {"H_NEW", "Latest history"},
+         {"H_OFF", "History is disabled"},
+         {"BAD_TYPE", "Bad argument type"},
+         {"BAD_VAL", "Invalid value"},
+         {"BAD_RNG", "Invalid range"},
+         {"MAX_INT", "Maximum integer"},
+         {"MIN_INT", "Minimum integer"},
+         {"TOO_LRGE", "Too large to operate"},
+         {"DIV_ZERO", "Division by zero"},
+         {"LOG_ZERO", "Logarithm of zero"},
+         {"ZPOWZ", "Zero-th power of zero"},
+         {"ZPOWN", "Negative-th power of zero"},
+         {"DET_ZERO", "Determinant is zero"},
+         {"BAD_ELM", "Bad element"},
+         {"BAD_TSIZ", "Bad tuple size"},
+         {"BAD_MSIZ", "Bad matrix size"},
+         {"NOT_PINT", "Not a positive integer"},
+         {"S_EMPTY", "Stack is empty"},
+         {"SR_EMPTY", "Stack and registers are empty"},
+         {"FEW_ARG", "Too few arguments"},
+         {"R_EMPTY", "Registers are empty"},
+         {"REG_ND", "Selected register is empty"},
+         {"STK_WAIT", "Waiting for input"},
+         {"BAD_CNT", "Bad argument count"},
+         {"BAD_STR", "Bad string"},
+         {"INV_IN", "Invalid input"},
+         {"CNV_ERR", "Invalid conversion"},
+     }},
+    {"infoMessages",
+     &infoMessages(),
+     {
+         {"CNFM", "Confirm: yes/no"},
+         {"WAIT_INT", "Input a positive integer"},
+         {"S_MIN", "Minimum value set"},
+         {"S_MAX", "Maximum value set"},
+         {"S_NRM", "Setting completed"},
+         {"DONE", "Done"},
+         {"CNCL", "Cancelled"},
+         {"SAVED", "Saving completed"},
+         {"LOADED", "Loading completed"},
+         {"UNIT", "Input unit"},
+     }},
+    {"typeNames",
+     &typeNames(),
+     {
+         {"STR", "String"},
+         {"INT", "Integer"},
+         {"DEC", "Decimal"},
+         {"EXP", "Scientific"},
+         {"IINT", "Imaginary Integer"},
+         {"IDEC", "Imaginary Decimal"},
+         {"IEXP", "Imaginary Exponential"},
+         {"INF", "Infinity"},
+         {"BOL", "Boolean"},
+         {"UDEC", "Unsigned"},
+         {"BIN", "Binary"},
+         {"OCT", "Octal"},
+         {"ZOCT", "Zero-start octal"},
+         {"HEX", "Hexadecimal"},
+     }},
+};
+
+TEST(StatusTexts, EveryStatusCodeHasItsPublishedText)
+{
+    for (const StatusTable& status : statusTables) {
+        for (const auto& [code, text] : status.expected) {
+            const auto found = status.table->find(code);
+            ASSERT_NE(found, status.table->end()) << code << " missing from " << status.name;
+            EXPECT_EQ(found->second, text) << code << " in " << status.name;
+        }
+        for (const auto& [code, text] : *status.table)
+            EXPECT_EQ(status.expected.count(code), 1u) << code << " in " << status.name << " is not published";
+    }
+}
+
 TEST(StatusTexts, LookupsAreExactByteForByte)
 {
     EXPECT_EQ(operationTitles().count("op_add"), 0u);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/processor/general_processor.h"
+#include "support/drained_pool.h"
 #include "text/rendering_test_support.h"
 
 using namespace tarvik_test;
@@ -161,4 +164,40 @@ TEST(ComplexRendering, UnknownModeWithAUnitImaginaryPart)
     EXPECT_TRUE(throwsExactly<engine::TechnicalError>(
         [&] { engine.elementToString(AngleMode::Degree, complex(0, -1)); }, "Unknown floating display mode",
         "engine::StringEngine::complexToReImString"));
+}
+
+// The polar and rectangular forms are drawn from plain numbers: drawing takes
+// no block from the element pool, whatever it draws.
+TEST(ComplexRendering, DrawingMakesNoElement)
+{
+    const std::vector<ElementPtr> values = {
+        complex(3, 4),
+        complex(-3, -4),
+        complex(0, 1),
+        complex(5, 0),
+        complex(rational(3, 4), integer(1)),
+        complex(rational(-1, 3), rational(2, 7)),
+        floatingComplex(3, 4),
+        floatingComplex(-1, -0.0),
+        floatingComplex(0, 0),
+        floatingComplex(1.5e308, 1.5e308),
+        complex(kInt64Min, 1),
+        integer(-5),
+        integer(0),
+        integer(kInt64Min),
+        rational(-1, 4),
+        floating(-0.0),
+        floating(2.5),
+    };
+    engine::StringEngine engine;
+    tarvik_test::DrainedPool pool;
+    for (const bool euler : {false, true}) {
+        for (const bool piRadian : {false, true}) {
+            engine.setEuler(euler);
+            engine.setPiRadian(piRadian);
+            for (const int32_t angleMode : {AngleMode::Degree, AngleMode::Radian, AngleMode::Grad})
+                for (const ElementPtr& value : values) engine.elementToString(angleMode, value);
+        }
+    }
+    EXPECT_TRUE(pool.stillDrained());
 }

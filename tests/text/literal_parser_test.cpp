@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/literal_push.h"
 #include "engine/processor/general_processor.h"
 #include "fuzz/literal_fuzz_entry.h"
 #include "support/element_builders.h"
@@ -234,10 +235,10 @@ TEST_F(LiteralParser, OtherWordsAreLeftUntouched)
 
 // What every parser in turn makes of the word, without any shortcut: the
 // first that does not answer NotMine decides.
-HandlerAnswer offerToEachParser(const std::string& word, ElementPtr& result, CalculatorState& state)
+HandlerAnswer offerToEachParser(const std::string& word, Literal& literal)
 {
     for (const auto parser : {parseNumberLiteral, parseBinaryLiteral, parseConstant, parseStringLiteral}) {
-        const HandlerAnswer answer = parser(WordSize(), result, word, state);
+        const HandlerAnswer answer = parser(WordSize(), literal, word);
         if (answer != HandlerAnswer::NotMine) return answer;
     }
     return HandlerAnswer::NotMine;
@@ -266,16 +267,16 @@ std::vector<std::string> wordsReachingEveryForm()
 
 void expectSameAsEachParser(const std::string& word)
 {
-    CalculatorState viaShortcuts;
-    CalculatorState viaEachParser;
-    ElementPtr shortcutResult;
-    ElementPtr eachResult;
-    const HandlerAnswer answer = parseLiteral(WordSize(), shortcutResult, word, viaShortcuts);
-    ASSERT_EQ(answer, offerToEachParser(word, eachResult, viaEachParser)) << word;
-    EXPECT_EQ(describe(shortcutResult), describe(eachResult)) << word;
-    EXPECT_EQ(viaShortcuts.operationCode(), viaEachParser.operationCode()) << word;
-    EXPECT_EQ(viaShortcuts.errorCode(), viaEachParser.errorCode()) << word;
-    EXPECT_EQ(viaShortcuts.detail(), viaEachParser.detail()) << word;
+    Literal viaShortcuts;
+    Literal viaEachParser;
+    const HandlerAnswer answer = parseLiteral(WordSize(), viaShortcuts, word);
+    ASSERT_EQ(answer, offerToEachParser(word, viaEachParser)) << word;
+    EXPECT_EQ(describe(viaShortcuts.value), describe(viaEachParser.value)) << word;
+    const LiteralStatus& shortcut = viaShortcuts.status;
+    const LiteralStatus& each = viaEachParser.status;
+    EXPECT_EQ(shortcut.operationCode, each.operationCode) << word;
+    EXPECT_EQ(shortcut.errorCode, each.errorCode) << word;
+    EXPECT_EQ(shortcut.detail, each.detail) << word;
 }
 
 TEST(LiteralParserShortcuts, DecideAsEveryParserInTurn)
@@ -329,11 +330,8 @@ TEST(LiteralParserPrefix, NamesForEveryPrefixNumber)
         "ONE",   "DECA",  "HECTO", "KILO",  "MEGA", "GIGA", "TERA",  "PETA",  "EXA",   "ZETTA",
         "YOTTA", "KIBI",  "MEBI",  "GIBI",  "TEBI", "PEBI", "EXBI",  "ZEBI",  "YOBI",
     };
-    CalculatorState state;
-    for (PrefixId prefix = 0; prefix < static_cast<PrefixId>(names.size()); ++prefix) {
-        prefixName(state, prefix);
-        EXPECT_EQ(state.detail(), names[static_cast<size_t>(prefix)]) << prefix;
-    }
+    for (PrefixId prefix = 0; prefix < static_cast<PrefixId>(names.size()); ++prefix)
+        EXPECT_EQ(prefixName(prefix), names[static_cast<size_t>(prefix)]) << prefix;
 }
 
 TEST(LiteralFuzzEntry, AnyBytesKeepTheParsersPromises)

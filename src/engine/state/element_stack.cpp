@@ -30,6 +30,12 @@ ElementStack& ElementStack::operator=(engine::ElementVector entries)
 
 void ElementStack::replaceTop(const std::size_t& from, std::span<engine::ElementPtr> elements)
 {
+    // Nothing popped and room in the open entries, as for most pushes: nothing
+    // to open or reserve, and nothing below can throw.
+    if (from == size() && open.capacity() - open.size() >= elements.size()) {
+        for (engine::ElementPtr& element : elements) open.push_back(std::move(element));
+        return;
+    }
     if (from < frozenCount) {
         // Frozen entries that are removed need not be opened first: the
         // elements alone become the open entries, in room taken before
