@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -97,17 +98,155 @@ void continuedFractionTerms(std::vector<int64_t>& terms, const double& x)
     }
 }
 
+namespace {
+
+// The steps of the fraction arithmetic, each checked. A step that would leave
+// the 64-bit range names itself in `failure` (the text of the
+// OverflowException the operators throw) and gives 0; once one has failed,
+// every later step gives 0, so the caller tests `failure` before it divides
+// by a step's result.
+class CheckedSteps {
+public:
+    const char* failure = nullptr;
+
+    int64_t fail(const char* text)
+    {
+        if (!failure) failure = text;
+        return 0;
+    }
+    int64_t add(int64_t a, int64_t b)
+    {
+        int64_t result = 0;
+        const bool overflows = __builtin_add_overflow(a, b, &result);
+        return checked(overflows, result, "Overflow: add");
+    }
+    int64_t sub(int64_t a, int64_t b)
+    {
+        int64_t result = 0;
+        const bool overflows = __builtin_sub_overflow(a, b, &result);
+        return checked(overflows, result, "Overflow: sub");
+    }
+    int64_t mul(int64_t a, int64_t b)
+    {
+        int64_t result = 0;
+        const bool overflows = __builtin_mul_overflow(a, b, &result);
+        return checked(overflows, result, "Overflow: mul");
+    }
+    int64_t neg(int64_t a) { return checked(isInt64Min(a), isInt64Min(a) ? 0 : -a, "Overflow: neg"); }
+    int64_t magnitude(int64_t a) { return a < 0 ? neg(a) : a; }
+    int64_t gcd(int64_t a, int64_t b)
+    {
+        if (a == 0 || b == 0) return fail("Overflow: gcd");
+        int64_t x = magnitude(a);
+        int64_t y = magnitude(b);
+        if (failure) return 0;
+        if (x < y) std::swap(x, y);
+        while (y != 0) {
+            const int64_t r = x % y;
+            x = y;
+            y = r;
+        }
+        return x;
+    }
+    int64_t lcm(int64_t a, int64_t b)
+    {
+        if (a == 0 || b == 0) return fail("Overflow: lcm");
+        const int64_t x = magnitude(a);
+        const int64_t y = magnitude(b);
+        const int64_t g = gcd(x, y);
+        if (failure) return 0;
+        return mul(x / g, y);
+    }
+
+private:
+    int64_t checked(bool overflows, int64_t value, const char* text)
+    {
+        if (failure) return 0;
+        return overflows ? fail(text) : value;
+    }
+};
+
+RationalValue normalized(CheckedSteps& steps, int64_t numerator, int64_t denominator)
+{
+    if (numerator == 0) return RationalValue(0, 1);
+    if (denominator == 0) return RationalValue(0, 0);
+    const int64_t g = steps.gcd(numerator, denominator);
+    if (steps.failure) return RationalValue();
+    return RationalValue(numerator / g, denominator / g);
+}
+
+RationalValue sumOrDifference(CheckedSteps& steps, const RationalValue& a, const RationalValue& b, bool subtract)
+{
+    const int64_t l = steps.lcm(a.getDenominator(), b.getDenominator());
+    if (steps.failure) return RationalValue();
+    const int64_t f = steps.mul(l / a.getDenominator(), a.getNumerator());
+    const int64_t h = steps.mul(l / b.getDenominator(), b.getNumerator());
+    const int64_t numerator = subtract ? steps.sub(f, h) : steps.add(f, h);
+    if (steps.failure) return RationalValue();
+    return normalized(steps, numerator, l);
+}
+
+// The numerator and denominator reduced crosswise before they multiply, so
+// that the result is in lowest terms without a reduction of its own; the sign
+// goes to the numerator last.
+RationalValue crossReducedProduct(CheckedSteps& steps, int64_t a, int64_t b, int64_t c, int64_t d, bool negative)
+{
+    const int64_t g1 = steps.gcd(a, d);
+    const int64_t g2 = steps.gcd(b, c);
+    if (steps.failure) return RationalValue();
+    int64_t numerator = steps.mul(a / g1, c / g2);
+    const int64_t denominator = steps.mul(b / g2, d / g1);
+    if (negative) numerator = steps.neg(numerator);
+    if (steps.failure) return RationalValue();
+    return RationalValue(numerator, denominator);
+}
+
+RationalValue product(CheckedSteps& steps, const RationalValue& x, const RationalValue& y)
+{
+    if (x.isZero() || y.isZero()) return RationalValue(0, 1);
+    const bool negative = (x.getNumerator() < 0) != (y.getNumerator() < 0);
+    const int64_t a = steps.magnitude(x.getNumerator());
+    const int64_t c = steps.magnitude(y.getNumerator());
+    if (steps.failure) return RationalValue();
+    return crossReducedProduct(steps, a, x.getDenominator(), c, y.getDenominator(), negative);
+}
+
+// a/b over c/d is a/b times d/c.
+RationalValue quotient(CheckedSteps& steps, const RationalValue& x, const RationalValue& y)
+{
+    if (x.getNumerator() == 0) return RationalValue(0, 1);
+    if (y.getNumerator() == 0) {
+        steps.fail("division by zero");
+        return RationalValue();
+    }
+    const bool negative = (x.getNumerator() < 0) != (y.getNumerator() < 0);
+    const int64_t a = steps.magnitude(x.getNumerator());
+    const int64_t c = steps.magnitude(y.getNumerator());
+    if (steps.failure) return RationalValue();
+    return crossReducedProduct(steps, a, x.getDenominator(), y.getDenominator(), c, negative);
+}
+
+RationalValue orThrow(const CheckedSteps& steps, const RationalValue& value)
+{
+    if (steps.failure) throw OverflowException(steps.failure);
+    return value;
+}
+
+template <typename Operation>
+std::optional<RationalValue> withoutOverflow(Operation&& operation)
+{
+    CheckedSteps steps;
+    const RationalValue value = operation(steps);
+    if (steps.failure) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 void RationalValue::normalize()
 {
-    if (numerator == 0) {
-        denominator = 1;
-    } else if (denominator == 0) {
-        numerator = 0;
-    } else {
-        const int64_t g = checkedGcd(numerator, denominator);
-        numerator /= g;
-        denominator /= g;
-    }
+    CheckedSteps steps;
+    *this = orThrow(steps, normalized(steps, numerator, denominator));
 }
 
 RationalValue RationalValue::negate() const
@@ -123,73 +262,58 @@ RationalValue RationalValue::reciprocal() const
     return RationalValue(denominator, numerator);
 }
 
-RationalValue& RationalValue::addOrSubtract(const RationalValue& other, bool subtract)
+RationalValue& RationalValue::operator+=(const RationalValue& other)
 {
-    const int64_t l = checkedLcm(denominator, other.denominator);
-    int64_t f = l / denominator;
-    int64_t h = l / other.denominator;
-    denominator = l;
-    f = checkedMul(f, numerator);
-    h = checkedMul(h, other.numerator);
-    numerator = subtract ? checkedSub(f, h) : checkedAdd(f, h);
-    normalize();
+    CheckedSteps steps;
+    *this = orThrow(steps, sumOrDifference(steps, *this, other, false));
     return *this;
 }
 
-RationalValue& RationalValue::operator+=(const RationalValue& other) { return addOrSubtract(other, false); }
-
-RationalValue& RationalValue::operator-=(const RationalValue& other) { return addOrSubtract(other, true); }
-
-namespace {
-
-// Numerator magnitudes for the cross-reduction, and whether the result is negative.
-struct Magnitudes {
-    int64_t left;
-    int64_t right;
-    bool negative;
-};
-
-Magnitudes stripSigns(const int64_t& left, const int64_t& right)
+RationalValue& RationalValue::operator-=(const RationalValue& other)
 {
-    return {left < 0 ? checkedNeg(left) : left, right < 0 ? checkedNeg(right) : right, (left < 0) != (right < 0)};
-}
-
-}  // namespace
-
-void RationalValue::setReducedProduct(const int64_t& n, const int64_t& d, bool negative)
-{
-    numerator = n;
-    denominator = d;
-    if (negative) numerator = checkedNeg(numerator);
+    CheckedSteps steps;
+    *this = orThrow(steps, sumOrDifference(steps, *this, other, true));
+    return *this;
 }
 
 RationalValue& RationalValue::operator*=(const RationalValue& other)
 {
-    if (isZero() || other.isZero()) {
-        *this = RationalValue(0, 1);
-        return *this;
-    }
-    const auto [a, c, negative] = stripSigns(numerator, other.numerator);
-    const int64_t g1 = checkedGcd(a, other.denominator);
-    const int64_t g2 = checkedGcd(denominator, c);
-    const int64_t n = checkedMul(a / g1, c / g2);
-    setReducedProduct(n, checkedMul(denominator / g2, other.denominator / g1), negative);
+    CheckedSteps steps;
+    *this = orThrow(steps, product(steps, *this, other));
     return *this;
 }
 
 RationalValue& RationalValue::operator/=(const RationalValue& other)
 {
-    if (numerator == 0) {
-        *this = RationalValue(0, 1);
-        return *this;
-    }
-    if (other.numerator == 0) throw OverflowException("division by zero");
-    const auto [a, c, negative] = stripSigns(numerator, other.numerator);
-    const int64_t g1 = checkedGcd(a, c);
-    const int64_t g2 = checkedGcd(denominator, other.denominator);
-    const int64_t n = checkedMul(a / g1, other.denominator / g2);
-    setReducedProduct(n, checkedMul(denominator / g2, c / g1), negative);
+    CheckedSteps steps;
+    *this = orThrow(steps, quotient(steps, *this, other));
     return *this;
+}
+
+std::optional<RationalValue> normalizedWithoutOverflow(const RationalValue& x)
+{
+    return withoutOverflow(
+        [&](CheckedSteps& steps) { return normalized(steps, x.getNumerator(), x.getDenominator()); });
+}
+
+std::optional<RationalValue> sumWithoutOverflow(const RationalValue& a, const RationalValue& b)
+{
+    return withoutOverflow([&](CheckedSteps& steps) { return sumOrDifference(steps, a, b, false); });
+}
+
+std::optional<RationalValue> differenceWithoutOverflow(const RationalValue& a, const RationalValue& b)
+{
+    return withoutOverflow([&](CheckedSteps& steps) { return sumOrDifference(steps, a, b, true); });
+}
+
+std::optional<RationalValue> productWithoutOverflow(const RationalValue& a, const RationalValue& b)
+{
+    return withoutOverflow([&](CheckedSteps& steps) { return product(steps, a, b); });
+}
+
+std::optional<RationalValue> quotientWithoutOverflow(const RationalValue& a, const RationalValue& b)
+{
+    return withoutOverflow([&](CheckedSteps& steps) { return quotient(steps, a, b); });
 }
 
 bool RationalValue::isZero() const { return numerator == 0 && denominator != 0; }
@@ -203,6 +327,20 @@ bool RationalValue::isInteger() const
 
 double RationalValue::toDouble() const { return static_cast<double>(numerator) / static_cast<double>(denominator); }
 
+namespace {
+
+// The continued fraction of the first count terms, t0 + 1/(t1 + 1/(...)),
+// folded from the last; nothing where a step overflows. The terms after the
+// first are at least 1, so no reciprocal meets a zero.
+std::optional<RationalValue> foldedTerms(const std::vector<int64_t>& terms, size_t count)
+{
+    std::optional<RationalValue> q = RationalValue(terms[count - 1], 1);
+    for (size_t i = count - 1; q && i-- > 0;) q = sumWithoutOverflow(RationalValue(terms[i], 1), q->reciprocal());
+    return q;
+}
+
+}  // namespace
+
 RationalValue RationalValue::fromDouble(const double& x)
 {
     const bool negative = x < 0;
@@ -210,19 +348,11 @@ RationalValue RationalValue::fromDouble(const double& x)
     continuedFractionTerms(terms, x);
     if (terms.empty()) return RationalValue(0, 0);
 
-    const size_t n = terms.size();
-    RationalValue q;
-    for (size_t dropped = 0; dropped < n; ++dropped) {
-        try {
-            const size_t last = n - 1 - dropped;
-            q = RationalValue(terms[last], 1);
-            for (size_t i = last; i-- > 0;) q = terms[i] + q.reciprocal();
-            break;
-        } catch (const std::exception&) {
-            // Too precise to represent: drop the last term and fold again.
-        }
-    }
-    return negative ? q.negate() : q;
+    // Too precise to represent: drop the last term and fold again. The first
+    // term alone always folds.
+    std::optional<RationalValue> q;
+    for (size_t count = terms.size(); !q; --count) q = foldedTerms(terms, count);
+    return negative ? q->negate() : *q;
 }
 
 #define TARVIK_RATIONAL_OPERATOR(op)                                                                         \

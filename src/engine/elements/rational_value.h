@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <vector>
 
 // Raised by the checked 64-bit arithmetic instead of wrapping around.
@@ -51,8 +52,8 @@ public:
     RationalValue negate() const;
     RationalValue reciprocal() const;
 
-    // Compound operators may leave the target partly changed when they throw;
-    // callers work on a copy.
+    // Each throws OverflowException where a part would leave the 64-bit range
+    // (and for a zero divisor), leaving the target unchanged.
     RationalValue& operator+=(const RationalValue& other);
     RationalValue& operator-=(const RationalValue& other);
     RationalValue& operator*=(const RationalValue& other);
@@ -64,9 +65,6 @@ public:
     static RationalValue fromDouble(const double& x);
 
 private:
-    RationalValue& addOrSubtract(const RationalValue& other, bool subtract);
-    void setReducedProduct(const int64_t& n, const int64_t& d, bool negative);
-
     int64_t numerator = 0;
     int64_t denominator = 0;
 };
@@ -83,3 +81,12 @@ RationalValue operator+(const int64_t& a, const RationalValue& b);
 RationalValue operator-(const int64_t& a, const RationalValue& b);
 RationalValue operator*(const int64_t& a, const RationalValue& b);
 RationalValue operator/(const int64_t& a, const RationalValue& b);
+
+// The same reduction and operations without an exception, for a caller that
+// goes on another way where the exact value overflows: the value the
+// operators give, or nothing where they throw.
+std::optional<RationalValue> normalizedWithoutOverflow(const RationalValue& x);
+std::optional<RationalValue> sumWithoutOverflow(const RationalValue& a, const RationalValue& b);
+std::optional<RationalValue> differenceWithoutOverflow(const RationalValue& a, const RationalValue& b);
+std::optional<RationalValue> productWithoutOverflow(const RationalValue& a, const RationalValue& b);
+std::optional<RationalValue> quotientWithoutOverflow(const RationalValue& a, const RationalValue& b);

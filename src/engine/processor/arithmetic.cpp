@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
@@ -11,6 +12,12 @@ namespace support {
 double realToDouble(const ElementPtr& x) { return PlainNumber::of(x).toDouble(); }
 
 RationalValue exactValue(const ElementPtr& x) { return PlainNumber::of(x).exactValue(); }
+
+ComplexValue complexValueOfNumber(const ElementPtr& x)
+{
+    if (isReal(x)) return {realToDouble(x), 0.0};
+    return complexValueOf(x);
+}
 
 }  // namespace support
 
@@ -29,7 +36,7 @@ struct BasicOperation {
     Form collectionForm;
     Form complexForm;
     Form binaryForm;
-    bool invalidValuePassesOut;
+    bool hasZeroTests;  // division answers a zero operand before it reads the types
     TowerResult (*onReals)(const PlainNumber&, const PlainNumber&);
 };
 
@@ -65,7 +72,7 @@ constexpr BasicOperation multiplication{
     &GeneralProcessor::mulSet,
     &GeneralProcessor::mulComplex,
     &GeneralProcessor::mulBinary,
-    true,
+    false,
     towerProduct,
 };
 
@@ -89,6 +96,11 @@ Ptr tower(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr
     return elementOf(p, result.value);
 }
 
+// Integer, Rational, Floating and EInfinity: the pairs of these are the ones
+// the scalar forms take (an infinity form takes every pair of them that holds
+// an infinity).
+bool isScalar(const Ptr& x) { return support::isReal(x) || x->isType(ElementType::EInfinity); }
+
 Ptr scalarForm(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr& b)
 {
     if (a->isType(ElementType::EInfinity)) return (p.*op.infinityForm)(a, b);
@@ -98,15 +110,25 @@ Ptr scalarForm(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, cons
     return tower(p, op, a, b);
 }
 
-// The scalar form first; a pair it rejects goes to the form its types call for.
+// The zero tests that come before the types in a division: a zero divisor is
+// refused, a zero dividend is the quotient itself whatever the divisor is.
+// Nothing where neither operand is zero.
+Ptr zeroQuotient(GeneralProcessor& p, const Ptr& a, const Ptr& b)
+{
+    if (p.isZero(b)) throw InvalidValue("DIV_ZERO", division.scalarContext);
+    if (p.isZero(a)) return a;
+    return nullptr;
+}
+
+// The form the operands' types call for: the scalar form for two scalars;
+// otherwise (after the zero tests of a division) an Error, a collection, a
+// Complex or else a binary word decides, in that order.
 Ptr dispatch(GeneralProcessor& p, const BasicOperation& op, const Ptr& a, const Ptr& b)
 {
     support::requireOperands(op.genericContext, a, b);
-    try {
-        return (p.*op.scalarForm)(a, b);
-    } catch (const InvalidValue&) {
-        if (op.invalidValuePassesOut) throw;
-    } catch (const BadArgument&) {
+    if (isScalar(a) && isScalar(b)) return (p.*op.scalarForm)(a, b);
+    if (op.hasZeroTests) {
+        if (Ptr dividend = zeroQuotient(p, a, b)) return dividend;
     }
     if (a->isType(ElementType::Error) || b->isType(ElementType::Error)) return support::makeError(p, "ERROR");
     if (a->isKind(ElementKind::Collection) || b->isKind(ElementKind::Collection)) return (p.*op.collectionForm)(a, b);
@@ -163,8 +185,7 @@ Ptr GeneralProcessor::mulScalar(const Ptr& a, const Ptr& b)
 Ptr GeneralProcessor::divScalar(const Ptr& a, const Ptr& b)
 {
     support::requireOperands(division.scalarContext, a, b);
-    if (isZero(b)) throw InvalidValue("DIV_ZERO", division.scalarContext);
-    if (isZero(a)) return a;
+    if (Ptr dividend = zeroQuotient(*this, a, b)) return dividend;
     return scalarForm(*this, division, a, b);
 }
 

@@ -35,7 +35,7 @@ Pairing pairingOf(const char* context, const Ptr& a, const Ptr& b)
     support::rejectType(context);
 }
 
-bool isFloating(const Ptr& x) { return x->isType(ElementType::Floating); }
+using support::isFloating;
 
 // An Integer or Rational of value zero.
 bool isExactZero(const Ptr& x) { return !isFloating(x) && support::realToDouble(x) == 0.0; }
@@ -157,9 +157,7 @@ std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const 
 
 bool hasFiniteFloatingPart(const ElementPtr& z)
 {
-    if (!isComplex(z)) return false;
-    const Parts parts = partsOf(z);
-    if (!isFloating(parts.re) && !isFloating(parts.im)) return false;
+    if (!isComplex(z) || !hasFloatingPart(z)) return false;
     const ComplexValue value = complexValueOf(z);
     return std::isfinite(value.real) && std::isfinite(value.imaginary);
 }

@@ -158,12 +158,10 @@ bool GeneralProcessor::isInEpsilonInverse(const Ptr& x)
 {
     support::requireOperands(PROCESSOR_CONTEXT(isInEpsilonInverse), x);
     constexpr double bound = 1.0 / DBL_EPSILON;  // 2^52
-    Ptr a;
-    try {
-        a = abs(x);
-    } catch (const BadArgument&) {
-        return false;
-    }
+    // Only a number or an infinity has an absolute value (an infinity's is
+    // Error "NAN", which answers false below).
+    if (!support::isNumberOrInfinity(x)) return false;
+    const Ptr a = abs(x);
     switch (a->type()) {
         case ElementType::Integer: return static_cast<double>(as<Integer>(a).getValue()) < bound;
         case ElementType::Floating: return as<Floating>(a).getValue() < bound;

@@ -168,13 +168,7 @@ bool isOrdinary(const PlainNumber& x, int band)
 bool isOrdinary(const ElementPtr& x, int band) { return kernels::MatrixScaling::isOrdinary(x, band); }
 
 bool isFloatingData(const PlainNumber& x) { return x.isFloating(); }
-bool isFloatingData(const ElementPtr& x)
-{
-    const auto isFloating = [](const ElementPtr& v) { return v->isType(ElementType::Floating); };
-    if (!x->isType(ElementType::Complex) || support::holdsNoValue(x)) return isFloating(x);
-    const auto& z = as<Complex>(x);
-    return isFloating(z.getReal()) || isFloating(z.getImaginary());
-}
+bool isFloatingData(const ElementPtr& x) { return support::hasFloatingPart(x); }
 
 // The rows an elimination starts from, read in one pass with the tests of
 // their entries: the operand's or, where an entry lies far from 1 and the

@@ -25,9 +25,8 @@ double ElementArithmetic::magnitude(const ElementPtr& x)
 {
     // A number that is not finite outranks every finite one; an element of
     // another kind ranks below them.
-    const bool isNumber = isReal(x) || (x->isType(ElementType::Complex) && !support::holdsNoValue(x)) ||
-                          x->isType(ElementType::EInfinity);
-    return MatrixScaling::magnitudeOf(x).value_or(isNumber ? std::numeric_limits<double>::infinity() : 0.0);
+    return MatrixScaling::magnitudeOf(x).value_or(
+        support::isNumberOrInfinity(x) ? std::numeric_limits<double>::infinity() : 0.0);
 }
 
 std::optional<support::ComplexValue> ElementArithmetic::scalableValue(const ElementPtr& x)
@@ -47,17 +46,11 @@ std::optional<support::ComplexValue> ElementArithmetic::scalableValue(const Elem
     return value;
 }
 
-bool ElementArithmetic::hasFloatingPart(const ElementPtr& x)
-{
-    if (!x->isType(ElementType::Complex)) return isFloating(x);
-    const auto& z = as<Complex>(x);
-    return isFloating(z.getReal()) || isFloating(z.getImaginary());
-}
+bool ElementArithmetic::hasFloatingPart(const ElementPtr& x) { return support::hasFloatingPart(x); }
 
 ElementPtr ElementArithmetic::timesPowerOfTwo(const ElementPtr& x, int64_t exponent)
 {
-    const bool isNumber = isReal(x) || (x->isType(ElementType::Complex) && !support::holdsNoValue(x));
-    if (exponent == 0 || !isNumber || processor.isZero(x)) return x;
+    if (exponent == 0 || !support::isNumber(x) || processor.isZero(x)) return x;
     const auto part = [&](const ElementPtr& v) {
         if (!isReal(v) || isIntegerZero(v)) return v;
         return floating(support::scaledBy(toDouble(v), exponent));

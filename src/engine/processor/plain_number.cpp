@@ -1,6 +1,7 @@
 #include "engine/processor/plain_number.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/processor/processor_support.h"
 
@@ -43,51 +44,51 @@ PlainNumber notANumber() { return PlainNumber::ofFloating(std::numeric_limits<do
 
 // One of the four basic operations on each level of the tower.
 struct TowerOperation {
-    bool integerZeroAbsorbsFloating;                        // Integer 0 times any Floating is Integer 0
-    int64_t (*onIntegers)(const int64_t&, const int64_t&);  // checked; null for division
-    RationalValue (*onRationals)(const RationalValue&, const RationalValue&);
+    bool integerZeroAbsorbsFloating;                          // Integer 0 times any Floating is Integer 0
+    bool (*overflowsOnIntegers)(int64_t, int64_t, int64_t&);  // true where it overflows; null for division
+    std::optional<RationalValue> (*onRationals)(const RationalValue&, const RationalValue&);  // nothing on overflow
     double (*onDoubles)(double, double);
 };
 
 constexpr TowerOperation addition{
     false,
-    checkedAdd,
-    [](const RationalValue& a, const RationalValue& b) { return a + b; },
+    [](int64_t a, int64_t b, int64_t& result) { return __builtin_add_overflow(a, b, &result); },
+    sumWithoutOverflow,
     [](double a, double b) { return a + b; },
 };
 
 constexpr TowerOperation subtraction{
     false,
-    checkedSub,
-    [](const RationalValue& a, const RationalValue& b) { return a - b; },
+    [](int64_t a, int64_t b, int64_t& result) { return __builtin_sub_overflow(a, b, &result); },
+    differenceWithoutOverflow,
     [](double a, double b) { return a - b; },
 };
 
 constexpr TowerOperation multiplication{
     true,
-    checkedMul,
-    [](const RationalValue& a, const RationalValue& b) { return a * b; },
+    [](int64_t a, int64_t b, int64_t& result) { return __builtin_mul_overflow(a, b, &result); },
+    productWithoutOverflow,
     [](double a, double b) { return a * b; },
 };
 
 constexpr TowerOperation division{
     false,
     nullptr,
-    [](const RationalValue& a, const RationalValue& b) { return a / b; },
+    quotientWithoutOverflow,
     [](double a, double b) { return a / b; },
 };
 
 // An exact Rational result as makeRational makes it: a zero denominator is
 // not a number (the Error "NAN" that makeFloating makes of it too), a
 // denominator of 1 an Integer, any other value the Rational element holding it
-// normalised, which may overflow.
-PlainNumber fromRational(const RationalValue& value)
+// normalised, or nothing where that overflows.
+std::optional<PlainNumber> fromRational(const RationalValue& value)
 {
     if (value.getDenominator() == 0) return notANumber();
     if (value.getDenominator() == 1) return PlainNumber::ofInteger(value.getNumerator());
-    RationalValue normal = value;
-    normal.normalize();
-    return PlainNumber::ofRational(normal);
+    const std::optional<RationalValue> normal = normalizedWithoutOverflow(value);
+    if (!normal) return std::nullopt;
+    return PlainNumber::ofRational(*normal);
 }
 
 // Integer / Integer: exact, as a fraction where the quotient is not whole.
@@ -97,12 +98,10 @@ TowerResult integerQuotient(int64_t a, int64_t b)
     if (divOverflows(a, b)) return {inDoubles(), INT_OF};
     if (a % b == 0) return {PlainNumber::ofInteger(a / b)};
     // A dividend of -2^63 over a positive divisor that does not divide it has no
-    // Rational form; it degrades like every other Rational overflow.
-    try {
-        return {plainFraction(a, b)};
-    } catch (const OverflowException&) {
-        return {inDoubles(), RAT_OF};
-    }
+    // Rational form (its reduction would negate -2^63); it degrades like every
+    // other Rational overflow.
+    if (isInt64Min(a) && b > 0) return {inDoubles(), RAT_OF};
+    return {plainFraction(a, b)};
 }
 
 // The exact path of the level, its result made included, is tried first; where
@@ -118,18 +117,15 @@ TowerResult tower(const TowerOperation& op, const PlainNumber& a, const PlainNum
         return {inDoubles()};
     }
     if (a.getLevel() == Level::Integer && b.getLevel() == Level::Integer) {
-        if (!op.onIntegers) return integerQuotient(a.getInteger(), b.getInteger());
-        try {
-            return {PlainNumber::ofInteger(op.onIntegers(a.getInteger(), b.getInteger()))};
-        } catch (const OverflowException&) {
-            return {inDoubles(), INT_OF};
-        }
+        if (!op.overflowsOnIntegers) return integerQuotient(a.getInteger(), b.getInteger());
+        int64_t result = 0;
+        if (op.overflowsOnIntegers(a.getInteger(), b.getInteger(), result)) return {inDoubles(), INT_OF};
+        return {PlainNumber::ofInteger(result)};
     }
-    try {
-        return {fromRational(op.onRationals(a.exactValue(), b.exactValue()))};
-    } catch (const OverflowException&) {
-        return {inDoubles(), RAT_OF};
-    }
+    const std::optional<RationalValue> exact = op.onRationals(a.exactValue(), b.exactValue());
+    const std::optional<PlainNumber> result = exact ? fromRational(*exact) : std::nullopt;
+    if (!result) return {inDoubles(), RAT_OF};
+    return {*result};
 }
 
 }  // namespace

@@ -32,19 +32,56 @@ GeneralProcessor::Ptr accurateRealPower(GeneralProcessor& p, const ElementPtr& b
     return support::makeFloating(p, support::powerOfExactBase(base, y));
 }
 
+// A negative real base to a Floating or Rational power: the principal value
+// through the polar form, with an exponent whose imaginary part is an exact
+// zero.
+GeneralProcessor::Ptr principalPowerOfNegative(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
+{
+    if (const auto root = support::principalRootForm(p, base, exponent)) return *root;
+    const ElementPtr zero = support::makeInteger(0);
+    const ElementPtr theta = p.isPositive(base) ? support::makeInteger(0) : p.makePi();
+    const ElementPtr magnitude = p.abs(base);
+    const ElementPtr logarithm = p.loge(magnitude);
+    const ElementPtr u = p.mulScalar(zero, logarithm);
+    const ElementPtr t = p.mulScalar(exponent, theta);
+    const ElementPtr angle = p.addScalar(t, u);
+    const ElementPtr scale = p.exp(p.mulScalar(p.neg(zero), theta));
+    const ElementPtr power = p.pow(magnitude, exponent);
+    const ElementPtr modulus = p.mulScalar(power, scale);
+    const ElementPtr real = p.mul(modulus, p.cosRadian(angle));
+    const ElementPtr imaginary = p.mul(modulus, p.sinRadian(angle));
+    return support::setComplex(p, real, imaginary);
+}
+
+// The pairs powScalar takes: a real base to a Floating or Rational exponent,
+// and every pair of an infinity with a real (or, for an infinite base, a
+// Complex) or with another infinity.
+bool takesRealPower(const ElementPtr& base, const ElementPtr& exponent)
+{
+    const bool infiniteExponent = exponent->isType(ElementType::EInfinity);
+    if (base->isType(ElementType::EInfinity))
+        return infiniteExponent || support::isReal(exponent) || exponent->isType(ElementType::Complex);
+    if (!support::isReal(base)) return false;
+    return infiniteExponent || exponent->isType(ElementType::Floating) || exponent->isType(ElementType::Rational);
+}
+
 }  // namespace
 
 GeneralProcessor::Ptr GeneralProcessor::pow(const Ptr& base, const Ptr& exponent)
 {
     support::requireOperands(PROCESSOR_CONTEXT(pow), base, exponent);
-    try {
-        if (exponent->isType(ElementType::Integer)) return nthPow(base, exponent);
-        return powScalar(base, exponent);
-    } catch (const InvalidValue&) {
-        throw;
-    } catch (const BadArgument&) {
-        if (isErrorElement(base) || isErrorElement(exponent)) return support::makeError(*this, "ERROR");
+    const bool integerExponent = exponent->isType(ElementType::Integer);
+    if (integerExponent || takesRealPower(base, exponent)) {
+        try {
+            return integerExponent ? nthPow(base, exponent) : powScalar(base, exponent);
+        } catch (const InvalidValue&) {
+            throw;
+        } catch (const BadArgument&) {
+            // Refused further down (a base no product takes, an angle beyond
+            // the sine): answered below as the complex form refuses the pair.
+        }
     }
+    if (isErrorElement(base) || isErrorElement(exponent)) return support::makeError(*this, "ERROR");
     return powComplex(base, exponent);
 }
 
@@ -52,61 +89,42 @@ GeneralProcessor::Ptr GeneralProcessor::powScalar(const Ptr& base, const Ptr& ex
 {
     constexpr const char* context = PROCESSOR_CONTEXT(powScalar);
     support::requireOperands(context, base, exponent);
-    try {
-        if (base->isType(ElementType::EInfinity) || exponent->isType(ElementType::EInfinity))
-            return powInfinity(base, exponent);
-        if (!support::isReal(base)) support::rejectType(context);
-        if (!exponent->isType(ElementType::Floating) && !exponent->isType(ElementType::Rational))
-            support::rejectType(context);
+    if (base->isType(ElementType::EInfinity) || exponent->isType(ElementType::EInfinity))
+        return powInfinity(base, exponent);
+    if (!support::isReal(base)) support::rejectType(context);
+    if (!exponent->isType(ElementType::Floating) && !exponent->isType(ElementType::Rational))
+        support::rejectType(context);
 
-        // An exact base with a Rational exponent p/q is the p-th power of the q-th root.
-        if (!base->isType(ElementType::Floating) && exponent->isType(ElementType::Rational)) {
-            const RationalValue p = as<Rational>(exponent).getValue();
-            if (isZero(base)) {
-                rejectZeroBase(context, static_cast<double>(p.getNumerator()));
-                return support::makeInteger(0);
-            }
-            if (isNegative(base)) throw BadScalar("CPX_OFF", context);
-            const Ptr root = nthRoot(base, support::makeInteger(p.getDenominator()));
-            // An inexact root raised to the p-th power would multiply its rounding
-            // by p: the power is taken from the exact base and exponent instead.
-            // (A zero exponent, 0/q, gives nthPow's exact 1.)
-            if (root->isType(ElementType::Floating) && p.getNumerator() != 0)
-                return accurateRealPower(*this, base, exponent);
-            return nthPow(root, support::makeInteger(p.getNumerator()));
+    // An exact base with a Rational exponent p/q is the p-th power of the q-th root.
+    if (!base->isType(ElementType::Floating) && exponent->isType(ElementType::Rational)) {
+        const RationalValue p = as<Rational>(exponent).getValue();
+        if (isZero(base)) {
+            rejectZeroBase(context, static_cast<double>(p.getNumerator()));
+            return support::makeInteger(0);
         }
-
-        const double x = support::realToDouble(base);
-        const double y = support::realToDouble(exponent);
-        if (x == 0.0) {
-            rejectZeroBase(context, y);
-            if (base->isType(ElementType::Integer)) return support::makeInteger(0);
-            return support::makeFloating(*this, 0.0);
-        }
-        if (x < 0.0) throw BadScalar("CPX_OFF", context);
-        // An exact base keeps the bits its double rounds away, which a large
-        // exponent magnifies (near 1 they are the whole distance from 1).
-        if (exponent->isType(ElementType::Rational) || !base->isType(ElementType::Floating))
+        if (isNegative(base)) return principalPowerOfNegative(*this, base, exponent);
+        const Ptr root = nthRoot(base, support::makeInteger(p.getDenominator()));
+        // An inexact root raised to the p-th power would multiply its rounding
+        // by p: the power is taken from the exact base and exponent instead.
+        // (A zero exponent, 0/q, gives nthPow's exact 1.)
+        if (root->isType(ElementType::Floating) && p.getNumerator() != 0)
             return accurateRealPower(*this, base, exponent);
-        return support::makeFloating(*this, std::pow(x, y));
-    } catch (const BadScalar&) {
-        if (const auto root = support::principalRootForm(*this, base, exponent)) return *root;
-        // The principal value through the polar form, with an exponent whose
-        // imaginary part is an exact zero.
-        const Ptr zero = support::makeInteger(0);
-        const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
-        const Ptr magnitude = abs(base);
-        const Ptr logarithm = loge(magnitude);
-        const Ptr u = mulScalar(zero, logarithm);
-        const Ptr t = mulScalar(exponent, theta);
-        const Ptr angle = addScalar(t, u);
-        const Ptr scale = exp(mulScalar(neg(zero), theta));
-        const Ptr power = pow(magnitude, exponent);
-        const Ptr modulus = mulScalar(power, scale);
-        const Ptr real = mul(modulus, cosRadian(angle));
-        const Ptr imaginary = mul(modulus, sinRadian(angle));
-        return support::setComplex(*this, real, imaginary);
+        return nthPow(root, support::makeInteger(p.getNumerator()));
     }
+
+    const double x = support::realToDouble(base);
+    const double y = support::realToDouble(exponent);
+    if (x == 0.0) {
+        rejectZeroBase(context, y);
+        if (base->isType(ElementType::Integer)) return support::makeInteger(0);
+        return support::makeFloating(*this, 0.0);
+    }
+    if (x < 0.0) return principalPowerOfNegative(*this, base, exponent);
+    // An exact base keeps the bits its double rounds away, which a large
+    // exponent magnifies (near 1 they are the whole distance from 1).
+    if (exponent->isType(ElementType::Rational) || !base->isType(ElementType::Floating))
+        return accurateRealPower(*this, base, exponent);
+    return support::makeFloating(*this, std::pow(x, y));
 }
 
 namespace {

@@ -96,8 +96,33 @@ inline ElementPtr setComplex(GeneralProcessor& p, const ElementPtr& real, const 
     return result;
 }
 
-// Integer, Floating and Rational: the kind Real.
+// The number predicates every family reads.
+//
+// A number is a real (Integer, Rational or Floating: the kind Real) or a
+// Complex that holds its two real parts. An invalid Complex holds no parts and
+// is no number: no predicate reads into it. An EInfinity stands outside the
+// tower and is no number either; isNumberOrInfinity adds it where the
+// infinities rank with the numbers. Every other type (Error, string, Boolean,
+// binary word, tuple, matrix) answers false. A Floating value is not assumed
+// finite: makeFloating never leaves an infinite or NaN one, but an element made
+// otherwise may hold one, so a caller that needs a finite value tests it.
 inline bool isReal(const ElementPtr& x) { return x->isKind(ElementKind::Real); }
+
+inline bool isFloating(const ElementPtr& x) { return x->isType(ElementType::Floating); }
+
+inline bool isNumber(const ElementPtr& x) { return isReal(x) || (x->isType(ElementType::Complex) && !x->isInvalid()); }
+
+inline bool isNumberOrInfinity(const ElementPtr& x) { return isNumber(x) || x->isType(ElementType::EInfinity); }
+
+// A Floating, or a Complex with a Floating part: the numbers whose
+// arithmetic rounds. False for an invalid Complex and for every non-number.
+inline bool hasFloatingPart(const ElementPtr& x)
+{
+    if (!x->isType(ElementType::Complex)) return isFloating(x);
+    if (x->isInvalid()) return false;
+    const auto& z = as<Complex>(x);
+    return isFloating(z.getReal()) || isFloating(z.getImaginary());
+}
 
 inline bool isIntegerZero(const ElementPtr& x)
 {
@@ -118,6 +143,11 @@ std::optional<int64_t> int64Power(int64_t base, uint64_t exponent);
 struct ComplexValue;
 ComplexValue complexValueOf(const ElementPtr& z);
 ElementPtr floatingComplexOf(GeneralProcessor& p, const ComplexValue& z);
+// A number's value as a complex one: a real with a zero imaginary part, a
+// Complex by complexValueOf. The caller has checked isNumber. Each part is
+// the double of its element (realToDouble), so a Rational or a large Integer
+// may round, and a Floating part that is not finite stays so.
+ComplexValue complexValueOfNumber(const ElementPtr& x);
 
 // Runs a loop of further operations under a trap on FLT_OF. An overflow to
 // infinity inside ends it with "TOO_LRGE" as the exception class TooLarge under

@@ -72,12 +72,6 @@ ElementPtr finishScaled(Mean mean, const ScaledReal& x, uint64_t folded)
     return processor.mul(root, principalRootOfMinusOne);
 }
 
-bool isNumber(const ElementPtr& x) { return isReal(x) || (x->isType(ElementType::Complex) && !x->isInvalid()); }
-
-ComplexValue valueOfNumber(const ElementPtr& x)
-{
-    if (isReal(x)) return {realToDouble(x), 0.0};
-    return complexValueOf(x);
 }
 
 // The final step of the mean on the scaled running value, each part rounded
@@ -116,7 +110,7 @@ std::optional<ElementPtr> complexFoldBeyondRange(const Fold& fold, std::span<con
     std::optional<ScaledComplex> running;
     for (const ElementPtr& entry : entries) {
         if (!isNumber(entry)) return std::nullopt;
-        const ComplexValue value = valueOfNumber(entry);
+        const ComplexValue value = complexValueOfNumber(entry);
         if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return std::nullopt;
         if ((fold.isProduct || harmonic) && value.real == 0.0 && value.imaginary == 0.0) return std::nullopt;
         ScaledComplex term = ScaledComplex::of(value);

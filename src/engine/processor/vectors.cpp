@@ -39,11 +39,8 @@ Ptr sumOfProducts(GeneralProcessor& p, const ETuple& left, const ETuple& right)
 {
     return support::sumOfTerms(p, left.getSize(), [&](uint64_t i) {
         // Only numbers have a conjugate; any other right element enters as it is.
-        Ptr factor = right.getElement(i);
-        try {
-            factor = p.conj(factor);
-        } catch (const BadArgument&) {
-        }
+        const Ptr element = right.getElement(i);
+        const Ptr factor = support::isNumber(element) ? p.conj(element) : element;
         return p.mul(left.getElement(i), factor);
     });
 }
@@ -59,7 +56,9 @@ Ptr sumOfSquaredModuli(GeneralProcessor& p, const ETuple& tuple)
 // Floating value among them has a Floating result; where, besides, a square,
 // product or power in the sum would leave the double range, the sum is formed
 // on the doubles scaled by powers of two. Exact tuples keep the exact sums.
-bool isFloating(const ElementPtr& x) { return x->isType(ElementType::Floating); }
+using support::hasFloatingPart;
+using support::isFloating;
+using support::isNumber;
 
 enum class ComplexElements { AsParts, AsModulus };
 
@@ -82,9 +81,9 @@ TupleValues readValues(const ETuple& tuple, ComplexElements complexes, Use&& use
         if (support::isReal(x)) {
             values.floating = values.floating || isFloating(x);
             use(support::realToDouble(x));
-        } else if (x->isType(ElementType::Complex) && !x->isInvalid()) {
+        } else if (isNumber(x)) {
             const auto& z = as<Complex>(x);
-            const bool floatingPart = isFloating(z.getReal()) || isFloating(z.getImaginary());
+            const bool floatingPart = hasFloatingPart(x);
             values.floating = values.floating || floatingPart;
             values.complexFloating = values.complexFloating || floatingPart;
             const double re = support::realToDouble(z.getReal());
@@ -110,24 +109,7 @@ std::vector<double> valuesOf(const ETuple& tuple, ComplexElements complexes)
     return values;
 }
 
-// An element's value as a complex one, a real element with a zero imaginary part.
-support::ComplexValue complexValueOfNumber(const ElementPtr& x)
-{
-    if (support::isReal(x)) return {support::realToDouble(x), 0.0};
-    return support::complexValueOf(x);
-}
-
-bool isNumber(const ElementPtr& x)
-{
-    return support::isReal(x) || (x->isType(ElementType::Complex) && !x->isInvalid());
-}
-
-bool hasFloating(const ElementPtr& x)
-{
-    if (!x->isType(ElementType::Complex)) return isFloating(x);
-    const auto& z = as<Complex>(x);
-    return isFloating(z.getReal()) || isFloating(z.getImaginary());
-}
+using support::complexValueOfNumber;
 
 // The inner product of two tuples of numbers on the Floating road; nothing
 // where the plain sum serves.
@@ -146,7 +128,7 @@ std::optional<Ptr> scaledInnerProduct(GeneralProcessor& p, const ETuple& left, c
         }
         if (!isNumber(x) || !isNumber(y)) return std::nullopt;
         complex = true;
-        floating = floating || hasFloating(x) || hasFloating(y);
+        floating = floating || hasFloatingPart(x) || hasFloatingPart(y);
         const support::ComplexValue a = complexValueOfNumber(x);
         const support::ComplexValue b = complexValueOfNumber(y);
         for (const double u : {a.real, a.imaginary})

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/operators/operator_test_support.h"
+#include "support/throw_count.h"
+
+// An operation that succeeds throws nothing on its way, at any depth: every
+// form is chosen from the operands' types, and an exception means a refusal.
+// Each word runs on every pair (or single entry) of the element kinds below;
+// where it succeeds, the count of throws must not have moved. Where it is
+// refused, the throw is its answer and the row proves nothing.
+
+namespace {
+
+using namespace tarvik_test;
+
+using SucceedingWords = OperatorTest;
+
+using Kind = std::pair<std::string, engine::ElementPtr>;
+
+std::vector<Kind> elementKinds()
+{
+    constexpr int64_t largest = std::numeric_limits<int64_t>::max();
+    return {
+        {"Integer", integer(6)},
+        {"largest Integer", integer(largest)},
+        {"Integer 0", integer(0)},
+        {"Rational", rational(3, 4)},
+        {"Rational of large parts", rational(largest - 1, largest)},
+        {"Floating", floating(2.5)},
+        {"negative Floating", floating(-0.5)},
+        {"Complex", complex(1, 2)},
+        {"Floating Complex", complex(floating(1.5), floating(-2.0))},
+        {"Complex of a Rational part", complex(rational(1, 3), integer(-1))},
+        {"Binary8", binary8(0x0F)},
+        {"Binary64", binary64(0xF0)},
+        {"Boolean", boolean(true)},
+        {"infinity", infinity(1)},
+        {"unsigned infinity", infinity(0)},
+        {"row tuple", row(integers({1, 2}))},
+        {"column tuple", column({floating(0.5), rational(-1, 2)})},
+        {"Complex row tuple", row({complex(0, 1), floating(1.5)})},
+        {"exact matrix", integerMatrix({{2, 1}, {1, 3}})},
+        {"Floating matrix", matrix({{floating(2.0), floating(0.5)}, {floating(1.0), floating(4.0)}})},
+        {"string", string("ab")},
+        {"Error", error("ERROR")},
+    };
+}
+
+bool isCollection(const engine::ElementPtr& x) { return x->isKind(engine::ElementKind::Collection); }
+
+class ThrowWatch {
+public:
+    // Runs the word on the stack; records it when it succeeded and threw.
+    void run(engine::EngineeringCalculator& calculator, const engine::ElementVector& stack, const std::string& word,
+             const std::string& operands)
+    {
+        calculator.state().stack() = stack;
+        const uint64_t before = throwsSoFar();
+        const bool refused = calculator.execute(word);
+        engine::GeneralProcessor::instance().clearFlags();
+        if (refused) return;
+        ++succeeded;
+        if (throwsSoFar() != before) threw += "\n  " + word + " on " + operands;
+    }
+
+    int succeeded = 0;
+    std::string threw;
+};
+
+TEST_F(SucceedingWords, TheCountSeesTheThrowOfARefusal)
+{
+    state().stack() = {integer(1), integer(0)};
+    const uint64_t before = throwsSoFar();
+    EXPECT_TRUE(calculator.execute("/"));
+    EXPECT_GT(throwsSoFar(), before);
+}
+
+TEST_F(SucceedingWords, ThrowNothingOnAnyPairOfElementKinds)
+{
+    const std::vector<std::string> twoOperandWords{"+", "-", "*", "/", "^", "and", "or", "xor"};
+    ThrowWatch watch;
+    for (const auto& [leftName, left] : elementKinds())
+        for (const auto& [rightName, right] : elementKinds())
+            for (const std::string& word : twoOperandWords)
+                if (word != "*" || !isCollection(left) || !isCollection(right))
+                    watch.run(calculator, {left, right}, word, leftName + ", " + rightName);
+    EXPECT_EQ(watch.threw, "") << "succeeded and threw";
+    EXPECT_GT(watch.succeeded, 1000);
+}
+
+// The folds over pairs of real entries, which run on plain numbers throughout.
+TEST_F(SucceedingWords, ThrowNothingFoldingRealEntries)
+{
+    ThrowWatch watch;
+    for (const auto& [leftName, left] : elementKinds())
+        for (const auto& [rightName, right] : elementKinds())
+            if (left->isKind(engine::ElementKind::Real) && right->isKind(engine::ElementKind::Real))
+                for (const char* word : {"sum", "prod"})
+                    watch.run(calculator, {left, left, right}, word, leftName + ", " + rightName);
+    EXPECT_EQ(watch.threw, "") << "succeeded and threw";
+    EXPECT_GT(watch.succeeded, 80);
+}
+
+TEST_F(SucceedingWords, ThrowNothingOnAnyElementKind)
+{
+    const std::vector<std::string> oneOperandWords{"neg", "inv", "abs", "sqrt", "not", "det", "sq", "conj"};
+    ThrowWatch watch;
+    for (const auto& [name, x] : elementKinds())
+        for (const std::string& word : oneOperandWords) watch.run(calculator, {x}, word, name);
+    EXPECT_EQ(watch.threw, "") << "succeeded and threw";
+    EXPECT_GT(watch.succeeded, 50);
+}
+
+TEST_F(SucceedingWords, ThrowNothingOnTheDeterminantAndInverseOfRealMatrices)
+{
+    const std::vector<Kind> matrices{
+        {"exact 3x3", integerMatrix({{2, 1, 0}, {1, 3, 1}, {0, 1, 4}})},
+        {"Rational 2x2", matrix({{rational(1, 2), integer(1)}, {integer(3), rational(-2, 3)}})},
+        {"Floating 3x3", matrix({{floating(2.0), floating(0.5), floating(0.0)},
+                                 {floating(1.0), floating(4.0), floating(-1.0)},
+                                 {floating(0.0), floating(1.5), floating(3.0)}})},
+    };
+    ThrowWatch watch;
+    for (const auto& [name, m] : matrices)
+        for (const char* word : {"det", "inv"}) watch.run(calculator, {m}, word, name);
+    EXPECT_EQ(watch.threw, "") << "succeeded and threw";
+    EXPECT_EQ(watch.succeeded, 6);
+}
+
+// The matrix kernels (determinant, inverse, and the product of two tuples or
+// matrices) still try plain numbers first and leave them with a throw at the
+// first entry they do not carry (a Complex) or at a step whose result leaves
+// them; enabled once those kernels choose their numbers from the entries'
+// types.
+TEST_F(SucceedingWords, DISABLED_ThrowNothingInTheMatrixKernels)
+{
+    const ElementPtr gaussian = matrix({{complex(1, 2), integer(1)}, {integer(3), complex(0, -1)}});
+    const ElementPtr floatingComplex = matrix({{complex(floating(1.5), floating(0.5)), floating(1.0)},
+                                               {floating(3.0), complex(floating(0.0), floating(-1.0))}});
+    const ElementPtr complexColumn = column({complex(1, 1), floating(0.5)});
+    ThrowWatch watch;
+    for (const auto& [name, m] :
+         std::vector<Kind>{{"Gaussian-integer 2x2", gaussian}, {"Floating Complex 2x2", floatingComplex}}) {
+        for (const char* word : {"det", "inv"}) watch.run(calculator, {m}, word, name);
+        watch.run(calculator, {m, m}, "*", name + " twice");
+    }
+    watch.run(calculator, {integerMatrix({{2, 1}, {1, 3}}), complexColumn}, "*", "exact matrix, Complex column");
+    watch.run(calculator, {complexColumn, row(integers({1, 2}))}, "*", "Complex column, row");
+    for (const auto& [leftName, left] : elementKinds())
+        for (const auto& [rightName, right] : elementKinds())
+            if (isCollection(left) && isCollection(right))
+                watch.run(calculator, {left, right}, "*", leftName + ", " + rightName);
+    EXPECT_EQ(watch.threw, "") << "succeeded and threw";
+    EXPECT_GT(watch.succeeded, 10);
+}
+
+// The folds try the plain-number kernel first and leave it with a throw at the
+// first entry it does not carry (a Complex, an infinity, any non-real);
+// enabled once the folds choose their road from the entries' types.
+TEST_F(SucceedingWords, DISABLED_ThrowNothingFoldingAnyPairOfElementKinds)
+{
+    ThrowWatch watch;
+    for (const auto& [leftName, left] : elementKinds())
+        for (const auto& [rightName, right] : elementKinds())
+            for (const char* word : {"sum", "prod"})
+                watch.run(calculator, {left, right}, word, leftName + ", " + rightName);
+    const engine::ElementVector mixed{
+        integer(3), rational(1, 2), floating(2.5), complex(1, 2), complex(floating(0.5), floating(-1.0)), infinity(1)};
+    for (const char* word : {"sum", "prod"}) {
+        watch.run(calculator, mixed, word, "a mixed stack");
+        watch.run(calculator, engine::ElementVector(200, complex(1, 1)), word, "200 Complex entries");
+    }
+    EXPECT_EQ(watch.threw, "") << "succeeded and threw";
+    EXPECT_GT(watch.succeeded, 100);
+}
+
+}  // namespace
