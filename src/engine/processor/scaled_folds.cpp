@@ -1,12 +1,15 @@
 #include "engine/processor/scaled_folds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/processor/processor_support.h"
 
 namespace engine::support {
 
 namespace {
+
+bool holdsInt64Min(const PlainNumber& x) { return !x.isFloating() && isInt64Min(x.exactValue().getNumerator()); }
 
 // The principal n-th root; of two entries the square root, whose root of a
 // negative real has an exactly zero real part.
@@ -17,8 +20,8 @@ ElementPtr rootOf(const ElementPtr& x, const uint64_t& n)
     return processor.nthRoot(x, makeElement<Integer>(static_cast<int64_t>(n)));
 }
 
-}  // namespace
-
+// The final step of a mean on the running value on elements; the value itself
+// where there is no mean.
 ElementPtr meanOf(Mean mean, const ElementPtr& accumulator, uint64_t folded)
 {
     GeneralProcessor& processor = GeneralProcessor::instance();
@@ -31,8 +34,6 @@ ElementPtr meanOf(Mean mean, const ElementPtr& accumulator, uint64_t folded)
     }
     return accumulator;
 }
-
-namespace {
 
 // Whether the final step of the mean on the double nearest a Floating sum or
 // product x gives the mean as x itself would: where that double is x, or is
@@ -72,8 +73,6 @@ ElementPtr finishScaled(Mean mean, const ScaledReal& x, uint64_t folded)
     return processor.mul(root, principalRootOfMinusOne);
 }
 
-}
-
 // The final step of the mean on the scaled running value, each part rounded
 // once as the final step on elements rounds it at ordinary magnitudes.
 ComplexValue finishScaled(Mean mean, const ScaledComplex& z, uint64_t folded)
@@ -91,37 +90,449 @@ ComplexValue finishScaled(Mean mean, const ScaledComplex& z, uint64_t folded)
     return z.toValue();
 }
 
-}  // namespace
-
-std::optional<ElementPtr> resultOf(Mean mean, const MeanValue& value, uint64_t folded)
+// Only these final steps are followed by an overflow check; the others keep an
+// overflow as a warning on the result.
+bool finalStepChecked(const Mean& mean, bool counted)
 {
-    GeneralProcessor& processor = GeneralProcessor::instance();
-    if (!value.scaled && !value.plain.isFloating()) return meanOf(mean, elementOf(processor, value.plain), folded);
-    const ScaledReal x = value.scaled.value_or(ScaledReal::of(value.plain.getFloating()));
-    if (mean == Mean::none && !std::isfinite(x.toDouble())) return std::nullopt;
-    if (finishesOnTheDouble(mean, x)) return meanOf(mean, makeFloating(processor, x.toDouble()), folded);
-    return finishScaled(mean, x, folded);
+    return mean == Mean::harmonic || (mean == Mean::geometric && counted);
 }
 
-std::optional<ElementPtr> complexFoldBeyondRange(const Fold& fold, std::span<const ElementPtr> entries)
+// The refusal the statistics make after a step that raised these flags.
+const char* refusalFor(int32_t flags)
 {
-    const bool harmonic = fold.mean == Mean::harmonic;
-    bool leaves = false;
-    std::optional<ScaledComplex> running;
-    for (const ElementPtr& entry : entries) {
-        if (!isNumber(entry)) return std::nullopt;
-        const ComplexValue value = complexValueOfNumber(entry);
-        if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return std::nullopt;
-        if ((fold.isProduct || harmonic) && value.real == 0.0 && value.imaginary == 0.0) return std::nullopt;
-        ScaledComplex term = ScaledComplex::of(value);
-        if (harmonic) term = scaledReciprocalOfPower(term, 1);
-        running = !running ? term : fold.isProduct ? term.times(*running) : term.plus(*running);
-        leaves = leaves || leavesNormalRange(term) || leavesNormalRange(*running);
+    if ((flags & FLT_OF) != 0) return "TOO_LRGE";
+    return (flags & ERR_CALC) != 0 ? "ERR_CALC" : nullptr;
+}
+
+// ---- The road of a block -------------------------------------------------
+
+enum class Road { elements, reals, complexPairs };
+
+// A real entry the plain numbers carry: a finite Floating, an Integer, a
+// Rational in lowest terms. A harmonic mean's term is the reciprocal, which
+// the tower alone gives for no zero and no -2^63.
+bool isPlainReal(const ElementPtr& x, bool harmonic)
+{
+    switch (x->type()) {
+        case ElementType::Integer:
+        case ElementType::Floating: break;
+        case ElementType::Rational:
+            if (as<Rational>(x).getValue().getDenominator() < 2) return false;
+            break;
+        default: return false;
     }
-    if (!leaves || !running) return std::nullopt;
-    const ComplexValue result = finishScaled(fold.mean, *running, entries.size());
-    if (!std::isfinite(result.real) || !std::isfinite(result.imaginary)) return std::nullopt;
-    return floatingComplexOf(GeneralProcessor::instance(), result);
+    const PlainNumber value = PlainNumber::of(x);
+    if (value.isFloating() && !std::isfinite(value.getFloating())) return false;
+    return !harmonic || (!value.isZero() && !holdsInt64Min(value));
+}
+
+// A Complex entry the plain pairs carry; a harmonic mean's term is the
+// reciprocal, which inv refuses for a zero.
+bool isPlainComplex(const ElementPtr& x, bool harmonic)
+{
+    if (!x->isType(ElementType::Complex) || x->isInvalid()) return false;
+    const auto& z = as<Complex>(x);
+    if (!isPlainReal(z.getReal(), false) || !isPlainReal(z.getImaginary(), false)) return false;
+    return !harmonic || !GeneralProcessor::instance().isZero(x);
+}
+
+Road roadOf(const StackFold& fold, uint64_t count, const BlockEntry& entryAt)
+{
+    // A single entry is no step: it stays the very element it is.
+    if (!fold.isStatistic() || count < 2) return Road::elements;
+    const GeneralProcessor& processor = GeneralProcessor::instance();
+    // Flags held back change nothing only where no flag but FLT_OF is
+    // trapped and no trapped flag is raised already.
+    const int32_t trapMask = processor.getTrapMask();
+    if ((trapMask & ~FLT_OF) != 0 || (processor.getFlags() & trapMask) != 0) return Road::elements;
+    const bool harmonic = fold.isHarmonic();
+    bool complex = false;
+    // The reciprocal of the Integer -2^63, which the tower alone does not give.
+    bool integerMinimum = false;
+    for (uint64_t position = 0; position < count; ++position) {
+        const ElementPtr& entry = entryAt(position);
+        if (isPlainReal(entry, harmonic)) continue;
+        if (harmonic && entry->isType(ElementType::Integer) && isInt64Min(as<Integer>(entry).getValue())) {
+            integerMinimum = true;
+            continue;
+        }
+        if (!isPlainComplex(entry, harmonic)) return Road::elements;
+        complex = true;
+    }
+    if (complex) return Road::complexPairs;
+    return integerMinimum ? Road::elements : Road::reals;
+}
+
+// ---- Elements ------------------------------------------------------------
+
+using Step = ElementPtr (GeneralProcessor::*)(const ElementPtr&, const ElementPtr&);
+
+Step elementStep(FoldStep step)
+{
+    switch (step) {
+        case FoldStep::multiply: return &GeneralProcessor::mul;
+        case FoldStep::bitwiseAnd: return &GeneralProcessor::bitwiseAnd;
+        case FoldStep::bitwiseOr: return &GeneralProcessor::bitwiseOr;
+        case FoldStep::bitwiseXor: return &GeneralProcessor::bitwiseXor;
+        default: return &GeneralProcessor::add;
+    }
+}
+
+// The fold of the block on elements, step by step, the statistics checking the
+// flags after every step (they stay raised from step to step, so every check
+// sees all steps before it).
+FoldOutcome foldOnElements(const StackFold& fold, uint64_t count, const BlockEntry& entryAt)
+{
+    GeneralProcessor& processor = GeneralProcessor::instance();
+    const auto prepared = [&](const ElementPtr& entry) { return fold.isHarmonic() ? processor.inv(entry) : entry; };
+    const Step step = elementStep(fold.step);
+    ElementPtr accumulator = prepared(entryAt(0));
+    for (uint64_t position = 1; position < count; ++position) {
+        accumulator = (processor.*step)(prepared(entryAt(position)), accumulator);
+        if (!fold.isStatistic()) continue;
+        if (const char* refusal = refusalFor(processor.getFlags())) return {nullptr, refusal};
+    }
+    return {meanOf(fold.mean, accumulator, count)};
+}
+
+// ---- Reals on plain numbers ----------------------------------------------
+
+FoldOutcome foldOfReals(const StackFold& fold, uint64_t count, const BlockEntry& entryAt)
+{
+    GeneralProcessor& processor = GeneralProcessor::instance();
+    RealAccumulator run(fold, PlainNumber::of(entryAt(0)));
+    for (uint64_t position = 1; position < count; ++position) run.take(PlainNumber::of(entryAt(position)));
+    if (run.heldFlags() != 0) processor.setFlag(run.heldFlags());
+    const RealAccumulator::Value value = run.result();
+    if (!value.scaled && !value.plain.isFloating())
+        return {meanOf(fold.mean, elementOf(processor, value.plain), count)};
+    const ScaledReal x = value.scaled.value_or(ScaledReal::of(value.plain.getFloating()));
+    // A sum or product beyond the range overflows, as its steps on doubles do.
+    if (fold.mean == Mean::none && !std::isfinite(x.toDouble())) {
+        processor.setFlag(FLT_OF);
+        return {nullptr, "TOO_LRGE"};
+    }
+    if (finishesOnTheDouble(fold.mean, x)) return {meanOf(fold.mean, makeFloating(processor, x.toDouble()), count)};
+    return {finishScaled(fold.mean, x, count)};
+}
+
+// ---- Complex entries on plain pairs --------------------------------------
+
+// The flags an element made of a part would raise: an infinity FLT_OF, a value
+// that is not a number ERR_CALC.
+int32_t flagsOfPart(const PlainNumber& x)
+{
+    if (!x.isFloating() || std::isfinite(x.getFloating())) return 0;
+    return std::isnan(x.getFloating()) ? ERR_CALC : FLT_OF;
+}
+
+int32_t flagsOf(const PlainComplex& x) { return flagsOfPart(x.real) | (x.isComplex ? flagsOfPart(x.imaginary) : 0); }
+
+ElementPtr elementOfPair(GeneralProcessor& processor, const PlainComplex& x)
+{
+    const ElementPtr re = elementOf(processor, x.real);
+    if (!x.isComplex) return re;
+    return setComplex(processor, re, elementOf(processor, x.imaginary));
+}
+
+Accumulation accumulationOf(const StackFold& fold)
+{
+    if (fold.isHarmonic()) return Accumulation::reciprocalSum;
+    return fold.isProduct() ? Accumulation::product : Accumulation::sum;
+}
+
+FoldOutcome foldOfComplexPairs(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, bool counted)
+{
+    GeneralProcessor& processor = GeneralProcessor::instance();
+    ComplexAccumulator run(accumulationOf(fold), PlainComplex::of(entryAt(0)));
+    for (uint64_t position = 1; position < count; ++position) run.take(PlainComplex::of(entryAt(position)));
+    if (run.scaledDecides()) {
+        const ComplexValue result = finishScaled(fold.mean, run.scaledValue(), count);
+        if (std::isfinite(result.real) && std::isfinite(result.imaginary))
+            return {floatingComplexOf(processor, result)};
+    }
+    if (run.elementFlags() != 0) processor.setFlag(run.elementFlags());
+    if (run.elementRefusal() != nullptr) return {nullptr, run.elementRefusal()};
+    FoldOutcome outcome{meanOf(fold.mean, elementOfPair(processor, run.elementValue()), count)};
+    if (finalStepChecked(fold.mean, counted) && processor.hasFlag(FLT_OF)) return {nullptr, "TOO_LRGE"};
+    return outcome;
+}
+
+}  // namespace
+
+FoldOutcome foldBlock(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, bool counted)
+{
+    FoldOutcome outcome;
+    switch (roadOf(fold, count, entryAt)) {
+        case Road::complexPairs: return foldOfComplexPairs(fold, count, entryAt, counted);
+        case Road::reals: outcome = foldOfReals(fold, count, entryAt); break;
+        case Road::elements: outcome = foldOnElements(fold, count, entryAt); break;
+    }
+    if (outcome.refusal == nullptr && finalStepChecked(fold.mean, counted) &&
+        GeneralProcessor::instance().hasFlag(FLT_OF))
+        return {nullptr, "TOO_LRGE"};
+    return outcome;
+}
+
+// ---- PlainComplex ----------------------------------------------------------
+
+PlainComplex PlainComplex::of(const ElementPtr& number)
+{
+    if (!number->isType(ElementType::Complex)) return ofReal(PlainNumber::of(number));
+    const auto& z = as<Complex>(number);
+    return {PlainNumber::of(z.getReal()), PlainNumber::of(z.getImaginary()), true};
+}
+
+// ---- ComplexAccumulator ----------------------------------------------------
+
+ComplexAccumulator::ComplexAccumulator(Accumulation accumulation, const PlainComplex& first)
+    : accumulation(accumulation)
+{
+    value = elementTerm(first);
+    flags |= flagsOf(value);
+    // The scaled fold starts apart from the first term unless the two are the
+    // same: two Floating parts within the normal range.
+    const bool sameOnDoubles = value.hasFloatingParts() && isNormalOrZero(value.real.getFloating()) &&
+                               isNormalOrZero(value.imaginary.getFloating()) && isScaledFactor(value.toValue()) &&
+                               !leavesNormalRange(scaledTerm(first));
+    if (!sameOnDoubles) startScaled(first);
+}
+
+// The term of an entry: the entry, or for a harmonic mean its reciprocal as
+// inv gives it (on doubles for a Complex with a Floating part, an exact zero
+// part staying exact), with the flags inv raises.
+PlainComplex ComplexAccumulator::elementTerm(const PlainComplex& entry)
+{
+    if (accumulation != Accumulation::reciprocalSum) return entry;
+    if (!entry.isComplex) return PlainComplex::ofReal(reciprocalOf(entry.real));
+    if (entry.real.isFloating() || entry.imaginary.isFloating()) {
+        const ComplexValue reciprocal = reciprocalOfPower(entry.toValue(), 1);
+        const PlainNumber re = PlainNumber::ofFloating(reciprocal.real);
+        const PlainNumber im = PlainNumber::ofFloating(reciprocal.imaginary);
+        if (entry.imaginary.isIntegerZero()) return PlainComplex::ofReal(re);
+        if (entry.real.isIntegerZero()) return PlainComplex::of(PlainNumber::ofInteger(0), im);
+        return PlainComplex::of(re, im);
+    }
+    // Exact parts: conj(z) / |z|^2, each part an exact quotient.
+    const PlainNumber squaredModulus = towerStep(towerSum, towerStep(towerProduct, entry.real, entry.real),
+                                                 towerStep(towerProduct, entry.imaginary, entry.imaginary));
+    const auto quotient = [&](const PlainNumber& part) {
+        return part.isZero() ? part : towerStep(towerQuotient, part, squaredModulus);
+    };
+    const PlainNumber re = quotient(entry.real);
+    return PlainComplex::of(re, negated(quotient(entry.imaginary)));
+}
+
+// 1 / x of a real other than 0, as inv gives it.
+PlainNumber ComplexAccumulator::reciprocalOf(const PlainNumber& x)
+{
+    if (x.isFloating()) return PlainNumber::ofFloating(1.0 / x.getFloating());
+    if (x.isInteger() && isInt64Min(x.getInteger())) {
+        flags |= INT_OF;
+        return PlainNumber::ofFloating(1.0 / static_cast<double>(x.getInteger()));
+    }
+    return towerStep(towerQuotient, PlainNumber::ofInteger(1), x);
+}
+
+// -x, as neg gives it: -2^63 has no 64-bit negation.
+PlainNumber ComplexAccumulator::negated(const PlainNumber& x)
+{
+    if (x.isFloating()) return PlainNumber::ofFloating(-x.getFloating());
+    if (x.isInteger()) {
+        if (!isInt64Min(x.getInteger())) return PlainNumber::ofInteger(-x.getInteger());
+        flags |= INT_OF;
+        return PlainNumber::ofFloating(-static_cast<double>(x.getInteger()));
+    }
+    return towerStep(towerDifference, PlainNumber::ofInteger(0), x);
+}
+
+// The term of an entry on scaled parts: its value, or the reciprocal of its
+// value.
+ScaledComplex ComplexAccumulator::scaledTerm(const PlainComplex& entry) const
+{
+    const ScaledComplex x = ScaledComplex::of(entry.toValue());
+    return accumulation == Accumulation::reciprocalSum ? scaledReciprocalOfPower(x, 1) : x;
+}
+
+// The scaled fold takes finite values, and no zero factor: a zero's product
+// is left to the element steps.
+bool ComplexAccumulator::isScaledFactor(const ComplexValue& x) const
+{
+    if (!std::isfinite(x.real) || !std::isfinite(x.imaginary)) return false;
+    return !(accumulation != Accumulation::sum && x.real == 0.0 && x.imaginary == 0.0);
+}
+
+void ComplexAccumulator::startScaled(const PlainComplex& first)
+{
+    if (!isScaledFactor(first.toValue())) scaledUsable = false;
+    scaled = scaledTerm(first);
+    leaves = leavesNormalRange(*scaled);
+}
+
+void ComplexAccumulator::takeOtherwise(const PlainComplex& entry)
+{
+    // Until now the scaled fold was the element steps on doubles.
+    if (!scaled) scaled = ScaledComplex::of(value.toValue());
+    if (scaledUsable && !isScaledFactor(entry.toValue())) scaledUsable = false;
+    if (scaledUsable) {
+        const ScaledComplex term = scaledTerm(entry);
+        scaled = isProduct() ? term.times(*scaled) : term.plus(*scaled);
+        leaves = leaves || leavesNormalRange(term) || leavesNormalRange(*scaled);
+    }
+    if (refusal == nullptr) stepOnParts(elementTerm(entry));
+}
+
+PlainNumber ComplexAccumulator::towerStep(TowerResult (*step)(const PlainNumber&, const PlainNumber&),
+                                          const PlainNumber& a, const PlainNumber& b)
+{
+    const TowerResult result = step(a, b);
+    flags |= result.overflowFlag;
+    return result.value;
+}
+
+namespace {
+
+// The Floating road of a product of two Complex elements: a Floating part that
+// a product in the textbook formula may take beyond the range.
+bool takesScaledRoad(const PlainComplex& x, const PlainComplex& y)
+{
+    bool beyond = false;
+    for (const PlainNumber* part : {&x.real, &x.imaginary, &y.real, &y.imaginary})
+        if (part->isFloating() && !isModeratePart(part->getFloating())) beyond = true;
+    return beyond;
+}
+
+}  // namespace
+
+// As the element operations step: a real meets the real part alone, two
+// Complex take the textbook product of their parts.
+void ComplexAccumulator::stepOnParts(const PlainComplex& term)
+{
+    flags |= flagsOf(term);
+    const PlainComplex& a = value;
+    if (!isProduct()) {
+        const PlainNumber re = towerStep(towerSum, term.real, a.real);
+        if (term.isComplex && a.isComplex) {
+            value = PlainComplex::of(re, towerStep(towerSum, term.imaginary, a.imaginary));
+        } else {
+            value = term.isComplex ? PlainComplex::of(re, term.imaginary)
+                                   : (a.isComplex ? PlainComplex::of(re, a.imaginary) : PlainComplex::ofReal(re));
+        }
+    } else if (term.isComplex && a.isComplex) {
+        if (takesScaledRoad(term, a)) {
+            const ComplexValue product =
+                ScaledComplex::of(term.toValue()).times(ScaledComplex::of(a.toValue())).toValue();
+            value = {PlainNumber::ofFloating(product.real), PlainNumber::ofFloating(product.imaginary), true};
+        } else {
+            const PlainNumber imIm = towerStep(towerProduct, term.imaginary, a.imaginary);
+            const PlainNumber re = towerStep(towerDifference, towerStep(towerProduct, term.real, a.real), imIm);
+            const PlainNumber imRe = towerStep(towerProduct, term.imaginary, a.real);
+            value = PlainComplex::of(re, towerStep(towerSum, towerStep(towerProduct, term.real, a.imaginary), imRe));
+        }
+    } else if (term.isComplex) {
+        const PlainNumber re = towerStep(towerProduct, term.real, a.real);
+        value = PlainComplex::of(re, towerStep(towerProduct, term.imaginary, a.real));
+    } else if (a.isComplex) {
+        const PlainNumber re = towerStep(towerProduct, term.real, a.real);
+        value = PlainComplex::of(re, towerStep(towerProduct, term.real, a.imaginary));
+    } else {
+        value = PlainComplex::ofReal(towerStep(towerProduct, term.real, a.real));
+    }
+    flags |= flagsOf(value);
+    refusal = refusalFor(flags);
+}
+
+// ---- RealAccumulator -------------------------------------------------------
+
+RealAccumulator::RealAccumulator(const StackFold& fold, const PlainNumber& first)
+    : isProduct(fold.isProduct()), isHarmonic(fold.isHarmonic())
+{
+    if (!isHarmonic) {
+        setPlain(first);
+    } else if (const std::optional<PlainNumber> reciprocal = plainReciprocal(first)) {
+        setPlain(*reciprocal);
+    } else {
+        scaleFrom(scaledReciprocal(first));
+    }
+}
+
+RealAccumulator::Value RealAccumulator::result() const
+{
+    switch (state) {
+        case State::exact: return {exact, std::nullopt};
+        case State::floating: return {PlainNumber::ofFloating(floating), std::nullopt};
+        default: return {exact, isProduct ? product : sum.value()};
+    }
+}
+
+// The term of the harmonic mean is the reciprocal, as inv gives it; a Floating
+// reciprocal beyond the normal range is scaled instead.
+std::optional<PlainNumber> RealAccumulator::plainReciprocal(const PlainNumber& entry)
+{
+    if (!entry.isFloating()) {
+        const TowerResult reciprocal = towerQuotient(PlainNumber::ofInteger(1), entry);
+        flags |= reciprocal.overflowFlag;
+        return reciprocal.value;
+    }
+    const double reciprocal = 1.0 / entry.getFloating();
+    if (!std::isnormal(reciprocal)) return std::nullopt;
+    return PlainNumber::ofFloating(reciprocal);
+}
+
+PlainNumber RealAccumulator::exactStep(const PlainNumber& term, const PlainNumber& accumulator)
+{
+    const TowerResult result = isProduct ? towerProduct(term, accumulator) : towerSum(term, accumulator);
+    flags |= result.overflowFlag;
+    return result.value;
+}
+
+void RealAccumulator::combineOtherwise(const PlainNumber& term)
+{
+    if (state != State::scaled) {
+        const PlainNumber accumulator = state == State::exact ? exact : PlainNumber::ofFloating(floating);
+        // The tower steps on doubles where a Floating takes part, unless an
+        // Integer 0 absorbs the product.
+        const bool absorbed = isProduct && (term.isIntegerZero() || accumulator.isIntegerZero());
+        if (absorbed || (!term.isFloating() && !accumulator.isFloating())) {
+            setPlain(exactStep(term, accumulator));
+            return;
+        }
+        if (stepOnDoublesStaysInRange(term.toDouble(), accumulator.toDouble())) return;
+    }
+    combineScaled(term, ScaledReal::of(term.toDouble()));
+}
+
+// A step from the first one that leaves the range on, on the term's value
+// scaled.
+void RealAccumulator::combineScaled(const PlainNumber& term, const ScaledReal& scaledTerm)
+{
+    if (state != State::scaled) scaleFrom(ScaledReal::of(state == State::exact ? exact.toDouble() : floating));
+    // The Integer 0 absorbs a product of any size, as it absorbs every Floating.
+    if (isProduct && term.isIntegerZero()) {
+        setPlain(term);
+    } else if (isProduct) {
+        product = product.times(scaledTerm);
+    } else {
+        sum.add(scaledTerm);
+    }
+}
+
+void RealAccumulator::setPlain(const PlainNumber& x)
+{
+    if (x.isFloating()) {
+        state = State::floating;
+        floating = x.getFloating();
+    } else {
+        state = State::exact;
+        exact = x;
+    }
+}
+
+void RealAccumulator::scaleFrom(const ScaledReal& start)
+{
+    state = State::scaled;
+    product = start;
+    sum = ScaledSum(start);
 }
 
 }  // namespace engine::support

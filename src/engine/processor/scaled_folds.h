@@ -1,17 +1,20 @@
 #pragma once
 
-// Sums, products and means of a block of entries whose running value may leave
-// the double range while the result does not. The running value is the one the
-// element operations give step by step, until a step would leave the range;
-// from there on it is carried scaled, so that no intermediate value decides
-// the result, each step still rounding as it would with an unbounded exponent.
+// The folds of a block of stack entries into one value: the bitwise folds,
+// and the sums, products and means, whose running value may leave the double
+// range while the result does not. The road is chosen once, from the types of
+// the block's entries: reals on plain numbers, Complex entries on plain
+// complex pairs, anything else on elements. On plain numbers the running value
+// is the one the element operations give step by step, until a step would
+// leave the range; from there on it is carried scaled, so that no
+// intermediate value decides the result, each step still rounding as it would
+// with an unbounded exponent.
 
-#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <span>
 
-#include "engine/processor/matrix_kernels.h"
+#include "engine/processor/general_processor.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/scaled_numbers.h"
 
@@ -19,46 +22,180 @@ namespace engine::support {
 
 enum class Mean { none, arithmetic, geometric, harmonic };
 
-// What a fold does with its entries: it multiplies them or adds them (a
-// harmonic mean adds their reciprocals), and ends with the final step of its
+// How a fold combines an entry e with the accumulator a: a := step(e, a), the
+// deeper entry always the left operand. The harmonic mean adds reciprocals.
+enum class FoldStep { add, multiply, addReciprocal, bitwiseAnd, bitwiseOr, bitwiseXor };
+
+// What a fold of stack entries computes: its step, and the final step of its
 // mean, if any.
-struct Fold {
-    bool isProduct;
+struct StackFold {
+    FoldStep step;
     Mean mean;
+
+    // The sums, products and means, which check the flags after every step.
+    bool isStatistic() const { return step == FoldStep::add || step == FoldStep::multiply || isHarmonic(); }
+    bool isProduct() const { return step == FoldStep::multiply; }
+    bool isHarmonic() const { return step == FoldStep::addReciprocal; }
 };
 
-// The value a fold ends with on plain numbers, before the final step of its
-// mean: a plain number, or a Floating sum or product carried scaled.
-struct MeanValue {
-    PlainNumber plain;
-    std::optional<ScaledReal> scaled;
+// The result of a fold, or the status code of its refusal (result null).
+struct FoldOutcome {
+    ElementPtr result;
+    const char* refusal = nullptr;
 };
 
-inline bool holdsInt64Min(const PlainNumber& x) { return !x.isFloating() && isInt64Min(x.exactValue().getNumerator()); }
+// The entry of a block at a position counted from its top (0) down.
+using BlockEntry = std::function<const ElementPtr&(uint64_t)>;
 
-// The running value of a sum, product or mean on plain numbers: the number the tower gives
-// step by step, until a step on doubles would leave the double range (a sum
-// that overflows, a product that overflows or underflows, a reciprocal beyond
-// the normal range). From that step on the value is carried scaled, a sum with
-// its scale or a product with its exponent apart, so that no intermediate
-// value decides the mean; each step still rounds as the double step would with
-// an unbounded exponent.
-class MeanRun {
-public:
-    // The run starts with the first entry's term.
-    MeanRun(const Fold& fold, kernels::PlainArithmetic& arithmetic, const PlainNumber& first)
-        : arithmetic(arithmetic), isProduct(fold.isProduct), isHarmonic(fold.mean == Mean::harmonic)
+// The fold of the `count` entries of a block, from the top down. A counted
+// block also checks the flags after the final step of its geometric mean.
+FoldOutcome foldBlock(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, bool counted);
+
+// A plain complex number as an element holds it: two parts of the tower, or
+// a real alone where the imaginary part is the Integer 0.
+struct PlainComplex {
+    PlainNumber real = PlainNumber::ofInteger(0);
+    PlainNumber imaginary = PlainNumber::ofInteger(0);
+    bool isComplex = false;
+
+    static PlainComplex ofReal(const PlainNumber& x) { return {x, PlainNumber::ofInteger(0), false}; }
+    // As the processor's setComplex: an imaginary Integer 0 leaves the real.
+    static PlainComplex of(const PlainNumber& re, const PlainNumber& im)
     {
-        if (!isHarmonic) {
-            setPlain(first);
-        } else if (const std::optional<PlainNumber> reciprocal = plainReciprocal(first)) {
-            setPlain(*reciprocal);
-        } else {
-            scaleFrom(scaledReciprocal(first));
+        return im.isIntegerZero() ? ofReal(re) : PlainComplex{re, im, true};
+    }
+    // A real or valid Complex element.
+    static PlainComplex of(const ElementPtr& number);
+
+    ComplexValue toValue() const { return {real.toDouble(), isComplex ? imaginary.toDouble() : 0.0}; }
+    bool hasFloatingParts() const { return isComplex && real.isFloating() && imaginary.isFloating(); }
+};
+
+// What a running value does with each entry: adds it, multiplies by it, or
+// adds its reciprocal (as inv gives it).
+enum class Accumulation { sum, product, reciprocalSum };
+
+// A running sum or product of real or complex numbers: the value the element
+// operations give step by step (their flags held back), and beside it, from
+// the first step that meets anything but two Floating parts within the normal
+// range, the same fold on scaled parts from its first term. Where a term or
+// running value of the scaled fold leaves the normal range, its value is the
+// result; elsewhere the value of the element steps is, or their refusal.
+//
+// A determinant's running product is such a product: start it with the sign,
+// take each pivot, and read scaledValue(), which keeps the digits of a product
+// beyond the range.
+class ComplexAccumulator {
+public:
+    // The first entry starts the run.
+    ComplexAccumulator(Accumulation accumulation, const PlainComplex& first);
+
+    // A step with the next entry; Floating parts within the range take the
+    // step on doubles, inline.
+    void take(const PlainComplex& entry)
+    {
+        if (!scaled && entry.hasFloatingParts() && value.hasFloatingParts()) {
+            if (accumulation != Accumulation::reciprocalSum) {
+                if (stepOnDoubles(entry.real.getFloating(), entry.imaginary.getFloating())) return;
+            } else {
+                // A part of the reciprocal below the range may round to zero.
+                const ScaledComplex reciprocal = scaledReciprocalOfPower(ScaledComplex::of(entry.toValue()), 1);
+                const ComplexValue term = reciprocal.toValue();
+                if (!leavesNormalRange(reciprocal) && stepOnDoubles(term.real, term.imaginary)) return;
+            }
         }
+        takeOtherwise(entry);
     }
 
-    // Every later entry takes a step with its term.
+    // Whether the scaled fold gives the result: a term or running value left
+    // the normal range, and no term is a zero factor of a product.
+    bool scaledDecides() const { return scaled && scaledUsable && leaves; }
+    // The fold on scaled parts, from the first term.
+    ScaledComplex scaledValue() const { return scaled ? *scaled : ScaledComplex::of(value.toValue()); }
+    // The value of the element steps, or the code of their refusal (an
+    // overflow or an invalid value), and the flags they raised.
+    const PlainComplex& elementValue() const { return value; }
+    const char* elementRefusal() const { return refusal; }
+    int32_t elementFlags() const { return flags; }
+
+private:
+    bool isProduct() const { return accumulation == Accumulation::product; }
+    [[gnu::always_inline]] bool stepOnDoubles(double re, double im);
+    [[gnu::noinline]] void takeOtherwise(const PlainComplex& entry);
+    PlainComplex elementTerm(const PlainComplex& entry);
+    PlainNumber reciprocalOf(const PlainNumber& x);
+    PlainNumber negated(const PlainNumber& x);
+    ScaledComplex scaledTerm(const PlainComplex& entry) const;
+    bool isScaledFactor(const ComplexValue& x) const;
+    void startScaled(const PlainComplex& first);
+    void stepOnParts(const PlainComplex& term);
+    PlainNumber towerStep(TowerResult (*step)(const PlainNumber&, const PlainNumber&), const PlainNumber& a,
+                          const PlainNumber& b);
+
+    Accumulation accumulation;
+    PlainComplex value;
+    std::optional<ScaledComplex> scaled;
+    bool scaledUsable = true;
+    bool leaves = false;
+    const char* refusal = nullptr;
+    int32_t flags = 0;
+};
+
+// Whether a Floating part lies within the normal range, or is a zero: the
+// range test of the Complex folds on doubles.
+inline bool isNormalOrZero(double x)
+{
+    const double magnitude = x < 0 ? -x : x;
+    return magnitude == 0.0 || (magnitude >= DBL_MIN && magnitude <= DBL_MAX);
+}
+
+inline bool ComplexAccumulator::stepOnDoubles(double re, double im)
+{
+    const double valueRe = value.real.getFloating();
+    const double valueIm = value.imaginary.getFloating();
+    double resultRe = 0.0;
+    double resultIm = 0.0;
+    if (!isProduct()) {
+        resultRe = re + valueRe;
+        resultIm = im + valueIm;
+    } else {
+        // Moderate parts keep the textbook product inside the range; a zero
+        // factor ends the scaled fold's use, which the other road records.
+        if (!isModeratePart(re) || !isModeratePart(im) || !isModeratePart(valueRe) || !isModeratePart(valueIm) ||
+            (re == 0.0 && im == 0.0))
+            return false;
+        const double imIm = im * valueIm;
+        resultRe = re * valueRe - imIm;
+        const double imRe = im * valueRe;
+        resultIm = re * valueIm + imRe;
+    }
+    if (!isNormalOrZero(re) || !isNormalOrZero(im) || !isNormalOrZero(resultRe) || !isNormalOrZero(resultIm))
+        return false;
+    value.real = PlainNumber::ofFloating(resultRe);
+    value.imaginary = PlainNumber::ofFloating(resultIm);
+    return true;
+}
+
+// The running value of a sum or product of reals on plain numbers: the number
+// the tower gives step by step (its flags held back), until a step on doubles
+// would leave the double range (a sum that overflows, a product that
+// overflows or underflows, a reciprocal beyond the normal range). From that
+// step on the value is carried scaled, a sum with its scale or a product with
+// its exponent apart, so that no intermediate value decides the result; each
+// step still rounds as the double step would with an unbounded exponent.
+class RealAccumulator {
+public:
+    // The value at the end: a plain number, or a Floating sum or product
+    // carried scaled.
+    struct Value {
+        PlainNumber plain;
+        std::optional<ScaledReal> scaled;
+    };
+
+    // The run starts with the first term. A harmonic mean's terms are the
+    // reciprocals of its entries, none of them zero or holding -2^63.
+    RealAccumulator(const StackFold& fold, const PlainNumber& first);
+
     void take(const PlainNumber& entry)
     {
         if (!isHarmonic) {
@@ -70,31 +207,13 @@ public:
         }
     }
 
-    MeanValue result() const
-    {
-        switch (state) {
-            case State::exact: return {exact, std::nullopt};
-            case State::floating: return {PlainNumber::ofFloating(floating), std::nullopt};
-            default: return {exact, isProduct ? product : sum.value()};
-        }
-    }
+    Value result() const;
+    int32_t heldFlags() const { return flags; }
 
 private:
     enum class State { exact, floating, scaled };
 
-    // The term of the harmonic mean is the reciprocal, as inv gives it; a
-    // Floating reciprocal beyond the normal range is scaled instead. A zero,
-    // whose reciprocal is refused, and an Integer or numerator of -2^63, whose
-    // reciprocal the tower alone does not give, leave plain numbers.
-    std::optional<PlainNumber> plainReciprocal(const PlainNumber& entry)
-    {
-        if (entry.isZero() || holdsInt64Min(entry)) throw kernels::PlainArithmetic::NeedsElements{};
-        if (!entry.isFloating()) return arithmetic.div(PlainNumber::ofInteger(1), entry);
-        const double reciprocal = 1.0 / entry.getFloating();
-        if (!std::isnormal(reciprocal)) return std::nullopt;
-        return PlainNumber::ofFloating(reciprocal);
-    }
-
+    std::optional<PlainNumber> plainReciprocal(const PlainNumber& entry);
     static ScaledReal scaledReciprocal(const PlainNumber& entry)
     {
         return ScaledReal::of(entry.getFloating()).reciprocal();
@@ -107,29 +226,13 @@ private:
         if (state == State::floating && term.isFloating()) {
             if (stepOnDoublesStaysInRange(term.getFloating(), floating)) return;
         } else if (state == State::exact && !term.isFloating()) {
-            setPlain(isProduct ? arithmetic.mul(term, exact) : arithmetic.add(term, exact));
+            setPlain(exactStep(term, exact));
             return;
         }
         combineOtherwise(term);
     }
-
-    [[gnu::noinline]] void combineOtherwise(const PlainNumber& term)
-    {
-        if (state != State::scaled) {
-            const PlainNumber accumulator = state == State::exact ? exact : PlainNumber::ofFloating(floating);
-            // The tower steps on doubles where a Floating takes part, unless an
-            // Integer 0 absorbs the product.
-            const bool absorbed = isProduct && (term.isIntegerZero() || accumulator.isIntegerZero());
-            if (absorbed || (!term.isFloating() && !accumulator.isFloating())) {
-                setPlain(isProduct ? arithmetic.mul(term, accumulator) : arithmetic.add(term, accumulator));
-                return;
-            }
-            if (stepOnDoublesStaysInRange(doubleOf(term), doubleOf(accumulator))) return;
-        }
-        combineScaled(term, ScaledReal::of(doubleOf(term)));
-    }
-
-    // The tower's step on doubles, taken where its result is within the range.
+    [[gnu::noinline]] void combineOtherwise(const PlainNumber& term);
+    PlainNumber exactStep(const PlainNumber& term, const PlainNumber& accumulator);
     bool stepOnDoublesStaysInRange(double term, double accumulator)
     {
         const double result = isProduct ? term * accumulator : term + accumulator;
@@ -138,44 +241,10 @@ private:
         floating = result;
         return true;
     }
+    void combineScaled(const PlainNumber& term, const ScaledReal& scaledTerm);
+    void setPlain(const PlainNumber& x);
+    void scaleFrom(const ScaledReal& start);
 
-    // A step from the first one that leaves the range on, on the term's value
-    // scaled.
-    void combineScaled(const PlainNumber& term, const ScaledReal& scaledTerm)
-    {
-        if (state != State::scaled) scaleFrom(ScaledReal::of(state == State::exact ? doubleOf(exact) : floating));
-        // The Integer 0 absorbs a product of any size, as it absorbs every Floating.
-        if (isProduct && term.isIntegerZero()) {
-            setPlain(term);
-        } else if (isProduct) {
-            product = product.times(scaledTerm);
-        } else {
-            sum.add(scaledTerm);
-        }
-    }
-
-    void setPlain(const PlainNumber& x)
-    {
-        if (x.isFloating()) {
-            state = State::floating;
-            floating = x.getFloating();
-        } else {
-            state = State::exact;
-            exact = x;
-        }
-    }
-
-    void scaleFrom(const ScaledReal& start)
-    {
-        state = State::scaled;
-        product = start;
-        sum = ScaledSum(start);
-    }
-
-    // The tower's double of an operand (an Integer or Rational rounded).
-    static double doubleOf(const PlainNumber& x) { return x.isFloating() ? x.getFloating() : x.toDouble(); }
-
-    kernels::PlainArithmetic& arithmetic;
     bool isProduct;
     bool isHarmonic;
     State state = State::exact;
@@ -183,25 +252,7 @@ private:
     double floating = 0.0;
     ScaledSum sum{ScaledReal{}};
     ScaledReal product;
+    int32_t flags = 0;
 };
-
-// The final step of a mean on the running value on elements; the value itself
-// where there is no mean.
-ElementPtr meanOf(Mean mean, const ElementPtr& accumulator, uint64_t folded);
-
-// The result of a fold from its running value on plain numbers: an exact value
-// and a Floating within the range take the final step on elements, as the fold
-// on elements would. Nothing where a sum or product lies beyond the range: the
-// fold on elements gives its overflow answer.
-std::optional<ElementPtr> resultOf(Mean mean, const MeanValue& value, uint64_t folded);
-
-// The fold of entries of which some is a Complex, in the order the fold takes
-// them (the first is the starting value, each later one the left operand of
-// its step), on scaled values. Nothing where every term and running value
-// stays within the normal range, so that the fold on elements gives the result
-// as it always has; nothing too where an entry is no number or zero (the
-// reciprocal is refused, an exact zero absorbs a product), or where the result
-// lies beyond the range.
-std::optional<ElementPtr> complexFoldBeyondRange(const Fold& fold, std::span<const ElementPtr> entries);
 
 }  // namespace engine::support

@@ -23,14 +23,6 @@ double scaledBy(double x, int64_t exponent)
     return std::ldexp(x, static_cast<int>(std::clamp(exponent, -kBeyondEveryScale, kBeyondEveryScale)));
 }
 
-template <>
-ScaledReal ScaledReal::plus(const ScaledReal& other) const
-{
-    ScaledSum sum(*this);
-    sum.add(other);
-    return sum.value();
-}
-
 ScaledComplex ScaledComplex::plus(const ScaledComplex& other) const
 {
     return {real.plus(other.real), imaginary.plus(other.imaginary)};

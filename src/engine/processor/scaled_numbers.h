@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <span>
 
@@ -125,7 +126,7 @@ struct Scaled {
     }
     Scaled negated() const { return {mantissas::negated(mantissa), exponent}; }
     // The sum, rounded once as with an unbounded exponent (of doubles only).
-    Scaled plus(const Scaled& other) const;
+    Scaled plus(const Scaled& other) const requires std::same_as<Mantissa, double>;
 };
 
 using ScaledReal = Scaled<double>;
@@ -144,9 +145,6 @@ Scaled<Mantissa> Scaled<Mantissa>::normalized(const Mantissa& x, int64_t exponen
     const Mantissa m = mantissas::withoutPowerOfTwo(x, shift);
     return {m, std::clamp(exponent + shift, -kScaledExponentBound, kScaledExponentBound)};
 }
-
-template <>
-ScaledReal ScaledReal::plus(const ScaledReal& other) const;
 
 // A complex value whose parts are scaled reals, each with its own exponent, so
 // that a part far smaller than the other keeps its digits. The product and
@@ -188,6 +186,14 @@ private:
     double sum;
     int64_t exponent;  // the value is sum * 2^exponent
 };
+
+template <typename Mantissa>
+Scaled<Mantissa> Scaled<Mantissa>::plus(const Scaled& other) const requires std::same_as<Mantissa, double>
+{
+    ScaledSum sum(*this);
+    sum.add(other);
+    return sum.value();
+}
 
 // Whether the textbook complex product and quotients may leave the double
 // range on a part: parts of moderate size (zero included) keep every

@@ -530,3 +530,86 @@ TEST_F(StackStatistics, DeepStacksFoldInOnePass)
 }
 
 }  // namespace
+
+// Complex blocks, alone or mixed with reals, whose running value leaves the
+// range part-way and comes back. Expected values from exact fractions of the
+// entries' doubles.
+TEST_F(StackStatistics, ComplexBlocksCrossingTheRangeMidWayKeepTheirValue)
+{
+    const auto C = [](double re, double im) { return complex(floating(re), floating(im)); };
+    const std::vector<MeanCase> cases = {
+        {"sum", {C(-1.6e308, 1), C(1e308, 2), C(1.6e308, 3)}, 0x1.1ccf385ebc8a0p+1023, 6.0},
+        {"prod",
+         {C(3, 4), C(1e-300, 0), C(1e200, -1e200), C(1e200, 1e200)},
+         0x1.b6e83b85f253bp+334,
+         0x1.249ad2594c37dp+335},
+        {"prod",
+         {floating(1e-300), C(2, 1), floating(1e300), floating(1e300)},
+         0x1.7e43c8800759dp+997,
+         0x1.7e43c8800759dp+996},
+        {"avr", {C(1, 2), floating(1.5e308), floating(1.5e308)}, 0x1.1ccf385ebc8a0p+1023, 0x1.5555555555555p-1},
+    };
+    for (const MeanCase& c : cases) expectClose(inAllFourForms(c, 2));
+}
+
+// The sum, product or mean as the fold on elements takes it, each step a
+// generic operation of the processor: the reference for the folds of Complex
+// and mixed blocks on ordinary data, which take a road of their own on plain
+// pairs.
+FoldedMean foldOnElements(const std::string& word, const ElementVector& entries)
+{
+    engine::GeneralProcessor& p = engine::GeneralProcessor::instance();
+    if (word == "sum" || word == "prod") {
+        p.clearFlags();
+        try {
+            ElementPtr accumulator = entries.back();
+            for (auto entry = entries.rbegin() + 1; entry != entries.rend(); ++entry) {
+                accumulator = word == "prod" ? p.mul(*entry, accumulator) : p.add(*entry, accumulator);
+                if (p.hasFlag(engine::FLT_OF)) {
+                    p.clearFlags();
+                    return {"", "TOO_LRGE"};
+                }
+            }
+            const char* status = p.hasFlag(engine::RAT_OF)   ? "RAT_OF"
+                                 : p.hasFlag(engine::INT_OF) ? "INT_OF"
+                                                             : "NO_ERROR";
+            p.clearFlags();
+            return {describe(accumulator), status};
+        } catch (const engine::BadArgument& refusal) {
+            p.clearFlags();
+            return {"", refusal.what()};
+        }
+    }
+    return meanOnElements(word, entries);
+}
+
+TEST_F(StackStatistics, ComplexFoldsOfOrdinaryEntriesAreTheFoldOfTheirSteps)
+{
+    const auto C = [](double re, double im) { return complex(floating(re), floating(im)); };
+    const std::vector<ElementVector> stacks = {
+        {C(1.5, -2.5), C(0.1, 0.2), C(-3, 7e-3)},
+        {complex(integer(1), integer(2)), complex(rational(1, 3), integer(-5)), integer(4)},
+        {complex(integer(kInt64Max), integer(3)), complex(integer(kInt64Max), integer(-3)), integer(2)},
+        {complex(integer(2), floating(0.5)), rational(2, 7), C(1e10, -1e-10)},
+        {C(1e300, 2e299), C(1e-3, 4), floating(0.25)},
+        {C(2, 0), C(-0.0, 3), integer(-1)},
+        {integer(0), C(1.5, 2.5), floating(-0.0)},
+        {complex(integer(0), integer(1)), complex(integer(0), integer(1)), complex(integer(0), integer(-1))},
+    };
+    for (const ElementVector& stack : stacks) {
+        for (const std::string word : {"sum", "prod", "avr", "gavr", "havr"}) {
+            SCOPED_TRACE("\"" + word + "\" on " + describeStack(stack));
+            const FoldedMean expected = foldOnElements(word, stack);
+            state().stack() = stack;
+            const bool failed = calculator.execute(word);
+            EXPECT_EQ(state().errorCode(), expected.status);
+            if (expected.result.empty()) {
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(state().stack(), stack);
+                continue;
+            }
+            EXPECT_FALSE(failed);
+            EXPECT_EQ(describeStack(state().stack()), "[" + expected.result + "]");
+        }
+    }
+}
