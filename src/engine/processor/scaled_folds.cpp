@@ -9,8 +9,6 @@ namespace engine::support {
 
 namespace {
 
-bool holdsInt64Min(const PlainNumber& x) { return !x.isFloating() && isInt64Min(x.exactValue().getNumerator()); }
-
 // The principal n-th root; of two entries the square root, whose root of a
 // negative real has an exactly zero real part.
 ElementPtr rootOf(const ElementPtr& x, const uint64_t& n)
@@ -114,16 +112,20 @@ enum class Road { elements, reals, complexPairs };
 bool isPlainReal(const ElementPtr& x, bool harmonic)
 {
     switch (x->type()) {
-        case ElementType::Integer:
-        case ElementType::Floating: break;
-        case ElementType::Rational:
-            if (as<Rational>(x).getValue().getDenominator() < 2) return false;
-            break;
+        case ElementType::Floating: {
+            const double value = as<Floating>(x).getValue();
+            return std::isfinite(value) && !(harmonic && value == 0.0);
+        }
+        case ElementType::Integer: {
+            const int64_t value = as<Integer>(x).getValue();
+            return !(harmonic && (value == 0 || isInt64Min(value)));
+        }
+        case ElementType::Rational: {
+            const RationalValue value = as<Rational>(x).getValue();
+            return value.getDenominator() >= 2 && !(harmonic && isInt64Min(value.getNumerator()));
+        }
         default: return false;
     }
-    const PlainNumber value = PlainNumber::of(x);
-    if (value.isFloating() && !std::isfinite(value.getFloating())) return false;
-    return !harmonic || (!value.isZero() && !holdsInt64Min(value));
 }
 
 // A Complex entry the plain pairs carry; a harmonic mean's term is the
@@ -278,7 +280,7 @@ FoldOutcome foldBlock(const StackFold& fold, uint64_t count, const BlockEntry& e
 
 PlainComplex PlainComplex::of(const ElementPtr& number)
 {
-    if (!number->isType(ElementType::Complex)) return ofReal(PlainNumber::of(number));
+    if (number->type() != ElementType::Complex) return ofReal(PlainNumber::of(number));
     const auto& z = as<Complex>(number);
     return {PlainNumber::of(z.getReal()), PlainNumber::of(z.getImaginary()), true};
 }
@@ -295,7 +297,12 @@ ComplexAccumulator::ComplexAccumulator(Accumulation accumulation, const PlainCom
     const bool sameOnDoubles = value.hasFloatingParts() && isNormalOrZero(value.real.getFloating()) &&
                                isNormalOrZero(value.imaginary.getFloating()) && isScaledFactor(value.toValue()) &&
                                !leavesNormalRange(scaledTerm(first));
-    if (!sameOnDoubles) startScaled(first);
+    // A sum may start with a real: the scaled fold's first term is its double
+    // plus 0i, until the first step, which stepOnDoubles takes only where the
+    // two are the same.
+    const bool realStartsSum =
+        accumulation == Accumulation::sum && !first.isComplex && isNormalOrZero(first.real.toDouble());
+    if (!sameOnDoubles && !realStartsSum) startScaled(first);
 }
 
 // The term of an entry: the entry, or for a harmonic mean its reciprocal as

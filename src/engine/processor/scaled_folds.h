@@ -10,6 +10,7 @@
 // intermediate value decides the result, each step still rounding as it would
 // with an unbounded exponent.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -94,16 +95,7 @@ public:
     // step on doubles, inline.
     void take(const PlainComplex& entry)
     {
-        if (!scaled && entry.hasFloatingParts() && value.hasFloatingParts()) {
-            if (accumulation != Accumulation::reciprocalSum) {
-                if (stepOnDoubles(entry.real.getFloating(), entry.imaginary.getFloating())) return;
-            } else {
-                // A part of the reciprocal below the range may round to zero.
-                const ScaledComplex reciprocal = scaledReciprocalOfPower(ScaledComplex::of(entry.toValue()), 1);
-                const ComplexValue term = reciprocal.toValue();
-                if (!leavesNormalRange(reciprocal) && stepOnDoubles(term.real, term.imaginary)) return;
-            }
-        }
+        if (!scaled && stepOnDoubles(entry)) return;
         takeOtherwise(entry);
     }
 
@@ -120,7 +112,9 @@ public:
 
 private:
     bool isProduct() const { return accumulation == Accumulation::product; }
+    [[gnu::always_inline]] bool stepOnDoubles(const PlainComplex& entry);
     [[gnu::always_inline]] bool stepOnDoubles(double re, double im);
+    [[gnu::always_inline]] bool addRealOnDoubles(double x, double re, double im);
     [[gnu::noinline]] void takeOtherwise(const PlainComplex& entry);
     PlainComplex elementTerm(const PlainComplex& entry);
     PlainNumber reciprocalOf(const PlainNumber& x);
@@ -147,6 +141,39 @@ inline bool isNormalOrZero(double x)
 {
     const double magnitude = x < 0 ? -x : x;
     return magnitude == 0.0 || (magnitude >= DBL_MIN && magnitude <= DBL_MAX);
+}
+
+// Where the element steps and the scaled fold are the same steps on doubles
+// within the normal range, the step on doubles alone: two Floating parts and
+// two Floating parts, and in a sum a real and two Floating parts.
+inline bool ComplexAccumulator::stepOnDoubles(const PlainComplex& entry)
+{
+    if (entry.hasFloatingParts() && value.hasFloatingParts()) {
+        if (accumulation != Accumulation::reciprocalSum)
+            return stepOnDoubles(entry.real.getFloating(), entry.imaginary.getFloating());
+        // A part of the reciprocal below the range may round to zero.
+        const ScaledComplex reciprocal = scaledReciprocalOfPower(ScaledComplex::of(entry.toValue()), 1);
+        const ComplexValue term = reciprocal.toValue();
+        return !leavesNormalRange(reciprocal) && stepOnDoubles(term.real, term.imaginary);
+    }
+    if (accumulation != Accumulation::sum) return false;
+    if (!entry.isComplex && value.hasFloatingParts())
+        return addRealOnDoubles(entry.real.toDouble(), value.real.getFloating(), value.imaginary.getFloating());
+    if (entry.hasFloatingParts() && !value.isComplex)
+        return addRealOnDoubles(value.real.toDouble(), entry.real.getFloating(), entry.imaginary.getFloating());
+    return false;
+}
+
+// A real x added to re + im i: the element step keeps the imaginary part, the
+// scaled fold adds x + 0i, which keeps it too but for a -0.0. A real within
+// the range meets an Integer or Rational as its double, as the tower does.
+inline bool ComplexAccumulator::addRealOnDoubles(double x, double re, double im)
+{
+    if (im == 0.0 && std::signbit(im)) return false;
+    const double sum = x + re;
+    if (!isNormalOrZero(x) || !isNormalOrZero(re) || !isNormalOrZero(im) || !isNormalOrZero(sum)) return false;
+    value = {PlainNumber::ofFloating(sum), PlainNumber::ofFloating(im), true};
+    return true;
 }
 
 inline bool ComplexAccumulator::stepOnDoubles(double re, double im)
