@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -5,6 +6,7 @@
 
 #include "engine/processor/general_processor.h"
 #include "engine/processor/matrix_kernels.h"
+#include "engine/processor/matrix_wide_road.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -159,40 +161,25 @@ auto entriesOf(const kernels::Rows<ElementPtr>& rows)
 // gather no more entries than those of order 3.
 constexpr uint64_t kEliminationReach = 3;
 
-// Whether a value read from an entry lies within the band of the scaling, and
-// whether it makes the matrix one of Floating data.
-bool isOrdinary(const PlainNumber& x, int band)
-{
-    return !x.isFloating() || support::isWithinMatrixBand(x.getFloating(), band);
-}
-bool isOrdinary(const ElementPtr& x, int band) { return kernels::MatrixScaling::isOrdinary(x, band); }
-
 bool isFloatingData(const PlainNumber& x) { return x.isFloating(); }
 bool isFloatingData(const ElementPtr& x) { return support::hasFloatingPart(x); }
 
-// The rows an elimination starts from, read in one pass with the tests of
-// their entries: the operand's or, where an entry lies far from 1 and the
-// matrix needs it, those of the scaled matrix, with their scaling; and how the
-// elimination chooses its pivots.
+// The rows an elimination starts from: the operand's or, where the road
+// scales the matrix, those of the scaled matrix; and how the elimination
+// chooses its pivots.
 template <typename Arithmetic>
-auto startingRows(Arithmetic& arithmetic, const Matrix& matrix)
+auto startingRows(Arithmetic& arithmetic, const Matrix& matrix, const kernels::MatrixRoad& road)
 {
     using Value = typename Arithmetic::Value;
-    const int band = support::matrixBandFor(kEliminationReach);
-    bool ordinary = true;
     bool floatingData = false;
-    kernels::Rows<Value> rows = plainRowsOf(arithmetic, matrix, [&](const Value& x) {
-        ordinary = ordinary && isOrdinary(x, band);
-        floatingData = floatingData || isFloatingData(x);
-    });
-    kernels::Pivoting pivoting = kernels::Pivoting::of(arithmetic, rows, floatingData);
-    std::optional<kernels::MatrixScaling> scaling;
-    if (!ordinary) scaling = kernels::MatrixScaling::whereNeeded(matrix, kEliminationReach);
-    if (scaling) {
-        rows = kernels::scaledRows(arithmetic, matrix, *scaling);
-        pivoting.followScaling(*scaling);
+    kernels::Rows<Value> rows =
+        plainRowsOf(arithmetic, matrix, [&](const Value& x) { floatingData = floatingData || isFloatingData(x); });
+    kernels::Pivoting pivoting = kernels::Pivoting::of(arithmetic, rows, floatingData, road.equilibration);
+    if (road.scaling) {
+        rows = kernels::scaledRows(arithmetic, matrix, *road.scaling);
+        pivoting.followScaling(*road.scaling);
     }
-    return std::tuple{std::move(rows), std::move(scaling), std::move(pivoting)};
+    return std::pair{std::move(rows), std::move(pivoting)};
 }
 
 // Bare integers are exact and lie within every band: they start from the
@@ -202,15 +189,15 @@ constexpr bool onBareIntegers = std::is_same_v<typename Arithmetic::Value, int64
 
 // The values and the element of the determinant and the inverse by
 // elimination, for any arithmetic.
-auto determinantValue(const Matrix& matrix)
+auto determinantValue(const Matrix& matrix, const kernels::MatrixRoad& road)
 {
-    return [&matrix](auto& arithmetic) {
+    return [&matrix, &road](auto& arithmetic) {
         if constexpr (onBareIntegers<std::remove_reference_t<decltype(arithmetic)>>) {
             return kernels::eliminationDeterminant(arithmetic, plainRowsOf(arithmetic, matrix), kernels::Pivoting());
         } else {
-            auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
+            auto [rows, pivoting] = startingRows(arithmetic, matrix, road);
             return kernels::eliminationDeterminant(arithmetic, std::move(rows), std::move(pivoting),
-                                                   scaling ? scaling->determinantExponent() : 0);
+                                                   road.scaling ? road.scaling->determinantExponent() : 0);
         }
     };
 }
@@ -220,16 +207,16 @@ auto determinantElement(GeneralProcessor& processor)
     return [&processor](const auto& value) { return elementOf(processor, value); };
 }
 
-auto inverseValues(const Matrix& matrix, const char* context)
+auto inverseValues(const Matrix& matrix, const char* context, const kernels::MatrixRoad& road)
 {
-    return [&matrix, context](auto& arithmetic) {
+    return [&matrix, context, &road](auto& arithmetic) {
         if constexpr (onBareIntegers<std::remove_reference_t<decltype(arithmetic)>>) {
             return kernels::gaussJordanInverse(arithmetic, plainRowsOf(arithmetic, matrix), kernels::Pivoting(),
                                                context);
         } else {
-            auto [rows, scaling, pivoting] = startingRows(arithmetic, matrix);
+            auto [rows, pivoting] = startingRows(arithmetic, matrix, road);
             auto inverse = kernels::gaussJordanInverse(arithmetic, std::move(rows), std::move(pivoting), context);
-            if (scaling) {
+            if (const std::optional<kernels::MatrixScaling>& scaling = road.scaling) {
                 for (size_t i = 0; i < inverse.size(); ++i)
                     for (size_t j = 0; j < inverse[i].size(); ++j)
                         inverse[i][j] = arithmetic.timesPowerOfTwo(inverse[i][j], scaling->inverseExponent(i, j));
@@ -246,27 +233,49 @@ auto inverseElement(GeneralProcessor& processor)
 
 }  // namespace
 
-std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix)
+namespace {
+
+// The road the caller chose, or the one of the operand's entries.
+template <typename Run>
+auto onRoad(const Matrix& matrix, const kernels::MatrixRoad* road, Run&& run)
 {
-    return onIntegersOrPlainNumbers(processor, determinantValue(matrix), determinantElement(processor));
+    if (road) return run(*road);
+    return run(kernels::MatrixRoad::of(matrix, kEliminationReach));
 }
 
-ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Matrix& matrix)
+}  // namespace
+
+std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
+                                                             const MatrixRoad* road)
 {
-    ElementArithmetic arithmetic(processor);
-    return determinantValue(matrix)(arithmetic);
+    return onRoad(matrix, road, [&](const MatrixRoad& chosen) {
+        return onIntegersOrPlainNumbers(processor, determinantValue(matrix, chosen), determinantElement(processor));
+    });
+}
+
+ElementPtr kernels::determinantOnElements(GeneralProcessor& processor, const Matrix& matrix, const MatrixRoad* road)
+{
+    return onRoad(matrix, road, [&](const MatrixRoad& chosen) {
+        ElementArithmetic arithmetic(processor);
+        return determinantValue(matrix, chosen)(arithmetic);
+    });
 }
 
 std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
-                                                         const char* context)
+                                                         const char* context, const MatrixRoad* road)
 {
-    return onIntegersOrPlainNumbers(processor, inverseValues(matrix, context), inverseElement(processor));
+    return onRoad(matrix, road, [&](const MatrixRoad& chosen) {
+        return onIntegersOrPlainNumbers(processor, inverseValues(matrix, context, chosen), inverseElement(processor));
+    });
 }
 
-ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context)
+ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context,
+                                      const MatrixRoad* road)
 {
-    ElementArithmetic arithmetic(processor);
-    return makeElement<Matrix>(inverseValues(matrix, context)(arithmetic));
+    return onRoad(matrix, road, [&](const MatrixRoad& chosen) {
+        ElementArithmetic arithmetic(processor);
+        return makeElement<Matrix>(inverseValues(matrix, context, chosen)(arithmetic));
+    });
 }
 
 GeneralProcessor::Ptr GeneralProcessor::transpose(const Ptr& x)
@@ -297,18 +306,25 @@ GeneralProcessor::Ptr GeneralProcessor::determinant(const Ptr& x)
     const Matrix& matrix = requireSquareMatrix(context, x);
     const uint64_t n = matrix.getRowCount();
     if (n == 1) return matrix.getElement(0, 0);
+    const kernels::MatrixRoad road = kernels::MatrixRoad::of(matrix, std::min(n, kEliminationReach));
     if (n >= 4) {
-        std::optional<Ptr> plain = kernels::determinantOnPlainNumbers(*this, matrix);
-        Ptr result = plain ? std::move(*plain) : kernels::determinantOnElements(*this, matrix);
+        Ptr result;
+        if (road.wide) {
+            result = kernels::wideDeterminant(*this, matrix);
+        } else {
+            std::optional<Ptr> plain = kernels::determinantOnPlainNumbers(*this, matrix, &road);
+            result = plain ? std::move(*plain) : kernels::determinantOnElements(*this, matrix, &road);
+        }
         if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
         return result;
     }
+    if (road.wide) return kernels::wideDeterminant(*this, matrix);
     const size_t order = static_cast<size_t>(n);
-    const std::optional<kernels::MatrixScaling> scaling = kernels::MatrixScaling::whereNeeded(matrix, n);
-    if (!scaling) return smallDeterminant(*this, order, entriesOf(matrix));
+    if (!road.scaling) return smallDeterminant(*this, order, entriesOf(matrix));
     kernels::ElementArithmetic elements(*this);
-    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *scaling);
-    return elements.timesPowerOfTwo(smallDeterminant(*this, order, entriesOf(scaled)), scaling->determinantExponent());
+    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *road.scaling);
+    return elements.timesPowerOfTwo(smallDeterminant(*this, order, entriesOf(scaled)),
+                                    road.scaling->determinantExponent());
 }
 
 GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
@@ -321,10 +337,14 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
         if (isZero(a00)) throw BadArgument("DET_ZERO", context);
         return makeElement<Matrix>(Rows{{inv(a00)}});
     }
+    const kernels::MatrixRoad road = kernels::MatrixRoad::of(matrix, std::min(n, kEliminationReach));
+    if (road.wide)
+        return support::underOverflowTrap<InvalidValue>(*this, context,
+                                                        [&] { return kernels::wideInverse(*this, matrix, context); });
     if (n >= 4)
         return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
-            std::optional<Ptr> plain = kernels::inverseOnPlainNumbers(*this, matrix, context);
-            return plain ? std::move(*plain) : kernels::inverseOnElements(*this, matrix, context);
+            std::optional<Ptr> plain = kernels::inverseOnPlainNumbers(*this, matrix, context, &road);
+            return plain ? std::move(*plain) : kernels::inverseOnElements(*this, matrix, context, &road);
         });
 
     // Orders 2 and 3: the determinant is formed before the trap is set, both of
@@ -338,12 +358,11 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
         return support::underOverflowTrap<InvalidValue>(*this, context,
                                                         [&] { return smallInverse(*this, order, a, det, finish); });
     };
-    const std::optional<kernels::MatrixScaling> scaling = kernels::MatrixScaling::whereNeeded(matrix, n);
-    if (!scaling) return invert(entriesOf(matrix), [](size_t, size_t, Ptr r) { return r; });
+    if (!road.scaling) return invert(entriesOf(matrix), [](size_t, size_t, Ptr r) { return r; });
     kernels::ElementArithmetic elements(*this);
-    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *scaling);
+    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *road.scaling);
     return invert(entriesOf(scaled), [&](size_t i, size_t j, const Ptr& r) {
-        return elements.timesPowerOfTwo(r, scaling->inverseExponent(i, j));
+        return elements.timesPowerOfTwo(r, road.scaling->inverseExponent(i, j));
     });
 }
 

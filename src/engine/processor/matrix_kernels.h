@@ -351,30 +351,33 @@ auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Co
 // Complex with a Floating part) keeps its exchange rule: its results are exact
 // whichever pivot it takes. For Floating data a small pivot magnifies the
 // rounding of every later step, so the pivot is the candidate of largest
-// magnitude in its column, each row's weighed by its shift in the balance of
-// the operand's rows and columns (MatrixScaling::balanced): a row
-// does not win by its scale alone, nor by the scale of a column. The weights
-// are those of the operand's rows, less the shift of each row where the
-// matrix is scaled, so that a matrix takes the same pivots, and gives the same
-// digits, scaled or not, and so does the matrix times a power of two.
+// magnitude in its column, each row's weighed by its factor in the
+// equilibration of the operand (scaled partial pivoting): a row does not win
+// by its scale alone. The weights are those of the operand's rows, less the
+// shift of each row where the matrix is scaled, so that a matrix takes the
+// same pivots, and gives the same digits, scaled or not, and so does the
+// matrix with a row times a power of two.
 struct Pivoting {
     bool byMagnitude = false;
     std::vector<int64_t> rowWeights;  // those of the rows of w as they stand
 
+    // The equilibration where the caller has it, else that of the values.
     template <typename Arithmetic, typename Value>
-    static Pivoting of(Arithmetic& arithmetic, const Rows<Value>& w, bool floatingData)
+    static Pivoting of(Arithmetic& arithmetic, const Rows<Value>& w, bool floatingData,
+                       const std::optional<Equilibration>& equilibration)
     {
         Pivoting pivoting{floatingData, {}};
         if (!floatingData) return pivoting;
+        if (equilibration) {
+            pivoting.rowWeights = equilibration->pivotWeights;
+            return pivoting;
+        }
         // A value that is not finite counts as the largest double.
-        std::vector<std::vector<double>> magnitudes(w.size());
+        Magnitudes magnitudes(w.size());
         for (size_t i = 0; i < w.size(); ++i)
             for (const Value& x : w[i])
                 magnitudes[i].push_back(std::min(arithmetic.magnitude(x), std::numeric_limits<double>::max()));
-        // Whole powers of two: the choice then rests on exact comparisons of
-        // the values, not on the last bits of the balance's logarithms.
-        for (const double weight : MatrixScaling::balanced(magnitudes).rows)
-            pivoting.rowWeights.push_back(std::llround(weight));
+        pivoting.rowWeights = Equilibration::of(magnitudes).pivotWeights;
         return pivoting;
     }
 
@@ -632,12 +635,17 @@ auto productEntry(Arithmetic& arithmetic, uint64_t innerCount, Left&& left, Righ
 // matrix whose inner dimensions agree (collections.cpp), each on plain numbers
 // (nothing where they cannot stand in) and on elements. The determinant and
 // the inverse run on bare integers first where those stand in, and, for a
-// matrix whose Floating entries lie far from 1, on the scaled matrix, their
-// results scaled back.
-std::optional<ElementPtr> determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix);
-ElementPtr determinantOnElements(GeneralProcessor& processor, const Matrix& matrix);
-std::optional<ElementPtr> inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix, const char* context);
-ElementPtr inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context);
+// matrix whose Floating entries lie far from 1, on the equilibrated matrix,
+// their results scaled back.
+// The road is the one the operand's entries choose (MatrixRoad::of) where the
+// caller gives none; these kernels take its scaling, not the wide road.
+std::optional<ElementPtr> determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
+                                                    const MatrixRoad* road = nullptr);
+ElementPtr determinantOnElements(GeneralProcessor& processor, const Matrix& matrix, const MatrixRoad* road = nullptr);
+std::optional<ElementPtr> inverseOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix, const char* context,
+                                                const MatrixRoad* road = nullptr);
+ElementPtr inverseOnElements(GeneralProcessor& processor, const Matrix& matrix, const char* context,
+                             const MatrixRoad* road = nullptr);
 std::optional<ElementPtr> productOnPlainNumbers(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b);
 ElementPtr productOnElements(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b);
 

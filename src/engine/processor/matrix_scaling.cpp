@@ -1,9 +1,9 @@
 #include "engine/processor/matrix_scaling.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <iterator>
+#include <limits>
+#include <numeric>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -12,7 +12,7 @@ namespace engine::kernels {
 
 namespace {
 
-// Exact entries lie within 2^±64 of 1.
+// Exact entries lie within 2^+-64 of 1.
 constexpr int64_t kExactBits = 64;
 
 std::optional<double> realMagnitude(const ElementPtr& x)
@@ -23,7 +23,153 @@ std::optional<double> realMagnitude(const ElementPtr& x)
     return magnitude;
 }
 
+// Whether an entry of the scaled matrix that counts lies outside the band:
+// for the eliminations every entry other than zero, for the formulas of
+// order 2 and 3 every factor of a term whose factors are all other than zero
+// (an entry that meets a zero in every term adds nothing to the determinant).
+bool leavesBand(const Magnitudes& magnitudes, const std::optional<MatrixScaling>& scaling, int band)
+{
+    const size_t n = magnitudes.size();
+    const auto outside = [&](size_t i, size_t j) {
+        const int64_t exponent = support::binaryExponentOf(magnitudes[i][j]) + (scaling ? scaling->shiftOf(i, j) : 0);
+        return exponent < -band || exponent > band;
+    };
+    if (n > 3) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < n; ++j)
+                if (magnitudes[i][j] != 0 && outside(i, j)) return true;
+        return false;
+    }
+    std::vector<size_t> columns(n);
+    std::iota(columns.begin(), columns.end(), size_t{0});
+    do {
+        bool nonzero = true;
+        bool beyond = false;
+        for (size_t i = 0; i < n; ++i) {
+            nonzero = nonzero && magnitudes[i][columns[i]] != 0;
+            beyond = beyond || outside(i, columns[i]);
+        }
+        if (nonzero && beyond) return true;
+    } while (std::next_permutation(columns.begin(), columns.end()));
+    return false;
+}
+
+// Whether the exponents of the entries other than zero lie within a window
+// that one power of two brings within the band.
+bool fitsOnePowerOfTwo(const Magnitudes& magnitudes, int band)
+{
+    std::optional<int64_t> lowest;
+    std::optional<int64_t> highest;
+    for (const auto& row : magnitudes) {
+        for (const double m : row) {
+            if (m == 0) continue;
+            const int64_t exponent = support::binaryExponentOf(m);
+            lowest = std::min(lowest.value_or(exponent), exponent);
+            highest = std::max(highest.value_or(exponent), exponent);
+        }
+    }
+    return !lowest || *highest - *lowest <= 2 * int64_t{band};
+}
+
 }  // namespace
+
+Equilibration Equilibration::of(const Magnitudes& magnitudes)
+{
+    const size_t n = magnitudes.size();
+    Equilibration equilibration{std::vector<int64_t>(n, 0), std::vector<int64_t>(n, 0), {}};
+    // The largest exponent of each row, then of each column of the rows so
+    // scaled; nothing for a line of zeros.
+    std::vector<std::optional<int64_t>> columnTops(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::optional<int64_t> rowTop;
+        for (const double m : magnitudes[i])
+            if (m != 0) rowTop = std::max(rowTop.value_or(INT64_MIN), support::binaryExponentOf(m));
+        if (!rowTop) continue;
+        equilibration.rows[i] = -*rowTop;
+        for (size_t j = 0; j < n; ++j) {
+            if (magnitudes[i][j] == 0) continue;
+            const int64_t scaled = support::binaryExponentOf(magnitudes[i][j]) - *rowTop;
+            columnTops[j] = std::max(columnTops[j].value_or(INT64_MIN), scaled);
+        }
+    }
+    for (size_t j = 0; j < n; ++j)
+        if (columnTops[j]) equilibration.columns[j] = -*columnTops[j];
+    // The pivot weights: each row's factor, and the factor that brings the
+    // largest entry of the row, its columns scaled, back to [1/2, 1).
+    equilibration.pivotWeights = equilibration.rows;
+    for (size_t i = 0; i < n; ++i) {
+        std::optional<int64_t> top;
+        for (size_t j = 0; j < n; ++j)
+            if (magnitudes[i][j] != 0)
+                top = std::max(top.value_or(INT64_MIN),
+                               support::binaryExponentOf(magnitudes[i][j]) + equilibration.columns[j]);
+        if (top) equilibration.pivotWeights[i] = -*top;
+    }
+    return equilibration;
+}
+
+// The Hungarian algorithm (shortest augmenting paths with potentials), O(n^3),
+// on whole costs, so that every potential is a whole number.
+std::optional<Matching> Matching::of(const Magnitudes& magnitudes)
+{
+    const size_t n = magnitudes.size();
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    // Index 0 stands for no row and no column; row i and column j are i + 1
+    // and j + 1.
+    std::vector<double> u(n + 1, 0.0);
+    std::vector<double> v(n + 1, 0.0);
+    std::vector<size_t> rowOf(n + 1, 0);
+    std::vector<size_t> way(n + 1, 0);
+    std::vector<double> least(n + 1);
+    std::vector<bool> used(n + 1);
+    for (size_t row = 1; row <= n; ++row) {
+        rowOf[0] = row;
+        size_t column = 0;
+        std::fill(least.begin(), least.end(), kNone);
+        std::fill(used.begin(), used.end(), false);
+        do {
+            used[column] = true;
+            const size_t i = rowOf[column];
+            double delta = kNone;
+            size_t next = 0;
+            for (size_t j = 1; j <= n; ++j) {
+                if (used[j]) continue;
+                const double m = magnitudes[i - 1][j - 1];
+                if (m != 0) {
+                    const double reduced = -static_cast<double>(support::binaryExponentOf(m)) - u[i] - v[j];
+                    if (reduced < least[j]) {
+                        least[j] = reduced;
+                        way[j] = column;
+                    }
+                }
+                if (least[j] < delta) {
+                    delta = least[j];
+                    next = j;
+                }
+            }
+            if (next == 0) return std::nullopt;
+            for (size_t j = 0; j <= n; ++j) {
+                if (used[j]) {
+                    u[rowOf[j]] += delta;
+                    v[j] -= delta;
+                } else {
+                    least[j] -= delta;
+                }
+            }
+            column = next;
+        } while (rowOf[column] != 0);
+        do {
+            const size_t previous = way[column];
+            rowOf[column] = rowOf[previous];
+            column = previous;
+        } while (column != 0);
+    }
+    Matching matching;
+    for (size_t j = 1; j <= n; ++j) matching.rowOfColumn.push_back(rowOf[j] - 1);
+    for (size_t i = 1; i <= n; ++i) matching.rowPotentials.push_back(std::llround(u[i]));
+    for (size_t j = 1; j <= n; ++j) matching.columnPotentials.push_back(std::llround(v[j]));
+    return matching;
+}
 
 bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
 {
@@ -33,62 +179,6 @@ bool MatrixScaling::isOrdinary(const ElementPtr& entry, int band)
     if (!entry->isType(ElementType::Complex) || support::holdsNoValue(entry)) return isOrdinaryPart(entry);
     const auto& z = as<Complex>(entry);
     return isOrdinaryPart(z.getReal()) && isOrdinaryPart(z.getImaginary());
-}
-
-MatrixScaling::Balance MatrixScaling::balanced(const std::vector<std::vector<double>>& magnitudes)
-{
-    const size_t n = magnitudes.size();
-    // The binary logarithms of the entries, counted from the largest entry's
-    // exponent; nothing for a zero.
-    std::vector<std::vector<std::optional<double>>> logarithms(n);
-    std::optional<int64_t> top;
-    for (const auto& row : magnitudes)
-        for (const double m : row)
-            if (m != 0) top = std::max(top.value_or(INT64_MIN), support::binaryExponentOf(m));
-    Balance balance{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
-    if (!top) return balance;
-    for (size_t i = 0; i < n; ++i) {
-        for (const double m : magnitudes[i]) {
-            int64_t exponent = -*top;
-            const double mantissa = support::withoutPowerOfTwo(m, exponent);
-            logarithms[i].push_back(m == 0 ? std::nullopt
-                                           : std::optional(static_cast<double>(exponent) + std::log2(mantissa)));
-        }
-    }
-    std::vector<double>& rows = balance.rows;
-    std::vector<double>& columns = balance.columns;
-    // Sets a line's (a row's or a column's) shift so that its entries sum to
-    // 1, the sum formed against its largest entry; gives how far it moved.
-    const auto settle = [&](double& shift, const auto& logarithmAt) {
-        std::optional<double> largest;
-        for (size_t k = 0; k < n; ++k)
-            if (const std::optional<double> l = logarithmAt(k)) largest = std::max(largest.value_or(*l), *l);
-        if (!largest) return 0.0;
-        double sum = 0;
-        for (size_t k = 0; k < n; ++k)
-            if (const std::optional<double> l = logarithmAt(k)) sum += std::exp2(*l - *largest);
-        const double moved = *largest + std::log2(sum);
-        shift -= moved;
-        return std::fabs(moved);
-    };
-    const auto entry = [&](size_t i, size_t j) -> std::optional<double> {
-        if (!logarithms[i][j]) return std::nullopt;
-        return *logarithms[i][j] + rows[i] + columns[j];
-    };
-    // Rows and columns in turn converge to the scaling under which every row
-    // and column sums to 1; the rounds stop once no row moves by more than
-    // 2^-10 of a binary place, or after enough of them for any matrix whose
-    // pivots the balance should decide.
-    constexpr double kSettled = 0x1p-10;
-    constexpr int kRounds = 64;
-    for (int round = 0; round < kRounds; ++round) {
-        double moved = 0;
-        for (size_t i = 0; i < n; ++i) moved = std::max(moved, settle(rows[i], [&](size_t j) { return entry(i, j); }));
-        for (size_t j = 0; j < n; ++j) settle(columns[j], [&](size_t i) { return entry(i, j); });
-        if (moved <= kSettled && round > 0) break;
-    }
-    for (double& shift : rows) shift -= static_cast<double>(*top);
-    return balance;
 }
 
 std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
@@ -101,37 +191,12 @@ std::optional<double> MatrixScaling::magnitudeOf(const ElementPtr& entry)
     return std::max(*real, *imaginary);
 }
 
-std::optional<MatrixScaling> MatrixScaling::whereNeeded(const Matrix& matrix, uint64_t reach)
+std::optional<MatrixScaling> MatrixScaling::applying(const Equilibration& equilibration)
 {
-    const int band = support::matrixBandFor(reach);
-    const size_t n = static_cast<size_t>(matrix.getRowCount());
-    // The common case in one pass: every entry within the band. The magnitude
-    // of each entry is kept for the scaling.
-    bool ordinary = true;
-    std::vector<std::vector<double>> magnitudes(n);
-    for (size_t i = 0; i < n; ++i) {
-        for (const ElementPtr& x : matrix.getRow(i)) {
-            const std::optional<double> magnitude = magnitudeOf(x);
-            if (!magnitude) return std::nullopt;
-            magnitudes[i].push_back(*magnitude);
-            ordinary = ordinary && isOrdinary(x, band);
-        }
-    }
-    if (ordinary) return std::nullopt;
-
-    // The balance of rows and columns, where a shift within 2^±64 is left
-    // out: rows and columns of exact entries stay exact, and the largest entry
-    // of every row and column still lies within 2^±128 of 1. Shifts add, so
-    // every entry is scaled once, by the sum of its row's and its column's.
-    const Balance balance = balanced(magnitudes);
-    const auto powerOfTwo = [](double shift) {
-        const auto whole = static_cast<int64_t>(std::lround(shift));
-        return -kExactBits <= whole && whole <= kExactBits ? 0 : whole;
-    };
+    const auto applied = [](int64_t shift) { return -kExactBits <= shift && shift <= kExactBits ? 0 : shift; };
     MatrixScaling scaling;
-    std::transform(balance.rows.begin(), balance.rows.end(), std::back_inserter(scaling.rowExponents), powerOfTwo);
-    std::transform(balance.columns.begin(), balance.columns.end(), std::back_inserter(scaling.columnExponents),
-                   powerOfTwo);
+    for (const int64_t shift : equilibration.rows) scaling.rowExponents.push_back(applied(shift));
+    for (const int64_t shift : equilibration.columns) scaling.columnExponents.push_back(applied(shift));
     const auto isZero = [](int64_t e) { return e == 0; };
     if (std::all_of(scaling.rowExponents.begin(), scaling.rowExponents.end(), isZero) &&
         std::all_of(scaling.columnExponents.begin(), scaling.columnExponents.end(), isZero))
@@ -145,6 +210,39 @@ int64_t MatrixScaling::determinantExponent() const
     for (const int64_t e : rowExponents) sum += e;
     for (const int64_t e : columnExponents) sum += e;
     return -sum;
+}
+
+MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
+{
+    const int band = support::matrixBandFor(reach);
+    const size_t n = static_cast<size_t>(matrix.getRowCount());
+    // The common case in one pass: every entry within the band. The magnitude
+    // of each entry is kept for the equilibration.
+    bool ordinary = true;
+    Magnitudes magnitudes(n);
+    for (size_t i = 0; i < n; ++i) {
+        for (const ElementPtr& x : matrix.getRow(i)) {
+            const std::optional<double> magnitude = MatrixScaling::magnitudeOf(x);
+            if (!magnitude) return {};
+            magnitudes[i].push_back(*magnitude);
+            ordinary = ordinary && MatrixScaling::isOrdinary(x, band);
+        }
+    }
+    if (ordinary) return {};
+    MatrixRoad road;
+    road.equilibration = Equilibration::of(magnitudes);
+    // A matrix that one power of two brings within the band is an ordinary
+    // one scaled, and takes its pivots. One whose entries spread further may
+    // have the largest entries of all its rows in a few columns, which row
+    // factors cannot tell apart: its pivots are weighed by the row potentials
+    // of the matching instead, which rank each row by the entry it carries on
+    // the largest diagonal.
+    if (!fitsOnePowerOfTwo(magnitudes, band))
+        if (const std::optional<Matching> matching = Matching::of(magnitudes))
+            road.equilibration->pivotWeights = matching->rowPotentials;
+    road.scaling = MatrixScaling::applying(*road.equilibration);
+    road.wide = leavesBand(magnitudes, road.scaling, band);
+    return road;
 }
 
 }  // namespace engine::kernels
