@@ -61,14 +61,22 @@ bool MemoryPolicy::retakeReserveMakingRoom()
     reserve.retake();
     if (reserve.held()) return true;
     try {
-        withRoom([&] {
-            reserve.retake();
-            if (!reserve.held()) throw std::bad_alloc();
-        });
+        withRoom(
+            [&] {
+                reserve.retake();
+                if (!reserve.held()) throw std::bad_alloc();
+            },
+            Steps::Any);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
+}
+
+void MemoryPolicy::makeAllRoom()
+{
+    history.giveUpOldestSteps(history.storedSteps());
+    giveBackFreeMemory();
 }
 
 void MemoryPolicy::releaseForTheLastDocument()
@@ -84,9 +92,10 @@ MemoryPolicy::StackMark MemoryPolicy::stackMark() const
     return {stack.size(), stack.empty() ? nullptr : stack.back().get()};
 }
 
-bool MemoryPolicy::giveUpOldestSteps(const uint64_t& count)
+bool MemoryPolicy::giveUpOldestSteps(const uint64_t& count, const Steps steps)
 {
-    if (history.storedSteps() == 0 || !history.stepsHoldElementsAlone(state)) return false;
+    if (history.storedSteps() == 0) return false;
+    if (steps == Steps::HoldingEntriesAlone && !history.stepsHoldElementsAlone(state)) return false;
     history.giveUpOldestSteps(count);
     giveBackFreeMemory();
     return true;

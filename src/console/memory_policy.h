@@ -21,9 +21,10 @@
 //      of their own, the heap's free top; the reserve is taken back unless it
 //      is lent to what runs;
 //   2. the oldest undo steps go, 1, then 2, then 4 and so on, each batch
-//      followed by the give-back of stage 1, as long as the steps hold an
-//      element the state does not (steps that share every element with the
-//      state free next to nothing, and are kept).
+//      followed by the give-back of stage 1. For a word, only as long as the
+//      steps hold an element the state does not: steps that share every
+//      element with the state free next to nothing, and are kept. For the
+//      reserve and for reading a line, which come before undo, any.
 // When the last try fails too, the work is refused by its caller. What the
 // refusal may have cost is the undo steps given up on the way.
 //
@@ -107,14 +108,22 @@ public:
 
     MemoryPolicy(UndoHistory& history, const CalculatorState& state) : history(history), state(state) {}
 
+    // Which undo steps stage 2 may give up: for a word, only steps that hold an
+    // element the state does not; for the reserve and for reading a line,
+    // any, as they come before undo whatever they need.
+    enum class Steps { HoldingEntriesAlone, Any };
+
     // Runs the work; when memory runs out on the way, makes room in stages and
     // tries again after each, until it runs or no room is left to make: then
     // the last std::bad_alloc goes on to the caller.
     template <typename Work>
-    auto withRoom(Work&& work);
+    auto withRoom(Work&& work, Steps steps = Steps::HoldingEntriesAlone);
 
-    // Stage 1 of making room, also on its own: when memory has run out after a line was read.
+    // Stage 1 of making room.
     void giveBackFreeMemory();
+    // All of it at once: every undo step and the free memory, when memory ran
+    // out while a line was read, as nothing can be tried again there.
+    void makeAllRoom();
     // The gate: takes the reserve back, making room as withRoom does when it
     // cannot; whether it is held.
     bool retakeReserveMakingRoom();
@@ -137,8 +146,8 @@ private:
         bool operator==(const StackMark&) const = default;
     };
     StackMark stackMark() const;
-    // Stage 2, one batch: false when no step is left that could free an element.
-    bool giveUpOldestSteps(const uint64_t& count);
+    // Stage 2, one batch: false when no step is left that may go.
+    bool giveUpOldestSteps(const uint64_t& count, Steps steps);
 
     UndoHistory& history;
     const CalculatorState& state;
@@ -147,7 +156,7 @@ private:
 };
 
 template <typename Work>
-auto MemoryPolicy::withRoom(Work&& work)
+auto MemoryPolicy::withRoom(Work&& work, const Steps steps)
 {
     const StackMark before = stackMark();
     try {
@@ -160,7 +169,7 @@ auto MemoryPolicy::withRoom(Work&& work)
         try {
             return work();
         } catch (const std::bad_alloc&) {
-            if (stackMark() != before || !giveUpOldestSteps(batch)) throw;
+            if (stackMark() != before || !giveUpOldestSteps(batch, steps)) throw;
         }
     }
 }

@@ -45,7 +45,7 @@ int writeJsonFileReported(ConsoleSession& session)
 void runBatchLine(ConsoleSession& session, const char* argument)
 {
     std::string line;
-    if (memoryHolds([&] { session.memory().withRoom([&] { line = argument; }); }))
+    if (memoryHolds([&] { session.memory().withRoom([&] { line = argument; }, MemoryPolicy::Steps::Any); }))
         session.processLine(line);
     else
         session.refuseLine();
@@ -85,7 +85,7 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         // A screen that failed ends the run before anything else is read or run.
         if (session.isFatal()) return fatalEnd();
         std::cout << "> " << std::flush;
-        switch (readInputLine(std::cin, line, [&session] { session.memory().giveBackFreeMemory(); })) {
+        switch (readInputLine(std::cin, line, [&session] { session.memory().makeAllRoom(); })) {
             case LineRead::Read:
                 session.processLine(line);
                 giveBackLongLine(line);

@@ -139,7 +139,7 @@ TEST_F(SessionTest, ARefusalWithTooLittleMemoryLeftForAScreenIsDrawnAndTheSessio
 
 // While the memory set aside for drawing cannot be taken back after a screen,
 // a line that may add to what memory holds is refused with the stack as it
-// was, once room was made to no avail; lines that
+// was, once the undo history has given up its steps to no avail; lines that
 // add nothing still run: one-word commands, words that only remove entries,
 // configuration lines, screen switches and the exit. The first line after
 // memory came back takes it back and runs.
@@ -162,8 +162,7 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
                 expectCodes("ERROR", "TOO_LRGE");
                 EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3"})) << line;
             }
-            // The undo step holds no entry the stack does not: giving it up could not help, and it stays.
-            EXPECT_EQ(storedSteps(), 1u);
+            EXPECT_EQ(storedSteps(), 0u);
             session.redraw();
             run("Drop");
             EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2"}));
