@@ -201,14 +201,15 @@ bool handleConfigWord(const ConfigMode& mode, const std::string& word)
 }
 
 // Any other exception goes on to the line processor, which reports it and ends the run.
-void handleConfigTokens(const ConfigMode& mode, const std::vector<std::string>& words)
+void handleConfigTokens(const ConfigMode& mode, const std::vector<std::string>& words, MemoryPolicy& memory)
 {
     for (const std::string& word : words) {
         try {
             // Empty when memory ran out: the word is refused, the words before
             // stay done, and a question it may have answered goes.
-            const std::optional<bool> goesOn = refuseWhenOutOfMemory(
-                mode.state, std::optional<bool>(), [&] { return std::optional<bool>(handleConfigWord(mode, word)); });
+            const std::optional<bool> goesOn = refuseWhenOutOfMemory(mode.state, std::optional<bool>(), [&] {
+                return memory.withRoom([&] { return std::optional<bool>(handleConfigWord(mode, word)); });
+            });
             if (!goesOn) mode.pending.clearState();
             if (!goesOn.value_or(false)) return;
         } catch (const StringConverter::Failure&) {
@@ -273,7 +274,7 @@ void printConfigSettings(const StoredSettings& settings)
 }
 
 void handleConfigLine(CalculatorState& state, PendingInput& pending, const StoredSettings& settings,
-                      const std::vector<std::string>& words)
+                      const std::vector<std::string>& words, MemoryPolicy& memory)
 {
     if (words.empty()) {
         state.writeCodes("CF_NOP", "NO_ERROR");
@@ -281,6 +282,9 @@ void handleConfigLine(CalculatorState& state, PendingInput& pending, const Store
         return;
     }
     const ConfigMode mode{state, pending, settings};
-    if (words.size() == 1 && handleConfigCommand(mode, toLowerCopy(words.front()))) return;
-    handleConfigTokens(mode, words);
+    if (words.size() == 1) {
+        const std::string lowerWord = memory.withRoom([&] { return toLowerCopy(words.front()); });
+        if (handleConfigCommand(mode, lowerWord)) return;
+    }
+    handleConfigTokens(mode, words, memory);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/display_settings.h"
+#include "console/memory_policy.h"
 #include "console/pending_input.h"
 #include "console/undo_history.h"
 #include "engine/state/calculator_state.h"
@@ -43,4 +44,4 @@ void printConfigSettings(const StoredSettings& settings);
 // each asking for a number, which may follow on the same line or a later one.
 // Writes the codes of the last word into the state.
 void handleConfigLine(CalculatorState& state, PendingInput& pending, const StoredSettings& settings,
-                      const std::vector<std::string>& words);
+                      const std::vector<std::string>& words, MemoryPolicy& memory);

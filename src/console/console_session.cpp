@@ -1,10 +1,13 @@
 #include "console/console_session.h"
 
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 #include <new>
+#include <streambuf>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/message_line.h"
 #include "console/register_commands.h"
@@ -49,7 +52,81 @@ constexpr AngleWord angleWords[] = {
 // Each angle word runs one of three operators; counted without making any.
 constexpr uint64_t stackFunctionCount = engine::keywordTableSize + 3 * std::size(angleWords);
 
+// While one lives, standard output goes to another buffer; its state is put
+// back with its own buffer at the end.
+class RedirectedOutput {
+public:
+    explicit RedirectedOutput(std::streambuf& to) : state(std::cout.rdstate()), own(std::cout.rdbuf(&to)) {}
+    ~RedirectedOutput()
+    {
+        std::cout.rdbuf(own);
+        std::cout.clear(state);
+    }
+    RedirectedOutput(const RedirectedOutput&) = delete;
+    RedirectedOutput& operator=(const RedirectedOutput&) = delete;
+
+private:
+    std::ios_base::iostate state;
+    std::streambuf* own;
+};
+
 }  // namespace
+
+// Text written to a stream, gathered whole in pieces of a bounded size, so
+// that a long text needs no block of its size: memory running out on the way
+// is noted, and nothing more is taken.
+class FormedText final : public std::streambuf {
+public:
+    bool ranOut() const { return failed; }
+    void clear()
+    {
+        pieces.clear();
+        failed = false;
+    }
+    void writeTo(std::ostream& out) const
+    {
+        for (const std::string& piece : pieces) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
+
+protected:
+    int_type overflow(const int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, const std::streamsize count) override
+    {
+        if (failed) return 0;
+        try {
+            append(std::string_view(bytes, static_cast<std::size_t>(count)));
+        } catch (const std::bad_alloc&) {
+            failed = true;
+            return 0;
+        }
+        return count;
+    }
+
+private:
+    static constexpr std::size_t pieceBytes = std::size_t{4} * 1024;
+
+    void append(std::string_view text)
+    {
+        while (!text.empty()) {
+            if (pieces.empty() || pieces.back().size() == pieces.back().capacity()) {
+                pieces.emplace_back();
+                pieces.back().reserve(pieceBytes);
+            }
+            std::string& last = pieces.back();
+            const std::size_t taken = std::min(text.size(), last.capacity() - last.size());
+            last.append(text.substr(0, taken));
+            text.remove_prefix(taken);
+        }
+    }
+
+    std::vector<std::string> pieces;
+    bool failed = false;
+};
 
 ConsoleSession::ConsoleSession()
 {
@@ -105,47 +182,45 @@ void ConsoleSession::resetCalculator()
     formatter.reset();
     undoHistory.reset(state());
     display.reset();
-}
-
-void ConsoleSession::makeRoom()
-{
-    // Memory for the stack and its screen comes before memory for undo.
-    undoHistory.giveUpAllSteps();
-    engine::element_pool::giveBackFreeMemory();
-    giveBackFreeHeap();
-    if (!drawingReserve.lent()) drawingReserve.retake();
-}
-
-void ConsoleSession::makeRoomForTheLastDocument()
-{
-    makeRoom();
-    drawingReserve.release();
+    // What the calculator held goes back to the system, as a fresh session would not hold it.
+    memoryPolicy.giveBackFreeMemory();
 }
 
 void ConsoleSession::redraw()
 {
-    const MemoryReserve::Lending lending(drawingReserve);
-    if (drawsScreen()) return;
-    makeRoom();
-    if (drawsScreen()) return;
-    showRefusedScreen();
+    // Formed in the memory set aside for drawing, or once room was made.
+    const MemoryPolicy::Lending lending(memoryPolicy);
+    FormedText screen;
+    try {
+        memoryPolicy.withRoom([&] { formScreen(screen); });
+    } catch (const std::bad_alloc&) {
+        showRefusedScreen();
+        return;
+    }
+    screen.writeTo(std::cout);
 }
 
-bool ConsoleSession::drawsScreen()
+void ConsoleSession::formScreen(FormedText& screen)
 {
+    screen.clear();
     try {
+        const RedirectedOutput redirected(screen);
         // The elements made to render entries leave no chunk behind in the
         // pool, so that the memory set aside can be taken back whole.
         const engine::element_pool::TemporaryBlocks temporaries;
         const VersionCounts counts{stackFunctionCount, registerCommandCount()};
         drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
     } catch (const std::bad_alloc&) {
-        return false;
+        throw;
     } catch (...) {
-        // Shown where it happened, if anywhere; the program ends after this screen.
+        // What was drawn up to the failure, with the fault shown where it
+        // happened; the program ends after this screen.
+        screen.writeTo(std::cout);
+        screen.clear();
         markFatal();
+        return;
     }
-    return true;
+    if (screen.ranOut()) throw std::bad_alloc();
 }
 
 void ConsoleSession::showRefusedScreen()
@@ -154,7 +229,8 @@ void ConsoleSession::showRefusedScreen()
     if (currentScreen != ScreenMode::Calculator) {
         openScreen(ScreenMode::Calculator);
         refuseLine();
-        if (drawsScreen()) return;
+        FormedText screen;
+        if (memoryHolds([&] { formScreen(screen); })) return screen.writeTo(std::cout);
     }
     try {
         printRefusalLines();

@@ -13,6 +13,7 @@
 #include "console/configuration.h"
 #include "console/display_modes.h"
 #include "console/display_settings.h"
+#include "console/memory_policy.h"
 #include "console/pending_input.h"
 #include "console/platform.h"
 #include "console/undo_history.h"
@@ -21,6 +22,8 @@
 #include "text/handler_answer.h"
 #include "text/string_engine.h"
 #include "text/word_size.h"
+
+class FormedText;
 
 // Bits of the status word that tells the program loop to stop.
 struct SessionStatus {
@@ -110,35 +113,20 @@ public:
     // dropped; nothing else changes.
     void refuseLine();
 
-    // --- making room (console_session.cpp)
+    // --- memory (memory_policy.h): the reserve, making room, the retry and the gate
 
-    // The one way to make room when memory ran out after a line was read:
-    // the undo history gives up its steps, oldest first, keeping the snapshot
-    // shown (memory for the stack and its screen comes before memory for
-    // undo); the element pool gives back its free memory, and the heap its
-    // free top; the memory set aside for drawing is taken back, unless it is
-    // lent to what ran out.
-    void makeRoom();
-    // Runs the work; when memory runs out on the way, makes room and runs it
-    // once more, which may throw again: also when no memory was given up, as
-    // memory may have been freed meanwhile. The work must leave things as
-    // they were when it throws.
-    template <typename Work>
-    auto withRoom(Work&& work);
-    // Before the document that ends a batch run: the memory set aside for
-    // drawing goes to it for good, and room is made, as no undo step and no
-    // screen is to come.
-    void makeRoomForTheLastDocument();
+    MemoryPolicy& memory() { return memoryPolicy; }
 
     // --- the screen (console_session.cpp)
 
-    // The screen of the current screen mode, on standard output. The drawing
-    // has the memory set aside for it, so that a screen can be drawn after a
-    // word took all the rest; making a screen makes no operator. A screen that
-    // memory cannot hold is drawn again once room was made; when it still
-    // fails, it gives way to the calculator screen with the refusal, or at
-    // least to the refusal's message lines. Any other failure while drawing
-    // sets the status word to exit and fatal.
+    // The screen of the current screen mode, on standard output. It is formed
+    // whole, with the memory set aside for it, so that a screen can be drawn
+    // after a word took all the rest, and then written once: a screen that
+    // memory cannot hold leaves nothing on the output. It is formed again as
+    // the memory policy retries; when it still fails, it gives way to the
+    // calculator screen with the refusal, or at least to the refusal's message
+    // lines. Making a screen makes no operator. Any other failure while
+    // drawing sets the status word to exit and fatal.
     void redraw();
 
     // --- configuration file (console_session.cpp)
@@ -151,8 +139,10 @@ public:
 
     // --- JSON output (json_output.cpp)
 
-    // Writes the document to a new file named by the local time: 0, or 1 when
-    // it cannot be written. Any other failure also sets exit and fatal.
+    // Writes the document to a new file named by the local time, retried as
+    // the memory policy retries: 0, or 1 when the file cannot be written.
+    // Memory that cannot hold it even then sets exit and fatal and answers 0,
+    // as the file itself did not fail; any other failure sets them and answers 1.
     int32_t writeJsonFile();
     // Writes the document to the error stream; a failure sets exit and fatal.
     void printJson();
@@ -173,18 +163,16 @@ private:
     DisplayModes displayModes() { return {formatter, currentAngleMode, display, binaryWordSize}; }
     StoredSettings storedSettings() { return {undoHistory, display}; }
 
-    // Whether the current screen was drawn whole: false when memory ran out on the
-    // way; any other failure marks the session fatal.
-    bool drawsScreen();
+    // The current screen, formed whole in `screen`; memory running out on the
+    // way throws std::bad_alloc. Any other failure writes what was formed
+    // and marks the session fatal, leaving `screen` empty.
+    void formScreen(FormedText& screen);
     // After a screen that memory could not hold even once room was made: the
     // calculator screen with the refusal, or the refusal's message lines alone.
     void showRefusedScreen();
 
     // The road of a line (line_processor.cpp).
     void routeLine(const std::string& line);
-    // Whether the memory set aside for drawing is held, taken back once room
-    // was made where it could not be before.
-    bool drawingMemoryBack();
     // Whether the calculator line can only take from what memory holds: each
     // word only removes entries or asks the reset question, or the line answers it.
     bool onlyRemoves(const std::string& line) const;
@@ -207,6 +195,8 @@ private:
     // A literal, a keyword or angle word, or a register command: the words a
     // macro may hold. A word that runs out of memory is refused with "TOO_LRGE".
     HandlerAnswer runStackWord(const std::string& word);
+    // The empty line's "dup": true when it failed or was refused.
+    bool repeatTop();
     // Clears the status code, so that a register command run after it starts clean.
     HandlerAnswer executeKeyword(const std::string& word);
 
@@ -215,9 +205,9 @@ private:
     HandlerAnswer handleSingleCommand(const std::string& word);
     // Names a new JSON file, remembers the name and writes the file: 0 or 1.
     int32_t writeJsonToNewFile();
-    // The same, with the memory set aside for drawing and once more after
-    // room was made; memory running out even then throws std::bad_alloc.
-    int32_t writeJsonMakingRoom();
+    // The same, with the memory set aside for drawing lent to it; memory
+    // running out throws std::bad_alloc, for the caller to retry.
+    int32_t writeJsonWithTheReserve();
 
     // Macros (macros.cpp).
     HandlerAnswer runMacro(const std::string& word);
@@ -233,17 +223,6 @@ private:
     int32_t currentScreen = ScreenMode::Calculator;
     int32_t statusWord = 0;
     std::string lastJsonFileName;
-    // Held while lines run, lent to each drawing and to the JSON output.
-    MemoryReserve drawingReserve;
+    // After the history and the state it gives up steps of.
+    MemoryPolicy memoryPolicy{undoHistory, engineeringCalculator.state()};
 };
-
-template <typename Work>
-auto ConsoleSession::withRoom(Work&& work)
-{
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        makeRoom();
-    }
-    return work();
-}

@@ -87,7 +87,7 @@ public:
     void append(std::string_view text) override
     {
         while (!text.empty()) {
-            makeRoom();
+            sendWhenFull();
             const std::size_t taken = std::min(room(), text.size());
             pending.append(text.substr(0, taken));
             text.remove_prefix(taken);
@@ -111,7 +111,7 @@ private:
 
     // Room for one more byte at least: the whole lines gathered go out, or,
     // when the line being written fills all the room, what there is of it.
-    void makeRoom()
+    void sendWhenFull()
     {
         if (room() > 0) return;
         send(lineStart != 0 ? lineStart : pending.size());
@@ -242,8 +242,8 @@ std::string makeJsonFileName()
     return now ? jsonFileNameFor(*now) : "tarvik.json";
 }
 
-bool writeStateJson(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
-                    std::ostream& out)
+bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                          std::ostream& out)
 {
     // The renderers switch settings for a moment while they draw; they work on a copy.
     engine::StringEngine formatter = settings;
@@ -272,8 +272,8 @@ bool writeStateJson(const CalculatorState& state, const engine::StringEngine& se
 int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
                            const std::string& fileName)
 {
-    const bool failed =
-        writeFileWhole(fileName, [&](std::ostream& file) { return writeStateJson(state, settings, angleMode, file); });
+    const bool failed = writeFileWhole(
+        fileName, [&](std::ostream& file) { return writeStateJsonFailed(state, settings, angleMode, file); });
     return failed ? 1 : 0;
 }
 
@@ -288,7 +288,11 @@ int32_t ConsoleSession::writeJsonToNewFile()
 int32_t ConsoleSession::writeJsonFile()
 {
     try {
-        return writeJsonToNewFile();
+        return memoryPolicy.withRoom([&] { return writeJsonToNewFile(); });
+    } catch (const std::bad_alloc&) {
+        // Not the file: memory could not hold the document even once room was made.
+        markFatal();
+        return 0;
     } catch (...) {
         markFatal();
         return 1;
@@ -298,7 +302,7 @@ int32_t ConsoleSession::writeJsonFile()
 void ConsoleSession::printJson()
 {
     try {
-        if (!writeStateJson(state(), formatter, currentAngleMode, std::cerr)) return;
+        if (!writeStateJsonFailed(state(), formatter, currentAngleMode, std::cerr)) return;
     } catch (...) {
         // Nothing is said about it: the error stream is where it would be said.
     }

@@ -50,11 +50,11 @@ std::string jsonFileNameFor(const std::tm& localTime);
 // The name for the local time now; "tarvik.json" when there is no local time.
 std::string makeJsonFileName();
 
-// Writes the document and flushes the stream once, at its end. True when the
-// stream failed. An element the string engine cannot show throws its engine
+// Writes the document and flushes the stream once, at its end; answers
+// whether the stream failed. An element the string engine cannot show throws its engine
 // exception.
-bool writeStateJson(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
-                    std::ostream& out);
+bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                          std::ostream& out);
 
 // Writes the document to the file, replacing one of that name whole or not
 // at all: 0, or 1 when the file cannot be created or written, which leaves

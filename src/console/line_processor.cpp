@@ -52,17 +52,11 @@ std::optional<std::string_view> onlyWord(const std::string& line)
 void ConsoleSession::processLine(const std::string& line)
 {
     // The memory of the last screen, when it could not be taken back then.
-    drawingReserve.retake();
+    memoryPolicy.retakeReserve();
     if (catchUnexpected([&] { routeLine(line); })) markFatal();
     // What the line freed serves the next one, whatever it allocates, as soon
     // as the pool has enough freed blocks to be worth the walk.
     engine::element_pool::giveBackFreeMemoryWhenMuchFreed();
-}
-
-bool ConsoleSession::drawingMemoryBack()
-{
-    if (!drawingReserve.held()) makeRoom();
-    return drawingReserve.held();
 }
 
 bool ConsoleSession::onlyRemoves(const std::string& line) const
@@ -110,7 +104,8 @@ void ConsoleSession::runConfigLine(const std::string& line)
     // A line that memory cannot hold is refused, and drops the question it may
     // have answered, as in calculator mode; the words before stay done.
     const bool refused = !refuseWhenOutOfMemory(state(), false, [&] {
-        handleConfigLine(state(), pending, storedSettings(), splitWords(line));
+        const std::vector<std::string> words = memoryPolicy.withRoom([&] { return splitWords(line); });
+        handleConfigLine(state(), pending, storedSettings(), words, memoryPolicy);
         return true;
     });
     if (refused) pending.clearState();
@@ -121,7 +116,7 @@ bool ConsoleSession::switchesScreen(const std::string& line)
     const std::optional<std::string_view> taken = onlyWord(line);
     if (!taken) return false;
     std::string word;
-    if (!memoryHolds([&] { withRoom([&] { word.assign(*taken); }); })) {
+    if (!memoryHolds([&] { memoryPolicy.withRoom([&] { word.assign(*taken); }); })) {
         refuseLine();
         return true;
     }
@@ -168,12 +163,12 @@ void ConsoleSession::handleCalcLine(const std::string& line)
             state().writeCodes("H_NOP", "NO_ERROR");
             return;
         }
-        if (!drawingMemoryBack()) {
+        if (!memoryPolicy.retakeReserveMakingRoom()) {
             refuseLine();
             return;
         }
         pending.startClock();
-        if (!engineeringCalculator.execute("dup")) recordLine();
+        if (!repeatTop()) recordLine();
         pending.stopClock();
         return;
     }
@@ -194,7 +189,7 @@ void ConsoleSession::runTokens(const std::string& line)
         // One buffer holds each word in turn, sized for the longest word the
         // line can hold: no word after the first fails for want of room.
         std::string word;
-        if (!memoryHolds([&] { withRoom([&] { word.reserve(line.size()); }); })) {
+        if (!memoryHolds([&] { memoryPolicy.withRoom([&] { word.reserve(line.size()); }); })) {
             refuseLine();
             return;
         }
@@ -202,7 +197,7 @@ void ConsoleSession::runTokens(const std::string& line)
         if (words.atEnd() && pending.state() == PendingState::None && runSingleCommand(word)) return;
         // Without the memory the next screen is drawn with, a word could take
         // what that screen needs: only words that add nothing run until it is back.
-        if (!drawingReserve.held() && !onlyRemoves(line) && !drawingMemoryBack()) {
+        if (!memoryPolicy.reserveHeld() && !onlyRemoves(line) && !memoryPolicy.retakeReserveMakingRoom()) {
             refuseLine();
             return;
         }
@@ -228,8 +223,9 @@ void ConsoleSession::runTokens(const std::string& line)
 
 bool ConsoleSession::runSingleCommand(const std::string& word)
 {
-    const HandlerAnswer answer =
-        refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] { return handleSingleCommand(toLowerCopy(word)); });
+    const HandlerAnswer answer = refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
+        return memoryPolicy.withRoom([&] { return handleSingleCommand(toLowerCopy(word)); });
+    });
     return answer != HandlerAnswer::NotMine;
 }
 
@@ -279,7 +275,9 @@ std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std
 {
     // With no question pending, only a word that asks one is taken here.
     if (pending.state() == PendingState::None && !mayStartQuestion(word)) return std::nullopt;
-    switch (handleConversion(state(), pending, display, word)) {
+    const HandlerAnswer conversion =
+        memoryPolicy.withRoom([&] { return handleConversion(state(), pending, display, word); });
+    switch (conversion) {
         case HandlerAnswer::Handled:
             // Recorded once the conversion is complete, not while it asks for units.
             if (pending.state() == PendingState::None) changed = true;
@@ -309,7 +307,7 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
     return refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
-        return withRoom([&] {
+        return memoryPolicy.withRoom([&] {
             const HandlerAnswer answer = pushLiteral(binaryWordSize, word, state());
             if (answer != HandlerAnswer::NotMine) return answer;
             // Keywords and register commands are found in lower case; literals
@@ -319,6 +317,17 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
             const std::string& lowerWord = isLower ? word : (loweredCopy = toLowerCopy(word));
             const HandlerAnswer keyword = executeKeyword(lowerWord);
             return keyword != HandlerAnswer::NotMine ? keyword : executeRegisterCommand(state(), lowerWord);
+        });
+    });
+}
+
+bool ConsoleSession::repeatTop()
+{
+    // Refused as a typed "dup" is, when memory cannot hold it even once room was made.
+    return refuseWhenOutOfMemory(state(), true, [&] {
+        return memoryPolicy.withRoom([&] {
+            const std::shared_ptr<engine::StackOperator> dup = engineeringCalculator.findOperator("dup");
+            return runOperator(state(), dup.get());
         });
     });
 }

@@ -21,7 +21,7 @@ HandlerAnswer ConsoleSession::runMacro(const std::string& word)
     }
     // Split before the string leaves the stack: a text too large to split is
     // refused with the string still there.
-    const std::vector<std::string> words = splitWords(macro->getText());
+    const std::vector<std::string> words = memoryPolicy.withRoom([&] { return splitWords(macro->getText()); });
     stack.pop_back();
     if (words.empty()) {
         state().setErrorCode("EMP_IN");

@@ -95,12 +95,12 @@ HandlerAnswer handlePaging(DisplaySettings& display, CalculatorState& state, con
 
 }  // namespace
 
-int32_t ConsoleSession::writeJsonMakingRoom()
+int32_t ConsoleSession::writeJsonWithTheReserve()
 {
     // Written with the memory set aside for drawing, so that the stack can be
     // saved whole after it took all the rest.
-    const MemoryReserve::Lending lending(drawingReserve);
-    return withRoom([&] { return writeJsonToNewFile(); });
+    const MemoryPolicy::Lending lending(memoryPolicy);
+    return writeJsonToNewFile();
 }
 
 std::vector<CommandWordCode> pagingWordCodes()
@@ -125,7 +125,7 @@ HandlerAnswer ConsoleSession::handleSingleCommand(const std::string& word)
         state().setOperationCode("H_JSON");
         // Memory that runs out even once room was made refuses the word
         // ("TOO_LRGE"); "OUT_ERR" is only for a file that cannot be written.
-        const int32_t failed = writeJsonMakingRoom();
+        const int32_t failed = writeJsonWithTheReserve();
         if (failed != 0)
             state().setErrorCode("OUT_ERR");
         else

@@ -33,10 +33,9 @@ const char* const* firstBatchLine(const char* const* arguments)
 int writeJsonFileReported(ConsoleSession& session)
 {
     std::cerr << "JSON OUTPUT" << std::endl;
-    if (session.writeJsonFile() != 0) {
-        std::cerr << "[!] OUTPUT FAILED" << std::endl;
-        return fatalEnd();
-    }
+    const int32_t fileFailed = session.writeJsonFile();
+    if (fileFailed != 0) std::cerr << "[!] OUTPUT FAILED" << std::endl;
+    if (fileFailed != 0 || session.isFatal()) return fatalEnd();
     std::cerr << "out: " << session.jsonFileName() << std::endl;
     return 0;
 }
@@ -46,10 +45,17 @@ int writeJsonFileReported(ConsoleSession& session)
 void runBatchLine(ConsoleSession& session, const char* argument)
 {
     std::string line;
-    if (memoryHolds([&] { session.withRoom([&] { line = argument; }); }))
+    if (memoryHolds([&] { session.memory().withRoom([&] { line = argument; }, MemoryPolicy::Steps::Any); }))
         session.processLine(line);
     else
         session.refuseLine();
+}
+
+// The room of a long line goes back once it ran: the next lines are short, as a rule.
+void giveBackLongLine(std::string& line)
+{
+    constexpr std::size_t keptCapacity = 4096;
+    if (line.capacity() > keptCapacity) std::string().swap(line);
 }
 
 int printJsonReported(ConsoleSession& session)
@@ -79,8 +85,11 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         // A screen that failed ends the run before anything else is read or run.
         if (session.isFatal()) return fatalEnd();
         std::cout << "> " << std::flush;
-        switch (readInputLine(std::cin, line, [&session] { session.makeRoom(); })) {
-            case LineRead::Read: session.processLine(line); break;
+        switch (readInputLine(std::cin, line, [&session] { session.memory().makeAllRoom(); })) {
+            case LineRead::Read:
+                session.processLine(line);
+                giveBackLongLine(line);
+                break;
             case LineRead::TooLarge: session.refuseLine(); break;
             case LineRead::Ended: return fatalEnd();
         }
@@ -98,7 +107,7 @@ int runBatch(ConsoleSession& session, const char* const* arguments, const bool& 
         if (session.isFatal()) return fatalEnd();
     }
     std::cerr << std::endl;
-    session.makeRoomForTheLastDocument();
+    session.memory().releaseForTheLastDocument();
     return clearsScreen ? writeJsonFileReported(session) : printJsonReported(session);
 }
 

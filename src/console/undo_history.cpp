@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,18 +63,35 @@ void UndoHistory::setLimit(const uint64_t& size)
     dropOldestBeyondLimit();
 }
 
-bool UndoHistory::giveUpOldestStep()
+bool UndoHistory::giveUpOldestSteps(const uint64_t& count)
 {
     if (storedSteps() == 0) return false;
-    dropOneStep();
+    for (uint64_t given = 0; given < count && storedSteps() > 0; ++given) dropOneStep();
     return true;
 }
 
-bool UndoHistory::giveUpAllSteps()
+bool UndoHistory::stepsHoldElementsAlone(const CalculatorState& state) const
 {
-    if (storedSteps() == 0) return false;
-    while (storedSteps() > 0) dropOneStep();
-    return true;
+    std::vector<const engine::Element*> held;
+    try {
+        held.reserve(state.stack().size() + state.registers().size());
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    for (const engine::ElementPtr& element : state.stack()) held.push_back(element.get());
+    for (const engine::ElementPtr& element : state.registers()) held.push_back(element.get());
+    std::sort(held.begin(), held.end());
+    const auto heldByState = [&held](const engine::ElementPtr& element) {
+        return std::binary_search(held.begin(), held.end(), element.get());
+    };
+    for (std::size_t index = 0; index < snapshots.size(); ++index) {
+        if (index == position) continue;
+        const StateSnapshot& snapshot = snapshots[index];
+        for (std::size_t entry = 0; entry < snapshot.stack->size(); ++entry)
+            if (!heldByState((*snapshot.stack)[entry])) return true;
+        if (!std::all_of(snapshot.registers->begin(), snapshot.registers->end(), heldByState)) return true;
+    }
+    return false;
 }
 
 uint64_t UndoHistory::storedSteps() const { return snapshots.empty() ? 0 : snapshotCount() - 1; }

@@ -25,12 +25,16 @@ public:
 
     // 0 switches undo and redo off; a smaller size gives up the steps beyond it at once.
     void setLimit(const uint64_t& size);
-    // Memory for the stack comes before memory for undo: each gives up steps,
-    // oldest first, and answers false when there was none to give up. The
-    // snapshot the calculator shows is kept; when it is the oldest, the steps
-    // that could be redone go instead.
-    bool giveUpOldestStep();
-    bool giveUpAllSteps();
+    // Memory for the stack comes before memory for undo: gives up at most
+    // `count` steps, oldest first, and answers false when there was none to
+    // give up. The snapshot the calculator shows is kept; when it is the
+    // oldest, the steps that could be redone go instead.
+    bool giveUpOldestSteps(const uint64_t& count);
+    // Whether the steps hold an element that the state does not: only then can
+    // giving them up free more than the pointers of their stacks. Answers true
+    // when memory cannot hold the list of the state's elements that the
+    // question needs, as giving the steps up may then still help.
+    bool stepsHoldElementsAlone(const CalculatorState& state) const;
     uint64_t historySize() const { return limit; }
     uint64_t cursor() const { return position; }
     // The steps that could be undone from the newest snapshot.

@@ -70,16 +70,17 @@ HandlerAnswer takeSourceUnit(CalculatorState& state, PendingInput& pending, cons
 HandlerAnswer takeTargetUnit(CalculatorState& state, PendingInput& pending, const std::string& word)
 {
     state.setOperationCode("H_CONV");
-    // Whatever follows, the conversion asks no more.
-    pending.clearState();
+    // The question is dropped only once nothing can run out of memory any
+    // more, so that a conversion tried again takes the word as its answer again.
     const uint32_t unit = unitIdOf(word);
-    if (unit == 0) {
-        state.setErrorCode("INV_IN");
-        return HandlerAnswer::Failed;
-    }
     pending.setToUnit(unit);
-    if (!hasRealOnTop(state)) return HandlerAnswer::Failed;
-    const HandlerAnswer answer = convertTop(state, pending.fromUnit(), pending.toUnit());
+    HandlerAnswer answer = HandlerAnswer::Failed;
+    if (unit == 0)
+        state.setErrorCode("INV_IN");
+    else if (hasRealOnTop(state))
+        answer = convertTop(state, pending.fromUnit(), pending.toUnit());
+    // Whatever came of it, the conversion asks no more.
+    pending.clearState();
     if (answer == HandlerAnswer::Handled) {
         pending.setLastFromUnit(pending.fromUnit());
         pending.setLastToUnit(pending.toUnit());

@@ -151,7 +151,7 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
     {
         const tarvik_test::RedirectedStreams streams("");
         {
-            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
+            const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
             session.redraw();
             run("undo");
             expectCodes("HS_UNDO", "NO_ERROR");
@@ -186,7 +186,7 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
 // A screen after which the memory set aside for drawing could not be taken back.
 void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session)
 {
-    const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
+    const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
     session.redraw();
 }
 
@@ -198,7 +198,7 @@ void whileExhausted(ConsoleSession& session, const std::function<void()>& work)
     prepareMessageTexts();
     redrawLeavingTheDrawingMemoryOut(session);
     // Less than a piece of the drawing memory, enough for a screen.
-    const tarvik_test::LittleMemoryLeft memory(MemoryReserve::pieceBytes * 3 / 4);
+    const tarvik_test::LittleMemoryLeft memory(MemoryPolicy::Reserve::pieceBytes * 3 / 4);
     work();
 }
 
@@ -482,9 +482,9 @@ TEST_F(SessionTest, EveryScreenLeavesThePoolAsItFoundIt)
         run(lines);
         const tarvik_test::StreamCapture streams;
         tarvik_test::DrainedPool drained;
-        const std::size_t chunkBytes = engine::element_pool::chunkBytesHeld();
+        const std::size_t chunkBytes = tarvik_test::chunkBytesHeld();
         session.redraw();
-        EXPECT_EQ(engine::element_pool::chunkBytesHeld(), chunkBytes);
+        EXPECT_EQ(tarvik_test::chunkBytesHeld(), chunkBytes);
         EXPECT_TRUE(drained.stillDrained());
         run("calc");
     }
@@ -650,6 +650,118 @@ TEST_F(SessionTest, ModeWordsSwitchScreensAndCancelTheQuestion)
     EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
     expectCodes("H_NOP", "NO_ERROR");
     EXPECT_TRUE(session.state().stack().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// One failed allocation anywhere on the roads that the memory policy retries
+// is made good: the line runs as it would have.
+TEST(ConsoleSessionOutOfMemory, EveryRoadMakesOneFailedAllocationGood)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> stack;
+    };
+    const std::vector<Case> cases = {
+        {"", {"Integer 1", "Integer 2", "Integer 2"}},
+        {"dup", {"Integer 1", "Integer 2", "Integer 2"}},
+        {"undo", {"Integer 1"}},
+        {"\"3 +\" run", {"Integer 1", "Integer 5"}},
+        {"hex", {"Integer 1", "Integer 2"}},
+    };
+    for (const Case& c : cases) {
+        for (uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "\"" << c.line << "\", allocation " << n);
+            ConsoleSession session;
+            session.processLine("1");
+            session.processLine("2");
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                session.processLine(c.line);
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
+            EXPECT_EQ(tarvik_test::describedStack(session.state()), c.stack);
+        }
+    }
+}
+
+// The unit conversion retries too: its answer, once memory ran out on the
+// way, is still taken as the answer.
+TEST(ConsoleSessionOutOfMemory, TheConversionMakesOneFailedAllocationGood)
+{
+    ConsoleSession expected;
+    expected.processLine("12 conv in ft");
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        ConsoleSession session;
+        bool struck = false;
+        {
+            const tarvik_test::NthAllocationFails failing(n);
+            session.processLine("12 conv in ft");
+            struck = failing.struck();
+        }
+        if (!struck) break;
+        EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
+        EXPECT_EQ(tarvik_test::describedStack(session.state()), tarvik_test::describedStack(expected.state()));
+    }
+}
+
+// A word that memory cannot hold even once room was made costs no undo step
+// that held nothing of its own: the steps share every entry with the stack.
+TEST_F(SessionTest, AWordRefusedForWantOfMemoryKeepsStepsThatWereNotNeeded)
+{
+    run(std::vector<std::string>{"1", "2", "3", "4", "1 0 /"});
+    const uint64_t steps = storedSteps();
+    ASSERT_EQ(steps, 5u);
+    {
+        const tarvik_test::LargeAllocationsFail failing(std::size_t{1} << 20);
+        run("1 16000000 ndupn");
+    }
+    expectCodes("OP_NDPN", "TOO_LRGE");
+    // The steps kept, and the step of this line, whose first words ran.
+    EXPECT_EQ(storedSteps(), steps + 1);
+    run("undo");
+    run("undo");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 4"}));
+}
+
+// A screen is formed whole before it is written: with any allocation of it
+// failing, twice in a row, the output holds one screen, whole, or the refusal
+// alone; never a screen cut short.
+TEST_F(SessionTest, AScreenIsWrittenOnceOrNotAtAll)
+{
+    run("\"text\" 4 5 + 2.5 3 mkc 2 dupn 3 mkumat stra");
+    prepareMessageTexts();
+    std::string expected;
+    {
+        const tarvik_test::RedirectedStreams streams("");
+        session.redraw();
+        expected = streams.out.taken();
+    }
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        std::string screen;
+        bool struck = false;
+        {
+            const tarvik_test::RedirectedStreams streams("");
+            {
+                const tarvik_test::NthAllocationFails failing(n, 2);
+                session.redraw();
+                struck = failing.struck();
+            }
+            screen = streams.out.taken();
+        }
+        if (!struck) break;
+        const bool whole = screen == expected;
+        const bool refusalAlone = screen.find("Too large to operate") != std::string::npos &&
+                                  screen.find(expected.substr(0, 40)) == std::string::npos;
+        EXPECT_TRUE(whole || refusalAlone) << screen;
+    }
 }
 
 }  // namespace

@@ -387,11 +387,11 @@ TEST(JsonOutput, FailuresOfTheStreamAndOfTheElementTexts)
     CalculatorState state = stateWithRegisters();
     std::ostringstream broken;
     broken.setstate(std::ios::badbit);
-    EXPECT_TRUE(writeStateJson(state, {}, AngleMode::Radian, broken));
+    EXPECT_TRUE(writeStateJsonFailed(state, {}, AngleMode::Radian, broken));
 
     state.stack() = {std::make_shared<engine::UInteger>(5)};  // no text for it
     std::ostringstream out;
-    EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
+    EXPECT_THROW(writeStateJsonFailed(state, {}, AngleMode::Radian, out), engine::TechnicalError);
 }
 
 TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
@@ -399,7 +399,7 @@ TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
     CalculatorState state = stateWithRegisters();
     state.stack() = {integer(1), std::make_shared<engine::UInteger>(5)};
     std::ostringstream out;
-    EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
+    EXPECT_THROW(writeStateJsonFailed(state, {}, AngleMode::Radian, out), engine::TechnicalError);
     const std::string expected = documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"},\n");
     const std::string lineStart = R"(    {"type": "!ERROR!", "value": ")";
     EXPECT_EQ(out.str(), expected.substr(0, expected.size() - 6) + lineStart);
@@ -426,7 +426,7 @@ TEST(JsonOutput, TheWholeDocumentIsFlushedOnceAtItsEnd)
     state.stack() = {integer(1), floating(2.5)};
     FlushRecorder recorder;
     std::ostream out(&recorder);
-    EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+    EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
     EXPECT_EQ(recorder.str(), documentOf(state));
     EXPECT_EQ(recorder.flushed, std::vector<std::string>{documentOf(state)});
 }
@@ -458,7 +458,7 @@ TEST(JsonOutput, DocumentLeavesInFewWritesOfWholeLines)
         for (std::size_t i = 0; i < c.entries; ++i) state.stack().push_back(integer(static_cast<int64_t>(i)));
         WriteRecorder recorder;
         std::ostream out(&recorder);
-        EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+        EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
         EXPECT_EQ(recorder.str(), documentOf(state));
         EXPECT_LE(recorder.writes.size(), c.mostWrites);
         for (const std::string& piece : recorder.writes) EXPECT_EQ(piece.back(), '\n');
@@ -485,7 +485,7 @@ TEST(JsonOutput, ALongStringIsWrittenWithoutACopyOfItsOwn)
     std::ostream out(&sink);
     {
         const tarvik_test::LargeAllocationsFail failing(256 * 1024);
-        EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+        EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
     }
     EXPECT_EQ(std::string_view(room.data(), sink.written()), expected);
     EXPECT_NE(expected.find("    " + line + ",\n"), std::string::npos);
@@ -520,7 +520,7 @@ TEST(JsonOutput, AHugeMatrixAndTupleAreWrittenWithoutRoomForTheirTexts)
     std::ostream out(&sink);
     {
         const tarvik_test::LittleMemoryLeft memory(4 * 1024);
-        EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, out));
+        EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
     }
     EXPECT_TRUE(std::string_view(room.data(), sink.written()) == expected);
 }

@@ -262,7 +262,7 @@ TEST(LineRefusals, AWordRefusedForWantOfMemoryShowsItsOwnTitle)
             // No room to spare: a word that pushes must take memory for it.
             session.state().stack() = engine::ElementVector(tarvik_test::entriesOf(session.state().stack()));
             // Nor any undo step to give up for a second try: the refusal stands.
-            session.history().giveUpAllSteps();
+            session.history().giveUpOldestSteps(session.history().storedSteps());
             bool struck = false;
             {
                 // Two in a row: the try made once room was made fails too.
@@ -302,7 +302,8 @@ TEST(LineRefusals, ALineRefusedBeforeItsWordsAreKnownIsAnOperationalError)
             session.processLine(c.screen);
             bool struck = false;
             {
-                const tarvik_test::NthAllocationFails failing(n);
+                // Two in a row: the try made once room was made fails too.
+                const tarvik_test::NthAllocationFails failing(n, 2);
                 session.processLine(c.line);
                 struck = failing.struck();
             }
@@ -339,7 +340,7 @@ TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
         ASSERT_EQ(session.pendingInput().state(), c.prompt);
         {
             const tarvik_test::RedirectedStreams streams("");
-            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::pieceBytes);
+            const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
             session.redraw();
             session.processLine(c.answer);
         }

@@ -237,7 +237,8 @@ TEST_F(ScreenTest, WithoutAnyMemoryTheRefusalLinesAloneAreShown)
         }
         screens = streams.out.taken();
     }
-    EXPECT_TRUE(screens.ends_with("\n" + refusalLines)) << screens;
+    // No part of a screen comes before them: a screen is written whole or not at all.
+    EXPECT_EQ(screens, refusalLines);
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
     const Lines screen = draw();

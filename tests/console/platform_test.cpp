@@ -1,5 +1,7 @@
 #include "console/platform.h"
 
+#include "console/memory_policy.h"
+
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -52,7 +54,7 @@ int reserveAfterFreeingEveryOtherBlockInAChild()
     if (child == 0) {
         alarm(60);
         constexpr std::size_t room = std::size_t{16} << 20;
-        constexpr std::size_t blockBytes = MemoryReserve::totalBytes / 4;
+        constexpr std::size_t blockBytes = MemoryPolicy::Reserve::totalBytes / 4;
         // Memory the heap already holds free is filled too before the limit strikes.
         std::vector<void*> blocks;
         blocks.reserve(2 * (room + mallinfo2().fordblks) / blockBytes);
@@ -65,7 +67,7 @@ int reserveAfterFreeingEveryOtherBlockInAChild()
         } catch (const std::bad_alloc&) {
         }
         for (std::size_t i = 0; i < blocks.size(); i += 2) ::operator delete(blocks[i]);
-        const MemoryReserve reserve;
+        const MemoryPolicy::Reserve reserve;
         _exit(reserve.held() ? heldAnswer : notHeldAnswer);
     }
     int status = 0;
@@ -88,10 +90,10 @@ TEST(MemoryReserve, IsTakenBackFromMemoryFreedHereAndThere)
 // not held, so that what waits for it still waits; once room is back, it is.
 TEST(MemoryReserve, IsHeldOnlyWhenEveryPieceIs)
 {
-    MemoryReserve reserve;
+    MemoryPolicy::Reserve reserve;
     reserve.release();
     {
-        const tarvik_test::LittleMemoryLeft memory(MemoryReserve::totalBytes / 2);
+        const tarvik_test::LittleMemoryLeft memory(MemoryPolicy::Reserve::totalBytes / 2);
         reserve.retake();
         EXPECT_FALSE(reserve.held());
     }
@@ -102,14 +104,16 @@ TEST(MemoryReserve, IsHeldOnlyWhenEveryPieceIs)
 // While lent, the memory is given back and not taken again; the lending's end takes it back.
 TEST(MemoryReserve, IsGivenBackWhileLent)
 {
-    MemoryReserve reserve;
+    UndoHistory history;
+    CalculatorState state;
+    MemoryPolicy policy(history, state);
     {
-        const MemoryReserve::Lending lending(reserve);
-        EXPECT_TRUE(reserve.lent());
-        EXPECT_FALSE(reserve.held());
+        const MemoryPolicy::Lending lending(policy);
+        EXPECT_TRUE(policy.lent());
+        EXPECT_FALSE(policy.reserveHeld());
     }
-    EXPECT_FALSE(reserve.lent());
-    EXPECT_TRUE(reserve.held());
+    EXPECT_FALSE(policy.lent());
+    EXPECT_TRUE(policy.reserveHeld());
 }
 
 }  // namespace

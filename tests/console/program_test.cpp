@@ -135,14 +135,14 @@ TEST_F(Program, BatchArgumentThatMemoryCannotHoldRunsAsNoLine)
 TEST_F(Program, ALineTooLargeToReadIsRefusedAndTheSessionGoesOn)
 {
     // Larger than the memory set aside for drawing, which is taken back after each screen.
-    const std::string tooLong(2 * MemoryReserve::totalBytes, '8');
+    const std::string tooLong(2 * MemoryPolicy::Reserve::totalBytes, '8');
     prepareMessageTexts();
     int status = -1;
     std::string screens;
     {
         const RedirectedStreams streams("1 2\n" + tooLong + "\n3\nq\n");
         {
-            const tarvik_test::LargeAllocationsFail failing(MemoryReserve::totalBytes + 1);
+            const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::totalBytes + 1);
             status = runInteractive(session, false);
         }
         screens = streams.out.taken();
@@ -312,8 +312,8 @@ TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsRefusedAndTheRunGoesOn)
         }
         if (!struck) break;
         EXPECT_EQ(status, 0) << n;
-        if (out.find("\n [!] OPERATIONAL ERROR\n Error: Too large to operate\n> ") != std::string::npos)
-            ++screensRefused;
+        // The refusal alone: no part of the screen that could not be formed comes before it.
+        if (out.starts_with(" [!] OPERATIONAL ERROR\n Error: Too large to operate\n> ")) ++screensRefused;
     }
     EXPECT_GT(screensRefused, 0u);
 }
@@ -385,6 +385,42 @@ TEST(LineReading, ALineMemoryCannotHoldIsReadToItsEndAndDropped)
         EXPECT_EQ(line, "next");
         EXPECT_EQ(readInputLine(in, line), LineRead::Ended);
         if (!struck) break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Batch -j makes room and tries again, as "json" and -dj do: one allocation
+// failing anywhere on the way, the naming and the opening of the file
+// included, still ends in the file written whole.
+TEST(ProgramOutOfMemory, BatchJsonFileIsWrittenWhicheverSingleAllocationFails)
+{
+    const ScratchDirectory scratch;
+    const tarvik_test::Arguments arguments({"tarvik", "-j", "--", "\"abc\" 3 mkumat", "1 2"});
+    std::string expected;
+    {
+        ConsoleSession session;
+        const StreamCapture capture;
+        ASSERT_EQ(runBatch(session, arguments.vector(), true), 0);
+        expected = readFile(session.jsonFileName());
+    }
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        ConsoleSession session;
+        const StreamCapture capture;
+        int status = -1;
+        bool struck = false;
+        {
+            const tarvik_test::NthAllocationFails failing(n);
+            status = runBatch(session, arguments.vector(), true);
+            struck = failing.struck();
+        }
+        if (!struck) break;
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(capture.err().find("OUTPUT FAILED"), std::string::npos);
+        EXPECT_EQ(readFile(session.jsonFileName()), expected);
     }
 }
 

@@ -200,15 +200,14 @@ TEST(UndoHistory, GivingUpStepsKeepsTheSnapshotShown)
 
     RecordedLines more(5);
     ASSERT_FALSE(more.history.undo(more.state));
-    EXPECT_TRUE(more.history.giveUpOldestStep());
+    EXPECT_TRUE(more.history.giveUpOldestSteps(1));
     EXPECT_EQ(more.history.storedSteps(), 4u);
     EXPECT_EQ(depthsUndone(more, 5), (std::vector<std::size_t>{3, 2, 1}));
-    EXPECT_TRUE(more.history.giveUpAllSteps());
+    EXPECT_TRUE(more.history.giveUpOldestSteps(more.history.storedSteps()));
     EXPECT_EQ(more.history.storedSteps(), 0u);
     EXPECT_EQ(more.history.cursor(), 0u);
     EXPECT_EQ(more.state.stack().size(), 1u);
-    EXPECT_FALSE(more.history.giveUpAllSteps());
-    EXPECT_FALSE(more.history.giveUpOldestStep());
+    EXPECT_FALSE(more.history.giveUpOldestSteps(1));
     EXPECT_EQ(more.history.historySize(), 10u);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/elements/element_pool.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TARVIK_TEST_ASAN_ALLOCATOR 1
 #elif defined(__has_feature)
@@ -45,9 +47,11 @@ std::size_t bytesInUseLimit = 0;
 bool watchingSizes = false;
 std::size_t largestSize = 0;
 
+// The bytes of the chunks the element pool holds from the source below.
+std::size_t chunkBytes = 0;
+
 bool failsNow(std::size_t size)
 {
-    if (watchingSizes && size > largestSize) largestSize = size;
     if (smallestFailingSize != 0 && size >= smallestFailingSize) return true;
     if (bytesInUseLimit != 0 && bytesInUse() + size > bytesInUseLimit) return true;
     if (countedFailureStruck && failuresInARowLeft > 0) {
@@ -59,14 +63,47 @@ bool failsNow(std::size_t size)
     return true;
 }
 
+bool allocationFailsNow(std::size_t size)
+{
+    if (watchingSizes && size > largestSize) largestSize = size;
+    return failsNow(size);
+}
+
+// The element pool's chunks and the console's reserve come from the C
+// library here, not from mappings of their own: what the program holds is
+// then counted as a whole, and each chunk taken is an allocation that a
+// helper can make fail, as it can any other.
+void* takeCountedChunk(std::size_t bytes)
+{
+    if (failsNow(bytes)) throw std::bad_alloc();
+    void* const memory = std::malloc(bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    chunkBytes += bytes;
+    return memory;
+}
+
+void giveCountedChunk(void* memory, std::size_t bytes) noexcept
+{
+    chunkBytes -= bytes;
+    std::free(memory);
+}
+
+[[maybe_unused]] const bool countedChunks = [] {
+    engine::element_pool::replaceChunkSource({takeCountedChunk, giveCountedChunk});
+    return true;
+}();
+
 }  // namespace
+
+std::size_t tarvik_test::chunkBytesHeld() { return chunkBytes; }
 
 tarvik_test::LargeAllocationsFail::LargeAllocationsFail(std::size_t bytes) { smallestFailingSize = bytes; }
 
 tarvik_test::LargeAllocationsFail::~LargeAllocationsFail() { smallestFailingSize = 0; }
 
-tarvik_test::NthAllocationFails::NthAllocationFails(std::uint64_t n, std::uint64_t inARow)
+tarvik_test::NthAllocationFails::NthAllocationFails(std::uint64_t n, std::uint64_t inARow, PoolBlocks blocks)
 {
+    if (blocks == PoolBlocks::Fresh) freshBlocks.emplace();
     allocationsUntilFailure = n;
     failuresInARowLeft = inARow - 1;
     countedFailureStruck = false;
@@ -98,7 +135,7 @@ std::size_t tarvik_test::LargestAllocation::bytes() const { return largestSize; 
 // library all come down to these two.
 void* operator new(std::size_t size)
 {
-    if (failsNow(size)) throw std::bad_alloc();
+    if (allocationFailsNow(size)) throw std::bad_alloc();
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }

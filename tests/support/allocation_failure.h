@@ -2,10 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "engine/elements/element_pool.h"
 
 namespace tarvik_test {
+
+// The bytes of the chunks the element pool holds. The test program counts
+// every chunk and the console's reserve among what it holds, and the helpers
+// below make a chunk fail as they make any other allocation fail.
+std::size_t chunkBytesHeld();
 
 // While one lives, every allocation through operator new of at least the given
 // size throws std::bad_alloc; smaller ones go through as usual. The test
@@ -29,9 +35,13 @@ private:
 // through. Raising n step by step until it no longer strikes fails each
 // allocation of an operation in turn. One failure alone is made good where
 // the program makes room and tries once more; two in a row fail that try too.
+// With PoolBlocks::AsInTheProgram the pool cuts blocks from its chunks as it
+// does in the program, and the allocations counted are those of chunks.
+enum class PoolBlocks { Fresh, AsInTheProgram };
+
 class NthAllocationFails {
 public:
-    explicit NthAllocationFails(std::uint64_t n, std::uint64_t inARow = 1);
+    explicit NthAllocationFails(std::uint64_t n, std::uint64_t inARow = 1, PoolBlocks blocks = PoolBlocks::Fresh);
     ~NthAllocationFails();
     NthAllocationFails(const NthAllocationFails&) = delete;
     NthAllocationFails& operator=(const NthAllocationFails&) = delete;
@@ -40,7 +50,7 @@ public:
     bool struck() const;
 
 private:
-    engine::element_pool::FreshBlocks freshBlocks;
+    std::optional<engine::element_pool::FreshBlocks> freshBlocks;
 };
 
 // While one lives, the program can hold only the given bytes more than it held

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/elements/element_pool.h"
+#include "support/allocation_failure.h"
 
 namespace tarvik_test {
 
@@ -35,9 +36,9 @@ public:
         bool drained = true;
         for (std::size_t bytes = engine::element_pool::blockGranularity; bytes <= engine::element_pool::largestBlock;
              bytes += engine::element_pool::blockGranularity) {
-            const std::size_t held = engine::element_pool::chunkBytesHeld();
+            const std::size_t held = tarvik_test::chunkBytesHeld();
             taken.emplace_back(engine::element_pool::allocate(bytes), bytes);
-            drained = drained && engine::element_pool::chunkBytesHeld() > held;
+            drained = drained && tarvik_test::chunkBytesHeld() > held;
         }
         return drained;
     }
@@ -48,9 +49,9 @@ private:
     void drain(const std::size_t& bytes)
     {
         while (true) {
-            const std::size_t held = engine::element_pool::chunkBytesHeld();
+            const std::size_t held = tarvik_test::chunkBytesHeld();
             taken.emplace_back(engine::element_pool::allocate(bytes), bytes);
-            const std::size_t chunkBytes = engine::element_pool::chunkBytesHeld() - held;
+            const std::size_t chunkBytes = tarvik_test::chunkBytesHeld() - held;
             if (chunkBytes == 0) continue;
             // A chunk holds nothing but its blocks.
             const std::size_t blocks = chunkBytes / bytes;

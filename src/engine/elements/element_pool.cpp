@@ -56,6 +56,8 @@ static_assert(sizeof(FreeBlock) <= blockGranularity);
 struct Chunk {
     char* memory;
     std::size_t bytes;
+    // Where it goes back to: the source it came from.
+    void (*giveBack)(void* memory, std::size_t bytes) noexcept;
     std::size_t classIndex;
     // Counted while the pool looks for chunks that hold no live element.
     std::size_t freeBlocks;
@@ -74,6 +76,16 @@ struct SizeClass {
 
 constinit std::array<SizeClass, largestBlock / blockGranularity> sizeClasses{};
 constinit int32_t freshBlockScopes = 0;
+
+// What a size class can give, set aside while a FreshBlocks scope lives, with
+// the blocks freed meanwhile: the common path of allocate finds nothing and
+// takes the rare one, which gives fresh blocks.
+struct SetAside {
+    FreeBlock* freeBlocks = nullptr;
+    char* uncut = nullptr;
+    char* uncutEnd = nullptr;
+};
+constinit std::array<SetAside, largestBlock / blockGranularity> setAside{};
 constinit int32_t temporaryBlockScopes = 0;
 
 // Every chunk, by address, so that the chunk of a freed block can be found
@@ -129,7 +141,7 @@ public:
         return true;
     }
 
-    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
 
 private:
     void moveToRoomFor(const std::size_t& larger)
@@ -157,19 +169,19 @@ constinit TemporaryBlockRecord temporaryBlocks;
 // one as blocks are cut from them. Under the address sanitizer chunks come
 // from operator new, where the leak checker looks for the pointers that
 // elements hold.
-char* chunkMemory(const std::size_t& bytes)
+void* takeChunkMemory(const std::size_t bytes)
 {
 #ifdef TARVIK_POOL_MAPS_CHUNKS
     void* const memory =
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<char*>(memory);
+    return memory;
 #else
-    return static_cast<char*>(::operator new(bytes));
+    return ::operator new(bytes);
 #endif
 }
 
-void releaseChunkMemory(char* memory, [[maybe_unused]] const std::size_t& bytes) noexcept
+void giveChunkMemory(void* memory, [[maybe_unused]] const std::size_t bytes) noexcept
 {
 #ifdef TARVIK_POOL_MAPS_CHUNKS
     munmap(memory, bytes);
@@ -178,15 +190,18 @@ void releaseChunkMemory(char* memory, [[maybe_unused]] const std::size_t& bytes)
 #endif
 }
 
+constinit ChunkSource currentSource{takeChunkMemory, giveChunkMemory};
+
 void addChunk(SizeClass& sizeClass, const std::size_t& index)
 {
     roomForOneMoreChunk();
     const std::size_t chunkBytes = sizeClass.nextChunkBytes;
-    char* const memory = chunkMemory(chunkBytes);
+    const ChunkSource source = currentSource;
+    char* const memory = static_cast<char*>(source.take(chunkBytes));
     Chunk* const place = std::upper_bound(chunks, chunks + chunkCount, memory,
                                           [](char* sought, const Chunk& chunk) { return sought < chunk.memory; });
     std::copy_backward(place, chunks + chunkCount, chunks + chunkCount + 1);
-    *place = {memory, chunkBytes, index, 0, false};
+    *place = {memory, chunkBytes, source.give, index, 0, false};
     ++chunkCount;
     sizeClass.nextChunkBytes = std::min(chunkBytes * 2, largestChunkBytes);
     sizeClass.newestChunk = memory;
@@ -341,7 +356,7 @@ std::size_t relinkKeptFreeBlocks(bool& gaveBack)
     return kept;
 }
 
-// Gives the chunks marked to go back to operator new and drops them from the
+// Gives the chunks marked to go back to their source and drops them from the
 // directory. A size left without a chunk starts again as in a fresh session.
 void releaseMarkedChunks()
 {
@@ -352,7 +367,7 @@ void releaseMarkedChunks()
         if (chunk->memory == sizeClass.newestChunk)
             sizeClass.uncut = sizeClass.uncutEnd = sizeClass.newestChunk = nullptr;
         markUsable(chunk->memory, chunk->bytes);
-        releaseChunkMemory(chunk->memory, chunk->bytes);
+        chunk->giveBack(chunk->memory, chunk->bytes);
     }
     chunkCount =
         static_cast<std::size_t>(std::remove_if(chunks, end, [](const Chunk& chunk) { return chunk.goes; }) - chunks);
@@ -363,33 +378,7 @@ void releaseMarkedChunks()
     }
 }
 
-}  // namespace
-
-void* allocate(const std::size_t& bytes)
-{
-    const std::size_t index = classIndex(bytes);
-    SizeClass& sizeClass = sizeClasses[index];
-    if (freshBlockScopes > 0) return allocateRarely(index);
-    if (FreeBlock* const block = sizeClass.freeBlocks) {
-        markUsable(block, blockBytes(index));
-        sizeClass.freeBlocks = block->next;
-        return block;
-    }
-    if (sizeClass.uncut == sizeClass.uncutEnd) return allocateRarely(index);
-    return cutBlock(sizeClass, blockBytes(index));
-}
-
-void deallocate(void* block, const std::size_t& bytes) noexcept
-{
-    if (!temporaryBlocks.empty() && returnedTemporaryBlock(block)) return;
-    const std::size_t index = classIndex(bytes);
-    SizeClass& sizeClass = sizeClasses[index];
-    sizeClass.freeBlocks = ::new (block) FreeBlock{sizeClass.freeBlocks};
-    markUnusable(block, blockBytes(index));
-    ++freedSinceWalk;
-}
-
-bool giveBackFreeMemory() noexcept
+bool giveBackFreeMemoryNow() noexcept
 {
     countFreeBlocksByChunk();
     bool gaveBack = false;
@@ -403,21 +392,98 @@ bool giveBackFreeMemory() noexcept
     return gaveBack;
 }
 
+// A block freed while a TemporaryBlocks record or a FreshBlocks scope lives:
+// a temporary block goes back to operator new; any other, in a FreshBlocks
+// scope, waits among what the scope set aside.
+[[gnu::noinline]] void deallocateRarely(void* block, const std::size_t& index) noexcept
+{
+    if (returnedTemporaryBlock(block)) return;
+    FreeBlock*& freeBlocks = freshBlockScopes > 0 ? setAside[index].freeBlocks : sizeClasses[index].freeBlocks;
+    freeBlocks = ::new (block) FreeBlock{freeBlocks};
+    markUnusable(block, blockBytes(index));
+    ++freedSinceWalk;
+}
+
+void setAsideWhatThePoolGives() noexcept
+{
+    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
+        SizeClass& sizeClass = sizeClasses[index];
+        setAside[index] = {sizeClass.freeBlocks, sizeClass.uncut, sizeClass.uncutEnd};
+        sizeClass.freeBlocks = nullptr;
+        sizeClass.uncut = sizeClass.uncutEnd = nullptr;
+    }
+}
+
+void putBackWhatWasSetAside() noexcept
+{
+    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
+        SizeClass& sizeClass = sizeClasses[index];
+        // No chunk is taken in the scope, so the newest chunk is still the one set aside.
+        sizeClass.freeBlocks = setAside[index].freeBlocks;
+        sizeClass.uncut = setAside[index].uncut;
+        sizeClass.uncutEnd = setAside[index].uncutEnd;
+        setAside[index] = {};
+    }
+}
+
+}  // namespace
+
+void* allocate(const std::size_t& bytes)
+{
+    const std::size_t index = classIndex(bytes);
+    SizeClass& sizeClass = sizeClasses[index];
+    if (FreeBlock* const block = sizeClass.freeBlocks) {
+        markUsable(block, blockBytes(index));
+        sizeClass.freeBlocks = block->next;
+        return block;
+    }
+    if (sizeClass.uncut == sizeClass.uncutEnd) return allocateRarely(index);
+    return cutBlock(sizeClass, blockBytes(index));
+}
+
+void deallocate(void* block, const std::size_t& bytes) noexcept
+{
+    const std::size_t index = classIndex(bytes);
+    if (freshBlockScopes + temporaryBlocks.size() != 0) return deallocateRarely(block, index);
+    SizeClass& sizeClass = sizeClasses[index];
+    sizeClass.freeBlocks = ::new (block) FreeBlock{sizeClass.freeBlocks};
+    markUnusable(block, blockBytes(index));
+    ++freedSinceWalk;
+}
+
+bool giveBackFreeMemory() noexcept
+{
+    // The walk sees the pool whole, what a FreshBlocks scope set aside included.
+    const bool setAsideNow = freshBlockScopes > 0;
+    if (setAsideNow) putBackWhatWasSetAside();
+    const bool gaveBack = giveBackFreeMemoryNow();
+    if (setAsideNow) setAsideWhatThePoolGives();
+    return gaveBack;
+}
+
 void giveBackFreeMemoryWhenMuchFreed() noexcept
 {
     if (freedSinceWalk >= std::max(fewestFreedForAWalk, freeAfterWalk)) giveBackFreeMemory();
 }
 
-std::size_t chunkBytesHeld() noexcept
+ChunkSource chunkSource() noexcept { return currentSource; }
+
+ChunkSource replaceChunkSource(const ChunkSource& source) noexcept
 {
-    std::size_t bytes = 0;
-    for (const Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) bytes += chunk->bytes;
-    return bytes;
+    const ChunkSource replaced = currentSource;
+    currentSource = source;
+    return replaced;
 }
 
-FreshBlocks::FreshBlocks() { ++freshBlockScopes; }
+FreshBlocks::FreshBlocks()
+{
+    if (freshBlockScopes++ == 0) setAsideWhatThePoolGives();
+}
 
-FreshBlocks::~FreshBlocks() { --freshBlockScopes; }
+FreshBlocks::~FreshBlocks()
+{
+    if (--freshBlockScopes == 0) putBackWhatWasSetAside();
+}
 
 TemporaryBlocks::TemporaryBlocks() { ++temporaryBlockScopes; }
 

@@ -12,9 +12,9 @@ namespace engine {
 // from chunks of their own and, once freed, wait on a list for the next
 // element of that size, so an element costs neither the general allocator's
 // header nor its search. A chunk that holds no live element any more goes back
-// to the system (or to the general allocator) when the free memory is given
-// back, so that memory freed by removing elements serves any later allocation. Like the whole
-// calculator, the pool serves one thread.
+// to where it came from (its source, below) when the free memory is given
+// back, so that memory freed by removing elements serves any later
+// allocation. Like the whole calculator, the pool serves one thread.
 namespace element_pool {
 
 inline constexpr std::size_t blockGranularity = 16;
@@ -33,13 +33,27 @@ bool giveBackFreeMemory() noexcept;
 // The same, once as many blocks were freed since the last walk as it walks at
 // most: the walk costs no more than the freeing it follows.
 void giveBackFreeMemoryWhenMuchFreed() noexcept;
-// The bytes of all the chunks the pool holds.
-std::size_t chunkBytesHeld() noexcept;
+
+// Where the pool's chunks come from, and the console's memory set aside for
+// drawing: where the system allows, a mapping of its own for each, given back
+// to the system whole (else operator new). `take` throws std::bad_alloc when
+// memory cannot hold the bytes.
+struct ChunkSource {
+    void* (*take)(std::size_t bytes);
+    void (*give)(void* memory, std::size_t bytes) noexcept;
+};
+// The source in place. What is taken from a source goes back to the same one.
+ChunkSource chunkSource() noexcept;
+// Puts another source in place for every chunk taken from now on, and answers
+// the one it replaced. A test replaces it to count what is taken there, or to
+// make it fail.
+ChunkSource replaceChunkSource(const ChunkSource& source) noexcept;
 
 // While one lives, every block comes straight from the global operator new,
 // never from a list or a chunk, so that a test which makes the n-th allocation
 // fail reaches every element that an operation builds. Freed blocks still go
-// to the lists.
+// to the lists. The pool's lists and chunks are set aside meanwhile, so that
+// the common path of allocate asks nothing about it.
 class FreshBlocks {
 public:
     FreshBlocks();

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "console/memory_policy.h"
 #include "engine/elements/element.h"
 #include "support/allocation_failure.h"
 #include "support/drained_pool.h"
@@ -111,9 +112,9 @@ TEST(ElementPool, ChunksGrowNoLargerThanTheirCap)
     blocks.reserve(mostBlocks);
     std::size_t largestChunk = 0;
     const auto allocate = [&] {
-        const std::size_t held = element_pool::chunkBytesHeld();
+        const std::size_t held = tarvik_test::chunkBytesHeld();
         blocks.push_back(element_pool::allocate(blockBytes));
-        largestChunk = std::max(largestChunk, element_pool::chunkBytesHeld() - held);
+        largestChunk = std::max(largestChunk, tarvik_test::chunkBytesHeld() - held);
     };
     while (largestChunk == 0 && blocks.size() < mostBlocks) allocate();
     for (std::size_t i = 0; i < blocksBeyondFree; ++i) allocate();
@@ -190,10 +191,10 @@ TEST(ElementPool, GivingBackFreeMemoryReturnsTheChunksThatHoldNoLiveBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         element_pool::giveBackFreeMemory();
-        const std::size_t heldBefore = element_pool::chunkBytesHeld();
+        const std::size_t heldBefore = tarvik_test::chunkBytesHeld();
         std::vector<void*> blocks(count);
         for (void*& block : blocks) block = element_pool::allocate(c.bytes);
-        EXPECT_GE(element_pool::chunkBytesHeld(), heldBefore + count * c.bytes);
+        EXPECT_GE(tarvik_test::chunkBytesHeld(), heldBefore + count * c.bytes);
         const std::size_t keptIndex = c.keepsOne ? count / 2 : count;
         for (std::size_t i = 0; i < count; ++i)
             if (i != keptIndex) element_pool::deallocate(blocks[i], c.bytes);
@@ -201,11 +202,11 @@ TEST(ElementPool, GivingBackFreeMemoryReturnsTheChunksThatHoldNoLiveBlock)
         if (c.keepsOne) fill({kept, c.bytes}, 0x5a);
         EXPECT_TRUE(element_pool::giveBackFreeMemory());
         if (c.keepsOne) {
-            EXPECT_GT(element_pool::chunkBytesHeld(), heldBefore);
-            EXPECT_LE(element_pool::chunkBytesHeld(), heldBefore + std::size_t{256} * 1024);
+            EXPECT_GT(tarvik_test::chunkBytesHeld(), heldBefore);
+            EXPECT_LE(tarvik_test::chunkBytesHeld(), heldBefore + std::size_t{256} * 1024);
             EXPECT_TRUE(holds({kept, c.bytes}, 0x5a));
         } else {
-            EXPECT_LE(element_pool::chunkBytesHeld(), heldBefore);
+            EXPECT_LE(tarvik_test::chunkBytesHeld(), heldBefore);
         }
         for (void*& block : blocks) block = element_pool::allocate(c.bytes);
         for (std::size_t i = 0; i < count; ++i) fill({blocks[i], c.bytes}, static_cast<unsigned char>(i % 251));
@@ -232,3 +233,78 @@ TEST(ElementPool, GivingBackFreeMemoryReturnsFreedFreshBlocks)
     EXPECT_TRUE(element_pool::giveBackFreeMemory());
     EXPECT_FALSE(element_pool::giveBackFreeMemory());
 }
+
+namespace {
+
+// A failure injected with the pool working as in the program reaches the
+// road where a chunk is taken: the block is refused, and the pool serves the
+// next one once memory is back.
+TEST(ElementPool, AnInjectedFailureReachesTheChunkRoad)
+{
+    tarvik_test::DrainedPool drained;
+    const std::size_t held = tarvik_test::chunkBytesHeld();
+    {
+        const tarvik_test::NthAllocationFails failing(1, 1, tarvik_test::PoolBlocks::AsInTheProgram);
+        EXPECT_THROW(element_pool::allocate(32), std::bad_alloc);
+        EXPECT_TRUE(failing.struck());
+    }
+    EXPECT_EQ(tarvik_test::chunkBytesHeld(), held);
+    void* const block = element_pool::allocate(32);
+    EXPECT_GT(tarvik_test::chunkBytesHeld(), held);
+    element_pool::deallocate(block, 32);
+}
+
+// Once every block of a chunk is freed, making room gives the chunk back: the
+// pool holds fewer bytes, so that a large block elsewhere can have them.
+TEST(ElementPool, MakingRoomAfterAChunksEveryBlockWasFreedLowersTheBytesHeld)
+{
+    tarvik_test::DrainedPool drained;
+    const std::size_t before = tarvik_test::chunkBytesHeld();
+    std::vector<void*> blocks;
+    while (tarvik_test::chunkBytesHeld() == before) blocks.push_back(element_pool::allocate(48));
+    const std::size_t withChunk = tarvik_test::chunkBytesHeld();
+    for (void* block : blocks) element_pool::deallocate(block, 48);
+    UndoHistory history;
+    CalculatorState state;
+    MemoryPolicy(history, state).giveBackFreeMemory();
+    EXPECT_LT(tarvik_test::chunkBytesHeld(), withChunk);
+}
+
+// A size whose oldest chunk went back while a newer one stays takes its next
+// chunk twice the newest's size, up to the largest: chunks keep doubling
+// instead of starting again at the smallest.
+TEST(ElementPool, TheNextChunkAfterAGiveBackKeepsDoubling)
+{
+    static constexpr std::size_t bytes = 16;
+    constexpr std::size_t largestChunk = std::size_t{256} * 1024;
+    tarvik_test::DrainedPool drained;
+    // Blocks until the pool takes a chunk, answered with the chunk's size.
+    const auto takeUntilNewChunk = [](std::vector<void*>& blocks) {
+        const std::size_t held = tarvik_test::chunkBytesHeld();
+        while (tarvik_test::chunkBytesHeld() == held) blocks.push_back(element_pool::allocate(bytes));
+        return tarvik_test::chunkBytesHeld() - held;
+    };
+    // Each chunk's blocks, the block that took the chunk after it moved on to that one's list.
+    const auto moveLastTo = [](std::vector<void*>& from, std::vector<void*>& to) {
+        to.push_back(from.back());
+        from.pop_back();
+    };
+    std::vector<void*> first;
+    std::vector<void*> second;
+    std::vector<void*> third;
+    takeUntilNewChunk(first);
+    takeUntilNewChunk(first);
+    moveLastTo(first, second);
+    const std::size_t thirdBytes = takeUntilNewChunk(second);
+    moveLastTo(second, third);
+    // The first chunk's blocks freed, the others kept: chunks of two sizes
+    // stay, the first goes.
+    for (void* block : first) element_pool::deallocate(block, bytes);
+    element_pool::giveBackFreeMemory();
+    const std::size_t fourthBytes = takeUntilNewChunk(third);
+    EXPECT_EQ(fourthBytes, std::min(thirdBytes * 2, largestChunk));
+    for (void* block : second) element_pool::deallocate(block, bytes);
+    for (void* block : third) element_pool::deallocate(block, bytes);
+}
+
+}  // namespace

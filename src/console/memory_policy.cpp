@@ -1,0 +1,102 @@
+#include "console/memory_policy.h"
+
+#include <algorithm>
+
+#include "console/platform.h"
+#include "engine/elements/element_pool.h"
+
+void MemoryPolicy::Reserve::release()
+{
+    if (mapping != nullptr) giveBack(mapping, totalBytes);
+    mapping = nullptr;
+    releasePieces();
+}
+
+void MemoryPolicy::Reserve::releasePieces()
+{
+    for (void*& piece : pieces) {
+        ::operator delete(piece);
+        piece = nullptr;
+    }
+}
+
+void MemoryPolicy::Reserve::retake()
+{
+    if (mapping != nullptr) return;
+    try {
+        // Left untouched: holding it costs address space, no page.
+        const engine::element_pool::ChunkSource source = engine::element_pool::chunkSource();
+        mapping = source.take(totalBytes);
+        giveBack = source.give;
+        releasePieces();
+        return;
+    } catch (const std::bad_alloc&) {
+        // No room for a mapping: the pieces, from wherever the heap has room.
+    }
+    for (void*& piece : pieces) {
+        if (piece != nullptr) continue;
+        try {
+            piece = ::operator new(pieceBytes);
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+    }
+}
+
+bool MemoryPolicy::Reserve::held() const
+{
+    return mapping != nullptr ||
+           std::all_of(pieces.begin(), pieces.end(), [](const void* piece) { return piece != nullptr; });
+}
+
+void MemoryPolicy::giveBackFreeMemory()
+{
+    engine::element_pool::giveBackFreeMemory();
+    giveBackFreeHeap();
+    if (!lent()) reserve.retake();
+}
+
+bool MemoryPolicy::retakeReserveMakingRoom()
+{
+    reserve.retake();
+    if (reserve.held()) return true;
+    try {
+        withRoom(
+            [&] {
+                reserve.retake();
+                if (!reserve.held()) throw std::bad_alloc();
+            },
+            Steps::Any);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void MemoryPolicy::makeAllRoom()
+{
+    history.giveUpOldestSteps(history.storedSteps());
+    giveBackFreeMemory();
+}
+
+void MemoryPolicy::releaseForTheLastDocument()
+{
+    history.giveUpOldestSteps(history.storedSteps());
+    giveBackFreeMemory();
+    reserve.release();
+}
+
+MemoryPolicy::StackMark MemoryPolicy::stackMark() const
+{
+    const ElementStack& stack = state.stack();
+    return {stack.size(), stack.empty() ? nullptr : stack.back().get()};
+}
+
+bool MemoryPolicy::giveUpOldestSteps(const uint64_t& count, const Steps steps)
+{
+    if (history.storedSteps() == 0) return false;
+    if (steps == Steps::HoldingEntriesAlone && !history.stepsHoldElementsAlone(state)) return false;
+    history.giveUpOldestSteps(count);
+    giveBackFreeMemory();
+    return true;
+}

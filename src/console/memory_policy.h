@@ -1,0 +1,175 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "console/undo_history.h"
+#include "engine/state/calculator_state.h"
+
+// What the console does when memory runs out, in one place.
+//
+// Memory for the stack and its screen comes before memory for undo, and the
+// screen that shows a refusal can always be drawn: memory is set aside for
+// drawing (the reserve), lent to each screen and to the JSON document, and
+// held while lines run. While it cannot be taken back, a line that may add to
+// what memory holds is refused before any word of it runs (the gate).
+//
+// Work that runs out of memory is tried again after each stage of making room:
+//   1. free memory goes back: the element pool's empty chunks and freed blocks
+//      of their own, the heap's free top; the reserve is taken back unless it
+//      is lent to what runs;
+//   2. the oldest undo steps go, 1, then 2, then 4 and so on, each batch
+//      followed by the give-back of stage 1. For a word, only as long as the
+//      steps hold an element the state does not: steps that share every
+//      element with the state free next to nothing, and are kept. For the
+//      reserve and for reading a line, which come before undo, any.
+// When the last try fails too, the work is refused by its caller. What the
+// refusal may have cost is the undo steps given up on the way.
+//
+// The sites that retry so:
+//   - every word of a line or of a macro: literal, keyword, angle word,
+//     register command (ConsoleSession::runStackWord)
+//   - the empty line, which repeats the top of the stack
+//   - undo and redo, the mode words, the paging words, "json"
+//     (ConsoleSession::runSingleCommand)
+//   - the unit conversion and the answers to its questions, the reset and
+//     digit-count questions (ConsoleSession::offerToPrompts)
+//   - "run": splitting the macro's text; its words retry each as above
+//   - configuration lines (ConsoleSession::runConfigLine)
+//   - copying a line: one-word lines, the word buffer, a batch argument, the
+//     pieces of an interactive line
+//   - forming a screen, which is written only once it is whole
+//   - the JSON document: "json", batch -j and -dj
+//
+// Why a retry cannot double an effect: every work run here takes all the
+// memory it needs before it changes anything (an operator builds its result
+// before it replaces its operands, a snapshot is made before it is stored, a
+// screen is formed before it is written). A work that throws has therefore
+// changed nothing, and running it again runs it once. Checked where it is
+// cheap: a try after which the stack's depth or top entry differs is not
+// tried again, its refusal stands.
+class MemoryPolicy {
+public:
+    // Memory held back from the calculator's words. It is a mapping of its
+    // own where the system allows (from the element pool's chunk source),
+    // outside the C library's heap: given back and taken back it neither pins
+    // the heap's top nor waits for a hole of its size. Only when no mapping
+    // can be had is it taken from the heap, in pieces, so that memory freed
+    // here and there can hold it too; the next time it is taken back, a
+    // mapping is tried first again.
+    class Reserve {
+    public:
+        static constexpr std::size_t totalBytes = std::size_t{256} * 1024;
+        static constexpr std::size_t pieceBytes = std::size_t{8} * 1024;
+
+        Reserve() { retake(); }
+        ~Reserve() { release(); }
+        Reserve(const Reserve&) = delete;
+        Reserve& operator=(const Reserve&) = delete;
+
+        // Gives the memory back for what comes next.
+        void release();
+        // Takes what it lacks, as much as memory has room for.
+        void retake();
+        // Whether all of it is held: the mapping, or every piece.
+        bool held() const;
+
+    private:
+        void releasePieces();
+
+        void* mapping = nullptr;
+        // The source the mapping came from, where it goes back.
+        void (*giveBack)(void* memory, std::size_t bytes) noexcept = nullptr;
+        std::array<void*, totalBytes / pieceBytes> pieces{};
+    };
+
+    // While one lives, the reserve is lent to what runs: given back at its
+    // start, taken back at its end.
+    class Lending {
+    public:
+        explicit Lending(MemoryPolicy& policy) : policy(policy)
+        {
+            policy.reserve.release();
+            ++policy.lendings;
+        }
+        ~Lending()
+        {
+            --policy.lendings;
+            policy.reserve.retake();
+        }
+        Lending(const Lending&) = delete;
+        Lending& operator=(const Lending&) = delete;
+
+    private:
+        MemoryPolicy& policy;
+    };
+
+    MemoryPolicy(UndoHistory& history, const CalculatorState& state) : history(history), state(state) {}
+
+    // Which undo steps stage 2 may give up: for a word, only steps that hold an
+    // element the state does not; for the reserve and for reading a line,
+    // any, as they come before undo whatever they need.
+    enum class Steps { HoldingEntriesAlone, Any };
+
+    // Runs the work; when memory runs out on the way, makes room in stages and
+    // tries again after each, until it runs or no room is left to make: then
+    // the last std::bad_alloc goes on to the caller.
+    template <typename Work>
+    auto withRoom(Work&& work, Steps steps = Steps::HoldingEntriesAlone);
+
+    // Stage 1 of making room.
+    void giveBackFreeMemory();
+    // All of it at once: every undo step and the free memory, when memory ran
+    // out while a line was read, as nothing can be tried again there.
+    void makeAllRoom();
+    // The gate: takes the reserve back, making room as withRoom does when it
+    // cannot; whether it is held.
+    bool retakeReserveMakingRoom();
+    // Whether the reserve is held.
+    bool reserveHeld() const { return reserve.held(); }
+    // Takes the reserve back, when the last screen could not.
+    void retakeReserve() { reserve.retake(); }
+    // Before the document that ends a batch run: the undo steps and the free
+    // memory go back, and the reserve goes to the document for good, as no
+    // undo step and no screen is to come.
+    void releaseForTheLastDocument();
+    // Whether a Lending lives: what runs has the memory, and taking it back waits.
+    bool lent() const { return lendings > 0; }
+
+private:
+    // What a try that threw must leave as it was for another try to be safe.
+    struct StackMark {
+        std::size_t depth;
+        const engine::Element* top;
+        bool operator==(const StackMark&) const = default;
+    };
+    StackMark stackMark() const;
+    // Stage 2, one batch: false when no step is left that may go.
+    bool giveUpOldestSteps(const uint64_t& count, Steps steps);
+
+    UndoHistory& history;
+    const CalculatorState& state;
+    Reserve reserve;
+    int lendings = 0;
+};
+
+template <typename Work>
+auto MemoryPolicy::withRoom(Work&& work, const Steps steps)
+{
+    const StackMark before = stackMark();
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        if (stackMark() != before) throw;
+        giveBackFreeMemory();
+    }
+    for (uint64_t batch = 1;; batch *= 2) {
+        try {
+            return work();
+        } catch (const std::bad_alloc&) {
+            if (stackMark() != before || !giveUpOldestSteps(batch, steps)) throw;
+        }
+    }
+}
