@@ -37,53 +37,6 @@ bool mulOverflows(const int64_t& a, const int64_t& b)
 
 bool divOverflows(const int64_t& a, const int64_t& b) { return b == 0 || (a == kMin && b == -1); }
 
-int64_t checkedAdd(const int64_t& a, const int64_t& b)
-{
-    if (addOverflows(a, b)) throw OverflowException("Overflow: add");
-    return a + b;
-}
-
-int64_t checkedSub(const int64_t& a, const int64_t& b)
-{
-    if (subOverflows(a, b)) throw OverflowException("Overflow: sub");
-    return a - b;
-}
-
-int64_t checkedMul(const int64_t& a, const int64_t& b)
-{
-    if (mulOverflows(a, b)) throw OverflowException("Overflow: mul");
-    return a * b;
-}
-
-int64_t checkedNeg(const int64_t& a)
-{
-    if (isInt64Min(a)) throw OverflowException("Overflow: neg");
-    return -a;
-}
-
-int64_t checkedGcd(const int64_t& a, const int64_t& b)
-{
-    if (a == 0 || b == 0) throw OverflowException("Overflow: gcd");
-    int64_t x = a < 0 ? checkedNeg(a) : a;
-    int64_t y = b < 0 ? checkedNeg(b) : b;
-    if (x < y) std::swap(x, y);
-    while (y != 0) {
-        const int64_t r = x % y;
-        x = y;
-        y = r;
-    }
-    return x;
-}
-
-int64_t checkedLcm(const int64_t& a, const int64_t& b)
-{
-    if (a == 0 || b == 0) throw OverflowException("Overflow: lcm");
-    const int64_t x = a < 0 ? checkedNeg(a) : a;
-    const int64_t y = b < 0 ? checkedNeg(b) : b;
-    const int64_t g = checkedGcd(x, y);
-    return checkedMul(x / g, y);
-}
-
 void continuedFractionTerms(std::vector<int64_t>& terms, const double& x)
 {
     terms.clear();
@@ -165,6 +118,50 @@ private:
         return overflows ? fail(text) : value;
     }
 };
+
+// The throwing forms of the checked steps, for callers that refuse an overflow.
+template <typename Step>
+int64_t stepOrThrow(Step step)
+{
+    CheckedSteps steps;
+    const int64_t value = step(steps);
+    if (steps.failure) throw OverflowException(steps.failure);
+    return value;
+}
+
+}  // namespace
+
+int64_t checkedAdd(const int64_t& a, const int64_t& b)
+{
+    return stepOrThrow([&](CheckedSteps& steps) { return steps.add(a, b); });
+}
+
+int64_t checkedSub(const int64_t& a, const int64_t& b)
+{
+    return stepOrThrow([&](CheckedSteps& steps) { return steps.sub(a, b); });
+}
+
+int64_t checkedMul(const int64_t& a, const int64_t& b)
+{
+    return stepOrThrow([&](CheckedSteps& steps) { return steps.mul(a, b); });
+}
+
+int64_t checkedNeg(const int64_t& a)
+{
+    return stepOrThrow([&](CheckedSteps& steps) { return steps.neg(a); });
+}
+
+int64_t checkedGcd(const int64_t& a, const int64_t& b)
+{
+    return stepOrThrow([&](CheckedSteps& steps) { return steps.gcd(a, b); });
+}
+
+int64_t checkedLcm(const int64_t& a, const int64_t& b)
+{
+    return stepOrThrow([&](CheckedSteps& steps) { return steps.lcm(a, b); });
+}
+
+namespace {
 
 RationalValue normalized(CheckedSteps& steps, int64_t numerator, int64_t denominator)
 {

@@ -475,6 +475,61 @@ FoldedMean meanOnElements(const std::string& mean, const ElementVector& entries)
     }
 }
 
+// The sum, product or mean as the fold on elements takes it, each step a
+// generic operation of the processor: the reference for the folds of Complex
+// and mixed blocks on ordinary data, which take a road of their own on plain
+// pairs.
+FoldedMean foldOnElements(const std::string& word, const ElementVector& entries)
+{
+    engine::GeneralProcessor& p = engine::GeneralProcessor::instance();
+    if (word == "sum" || word == "prod") {
+        p.clearFlags();
+        try {
+            ElementPtr accumulator = entries.back();
+            for (auto entry = entries.rbegin() + 1; entry != entries.rend(); ++entry) {
+                accumulator = word == "prod" ? p.mul(*entry, accumulator) : p.add(*entry, accumulator);
+                if (p.hasFlag(engine::FLT_OF)) {
+                    p.clearFlags();
+                    return {"", "TOO_LRGE"};
+                }
+            }
+            const char* status = p.hasFlag(engine::RAT_OF)   ? "RAT_OF"
+                                 : p.hasFlag(engine::INT_OF) ? "INT_OF"
+                                                             : "NO_ERROR";
+            p.clearFlags();
+            return {describe(accumulator), status};
+        } catch (const engine::BadArgument& refusal) {
+            p.clearFlags();
+            return {"", refusal.what()};
+        }
+    }
+    return meanOnElements(word, entries);
+}
+
+// Each word on each stack leaves what the fold on elements gives, or is
+// refused as it is, leaving the stack as it was.
+void expectFoldsAsTheirSteps(engine::EngineeringCalculator& calculator, const std::vector<ElementVector>& stacks,
+                             std::initializer_list<const char*> words)
+{
+    CalculatorState& state = calculator.state();
+    for (const ElementVector& stack : stacks) {
+        for (const std::string word : words) {
+            SCOPED_TRACE("\"" + word + "\" on " + describeStack(stack));
+            const FoldedMean expected = foldOnElements(word, stack);
+            state.stack() = stack;
+            const bool failed = calculator.execute(word);
+            EXPECT_EQ(state.errorCode(), expected.status);
+            if (expected.result.empty()) {
+                EXPECT_TRUE(failed);
+                EXPECT_EQ(state.stack(), stack);
+                continue;
+            }
+            EXPECT_FALSE(failed);
+            EXPECT_EQ(describeStack(state.stack()), "[" + expected.result + "]");
+        }
+    }
+}
+
 TEST_F(StackStatistics, MeansOfOrdinaryEntriesAreTheFoldOfTheirSteps)
 {
     const std::vector<ElementVector> stacks = {
@@ -494,22 +549,7 @@ TEST_F(StackStatistics, MeansOfOrdinaryEntriesAreTheFoldOfTheirSteps)
         {integer(kInt64Min), integer(2)},
         {rational(kInt64Max, 2), rational(kInt64Max - 2, 3), floating(-1.5)},
     };
-    for (const ElementVector& stack : stacks) {
-        for (const std::string mean : {"avr", "gavr", "havr"}) {
-            SCOPED_TRACE("\"" + mean + "\" on " + describeStack(stack));
-            const FoldedMean expected = meanOnElements(mean, stack);
-            state().stack() = stack;
-            const bool failed = calculator.execute(mean);
-            EXPECT_EQ(state().errorCode(), expected.status);
-            if (expected.result.empty()) {
-                EXPECT_TRUE(failed);
-                EXPECT_EQ(state().stack(), stack);
-                continue;
-            }
-            EXPECT_FALSE(failed);
-            EXPECT_EQ(describeStack(state().stack()), "[" + expected.result + "]");
-        }
-    }
+    expectFoldsAsTheirSteps(calculator, stacks, {"avr", "gavr", "havr"});
 }
 
 // Nothing recurses or copies per entry: a deep stack folds in one pass.
@@ -552,36 +592,6 @@ TEST_F(StackStatistics, ComplexBlocksCrossingTheRangeMidWayKeepTheirValue)
     for (const MeanCase& c : cases) expectClose(inAllFourForms(c, 2));
 }
 
-// The sum, product or mean as the fold on elements takes it, each step a
-// generic operation of the processor: the reference for the folds of Complex
-// and mixed blocks on ordinary data, which take a road of their own on plain
-// pairs.
-FoldedMean foldOnElements(const std::string& word, const ElementVector& entries)
-{
-    engine::GeneralProcessor& p = engine::GeneralProcessor::instance();
-    if (word == "sum" || word == "prod") {
-        p.clearFlags();
-        try {
-            ElementPtr accumulator = entries.back();
-            for (auto entry = entries.rbegin() + 1; entry != entries.rend(); ++entry) {
-                accumulator = word == "prod" ? p.mul(*entry, accumulator) : p.add(*entry, accumulator);
-                if (p.hasFlag(engine::FLT_OF)) {
-                    p.clearFlags();
-                    return {"", "TOO_LRGE"};
-                }
-            }
-            const char* status = p.hasFlag(engine::RAT_OF)   ? "RAT_OF"
-                                 : p.hasFlag(engine::INT_OF) ? "INT_OF"
-                                                             : "NO_ERROR";
-            p.clearFlags();
-            return {describe(accumulator), status};
-        } catch (const engine::BadArgument& refusal) {
-            p.clearFlags();
-            return {"", refusal.what()};
-        }
-    }
-    return meanOnElements(word, entries);
-}
 
 TEST_F(StackStatistics, ComplexFoldsOfOrdinaryEntriesAreTheFoldOfTheirSteps)
 {
@@ -596,20 +606,5 @@ TEST_F(StackStatistics, ComplexFoldsOfOrdinaryEntriesAreTheFoldOfTheirSteps)
         {integer(0), C(1.5, 2.5), floating(-0.0)},
         {complex(integer(0), integer(1)), complex(integer(0), integer(1)), complex(integer(0), integer(-1))},
     };
-    for (const ElementVector& stack : stacks) {
-        for (const std::string word : {"sum", "prod", "avr", "gavr", "havr"}) {
-            SCOPED_TRACE("\"" + word + "\" on " + describeStack(stack));
-            const FoldedMean expected = foldOnElements(word, stack);
-            state().stack() = stack;
-            const bool failed = calculator.execute(word);
-            EXPECT_EQ(state().errorCode(), expected.status);
-            if (expected.result.empty()) {
-                EXPECT_TRUE(failed);
-                EXPECT_EQ(state().stack(), stack);
-                continue;
-            }
-            EXPECT_FALSE(failed);
-            EXPECT_EQ(describeStack(state().stack()), "[" + expected.result + "]");
-        }
-    }
+    expectFoldsAsTheirSteps(calculator, stacks, {"sum", "prod", "avr", "gavr", "havr"});
 }
