@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/processor/matrix_scaling.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_folds.h"
 #include "engine/processor/scaled_numbers.h"
 
 namespace engine::kernels {
@@ -189,13 +191,22 @@ std::vector<size_t> nonzeroColumns(const std::vector<Number>& row, size_t first)
     return columns;
 }
 
+// The folds' accumulator for a running product of scaled pivots.
+template <typename Number>
+using ProductAccumulator =
+    std::conditional_t<std::is_same_v<Number, ScaledComplex>, support::ComplexAccumulator, support::RealAccumulator>;
+
+ScaledReal scaledProduct(const support::RealAccumulator& product) { return *product.result().scaled; }
+ScaledComplex scaledProduct(const support::ComplexAccumulator& product) { return product.scaledValue(); }
+
 // The product of the pivots, the sign and a power of two, as a scaled number:
 // no partial product leaves the range on the way.
 template <typename Number>
 Number productOfPivots(const Grid<Number>& w, bool odd, int64_t exponent)
 {
-    Number product = w[0][0];
-    for (size_t k = 1; k < w.size(); ++k) product = product.times(w[k][k]);
+    ProductAccumulator<Number> accumulator(w[0][0]);
+    for (size_t k = 1; k < w.size(); ++k) accumulator.takeFactor(w[k][k]);
+    const Number product = scaledProduct(accumulator);
     return timesPowerOfTwo(odd ? negated(product) : product, exponent);
 }
 

@@ -90,6 +90,14 @@ class ComplexAccumulator {
 public:
     // The first entry starts the run.
     ComplexAccumulator(Accumulation accumulation, const PlainComplex& first);
+    // A product of scaled factors, carried scaled from the first, as the
+    // pivots of a determinant of any spread are; takeFactor() takes the next
+    // and scaledValue() reads it.
+    explicit ComplexAccumulator(const ScaledComplex& firstFactor)
+        : accumulation(Accumulation::product), scaled(firstFactor)
+    {
+    }
+    void takeFactor(const ScaledComplex& factor) { scaled = scaled->times(factor); }
 
     // A step with the next entry; Floating parts within the range take the
     // step on doubles, inline.
@@ -222,6 +230,14 @@ public:
     // The run starts with the first term. A harmonic mean's terms are the
     // reciprocals of its entries, none of them zero or holding -2^63.
     RealAccumulator(const StackFold& fold, const PlainNumber& first);
+    // A product of scaled factors, carried scaled from the first, as the
+    // pivots of a determinant of any spread are; takeFactor() takes the next
+    // and result().scaled reads it.
+    explicit RealAccumulator(const ScaledReal& firstFactor) : isProduct(true), isHarmonic(false)
+    {
+        scaleFrom(firstFactor);
+    }
+    void takeFactor(const ScaledReal& factor) { product = product.times(factor); }
 
     void take(const PlainNumber& entry)
     {
