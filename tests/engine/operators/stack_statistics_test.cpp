@@ -592,7 +592,6 @@ TEST_F(StackStatistics, ComplexBlocksCrossingTheRangeMidWayKeepTheirValue)
     for (const MeanCase& c : cases) expectClose(inAllFourForms(c, 2));
 }
 
-
 TEST_F(StackStatistics, ComplexFoldsOfOrdinaryEntriesAreTheFoldOfTheirSteps)
 {
     const auto C = [](double re, double im) { return complex(floating(re), floating(im)); };
