@@ -174,6 +174,9 @@ auto startingRows(Arithmetic& arithmetic, const Matrix& matrix, const kernels::M
     bool floatingData = false;
     kernels::Rows<Value> rows =
         plainRowsOf(arithmetic, matrix, [&](const Value& x) { floatingData = floatingData || isFloatingData(x); });
+    // Rows after an entry the arithmetic does not carry stay empty: nothing
+    // more to weigh or scale, the elimination stops at once.
+    if (arithmetic.hasGivenUp()) return std::pair{std::move(rows), kernels::Pivoting()};
     kernels::Pivoting pivoting = kernels::Pivoting::of(arithmetic, rows, floatingData, road.equilibration);
     if (road.scaling) {
         rows = kernels::scaledRows(arithmetic, matrix, *road.scaling);

@@ -80,21 +80,21 @@ PlainNumber PlainArithmetic::entry(const ElementPtr& x)
             // A Rational element is in lowest terms; one with the denominator 1
             // or a negative one would come out of a step in another form.
             const RationalValue value = as<Rational>(x).getValue();
-            if (value.getDenominator() < 2) throw NeedsElements{};
+            if (value.getDenominator() < 2) return giveUp();
             return PlainNumber::ofRational(value);
         }
         case ElementType::Floating: {
             const double value = as<Floating>(x).getValue();
-            if (!std::isfinite(value)) throw NeedsElements{};
+            if (!std::isfinite(value)) return giveUp();
             return PlainNumber::ofFloating(value);
         }
-        default: throw NeedsElements{};
+        default: return giveUp();
     }
 }
 
 PlainNumber PlainArithmetic::neg(const PlainNumber& x)
 {
-    if (x.getLevel() != PlainNumber::Level::Integer || isInt64Min(x.getInteger())) throw NeedsElements{};
+    if (x.getLevel() != PlainNumber::Level::Integer || isInt64Min(x.getInteger())) return giveUp();
     return PlainNumber::ofInteger(-x.getInteger());
 }
 
@@ -108,20 +108,22 @@ void PlainArithmetic::raiseFlags()
 PlainNumber PlainArithmetic::accept(const TowerResult& step)
 {
     heldFlags |= step.overflowFlag;
-    if (!isFiniteNumber(step.value) || !isRationalInLowestTerms(step.value)) leavePlainNumbers(step.value);
+    if (!isFiniteNumber(step.value) || !isRationalInLowestTerms(step.value)) return leavePlainNumbers(step.value);
     return step.value;
 }
 
-void PlainArithmetic::leavePlainNumbers(const PlainNumber& x)
+PlainNumber PlainArithmetic::leavePlainNumbers(const PlainNumber& x)
 {
-    if (x.getLevel() == PlainNumber::Level::Floating && std::isinf(x.getFloating()) &&
+    // After giving up the steps run on values that mean nothing, until the
+    // kernel's next check: they neither raise nor trap.
+    if (!gaveUp && x.getLevel() == PlainNumber::Level::Floating && std::isinf(x.getFloating()) &&
         (processor.getTrapMask() & FLT_OF) != 0) {
         // The element path raises the flags up to this step, then FLT_OF for
         // the infinity, which the trap turns into its exception.
         raiseFlags();
         support::makeFloating(processor, x.getFloating());
     }
-    throw NeedsElements{};
+    return giveUp();
 }
 
 }  // namespace engine::kernels

@@ -85,16 +85,14 @@ private:
 
 // Every step the tower on plain numbers, its flags held back until the kernel
 // is done. The numbers it carries are Integers, Rationals in lowest terms with
-// a denominator of at least 2 and finite Floatings; a step that leaves them
-// throws NeedsElements, except an overflow to infinity under a trap on FLT_OF,
-// where the element path would end too: that raises the flags and FLT_OF, and
-// the trap throws.
+// a denominator of at least 2 and finite Floatings; at an entry or a step that
+// leaves them it gives up as the bare integers do, and the kernel stops at its
+// next check and starts again on elements. Only an overflow to infinity under
+// a trap on FLT_OF, where the element path would end too, throws: that raises
+// the flags and FLT_OF, and the trap throws.
 class PlainArithmetic {
 public:
     using Value = PlainNumber;
-
-    // The kernel cannot go on with plain numbers; nothing has been raised.
-    struct NeedsElements {};
 
     explicit PlainArithmetic(GeneralProcessor& processor) : processor(processor) {}
 
@@ -102,9 +100,9 @@ public:
     // trapped, and no trapped flag is raised already (the element path would
     // throw at its first flag).
     static bool canStandIn(const GeneralProcessor& processor);
-    // The plain number of an entry that the kernels carry; NeedsElements for
-    // any other entry.
-    static Value entry(const ElementPtr& x);
+    // The plain number of an entry that the kernels carry; any other entry
+    // gives up.
+    Value entry(const ElementPtr& x);
 
     static Value integer(int64_t value) { return PlainNumber::ofInteger(value); }
     // A row operation whose multiplier is the Integer 0 changes nothing: every
@@ -117,8 +115,9 @@ public:
     // finite double divided by 1 keep their value exactly and raise nothing.
     static bool keepsEveryDividend(const Value& divisor) { return divisor.isInteger() && divisor.getInteger() == 1; }
 
-    // Never: a step that leaves plain numbers throws NeedsElements.
-    static bool hasGivenUp() { return false; }
+    // Whether an entry or a step has left plain numbers: the values no longer
+    // mean anything, and nothing held back is raised.
+    bool hasGivenUp() const { return gaveUp; }
 
     // As the element arithmetic's, for finite entries; a value times
     // 2^exponent may be infinite, which elementOf turns into an infinity with
@@ -157,7 +156,7 @@ public:
     // the result itself.
     Value div(const Value& a, const Value& b)
     {
-        if (b.isZero()) throw NeedsElements{};
+        if (b.isZero()) return giveUp();
         if (a.isZero() || keepsEveryDividend(b)) return a;
         if (a.isInteger() && b.isInteger() && b.getInteger() != -1 && a.getInteger() % b.getInteger() == 0)
             return PlainNumber::ofInteger(a.getInteger() / b.getInteger());
@@ -186,13 +185,19 @@ private:
     Value accept(const TowerResult& step);
     Value acceptDouble(double x)
     {
-        if (!std::isfinite(x)) leavePlainNumbers(PlainNumber::ofFloating(x));
+        if (!std::isfinite(x)) return leavePlainNumbers(PlainNumber::ofFloating(x));
         return PlainNumber::ofFloating(x);
     }
-    [[noreturn]] void leavePlainNumbers(const Value& x);
+    Value leavePlainNumbers(const Value& x);
+    Value giveUp()
+    {
+        gaveUp = true;
+        return PlainNumber::ofInteger(0);
+    }
 
     GeneralProcessor& processor;
     int32_t heldFlags = 0;
+    bool gaveUp = false;
 };
 
 // Every step on bare 64-bit integers, for a grid of Integers. Where each value
@@ -302,21 +307,22 @@ Rows<typename Arithmetic::Value> plainRows(Arithmetic& arithmetic, uint64_t rowC
     return rows;
 }
 
-// The result of kernel(arithmetic) on plain numbers with its flags raised, or
-// nothing, with nothing raised, where plain numbers cannot stand in for the
-// elements. A kernel that throws raises the flags it held first.
-template <typename Kernel>
-auto onPlainNumbers(GeneralProcessor& processor, Kernel&& kernel)
-    -> std::optional<decltype(kernel(std::declval<PlainArithmetic&>()))>
+// The element that convert makes of the values of compute(arithmetic) on plain
+// numbers, with their flags raised, or nothing, with nothing raised, where
+// plain numbers give up or cannot stand in. A kernel that throws (a refusal)
+// raises the flags it held first.
+template <typename Compute, typename Convert>
+auto onPlainNumbers(GeneralProcessor& processor, Compute&& compute, Convert&& convert)
+    -> std::optional<decltype(convert(compute(std::declval<PlainArithmetic&>())))>
 {
     if (!PlainArithmetic::canStandIn(processor)) return std::nullopt;
     PlainArithmetic arithmetic(processor);
     try {
-        auto result = kernel(arithmetic);
+        auto values = compute(arithmetic);
+        if (arithmetic.hasGivenUp()) return std::nullopt;
+        auto result = convert(std::move(values));
         arithmetic.raiseFlags();
         return result;
-    } catch (const PlainArithmetic::NeedsElements&) {
-        return std::nullopt;
     } catch (...) {
         arithmetic.raiseFlags();
         throw;
@@ -344,7 +350,7 @@ auto onIntegersOrPlainNumbers(GeneralProcessor& processor, Compute&& compute, Co
     -> std::optional<decltype(convert(compute(std::declval<PlainArithmetic&>())))>
 {
     if (auto exact = onIntegers(processor, compute, convert)) return exact;
-    return onPlainNumbers(processor, [&](PlainArithmetic& arithmetic) { return convert(compute(arithmetic)); });
+    return onPlainNumbers(processor, compute, convert);
 }
 
 // How an elimination chooses its pivots. Exact data (no Floating entry and no

@@ -88,8 +88,7 @@ TEST_F(SucceedingWords, ThrowNothingOnAnyPairOfElementKinds)
     for (const auto& [leftName, left] : elementKinds())
         for (const auto& [rightName, right] : elementKinds())
             for (const std::string& word : twoOperandWords)
-                if (word != "*" || !isCollection(left) || !isCollection(right))
-                    watch.run(calculator, {left, right}, word, leftName + ", " + rightName);
+                watch.run(calculator, {left, right}, word, leftName + ", " + rightName);
     EXPECT_EQ(watch.threw, "") << "succeeded and threw";
     EXPECT_GT(watch.succeeded, 1000);
 }
@@ -134,11 +133,10 @@ TEST_F(SucceedingWords, ThrowNothingOnTheDeterminantAndInverseOfRealMatrices)
 }
 
 // The matrix kernels (determinant, inverse, and the product of two tuples or
-// matrices) still try plain numbers first and leave them with a throw at the
+// matrices) try plain numbers first and give them up, without a throw, at the
 // first entry they do not carry (a Complex) or at a step whose result leaves
-// them; enabled once those kernels choose their numbers from the entries'
-// types.
-TEST_F(SucceedingWords, DISABLED_ThrowNothingInTheMatrixKernels)
+// them (the Rational -1/2 times 2).
+TEST_F(SucceedingWords, ThrowNothingInTheMatrixKernels)
 {
     const ElementPtr gaussian = matrix({{complex(1, 2), integer(1)}, {integer(3), complex(0, -1)}});
     const ElementPtr floatingComplex = matrix({{complex(floating(1.5), floating(0.5)), floating(1.0)},
@@ -160,10 +158,9 @@ TEST_F(SucceedingWords, DISABLED_ThrowNothingInTheMatrixKernels)
     EXPECT_GT(watch.succeeded, 10);
 }
 
-// The folds try the plain-number kernel first and leave it with a throw at the
-// first entry it does not carry (a Complex, an infinity, any non-real);
-// enabled once the folds choose their road from the entries' types.
-TEST_F(SucceedingWords, DISABLED_ThrowNothingFoldingAnyPairOfElementKinds)
+// The folds choose their road from the entries' types: plain numbers, plain
+// complex pairs or elements.
+TEST_F(SucceedingWords, ThrowNothingFoldingAnyPairOfElementKinds)
 {
     ThrowWatch watch;
     for (const auto& [leftName, left] : elementKinds())
