@@ -264,7 +264,10 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
         return polarParts(*this, {r, exponent, std::nullopt}, {cosRadian(angle), sinRadian(angle)},
                           &GeneralProcessor::mul);
     }
-    if (complexExponent && support::isReal(base)) return realPowerOfComplex(*this, base, as<Complex>(exponent));
+    // An invalid operand (a Complex without parts, a Floating that is no
+    // finite number) takes the generic road below, which answers it.
+    if (complexExponent && support::isReal(base) && !base->isInvalid() && !exponent->isInvalid())
+        return realPowerOfComplex(*this, base, as<Complex>(exponent));
     if (complexExponent) {
         const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
         return polarPower(*this, abs(base), theta, as<Complex>(exponent), &GeneralProcessor::mul,
