@@ -191,13 +191,48 @@ void ConsoleSession::redraw()
     // Formed in the memory set aside for drawing, or once room was made.
     const MemoryPolicy::Lending lending(memoryPolicy);
     FormedText screen;
+    bool retried = false;
+    bool drawnAsFormed = false;
+    bool cut = false;
     try {
-        memoryPolicy.withRoom([&] { formScreen(screen); });
+        memoryPolicy.withRoom([&] {
+            // The register view lists whole texts (a register of megabytes
+            // among them), which a full memory may not hold a second time
+            // beside the entries: tried again once room was made, it is drawn
+            // as it is formed, needing no room of its size. The other screens,
+            // of a bounded size, are always formed whole.
+            if (retried && currentScreen == ScreenMode::RegisterView) {
+                screen.clear();
+                drawnAsFormed = true;
+                cut = !drawCurrentScreenAsFormed();
+                return;
+            }
+            retried = true;
+            formScreen(screen);
+        });
     } catch (const std::bad_alloc&) {
         showRefusedScreen();
         return;
     }
-    screen.writeTo(std::cout);
+    if (cut) return showRefusedScreen();
+    if (!drawnAsFormed) screen.writeTo(std::cout);
+}
+
+// False when memory ran out on the way: what was drawn ends with a line of its
+// own, and the refusal follows.
+bool ConsoleSession::drawCurrentScreenAsFormed()
+{
+    try {
+        const engine::element_pool::TemporaryBlocks temporaries;
+        const VersionCounts counts{stackFunctionCount, registerCommandCount()};
+        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
+    } catch (const std::bad_alloc&) {
+        std::cout << '\n';
+        return false;
+    } catch (...) {
+        markFatal();
+    }
+    return true;
 }
 
 void ConsoleSession::formScreen(FormedText& screen)

@@ -167,6 +167,7 @@ private:
     // way throws std::bad_alloc. Any other failure writes what was formed
     // and marks the session fatal, leaving `screen` empty.
     void formScreen(FormedText& screen);
+    bool drawCurrentScreenAsFormed();
     // After a screen that memory could not hold even once room was made: the
     // calculator screen with the refusal, or the refusal's message lines alone.
     void showRefusedScreen();
