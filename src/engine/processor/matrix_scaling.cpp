@@ -71,6 +71,67 @@ bool fitsOnePowerOfTwo(const Magnitudes& magnitudes, int band)
     return !lowest || *highest - *lowest <= 2 * int64_t{band};
 }
 
+// The row weights of the balance under which every row and every column of
+// the magnitudes sums to 1 (the Sinkhorn-Knopp scaling), as whole powers of
+// two. Unlike the maxima of an equilibration, that balance is the same for
+// the matrix with any row or column times any factor, so pivots weighed by
+// it are those the matrix of ordinary scale would take, and the digits of the
+// inverse of a matrix with badly scaled rows and columns are those of the
+// well-scaled one. Rows and columns take turns, in binary logarithms counted
+// from the largest entry, until no row moves by more than 2^-10 of a binary
+// place, or for 64 rounds: where the balance does not converge (a triangular
+// pattern), the entries off its support fall behind, as they should for the
+// choice of a pivot.
+std::vector<int64_t> balancedRowWeights(const Magnitudes& magnitudes)
+{
+    const size_t n = magnitudes.size();
+    std::optional<int64_t> top;
+    for (const auto& row : magnitudes)
+        for (const double m : row)
+            if (m != 0) top = std::max(top.value_or(INT64_MIN), support::binaryExponentOf(m));
+    std::vector<int64_t> weights(n, 0);
+    if (!top) return weights;
+    std::vector<std::vector<std::optional<double>>> logarithms(n);
+    for (size_t i = 0; i < n; ++i) {
+        for (const double m : magnitudes[i]) {
+            int64_t exponent = -*top;
+            const double mantissa = support::withoutPowerOfTwo(m, exponent);
+            logarithms[i].push_back(m == 0 ? std::nullopt
+                                           : std::optional(static_cast<double>(exponent) + std::log2(mantissa)));
+        }
+    }
+    std::vector<double> rows(n, 0.0);
+    std::vector<double> columns(n, 0.0);
+    // Sets a line's shift so that its entries sum to 1, the sum formed against
+    // its largest entry; gives how far it moved.
+    const auto settle = [&](double& shift, const auto& logarithmAt) {
+        std::optional<double> largest;
+        for (size_t k = 0; k < n; ++k)
+            if (const std::optional<double> l = logarithmAt(k)) largest = std::max(largest.value_or(*l), *l);
+        if (!largest) return 0.0;
+        double sum = 0;
+        for (size_t k = 0; k < n; ++k)
+            if (const std::optional<double> l = logarithmAt(k)) sum += std::exp2(*l - *largest);
+        const double moved = *largest + std::log2(sum);
+        shift -= moved;
+        return std::fabs(moved);
+    };
+    const auto entry = [&](size_t i, size_t j) -> std::optional<double> {
+        if (!logarithms[i][j]) return std::nullopt;
+        return *logarithms[i][j] + rows[i] + columns[j];
+    };
+    constexpr double kSettled = 0x1p-10;
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds; ++round) {
+        double moved = 0;
+        for (size_t i = 0; i < n; ++i) moved = std::max(moved, settle(rows[i], [&](size_t j) { return entry(i, j); }));
+        for (size_t j = 0; j < n; ++j) settle(columns[j], [&](size_t i) { return entry(i, j); });
+        if (moved <= kSettled && round > 0) break;
+    }
+    for (size_t i = 0; i < n; ++i) weights[i] = std::llround(rows[i] - static_cast<double>(*top));
+    return weights;
+}
+
 }  // namespace
 
 Equilibration Equilibration::of(const Magnitudes& magnitudes)
@@ -231,17 +292,16 @@ MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
     if (ordinary) return {};
     MatrixRoad road;
     road.equilibration = Equilibration::of(magnitudes);
-    // A matrix that one power of two brings within the band is an ordinary
-    // one scaled, and takes its pivots. One whose entries spread further may
-    // have the largest entries of all its rows in a few columns, which row
-    // factors cannot tell apart: its pivots are weighed by the row potentials
-    // of the matching instead, which rank each row by the entry it carries on
-    // the largest diagonal.
-    if (!fitsOnePowerOfTwo(magnitudes, band))
-        if (const std::optional<Matching> matching = Matching::of(magnitudes))
-            road.equilibration->pivotWeights = matching->rowPotentials;
     road.scaling = MatrixScaling::applying(*road.equilibration);
     road.wide = leavesBand(magnitudes, road.scaling, band);
+    // A matrix that one power of two brings within the band is an ordinary
+    // one scaled, and takes its pivots. One whose entries spread further may
+    // have the largest entries of all its rows in a few columns, which the
+    // maxima of rows and columns cannot tell apart: on the double road its
+    // pivots are weighed by the balance, which no scale of a row or column
+    // moves (the wide road takes its pivots from its matching).
+    if (!road.wide && !fitsOnePowerOfTwo(magnitudes, band))
+        road.equilibration->pivotWeights = balancedRowWeights(magnitudes);
     return road;
 }
 

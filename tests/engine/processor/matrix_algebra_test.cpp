@@ -792,6 +792,34 @@ TEST_F(MatrixAlgebra, RowsScaledByPowersOfTwoTakeTheSamePivots)
     EXPECT_EQ(p.getFlags(), 0);
 }
 
+// A matrix of ordinary scale whose rows and columns are then scaled by
+// factors from 1e-150 to 1e150: its pivots must be those of the matrix of
+// ordinary scale, or entries of the inverse small beside the largest lose
+// most of their digits (here one of the four columns' scales decided every
+// row's weight). The inverse is exact to the last bits in every entry; the
+// expected values are the exact inverse, by elimination on rationals,
+// rounded to doubles.
+TEST_F(MatrixAlgebra, RowsAndColumnsScaledFarApartKeepEveryEntryOfTheInverse)
+{
+    const std::vector<std::vector<double>> a = {
+        {0x1.520b165e35a6dp+41, 0x1.f1ae6c725604fp+521, -0x1.9a82339cbeb00p-40, -0x1.66c56a140217ep-161},
+        {0x1.13ddc4c2bcffap-63, 0x1.4afdd4ebc6927p+375, -0x1.61c4a3171f1b6p-184, 0x1.b471bfed28d38p-269},
+        {0x1.9e9dd948d50f1p-47, 0x1.29f11391d2cf5p+432, -0x1.4c16d5c048d89p-126, 0x1.3018588b89ab8p-264},
+        {0x1.324b3269c9b06p+228, -0x1.bd07ad6a6babfp+667, 0x1.3a93fe64018e5p+99, 0x1.3836e5d7d994dp+11},
+    };
+    const std::vector<std::vector<double>> expected = {
+        {0x1.a58fed4a58e7dp-83, -0x1.3238251158865p+51, -0x1.02cfc729fd972p+4, 0x1.ac10524bb9922p-229},
+        {0x1.2235f57d116b5p-522, 0x1.dd49a44a297c2p-415, -0x1.66bdb3d87967cp-436, -0x1.c6bc1cbc3dfb0p-706},
+        {0x1.045e968fabbe7p+36, 0x1.ac3265973f9fdp+143, -0x1.b2ebb75e80374p+125, -0x1.12655bbcd93bcp-148},
+        {-0x1.43be3d1bd1f4bp+123, 0x1.2c698cb3fbf85p+268, -0x1.e3b6f6eb14626p+208, -0x1.0e91b185be878p-23},
+    };
+    const ElementPtr inverseElement = p.inv(matrixOfDoubles(a));
+    const auto& inverse = engine::as<engine::Matrix>(inverseElement);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < a.size(); ++j)
+            EXPECT_NEAR(valueOf(inverse.getElement(i, j)) / expected[i][j], 1.0, 1e-13) << i << ", " << j;
+}
+
 TEST_F(MatrixAlgebra, FloatingDataWithoutAPivotIsSingular)
 {
     // Column 1 holds only Integer zeros.
