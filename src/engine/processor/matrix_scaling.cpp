@@ -71,6 +71,15 @@ bool fitsOnePowerOfTwo(const Magnitudes& magnitudes, int band)
     return !lowest || *highest - *lowest <= 2 * int64_t{band};
 }
 
+// Whether the columns of the rows brought to 1 lie more than 2^64 apart: then
+// the scale of a column, not of a row, decides some rows' maxima, and so the
+// weights of the equilibration.
+bool columnsLieFarApart(const Equilibration& equilibration)
+{
+    const auto [lowest, highest] = std::minmax_element(equilibration.columns.begin(), equilibration.columns.end());
+    return *highest - *lowest > kExactBits;
+}
+
 // The row weights of the balance under which every row and every column of
 // the magnitudes sums to 1 (the Sinkhorn-Knopp scaling), as whole powers of
 // two. Unlike the maxima of an equilibration, that balance is the same for
@@ -294,13 +303,14 @@ MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
     road.equilibration = Equilibration::of(magnitudes);
     road.scaling = MatrixScaling::applying(*road.equilibration);
     road.wide = leavesBand(magnitudes, road.scaling, band);
-    // A matrix that one power of two brings within the band is an ordinary
-    // one scaled, and takes its pivots. One whose entries spread further may
-    // have the largest entries of all its rows in a few columns, which the
-    // maxima of rows and columns cannot tell apart: on the double road its
-    // pivots are weighed by the balance, which no scale of a row or column
-    // moves (the wide road takes its pivots from its matching).
-    if (!road.wide && !fitsOnePowerOfTwo(magnitudes, band))
+    // A matrix that one power of two brings within the band, its columns of
+    // like scale, is an ordinary one scaled, and takes its pivots. One whose
+    // entries spread further, or whose columns lie far apart, may have the
+    // largest entries of all its rows in a few columns, which the maxima of
+    // rows and columns cannot tell apart: on the double road its pivots are
+    // weighed by the balance, which no scale of a row or column moves (the
+    // wide road takes its pivots from its matching).
+    if (!road.wide && (!fitsOnePowerOfTwo(magnitudes, band) || columnsLieFarApart(*road.equilibration)))
         road.equilibration->pivotWeights = balancedRowWeights(magnitudes);
     return road;
 }
