@@ -285,12 +285,22 @@ public:
     }
     Value add(const Value& a, const Value& b)
     {
+        if (a.hasFloatingParts() && b.hasFloatingParts()) {
+            const Value sum = floatingPair(a.real.getFloating() + b.real.getFloating(),
+                                           a.imaginary.getFloating() + b.imaginary.getFloating());
+            if (isFinite(sum)) return sum;
+        }
         const PlainNumber real = parts.add(a.real, b.real);
         if (a.isComplex && b.isComplex) return Value::of(real, parts.add(a.imaginary, b.imaginary));
         return withImaginaryOf(real, a.isComplex ? a : b);
     }
     Value sub(const Value& a, const Value& b)
     {
+        if (a.hasFloatingParts() && b.hasFloatingParts()) {
+            const Value difference = floatingPair(a.real.getFloating() - b.real.getFloating(),
+                                                  a.imaginary.getFloating() - b.imaginary.getFloating());
+            if (isFinite(difference)) return difference;
+        }
         const PlainNumber real = parts.sub(a.real, b.real);
         if (a.isComplex && b.isComplex) return Value::of(real, parts.sub(a.imaginary, b.imaginary));
         if (b.isComplex) return Value::of(real, negated(b.imaginary));
@@ -315,6 +325,16 @@ public:
     }
 
 private:
+    // Two Floating parts, the common pair of a complex matrix: the steps on
+    // their doubles are the parts' steps, while they stay finite.
+    static Value floatingPair(double real, double imaginary)
+    {
+        return {PlainNumber::ofFloating(real), PlainNumber::ofFloating(imaginary), true};
+    }
+    static bool isFinite(const Value& x)
+    {
+        return std::isfinite(x.real.getFloating()) && std::isfinite(x.imaginary.getFloating());
+    }
     // A real part beside the imaginary part of the one Complex operand, or
     // the real alone.
     static Value withImaginaryOf(const PlainNumber& real, const Value& other)
@@ -332,6 +352,19 @@ private:
     }
     Value complexProduct(const Value& a, const Value& b)
     {
+        if (a.hasFloatingParts() && b.hasFloatingParts()) {
+            const double ar = a.real.getFloating();
+            const double ai = a.imaginary.getFloating();
+            const double br = b.real.getFloating();
+            const double bi = b.imaginary.getFloating();
+            // Moderate parts keep every product and sum finite.
+            if (support::isModeratePart(ar) && support::isModeratePart(ai) && support::isModeratePart(br) &&
+                support::isModeratePart(bi)) {
+                const double imIm = ai * bi;
+                const double imRe = ai * br;
+                return floatingPair(ar * br - imIm, ar * bi + imRe);
+            }
+        }
         if (takesScaledRoad(a, b))
             return floatingComplex(
                 support::ScaledComplex::of(a.toValue()).times(support::ScaledComplex::of(b.toValue())).toValue());
