@@ -658,24 +658,33 @@ Value eliminateBelowDiagonal(Arithmetic& arithmetic, Rows<Value>& w, Pivoting& p
     return sign;
 }
 
+// The product of scaled factors that a determinant's product carries from
+// the step where it leaves the element steps: the fold accumulator's, as the
+// wide road's product of pivots is.
+inline support::ScaledReal scaledValueOf(const support::RealAccumulator& product) { return *product.result().scaled; }
+
 // A step of a determinant's product where a Complex takes part:
 // on scaled parts from a step that meets a Floating part on, while every
 // factor is a number without an exact zero; the Integer 0 absorbs it, and any
 // other factor takes the element step from the scaled product's value.
 // Whether the step is taken here.
 template <typename Arithmetic, typename Value>
-bool complexProductStep(Arithmetic& arithmetic, Value& product, std::optional<support::ScaledReal>& scaled,
-                        std::optional<support::ScaledComplex>& scaledComplex, const Value& factor)
+bool complexProductStep(Arithmetic& arithmetic, Value& product, std::optional<support::RealAccumulator>& scaled,
+                        std::optional<support::ComplexAccumulator>& scaledComplex, const Value& factor)
 {
     if (!scaledComplex && !Arithmetic::isComplex(factor) && !Arithmetic::isComplex(product)) return false;
     const std::optional<support::ComplexValue> f = Arithmetic::scalableValue(factor);
     if (f) {
-        std::optional<support::ScaledComplex> start = scaledComplex;
-        if (!start && scaled) start = support::ScaledComplex{*scaled, {}};
-        if (!start && (Arithmetic::hasFloatingPart(product) || Arithmetic::hasFloatingPart(factor)))
-            if (const auto p = Arithmetic::scalableValue(product)) start = support::ScaledComplex::of(*p);
-        if (start) {
-            scaledComplex = start->times(support::ScaledComplex::of(*f));
+        if (!scaledComplex) {
+            if (scaled) {
+                scaledComplex.emplace(support::ScaledComplex{scaledValueOf(*scaled), {}});
+            } else if (Arithmetic::hasFloatingPart(product) || Arithmetic::hasFloatingPart(factor)) {
+                if (const auto p = Arithmetic::scalableValue(product))
+                    scaledComplex.emplace(support::ScaledComplex::of(*p));
+            }
+        }
+        if (scaledComplex) {
+            scaledComplex->takeFactor(support::ScaledComplex::of(*f));
             scaled.reset();
             return true;
         }
@@ -683,7 +692,7 @@ bool complexProductStep(Arithmetic& arithmetic, Value& product, std::optional<su
     if (!scaledComplex) return false;
     product = arithmetic.isIntegerZero(factor)
                   ? factor
-                  : arithmetic.mul(arithmetic.floatingComplex(scaledComplex->toValue()), factor);
+                  : arithmetic.mul(arithmetic.floatingComplex(scaledComplex->scaledValue().toValue()), factor);
     scaledComplex.reset();
     return true;
 }
@@ -701,8 +710,8 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, Pivoting piv
 {
     Value product = eliminateBelowDiagonal(arithmetic, w, pivoting);
     if (arithmetic.hasGivenUp()) return product;
-    std::optional<support::ScaledReal> scaled;
-    [[maybe_unused]] std::optional<support::ScaledComplex> scaledComplex;
+    std::optional<support::RealAccumulator> scaled;
+    [[maybe_unused]] std::optional<support::ComplexAccumulator> scaledComplex;
     for (size_t i = 0; i < w.size(); ++i) {
         const Value& factor = w[i][i];
         if constexpr (Arithmetic::carriesComplex) {
@@ -713,29 +722,29 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, Pivoting piv
             realFactor && (scaled || (arithmetic.isReal(product) && !arithmetic.isIntegerZero(product) &&
                                       (arithmetic.isFloating(product) || arithmetic.isFloating(factor))));
         if (floatingStep) {
-            const support::ScaledReal start = scaled ? *scaled : support::ScaledReal::of(arithmetic.toDouble(product));
-            scaled = start.times(support::ScaledReal::of(arithmetic.toDouble(factor)));
+            if (!scaled) scaled.emplace(support::ScaledReal::of(arithmetic.toDouble(product)));
+            scaled->takeFactor(support::ScaledReal::of(arithmetic.toDouble(factor)));
             continue;
         }
         if (scaled && arithmetic.isIntegerZero(factor)) {
             // The Integer 0 absorbs a Floating.
             product = factor;
         } else {
-            if (scaled) product = arithmetic.floating(scaled->toDouble());
+            if (scaled) product = arithmetic.floating(scaledValueOf(*scaled).toDouble());
             product = arithmetic.mul(product, factor);
         }
         scaled.reset();
     }
+    const auto shifted = [&](const support::ScaledReal& x) {
+        return support::ScaledReal{x.mantissa, x.exponent + exponent}.toDouble();
+    };
     if constexpr (Arithmetic::carriesComplex) {
         if (scaledComplex) {
-            const auto shifted = [&](const support::ScaledReal& x) {
-                return support::ScaledReal{x.mantissa, x.exponent + exponent}.toDouble();
-            };
-            return arithmetic.floatingComplex({shifted(scaledComplex->real), shifted(scaledComplex->imaginary)});
+            const support::ScaledComplex z = scaledComplex->scaledValue();
+            return arithmetic.floatingComplex({shifted(z.real), shifted(z.imaginary)});
         }
     }
-    if (scaled)
-        return arithmetic.floating(support::ScaledReal{scaled->mantissa, scaled->exponent + exponent}.toDouble());
+    if (scaled) return arithmetic.floating(shifted(scaledValueOf(*scaled)));
     return arithmetic.timesPowerOfTwo(product, exponent);
 }
 
