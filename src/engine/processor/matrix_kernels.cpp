@@ -159,6 +159,38 @@ std::optional<support::ComplexValue> PlainComplexArithmetic::scalableValue(const
     return value;
 }
 
+PlainComplexArithmetic::Value PlainComplexArithmetic::sumOnParts(const Value& a, const Value& b)
+{
+    const PlainNumber real = parts.add(a.real, b.real);
+    if (a.isComplex && b.isComplex) return Value::of(real, parts.add(a.imaginary, b.imaginary));
+    return withImaginaryOf(real, a.isComplex ? a : b);
+}
+
+PlainComplexArithmetic::Value PlainComplexArithmetic::differenceOnParts(const Value& a, const Value& b)
+{
+    const PlainNumber real = parts.sub(a.real, b.real);
+    if (a.isComplex && b.isComplex) return Value::of(real, parts.sub(a.imaginary, b.imaginary));
+    if (b.isComplex) return Value::of(real, negated(b.imaginary));
+    return withImaginaryOf(real, a);
+}
+
+PlainComplexArithmetic::Value PlainComplexArithmetic::productOnParts(const Value& a, const Value& b)
+{
+    if (a.isComplex && b.isComplex) {
+        if (takesScaledRoad(a, b))
+            return floatingComplex(
+                support::ScaledComplex::of(a.toValue()).times(support::ScaledComplex::of(b.toValue())).toValue());
+        const PlainNumber imIm = parts.mul(a.imaginary, b.imaginary);
+        const PlainNumber real = parts.sub(parts.mul(a.real, b.real), imIm);
+        const PlainNumber imRe = parts.mul(a.imaginary, b.real);
+        return Value::of(real, parts.add(parts.mul(a.real, b.imaginary), imRe));
+    }
+    const PlainNumber real = parts.mul(a.real, b.real);
+    if (a.isComplex) return Value::of(real, parts.mul(a.imaginary, b.real));
+    if (b.isComplex) return Value::of(real, parts.mul(a.real, b.imaginary));
+    return Value::ofReal(real);
+}
+
 PlainComplexArithmetic::Value PlainComplexArithmetic::complexQuotient(const Value& a, const Value& b)
 {
     if (a.isComplex && b.isComplex) {

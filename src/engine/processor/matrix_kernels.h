@@ -283,6 +283,8 @@ public:
         if (x.isComplex) return Value::ofReal(parts.giveUp());
         return Value::ofReal(parts.neg(x.real));
     }
+    // Two pairs of Floating parts take their step on the doubles inline; every
+    // other pair, and a step that leaves the range, steps part by part.
     Value add(const Value& a, const Value& b)
     {
         if (a.hasFloatingParts() && b.hasFloatingParts()) {
@@ -290,9 +292,7 @@ public:
                                            a.imaginary.getFloating() + b.imaginary.getFloating());
             if (isFinite(sum)) return sum;
         }
-        const PlainNumber real = parts.add(a.real, b.real);
-        if (a.isComplex && b.isComplex) return Value::of(real, parts.add(a.imaginary, b.imaginary));
-        return withImaginaryOf(real, a.isComplex ? a : b);
+        return sumOnParts(a, b);
     }
     Value sub(const Value& a, const Value& b)
     {
@@ -301,18 +301,24 @@ public:
                                                   a.imaginary.getFloating() - b.imaginary.getFloating());
             if (isFinite(difference)) return difference;
         }
-        const PlainNumber real = parts.sub(a.real, b.real);
-        if (a.isComplex && b.isComplex) return Value::of(real, parts.sub(a.imaginary, b.imaginary));
-        if (b.isComplex) return Value::of(real, negated(b.imaginary));
-        return withImaginaryOf(real, a);
+        return differenceOnParts(a, b);
     }
     Value mul(const Value& a, const Value& b)
     {
-        if (a.isComplex && b.isComplex) return complexProduct(a, b);
-        const PlainNumber real = parts.mul(a.real, b.real);
-        if (a.isComplex) return Value::of(real, parts.mul(a.imaginary, b.real));
-        if (b.isComplex) return Value::of(real, parts.mul(a.real, b.imaginary));
-        return Value::ofReal(real);
+        if (a.hasFloatingParts() && b.hasFloatingParts()) {
+            const double ar = a.real.getFloating();
+            const double ai = a.imaginary.getFloating();
+            const double br = b.real.getFloating();
+            const double bi = b.imaginary.getFloating();
+            // Moderate parts keep every product and sum finite.
+            if (support::isModeratePart(ar) && support::isModeratePart(ai) && support::isModeratePart(br) &&
+                support::isModeratePart(bi)) {
+                const double imIm = ai * bi;
+                const double imRe = ai * br;
+                return floatingPair(ar * br - imIm, ar * bi + imRe);
+            }
+        }
+        return productOnParts(a, b);
     }
     // As div: a zero divisor leaves the plain pairs, a zero dividend is the
     // result itself.
@@ -350,29 +356,9 @@ private:
         };
         return beyond(a.real) || beyond(a.imaginary) || beyond(b.real) || beyond(b.imaginary);
     }
-    Value complexProduct(const Value& a, const Value& b)
-    {
-        if (a.hasFloatingParts() && b.hasFloatingParts()) {
-            const double ar = a.real.getFloating();
-            const double ai = a.imaginary.getFloating();
-            const double br = b.real.getFloating();
-            const double bi = b.imaginary.getFloating();
-            // Moderate parts keep every product and sum finite.
-            if (support::isModeratePart(ar) && support::isModeratePart(ai) && support::isModeratePart(br) &&
-                support::isModeratePart(bi)) {
-                const double imIm = ai * bi;
-                const double imRe = ai * br;
-                return floatingPair(ar * br - imIm, ar * bi + imRe);
-            }
-        }
-        if (takesScaledRoad(a, b))
-            return floatingComplex(
-                support::ScaledComplex::of(a.toValue()).times(support::ScaledComplex::of(b.toValue())).toValue());
-        const PlainNumber imIm = parts.mul(a.imaginary, b.imaginary);
-        const PlainNumber real = parts.sub(parts.mul(a.real, b.real), imIm);
-        const PlainNumber imRe = parts.mul(a.imaginary, b.real);
-        return Value::of(real, parts.add(parts.mul(a.real, b.imaginary), imRe));
-    }
+    [[gnu::noinline]] Value sumOnParts(const Value& a, const Value& b);
+    [[gnu::noinline]] Value differenceOnParts(const Value& a, const Value& b);
+    [[gnu::noinline]] Value productOnParts(const Value& a, const Value& b);
     Value complexQuotient(const Value& a, const Value& b);
     Value realOverComplex(const PlainNumber& x, const Value& z);
     PlainNumber squaredModulus(const Value& z);
