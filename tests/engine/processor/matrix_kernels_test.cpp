@@ -413,6 +413,45 @@ TEST(MatrixKernels, ComplexEliminationsAgreeWithTheElements)
     }
 }
 
+// The determinant's product alone: triangular matrices whose diagonal mixes
+// the Integer 0, exact numbers, Floatings far from 1 whose product nears the
+// ends of the range or leaves it, and Complex factors of either kind.
+TEST(MatrixKernels, DeterminantProductsAgreeWithTheElements)
+{
+    const ElementVector diagonal = {integer(0),
+                                    integer(3),
+                                    integer(-1),
+                                    rational(2, 7),
+                                    floating(0.1),
+                                    floating(-1.5),
+                                    floating(std::ldexp(1.25, 250)),
+                                    floating(std::ldexp(-1.75, -250)),
+                                    floating(std::ldexp(1.0, 500)),
+                                    floating(std::ldexp(1.5, -520)),
+                                    floating(std::ldexp(1.0, 1000)),
+                                    complex(floating(0.5), floating(-2.0)),
+                                    complex(floating(std::ldexp(1.0, 300)), floating(std::ldexp(-3.0, 290))),
+                                    complex(floating(std::ldexp(1.0, -300)), floating(1e-310)),
+                                    complex(integer(2), integer(-1)),
+                                    complex(integer(0), rational(1, 3)),
+                                    complex(floating(1.0), floating(-0.0))};
+    Rng rng(5757);
+    for (int m = 0; m < 600; ++m) {
+        const size_t order = std::uniform_int_distribution<size_t>(4, 6)(rng);
+        std::vector<ElementVector> rows(order, ElementVector(order, integer(0)));
+        for (size_t i = 0; i < order; ++i) {
+            rows[i][i] = diagonal[std::uniform_int_distribution<size_t>(0, diagonal.size() - 1)(rng)];
+            for (size_t j = i + 1; j < order; ++j) rows[i][j] = rng() % 2 ? floating(0.5) : integer(1);
+        }
+        const ElementPtr a = matrix(rows);
+        const auto& square = engine::as<engine::Matrix>(a);
+        expectSameOutcome(
+            "det " + describe(a), 0, Guard::None,
+            [&](GeneralProcessor& p) { return engine::kernels::determinantOnPlainNumbers(p, square); },
+            [&](GeneralProcessor& p) { return engine::kernels::determinantOnElements(p, square); });
+    }
+}
+
 // A product operand of the given shape: a row or column tuple, or a matrix.
 enum class Shape { Row, Column, Matrix };
 
