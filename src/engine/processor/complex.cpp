@@ -145,14 +145,20 @@ std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const 
     const ComplexValue divisor = complexValueOf(z);
     if (!std::isfinite(divisor.real) || !std::isfinite(divisor.imaginary)) return std::nullopt;
     const Parts y = partsOf(z);
-    const ScaledComplex reciprocal = scaledReciprocalOfPower(ScaledComplex::of(divisor), 1);
-    const ScaledReal factor = ScaledReal::of(realToDouble(x));
-    const auto part = [&](const Ptr& divisorPart, const ScaledReal& reciprocalPart) {
+    const ComplexValue quotient = realOverComplexOnScaledParts(realToDouble(x), divisor);
+    const auto part = [&](const Ptr& divisorPart, double value) {
         if (!isFloating(x) && isExactZero(divisorPart)) return makeInteger(0);
-        return makeFloating(p, factor.times(reciprocalPart).toDouble());
+        return makeFloating(p, value);
     };
-    const Ptr real = part(y.re, reciprocal.real);
-    return setComplex(p, real, part(y.im, reciprocal.imaginary));
+    const Ptr real = part(y.re, quotient.real);
+    return setComplex(p, real, part(y.im, quotient.imaginary));
+}
+
+ComplexValue realOverComplexOnScaledParts(double x, const ComplexValue& z)
+{
+    const ScaledComplex reciprocal = scaledReciprocalOfPower(ScaledComplex::of(z), 1);
+    const ScaledReal factor = ScaledReal::of(x);
+    return {factor.times(reciprocal.real).toDouble(), factor.times(reciprocal.imaginary).toDouble()};
 }
 
 bool hasFiniteFloatingPart(const ElementPtr& z)

@@ -58,6 +58,7 @@ kernels::Rows<typename Arithmetic::Value> plainRowsOf(Arithmetic& arithmetic, co
 }
 
 bool isIntegerZero(const PlainNumber& x) { return x.isIntegerZero(); }
+bool isIntegerZero(const support::PlainComplex& x) { return kernels::PlainComplexArithmetic::isIntegerZero(x); }
 bool isIntegerZero(int64_t x) { return x == 0; }
 
 // Each row of values is freed as soon as its elements are made, so that the
@@ -163,6 +164,7 @@ constexpr uint64_t kEliminationReach = 3;
 
 bool isFloatingData(const PlainNumber& x) { return x.isFloating(); }
 bool isFloatingData(const ElementPtr& x) { return support::hasFloatingPart(x); }
+bool isFloatingData(const support::PlainComplex& x) { return kernels::PlainComplexArithmetic::hasFloatingPart(x); }
 
 // The rows an elimination starts from: the operand's or, where the road
 // scales the matrix, those of the scaled matrix; and how the elimination
@@ -246,13 +248,24 @@ auto onRoad(const Matrix& matrix, const kernels::MatrixRoad* road, Run&& run)
     return run(kernels::MatrixRoad::of(matrix, kEliminationReach));
 }
 
+// The plain arithmetic of a road: plain complex pairs for a matrix with a
+// Complex entry, else bare integers and then plain numbers.
+template <typename Compute, typename Convert>
+std::optional<ElementPtr> onPlainRoad(GeneralProcessor& processor, const kernels::MatrixRoad& road, Compute&& compute,
+                                      Convert&& convert)
+{
+    if (road.complexEntries)
+        return kernels::onPlainNumbers<kernels::PlainComplexArithmetic>(processor, compute, convert);
+    return kernels::onIntegersOrPlainNumbers(processor, compute, convert);
+}
+
 }  // namespace
 
 std::optional<ElementPtr> kernels::determinantOnPlainNumbers(GeneralProcessor& processor, const Matrix& matrix,
                                                              const MatrixRoad* road)
 {
     return onRoad(matrix, road, [&](const MatrixRoad& chosen) {
-        return onIntegersOrPlainNumbers(processor, determinantValue(matrix, chosen), determinantElement(processor));
+        return onPlainRoad(processor, chosen, determinantValue(matrix, chosen), determinantElement(processor));
     });
 }
 
@@ -268,7 +281,7 @@ std::optional<ElementPtr> kernels::inverseOnPlainNumbers(GeneralProcessor& proce
                                                          const char* context, const MatrixRoad* road)
 {
     return onRoad(matrix, road, [&](const MatrixRoad& chosen) {
-        return onIntegersOrPlainNumbers(processor, inverseValues(matrix, context, chosen), inverseElement(processor));
+        return onPlainRoad(processor, chosen, inverseValues(matrix, context, chosen), inverseElement(processor));
     });
 }
 

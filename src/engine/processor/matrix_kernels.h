@@ -1,10 +1,11 @@
 #pragma once
 
 // The loops of the determinant and the inverse by elimination and of the matrix
-// product, written once for three arithmetics: the elements, every step a
+// product, written once for four arithmetics: the elements, every step a
 // generic operation of the processor; plain numbers, every step the same
-// operation of the tower without an element; and bare 64-bit integers, for
-// Integers that stay Integers. All run the same steps in the same order, so
+// operation of the tower without an element; plain complex pairs, every step
+// the operation of the complex forms on such numbers; and bare 64-bit
+// integers, for Integers that stay Integers. All run the same steps in the same order, so
 // where every entry and every value on the way is a plain number the plain
 // kernels give the values and raise the flags of the element kernels; they
 // hand anything else back to a wider arithmetic before they have raised a
@@ -25,6 +26,7 @@
 #include "engine/processor/matrix_scaling.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
+#include "engine/processor/scaled_folds.h"
 #include "engine/processor/scaled_numbers.h"
 
 namespace engine::kernels {
@@ -38,6 +40,10 @@ public:
     using Value = ElementPtr;
 
     explicit ElementArithmetic(GeneralProcessor& processor) : processor(processor) {}
+
+    // Whether a value may be a Complex, whose determinant takes its product
+    // by complexProductStep.
+    static constexpr bool carriesComplex = true;
 
     static Value integer(int64_t value) { return support::makeInteger(value); }
     // Never: a zero product may change an element of another type (a Complex, an
@@ -57,6 +63,7 @@ public:
     // Complex's by its larger part, and a real value as a double.
     static Value entry(const ElementPtr& x) { return x; }
     static bool isReal(const Value& x) { return support::isReal(x); }
+    static bool isComplex(const Value& x) { return x->isType(ElementType::Complex); }
     static bool isFloating(const Value& x) { return x->isType(ElementType::Floating); }
     static bool isIntegerZero(const Value& x) { return support::isIntegerZero(x); }
     static double toDouble(const Value& x) { return support::realToDouble(x); }
@@ -95,6 +102,8 @@ public:
     using Value = PlainNumber;
 
     explicit PlainArithmetic(GeneralProcessor& processor) : processor(processor) {}
+
+    static constexpr bool carriesComplex = false;
 
     // Whether holding the flags back changes nothing: no flag but FLT_OF is
     // trapped, and no trapped flag is raised already (the element path would
@@ -168,7 +177,13 @@ public:
     // exception, raises them.
     void raiseFlags();
 
+    // The Floating of a double that a step gave, as makeFloating would take
+    // it: one that is not finite leaves plain numbers.
+    Value acceptFloating(double x) { return acceptDouble(x); }
+
 private:
+    friend class PlainComplexArithmetic;
+
     // Two Integers whose result fits (onIntegers gives whether it overflows),
     // or two Floatings, take the short way to the result the tower gives them;
     // every other pair takes the tower.
@@ -200,6 +215,158 @@ private:
     bool gaveUp = false;
 };
 
+// Every step as the processor's complex forms take it, on pairs of plain
+// numbers (support::PlainComplex), for a matrix with a Complex entry: a real
+// meets the real part alone; two Complex take the textbook product and
+// quotient of their parts, or the product and quotient on scaled parts where
+// a Floating part lies beyond the moderate range; a real over a Complex with
+// a Floating part takes the reciprocal kernel; and a result whose imaginary
+// part is the Integer 0 is a real, as setComplex makes it. Every step on a
+// part is a step of the plain arithmetic, in the order the complex forms take
+// them, so the parts, the flags held back and the giving up are its own.
+class PlainComplexArithmetic {
+public:
+    using Value = support::PlainComplex;
+
+    explicit PlainComplexArithmetic(GeneralProcessor& processor) : parts(processor) {}
+
+    static constexpr bool carriesComplex = true;
+
+    static bool canStandIn(const GeneralProcessor& processor) { return PlainArithmetic::canStandIn(processor); }
+    // A real the plain arithmetic carries, or a valid Complex of two such
+    // parts; any other entry gives up.
+    Value entry(const ElementPtr& x);
+
+    static Value integer(int64_t value) { return Value::ofReal(PlainNumber::ofInteger(value)); }
+    // The Integer 0 as multiplier: its product with a Complex of parts the
+    // plain arithmetic carries is the Integer 0 too, and subtracting it leaves
+    // each part as the plain arithmetic does.
+    static bool skipsRowOperation(const Value& multiplier) { return isIntegerZero(multiplier); }
+    // The Integer 1 as divisor divides each part by 1.
+    static bool keepsEveryDividend(const Value& divisor)
+    {
+        return !divisor.isComplex && PlainArithmetic::keepsEveryDividend(divisor.real);
+    }
+    bool hasGivenUp() const { return parts.hasGivenUp(); }
+    void raiseFlags() { parts.raiseFlags(); }
+
+    // As the element arithmetic's, for the values carried.
+    static bool isReal(const Value& x) { return !x.isComplex; }
+    static bool isComplex(const Value& x) { return x.isComplex; }
+    static bool isFloating(const Value& x) { return !x.isComplex && x.real.isFloating(); }
+    static bool isIntegerZero(const Value& x) { return !x.isComplex && x.real.isIntegerZero(); }
+    static double toDouble(const Value& x) { return x.real.toDouble(); }
+    static double magnitude(const Value& x)
+    {
+        const double real = std::fabs(x.real.toDouble());
+        return x.isComplex ? std::max(real, std::fabs(x.imaginary.toDouble())) : real;
+    }
+    // A double that is not finite leaves the plain pairs, as the plain
+    // arithmetic's steps do.
+    Value floating(double x) { return Value::ofReal(parts.acceptFloating(x)); }
+    Value timesPowerOfTwo(const Value& x, int64_t exponent);
+    static std::optional<support::ComplexValue> scalableValue(const Value& x);
+    static bool hasFloatingPart(const Value& x)
+    {
+        return x.real.isFloating() || (x.isComplex && x.imaginary.isFloating());
+    }
+    Value floatingComplex(const support::ComplexValue& z)
+    {
+        const PlainNumber real = parts.acceptFloating(z.real);
+        return {real, parts.acceptFloating(z.imaginary), true};
+    }
+
+    static bool isZero(const Value& x) { return x.real.isZero() && (!x.isComplex || x.imaginary.isZero()); }
+    // Only the sign of the determinant, the Integer 1 or -1, is negated.
+    Value neg(const Value& x)
+    {
+        if (x.isComplex) return Value::ofReal(parts.giveUp());
+        return Value::ofReal(parts.neg(x.real));
+    }
+    // Two pairs of Floating parts take their step on the doubles inline; every
+    // other pair, and a step that leaves the range, steps part by part.
+    Value add(const Value& a, const Value& b)
+    {
+        if (a.hasFloatingParts() && b.hasFloatingParts()) {
+            const Value sum = floatingPair(a.real.getFloating() + b.real.getFloating(),
+                                           a.imaginary.getFloating() + b.imaginary.getFloating());
+            if (isFinite(sum)) return sum;
+        }
+        return sumOnParts(a, b);
+    }
+    Value sub(const Value& a, const Value& b)
+    {
+        if (a.hasFloatingParts() && b.hasFloatingParts()) {
+            const Value difference = floatingPair(a.real.getFloating() - b.real.getFloating(),
+                                                  a.imaginary.getFloating() - b.imaginary.getFloating());
+            if (isFinite(difference)) return difference;
+        }
+        return differenceOnParts(a, b);
+    }
+    Value mul(const Value& a, const Value& b)
+    {
+        if (a.hasFloatingParts() && b.hasFloatingParts()) {
+            const double ar = a.real.getFloating();
+            const double ai = a.imaginary.getFloating();
+            const double br = b.real.getFloating();
+            const double bi = b.imaginary.getFloating();
+            // Moderate parts keep every product and sum finite.
+            if (support::isModeratePart(ar) && support::isModeratePart(ai) && support::isModeratePart(br) &&
+                support::isModeratePart(bi)) {
+                const double imIm = ai * bi;
+                const double imRe = ai * br;
+                return floatingPair(ar * br - imIm, ar * bi + imRe);
+            }
+        }
+        return productOnParts(a, b);
+    }
+    // As div: a zero divisor leaves the plain pairs, a zero dividend is the
+    // result itself.
+    Value div(const Value& a, const Value& b)
+    {
+        if (!a.isComplex && !b.isComplex) return Value::ofReal(parts.div(a.real, b.real));
+        if (isZero(b)) return Value::ofReal(parts.giveUp());
+        if (isZero(a)) return a;
+        return complexQuotient(a, b);
+    }
+
+private:
+    // Two Floating parts, the common pair of a complex matrix: the steps on
+    // their doubles are the parts' steps, while they stay finite.
+    static Value floatingPair(double real, double imaginary)
+    {
+        return {PlainNumber::ofFloating(real), PlainNumber::ofFloating(imaginary), true};
+    }
+    static bool isFinite(const Value& x)
+    {
+        return std::isfinite(x.real.getFloating()) && std::isfinite(x.imaginary.getFloating());
+    }
+    // A real part beside the imaginary part of the one Complex operand, or
+    // the real alone.
+    static Value withImaginaryOf(const PlainNumber& real, const Value& other)
+    {
+        return other.isComplex ? Value::of(real, other.imaginary) : Value::ofReal(real);
+    }
+    // Whether a Floating part lies beyond the range where the textbook
+    // product and quotient stay within the doubles.
+    static bool takesScaledRoad(const Value& a, const Value& b)
+    {
+        const auto beyond = [](const PlainNumber& part) {
+            return part.isFloating() && !support::isModeratePart(part.getFloating());
+        };
+        return beyond(a.real) || beyond(a.imaginary) || beyond(b.real) || beyond(b.imaginary);
+    }
+    [[gnu::noinline]] Value sumOnParts(const Value& a, const Value& b);
+    [[gnu::noinline]] Value differenceOnParts(const Value& a, const Value& b);
+    [[gnu::noinline]] Value productOnParts(const Value& a, const Value& b);
+    Value complexQuotient(const Value& a, const Value& b);
+    Value realOverComplex(const PlainNumber& x, const Value& z);
+    PlainNumber squaredModulus(const Value& z);
+    PlainNumber negated(const PlainNumber& x);
+
+    PlainArithmetic parts;
+};
+
 // Every step on bare 64-bit integers, for a grid of Integers. Where each value
 // on the way is an Integer that fits, the tower takes exactly these steps and
 // raises nothing; a value takes a third of a plain number's memory, and a run
@@ -211,6 +378,8 @@ private:
 class IntegerArithmetic {
 public:
     using Value = int64_t;
+
+    static constexpr bool carriesComplex = false;
 
     Value entry(const ElementPtr& x)
     {
@@ -308,15 +477,15 @@ Rows<typename Arithmetic::Value> plainRows(Arithmetic& arithmetic, uint64_t rowC
 }
 
 // The element that convert makes of the values of compute(arithmetic) on plain
-// numbers, with their flags raised, or nothing, with nothing raised, where
+// numbers (or on plain complex pairs), with their flags raised, or nothing, with nothing raised, where
 // plain numbers give up or cannot stand in. A kernel that throws (a refusal)
 // raises the flags it held first.
-template <typename Compute, typename Convert>
+template <typename Arithmetic = PlainArithmetic, typename Compute, typename Convert>
 auto onPlainNumbers(GeneralProcessor& processor, Compute&& compute, Convert&& convert)
-    -> std::optional<decltype(convert(compute(std::declval<PlainArithmetic&>())))>
+    -> std::optional<decltype(convert(compute(std::declval<Arithmetic&>())))>
 {
-    if (!PlainArithmetic::canStandIn(processor)) return std::nullopt;
-    PlainArithmetic arithmetic(processor);
+    if (!Arithmetic::canStandIn(processor)) return std::nullopt;
+    Arithmetic arithmetic(processor);
     try {
         auto values = compute(arithmetic);
         if (arithmetic.hasGivenUp()) return std::nullopt;
@@ -475,25 +644,33 @@ Value eliminateBelowDiagonal(Arithmetic& arithmetic, Rows<Value>& w, Pivoting& p
     return sign;
 }
 
-// A step of a determinant's product on elements where a Complex takes part:
+// The product of scaled factors that a determinant's product carries from
+// the step where it leaves the element steps: the fold accumulator's, as the
+// wide road's product of pivots is.
+inline support::ScaledReal scaledValueOf(const support::RealAccumulator& product) { return *product.result().scaled; }
+
+// A step of a determinant's product where a Complex takes part:
 // on scaled parts from a step that meets a Floating part on, while every
 // factor is a number without an exact zero; the Integer 0 absorbs it, and any
 // other factor takes the element step from the scaled product's value.
 // Whether the step is taken here.
-inline bool complexProductStep(ElementArithmetic& arithmetic, ElementPtr& product,
-                               std::optional<support::ScaledReal>& scaled,
-                               std::optional<support::ScaledComplex>& scaledComplex, const ElementPtr& factor)
+template <typename Arithmetic, typename Value>
+bool complexProductStep(Arithmetic& arithmetic, Value& product, std::optional<support::RealAccumulator>& scaled,
+                        std::optional<support::ComplexAccumulator>& scaledComplex, const Value& factor)
 {
-    const auto isComplex = [](const ElementPtr& x) { return x->isType(ElementType::Complex); };
-    if (!scaledComplex && !isComplex(factor) && !isComplex(product)) return false;
-    const std::optional<support::ComplexValue> f = ElementArithmetic::scalableValue(factor);
+    if (!scaledComplex && !Arithmetic::isComplex(factor) && !Arithmetic::isComplex(product)) return false;
+    const std::optional<support::ComplexValue> f = Arithmetic::scalableValue(factor);
     if (f) {
-        std::optional<support::ScaledComplex> start = scaledComplex;
-        if (!start && scaled) start = support::ScaledComplex{*scaled, {}};
-        if (!start && (ElementArithmetic::hasFloatingPart(product) || ElementArithmetic::hasFloatingPart(factor)))
-            if (const auto p = ElementArithmetic::scalableValue(product)) start = support::ScaledComplex::of(*p);
-        if (start) {
-            scaledComplex = start->times(support::ScaledComplex::of(*f));
+        if (!scaledComplex) {
+            if (scaled) {
+                scaledComplex.emplace(support::ScaledComplex{scaledValueOf(*scaled), {}});
+            } else if (Arithmetic::hasFloatingPart(product) || Arithmetic::hasFloatingPart(factor)) {
+                if (const auto p = Arithmetic::scalableValue(product))
+                    scaledComplex.emplace(support::ScaledComplex::of(*p));
+            }
+        }
+        if (scaledComplex) {
+            scaledComplex->takeFactor(support::ScaledComplex::of(*f));
             scaled.reset();
             return true;
         }
@@ -501,7 +678,7 @@ inline bool complexProductStep(ElementArithmetic& arithmetic, ElementPtr& produc
     if (!scaledComplex) return false;
     product = arithmetic.isIntegerZero(factor)
                   ? factor
-                  : arithmetic.mul(arithmetic.floatingComplex(scaledComplex->toValue()), factor);
+                  : arithmetic.mul(arithmetic.floatingComplex(scaledComplex->scaledValue().toValue()), factor);
     scaledComplex.reset();
     return true;
 }
@@ -519,11 +696,11 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, Pivoting piv
 {
     Value product = eliminateBelowDiagonal(arithmetic, w, pivoting);
     if (arithmetic.hasGivenUp()) return product;
-    std::optional<support::ScaledReal> scaled;
-    [[maybe_unused]] std::optional<support::ScaledComplex> scaledComplex;
+    std::optional<support::RealAccumulator> scaled;
+    [[maybe_unused]] std::optional<support::ComplexAccumulator> scaledComplex;
     for (size_t i = 0; i < w.size(); ++i) {
         const Value& factor = w[i][i];
-        if constexpr (std::is_same_v<Arithmetic, ElementArithmetic>) {
+        if constexpr (Arithmetic::carriesComplex) {
             if (complexProductStep(arithmetic, product, scaled, scaledComplex, factor)) continue;
         }
         const bool realFactor = arithmetic.isReal(factor) && !arithmetic.isIntegerZero(factor);
@@ -531,29 +708,29 @@ Value eliminationDeterminant(Arithmetic& arithmetic, Rows<Value> w, Pivoting piv
             realFactor && (scaled || (arithmetic.isReal(product) && !arithmetic.isIntegerZero(product) &&
                                       (arithmetic.isFloating(product) || arithmetic.isFloating(factor))));
         if (floatingStep) {
-            const support::ScaledReal start = scaled ? *scaled : support::ScaledReal::of(arithmetic.toDouble(product));
-            scaled = start.times(support::ScaledReal::of(arithmetic.toDouble(factor)));
+            if (!scaled) scaled.emplace(support::ScaledReal::of(arithmetic.toDouble(product)));
+            scaled->takeFactor(support::ScaledReal::of(arithmetic.toDouble(factor)));
             continue;
         }
         if (scaled && arithmetic.isIntegerZero(factor)) {
             // The Integer 0 absorbs a Floating.
             product = factor;
         } else {
-            if (scaled) product = arithmetic.floating(scaled->toDouble());
+            if (scaled) product = arithmetic.floating(scaledValueOf(*scaled).toDouble());
             product = arithmetic.mul(product, factor);
         }
         scaled.reset();
     }
-    if constexpr (std::is_same_v<Arithmetic, ElementArithmetic>) {
+    const auto shifted = [&](const support::ScaledReal& x) {
+        return support::ScaledReal{x.mantissa, x.exponent + exponent}.toDouble();
+    };
+    if constexpr (Arithmetic::carriesComplex) {
         if (scaledComplex) {
-            const auto shifted = [&](const support::ScaledReal& x) {
-                return support::ScaledReal{x.mantissa, x.exponent + exponent}.toDouble();
-            };
-            return arithmetic.floatingComplex({shifted(scaledComplex->real), shifted(scaledComplex->imaginary)});
+            const support::ScaledComplex z = scaledComplex->scaledValue();
+            return arithmetic.floatingComplex({shifted(z.real), shifted(z.imaginary)});
         }
     }
-    if (scaled)
-        return arithmetic.floating(support::ScaledReal{scaled->mantissa, scaled->exponent + exponent}.toDouble());
+    if (scaled) return arithmetic.floating(shifted(scaledValueOf(*scaled)));
     return arithmetic.timesPowerOfTwo(product, exponent);
 }
 
@@ -656,3 +833,11 @@ std::optional<ElementPtr> productOnPlainNumbers(GeneralProcessor& processor, con
 ElementPtr productOnElements(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b);
 
 }  // namespace engine::kernels
+
+namespace engine {
+
+// The element of a plain complex pair: its parts' elements, put together by
+// setComplex.
+ElementPtr elementOf(GeneralProcessor& p, const support::PlainComplex& z);
+
+}  // namespace engine

@@ -289,6 +289,7 @@ MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
     // The common case in one pass: every entry within the band. The magnitude
     // of each entry is kept for the equilibration.
     bool ordinary = true;
+    MatrixRoad road;
     Magnitudes magnitudes(n);
     for (size_t i = 0; i < n; ++i) {
         for (const ElementPtr& x : matrix.getRow(i)) {
@@ -296,10 +297,10 @@ MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
             if (!magnitude) return {};
             magnitudes[i].push_back(*magnitude);
             ordinary = ordinary && MatrixScaling::isOrdinary(x, band);
+            road.complexEntries = road.complexEntries || x->isType(ElementType::Complex);
         }
     }
-    if (ordinary) return {};
-    MatrixRoad road;
+    if (ordinary) return road;
     road.equilibration = Equilibration::of(magnitudes);
     road.scaling = MatrixScaling::applying(*road.equilibration);
     road.wide = leavesBand(magnitudes, road.scaling, band);

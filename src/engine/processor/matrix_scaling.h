@@ -109,6 +109,9 @@ struct MatrixRoad {
     std::optional<Equilibration> equilibration;
     std::optional<MatrixScaling> scaling;
     bool wide = false;
+    // A Complex entry among the finite numbers: the eliminations run on plain
+    // complex pairs, not on plain numbers.
+    bool complexEntries = false;
 
     // The reach is the number of factors of the longest product: the order
     // for the formulas of order 2 and 3, 3 for the eliminations, which divide

@@ -214,6 +214,10 @@ ElementPtr buildMatrix(uint64_t rowCount, uint64_t columnCount, Element&& elemen
 // formed on scaled parts, so that it agrees with the reciprocal times x.
 // Nothing where the textbook formula serves (exact operands).
 std::optional<ElementPtr> realOverComplexBeyondRange(GeneralProcessor& p, const ElementPtr& x, const ElementPtr& z);
+// Its kernel on doubles: x times the reciprocal of a finite z other than 0,
+// each part rounded once from the scaled product; the plain complex pairs of
+// the matrix kernels divide through it too.
+ComplexValue realOverComplexOnScaledParts(double x, const ComplexValue& z);
 
 // A Complex with a Floating part and finite parts: its reciprocal and negative
 // whole powers are formed on scaled parts (reciprocalOfPower in

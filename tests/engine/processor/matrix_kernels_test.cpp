@@ -3,6 +3,8 @@
 // plain kernel answers, its result, its flags and its exception are the
 // element kernel's.
 
+#include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <random>
@@ -276,6 +278,177 @@ TEST(MatrixKernels, IntegerEliminationsAgreeWithTheElements)
             EXPECT_FALSE(determinantDeclined) << describe(a);
             EXPECT_FALSE(inverseDeclined) << describe(a);
         }
+    }
+}
+
+// Complex entries: Floating parts near 1, mixed with reals and Complex of
+// exact parts, far from 1 (the scaled complex product and quotient, the
+// equilibration), at the edges of the exact parts, and matrices that are
+// singular or need exchanges.
+ElementPtr randomComplexEntry(Rng& rng, int kind)
+{
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(rng);
+    };
+    const auto pick = [&](const ElementVector& pool) {
+        return pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)];
+    };
+    const auto near1 = [&] { return floating(uniform(-2, 2)); };
+    switch (kind) {
+        case 0: return complex(near1(), near1());
+        case 1: {
+            static const ElementVector pool = {integer(0),
+                                               integer(1),
+                                               integer(-2),
+                                               rational(1, 3),
+                                               floating(0.0),
+                                               floating(-0.0),
+                                               floating(0.5),
+                                               floating(-1.25),
+                                               complex(1, 2),
+                                               complex(integer(0), floating(0.5)),
+                                               complex(floating(1.5), floating(0.0)),
+                                               complex(floating(-0.0), floating(-0.0)),
+                                               complex(rational(1, 2), integer(-3)),
+                                               complex(floating(2.0), integer(1))};
+            return rng() % 2 ? pick(pool) : complex(near1(), near1());
+        }
+        case 2: {
+            const double spread = std::array{1000.0, 300.0, 100.0}[rng() % 3];
+            const auto far = [&] {
+                const double magnitude = std::ldexp(uniform(0.5, 1.0), static_cast<int>(uniform(-spread, spread)));
+                return floating(rng() % 2 ? magnitude : -magnitude);
+            };
+            return rng() % 3 ? complex(far(), far()) : (rng() % 2 ? far() : complex(near1(), far()));
+        }
+        case 3: {
+            static const ElementVector pool = {integer(0),
+                                               integer(kInt64Max),
+                                               integer(kInt64Min),
+                                               integer(3037000499),
+                                               rational(kInt64Max, 2),
+                                               rational(1, kInt64Max),
+                                               complex(integer(kInt64Max), integer(1)),
+                                               complex(integer(3037000499), integer(-3037000499)),
+                                               complex(rational(-7, 3), rational(5, 11)),
+                                               complex(integer(0), integer(1)),
+                                               complex(integer(2), integer(-1)),
+                                               complex(floating(1e300), floating(-1e-300)),
+                                               complex(floating(1e154), floating(1e154)),
+                                               floating(1e300),
+                                               floating(5e-324)};
+            return pick(pool);
+        }
+        default: {
+            static const ElementVector pool = {integer(0),   integer(0),    integer(0),
+                                               integer(1),   complex(1, 1), complex(integer(0), integer(-1)),
+                                               floating(0.0)};
+            return rng() % 2 ? pick(pool) : complex(near1(), near1());
+        }
+    }
+}
+
+// A complex matrix of a kind, with rows repeated or columns of zeros now and
+// then so that some are singular.
+ElementPtr randomComplexMatrix(Rng& rng, int kind, size_t order)
+{
+    std::vector<ElementVector> rows(order);
+    for (ElementVector& row : rows)
+        for (size_t j = 0; j < order; ++j) row.push_back(randomComplexEntry(rng, kind));
+    switch (rng() % 8) {
+        case 0: rows[order - 1] = rows[0]; break;
+        case 1:
+            for (ElementVector& row : rows) row[1] = integer(0);
+            break;
+        default: break;
+    }
+    return matrix(rows);
+}
+
+TEST(MatrixKernels, ComplexEliminationsAgreeWithTheElements)
+{
+    const char* const kinds[] = {"Floating Complex", "mixed", "far from 1", "exact edges", "zeros"};
+    const char* const detContext = "engine::GeneralProcessor::determinant";
+    const char* const invContext = "engine::GeneralProcessor::invMatrix";
+    Rng rng(5656);
+    for (int kind = 0; kind < static_cast<int>(std::size(kinds)); ++kind) {
+        int declined = 0;
+        for (int m = 0; m < 150; ++m) {
+            const size_t order = std::uniform_int_distribution<size_t>(4, 12)(rng);
+            const ElementPtr a = randomComplexMatrix(rng, kind, order);
+            const auto& square = engine::as<engine::Matrix>(a);
+            const std::string what = std::string(kinds[kind]) + ": " + describe(a);
+            const int32_t flags = randomStartingFlags(rng);
+            declined += expectSameOutcome(
+                "det " + what, flags, Guard::None,
+                [&](GeneralProcessor& p) { return engine::kernels::determinantOnPlainNumbers(p, square); },
+                [&](GeneralProcessor& p) { return engine::kernels::determinantOnElements(p, square); });
+            expectSameOutcome(
+                "inv " + what, flags, Guard::OverflowTrap,
+                [&](GeneralProcessor& p) { return engine::kernels::inverseOnPlainNumbers(p, square, "inv"); },
+                [&](GeneralProcessor& p) { return engine::kernels::inverseOnElements(p, square, "inv"); });
+            // The public words against the element kernels on the road the
+            // words take.
+            const engine::kernels::MatrixRoad road = engine::kernels::MatrixRoad::of(square, 3);
+            if (road.wide) continue;
+            expectSameOutcome(
+                "public det " + what, flags, Guard::None, [&](GeneralProcessor& p) { return p.determinant(a); },
+                [&](GeneralProcessor& p) {
+                    ElementPtr result = engine::kernels::determinantOnElements(p, square, &road);
+                    if (p.hasFlag(engine::FLT_OF)) throw engine::InvalidValue("TOO_LRGE", detContext);
+                    return result;
+                });
+            expectSameOutcome(
+                "public inv " + what, flags, Guard::None, [&](GeneralProcessor& p) { return p.invMatrix(a); },
+                [&](GeneralProcessor& p) {
+                    return engine::support::underOverflowTrap<engine::InvalidValue>(p, invContext, [&] {
+                        return engine::kernels::inverseOnElements(p, square, invContext, &road);
+                    });
+                });
+        }
+        // Complex of Floating parts within the range always stay plain.
+        if (kind == 0) {
+            EXPECT_EQ(declined, 0) << kinds[kind];
+        }
+    }
+}
+
+// The determinant's product alone: triangular matrices whose diagonal mixes
+// the Integer 0, exact numbers, Floatings far from 1 whose product nears the
+// ends of the range or leaves it, and Complex factors of either kind.
+TEST(MatrixKernels, DeterminantProductsAgreeWithTheElements)
+{
+    const ElementVector diagonal = {integer(0),
+                                    integer(3),
+                                    integer(-1),
+                                    rational(2, 7),
+                                    floating(0.1),
+                                    floating(-1.5),
+                                    floating(std::ldexp(1.25, 250)),
+                                    floating(std::ldexp(-1.75, -250)),
+                                    floating(std::ldexp(1.0, 500)),
+                                    floating(std::ldexp(1.5, -520)),
+                                    floating(std::ldexp(1.0, 1000)),
+                                    complex(floating(0.5), floating(-2.0)),
+                                    complex(floating(std::ldexp(1.0, 300)), floating(std::ldexp(-3.0, 290))),
+                                    complex(floating(std::ldexp(1.0, -300)), floating(1e-310)),
+                                    complex(integer(2), integer(-1)),
+                                    complex(integer(0), rational(1, 3)),
+                                    complex(floating(1.0), floating(-0.0))};
+    Rng rng(5757);
+    for (int m = 0; m < 600; ++m) {
+        const size_t order = std::uniform_int_distribution<size_t>(4, 6)(rng);
+        std::vector<ElementVector> rows(order, ElementVector(order, integer(0)));
+        for (size_t i = 0; i < order; ++i) {
+            rows[i][i] = diagonal[std::uniform_int_distribution<size_t>(0, diagonal.size() - 1)(rng)];
+            for (size_t j = i + 1; j < order; ++j) rows[i][j] = rng() % 2 ? floating(0.5) : integer(1);
+        }
+        const ElementPtr a = matrix(rows);
+        const auto& square = engine::as<engine::Matrix>(a);
+        expectSameOutcome(
+            "det " + describe(a), 0, Guard::None,
+            [&](GeneralProcessor& p) { return engine::kernels::determinantOnPlainNumbers(p, square); },
+            [&](GeneralProcessor& p) { return engine::kernels::determinantOnElements(p, square); });
     }
 }
 
