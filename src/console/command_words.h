@@ -62,38 +62,38 @@ inline constexpr std::string_view divideRegister[] = {"/r", "divr"};
 }  // namespace command_words
 
 // Console words, found in any case.
-bool isExitWord(const std::string& word);
-bool isCalcModeWord(const std::string& word);
-bool isConfigWord(const std::string& word);
-bool isVersionWord(const std::string& word);
-bool isViewWord(const std::string& word);
-bool isUndoWord(const std::string& word);
-bool isRedoWord(const std::string& word);
-bool isJsonWord(const std::string& word);
-bool isRunWord(const std::string& word);
-bool isResetWord(const std::string& word);
-bool isDigitWord(const std::string& word);
-bool isYesWord(const std::string& word);
-bool isNoWord(const std::string& word);
-bool isConvertWord(const std::string& word);
-bool isRepeatConversionWord(const std::string& word);
-bool isLoadWord(const std::string& word);
-bool isSaveWord(const std::string& word);
+bool isExitWord(const std::string_view& word);
+bool isCalcModeWord(const std::string_view& word);
+bool isConfigWord(const std::string_view& word);
+bool isVersionWord(const std::string_view& word);
+bool isViewWord(const std::string_view& word);
+bool isUndoWord(const std::string_view& word);
+bool isRedoWord(const std::string_view& word);
+bool isJsonWord(const std::string_view& word);
+bool isRunWord(const std::string_view& word);
+bool isResetWord(const std::string_view& word);
+bool isDigitWord(const std::string_view& word);
+bool isYesWord(const std::string_view& word);
+bool isNoWord(const std::string_view& word);
+bool isConvertWord(const std::string_view& word);
+bool isRepeatConversionWord(const std::string_view& word);
+bool isLoadWord(const std::string_view& word);
+bool isSaveWord(const std::string_view& word);
 // False when the word's first byte begins none of the words that ask a
 // question (reset, digit count, conversion and its repetition), in any case.
-bool mayStartQuestion(const std::string& word);
+bool mayStartQuestion(const std::string_view& word);
 
 // Register commands: a command prefix directly followed by a register letter.
-bool isStoreRegisterWord(const std::string& word);
-bool isLoadRegisterWord(const std::string& word);
-bool isDeleteRegisterWord(const std::string& word);
-bool isIncrementRegisterWord(const std::string& word);
-bool isDecrementRegisterWord(const std::string& word);
-bool isAddRegisterWord(const std::string& word);
-bool isSubtractRegisterWord(const std::string& word);
-bool isMultiplyRegisterWord(const std::string& word);
-bool isDivideRegisterWord(const std::string& word);
+bool isStoreRegisterWord(const std::string_view& word);
+bool isLoadRegisterWord(const std::string_view& word);
+bool isDeleteRegisterWord(const std::string_view& word);
+bool isIncrementRegisterWord(const std::string_view& word);
+bool isDecrementRegisterWord(const std::string_view& word);
+bool isAddRegisterWord(const std::string_view& word);
+bool isSubtractRegisterWord(const std::string_view& word);
+bool isMultiplyRegisterWord(const std::string_view& word);
+bool isDivideRegisterWord(const std::string_view& word);
 
 // The register named by the last letter of the word, 0 (A) to 25 (Z); -1 for a
 // word shorter than two bytes or ending in anything but a letter.
-int32_t registerIndexOf(const std::string& word);
+int32_t registerIndexOf(const std::string_view& word);
