@@ -245,7 +245,11 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string_view& wo
     else
         pending.clearClock();
 
-    if (const std::optional<WordStep> step = offerToPrompts(word, changed)) return *step;
+    // With no question pending, only a word that asks one goes to the prompts:
+    // most words, numbers above all, pass by on their first byte.
+    if (pending.state() != PendingState::None || mayStartQuestion(word)) {
+        if (const std::optional<WordStep> step = offerToPrompts(word, changed)) return *step;
+    }
     // A word that no question took cancels the question.
     pending.clearState();
 
@@ -268,8 +272,6 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string_view& wo
 // count. When one of them took the word, how the line goes on.
 std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string_view& word, bool& changed)
 {
-    // With no question pending, only a word that asks one is taken here.
-    if (pending.state() == PendingState::None && !mayStartQuestion(word)) return std::nullopt;
     const HandlerAnswer conversion =
         memoryPolicy.withRoom([&] { return handleConversion(state(), pending, display, word); });
     switch (conversion) {

@@ -26,9 +26,9 @@ bool isBasedText(const std::string_view& text, const char& baseLetter, const Dig
 
 }  // namespace
 
-const char* binaryLiteralClassName(const BinaryLiteralClass& form)
+std::string_view binaryLiteralClassName(const BinaryLiteralClass& form)
 {
-    static constexpr std::array<const char*, 7> names{"", "TRUE", "FALSE", "UDEC", "HEX", "BIN", "OCT"};
+    static constexpr std::array<std::string_view, 7> names{"", "TRUE", "FALSE", "UDEC", "HEX", "BIN", "OCT"};
     return names[static_cast<std::string_view::size_type>(form)];
 }
 

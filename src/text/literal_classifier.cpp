@@ -187,9 +187,9 @@ const PrefixDefinition* prefixDefinitionOf(const PrefixId& prefix)
     return &prefixDefinitions[static_cast<Size>(prefix < noPrefix ? prefix : prefix - 1)];
 }
 
-const char* numberClassName(const NumberClass& form)
+std::string_view numberClassName(const NumberClass& form)
 {
-    static constexpr std::array<const char*, 8> names{"", "INT", "DEC", "EXP", "IINT", "IDEC", "IEXP", "INF"};
+    static constexpr std::array<std::string_view, 8> names{"", "INT", "DEC", "EXP", "IINT", "IDEC", "IEXP", "INF"};
     return names[static_cast<Size>(form)];
 }
 

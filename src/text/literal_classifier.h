@@ -19,9 +19,10 @@ enum class NumberClass : int32_t { None, INT, DEC, EXP, IINT, IDEC, IEXP, INF };
 
 enum class BinaryLiteralClass : int32_t { None, TRUE, FALSE, UDEC, HEX, BIN, OCT };
 
-// "INT", "IDEC", ...; the empty text for None.
-const char* numberClassName(const NumberClass& form);
-const char* binaryLiteralClassName(const BinaryLiteralClass& form);
+// "INT", "IDEC", ...; the empty text for None. Views of texts that live as
+// long as the program, measured once.
+std::string_view numberClassName(const NumberClass& form);
+std::string_view binaryLiteralClassName(const BinaryLiteralClass& form);
 
 bool isImaginaryClass(const NumberClass& form);
 
