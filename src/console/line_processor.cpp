@@ -39,8 +39,8 @@ bool onlyRemovesOrAsksReset(const std::string_view& word)
 }
 
 // No one-word command (undo and redo, JSON output, the display-mode and
-// paging words) is longer than this: a word of this length is lowered in the
-// string's own bytes.
+// paging words) is longer than this, and each begins with a letter; a word of
+// this length is lowered in the string's own bytes.
 constexpr std::size_t longestSingleCommand = 15;
 
 // The word of a line of one word, where it stands in the line.
@@ -215,9 +215,10 @@ void ConsoleSession::runTokens(const std::string& line)
 
 bool ConsoleSession::runSingleCommand(const std::string_view& word)
 {
-    // Every one-word command is a short word: a longer one, such as a long
-    // literal, is none, and is not copied to be lowered.
-    if (word.size() > longestSingleCommand) return false;
+    // Every one-word command is a short word of letters: a number, a text or
+    // any longer word, such as a long literal, is none, and is neither copied
+    // to be lowered nor looked for in the command tables.
+    if (word.empty() || !literal_text::isLetter(word.front()) || word.size() > longestSingleCommand) return false;
     const HandlerAnswer answer = refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
         return memoryPolicy.withRoom([&] { return handleSingleCommand(toLowerCopy(word)); });
     });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_tables.h"
 #include "console/platform.h"
 #include "console/session_test_support.h"
 #include "support/allocation_failure.h"
@@ -161,6 +162,27 @@ TEST_F(LineProcessor, ALongTextIsCopiedOnceIntoItsElement)
         const engine::ElementPtr& element = entries[line.front() == '"' ? 0 : 1];
         ASSERT_EQ(element->type(), engine::ElementType::EString);
         EXPECT_EQ(static_cast<const engine::EString&>(*element).viewText(), text);
+    }
+}
+
+// A lone word goes to the one-word commands only when it begins with a letter
+// and is short: every command of the tables, typed alone in upper case, still
+// runs as its command.
+TEST(LoneWords, EveryOneWordCommandIsTakenInUpperCase)
+{
+    std::vector<CommandWordCode> commands = displayModeWordCodes();
+    for (const CommandWordCode& paging : pagingWordCodes()) commands.push_back(paging);
+    commands.push_back({"undo", "HS_UNDO", {}});
+    commands.push_back({"redo", "HS_REDO", {}});
+    for (const CommandWordCode& command : commands) {
+        std::string upper(command.word);
+        for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        SCOPED_TRACE(upper);
+        ConsoleSession fresh;
+        fresh.processLine("1 2 3");
+        fresh.processLine(upper);
+        const std::string code = fresh.state().operationCode();
+        EXPECT_TRUE(code == command.code || code == command.offCode) << code;
     }
 }
 
