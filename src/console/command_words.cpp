@@ -1,7 +1,6 @@
 #include "console/command_words.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -95,24 +94,6 @@ bool isConvertWord(const std::string_view& word) { return isOneOf(word, command_
 bool isRepeatConversionWord(const std::string_view& word) { return isOneOf(word, command_words::repeatConversion); }
 bool isLoadWord(const std::string_view& word) { return isOneOf(word, command_words::load); }
 bool isSaveWord(const std::string_view& word) { return isOneOf(word, command_words::save); }
-
-bool mayStartQuestion(const std::string_view& word)
-{
-    static constexpr std::array<bool, 256> firstBytes = [] {
-        std::array<bool, 256> bytes{};
-        using Words = std::span<const std::string_view>;
-        for (const Words words : {Words(command_words::reset), Words(command_words::digit),
-                                  Words(command_words::convert), Words(command_words::repeatConversion)}) {
-            for (const std::string_view questionWord : words) {
-                const char first = literal_text::lower(questionWord.front());
-                bytes[static_cast<unsigned char>(first)] = true;
-                if (first >= 'a' && first <= 'z') bytes[static_cast<unsigned char>(first - 'a' + 'A')] = true;
-            }
-        }
-        return bytes;
-    }();
-    return word.empty() || firstBytes[static_cast<unsigned char>(word.front())];
-}
 
 bool isStoreRegisterWord(const std::string_view& word) { return isRegisterForm(word, command_words::storeRegister); }
 bool isLoadRegisterWord(const std::string_view& word) { return isRegisterForm(word, command_words::loadRegister); }

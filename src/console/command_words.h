@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/literal_text.h"
 
 // Cuts a line into words at blanks (space, tab, line feed, vertical tab, form
 // feed, carriage return). A word that begins with a double quote runs to the
@@ -79,9 +83,28 @@ bool isConvertWord(const std::string_view& word);
 bool isRepeatConversionWord(const std::string_view& word);
 bool isLoadWord(const std::string_view& word);
 bool isSaveWord(const std::string_view& word);
+// The first bytes, in either case, of the words that ask a question (reset,
+// digit count, conversion and its repetition).
+inline constexpr std::array<bool, 256> questionFirstBytes = [] {
+    std::array<bool, 256> bytes{};
+    using Words = std::span<const std::string_view>;
+    for (const Words words : {Words(command_words::reset), Words(command_words::digit), Words(command_words::convert),
+                              Words(command_words::repeatConversion)}) {
+        for (const std::string_view questionWord : words) {
+            const char first = literal_text::lower(questionWord.front());
+            bytes[static_cast<unsigned char>(first)] = true;
+            if (first >= 'a' && first <= 'z') bytes[static_cast<unsigned char>(first - 'a' + 'A')] = true;
+        }
+    }
+    return bytes;
+}();
+
 // False when the word's first byte begins none of the words that ask a
-// question (reset, digit count, conversion and its repetition), in any case.
-bool mayStartQuestion(const std::string_view& word);
+// question, in any case. Inline: every word of a line asks it.
+inline bool mayStartQuestion(const std::string_view& word)
+{
+    return word.empty() || questionFirstBytes[static_cast<unsigned char>(word.front())];
+}
 
 // Register commands: a command prefix directly followed by a register letter.
 bool isStoreRegisterWord(const std::string_view& word);
