@@ -1,7 +1,6 @@
 #include "console/command_words.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -19,7 +18,7 @@ bool isSeparator(const char& c)
     return byte <= 0x20 && ((separatorBits >> byte) & 1) != 0;
 }
 
-bool isOneOf(const std::string& word, const std::span<const std::string_view> accepted)
+bool isOneOf(const std::string_view& word, const std::span<const std::string_view> accepted)
 {
     for (const std::string_view& candidate : accepted)
         if (literal_text::equalsIgnoringCase(word, candidate)) return true;
@@ -28,7 +27,7 @@ bool isOneOf(const std::string& word, const std::span<const std::string_view> ac
 
 // Compared in place: each of the nine register tests runs on every word that
 // is no literal or keyword, so none of them copies the word.
-bool isRegisterForm(const std::string& word, const std::span<const std::string_view> prefixes)
+bool isRegisterForm(const std::string_view& word, const std::span<const std::string_view> prefixes)
 {
     if (registerIndexOf(word) < 0) return false;
     const std::string_view prefix(word.data(), word.size() - 1);
@@ -78,53 +77,47 @@ std::vector<std::string> splitWords(const std::string& line)
     return words;
 }
 
-bool isExitWord(const std::string& word) { return isOneOf(word, command_words::exit); }
-bool isCalcModeWord(const std::string& word) { return isOneOf(word, command_words::calcMode); }
-bool isConfigWord(const std::string& word) { return isOneOf(word, command_words::config); }
-bool isVersionWord(const std::string& word) { return isOneOf(word, command_words::version); }
-bool isViewWord(const std::string& word) { return isOneOf(word, command_words::view); }
-bool isUndoWord(const std::string& word) { return isOneOf(word, command_words::undo); }
-bool isRedoWord(const std::string& word) { return isOneOf(word, command_words::redo); }
-bool isJsonWord(const std::string& word) { return isOneOf(word, command_words::json); }
-bool isRunWord(const std::string& word) { return isOneOf(word, command_words::run); }
-bool isResetWord(const std::string& word) { return isOneOf(word, command_words::reset); }
-bool isDigitWord(const std::string& word) { return isOneOf(word, command_words::digit); }
-bool isYesWord(const std::string& word) { return isOneOf(word, command_words::yes); }
-bool isNoWord(const std::string& word) { return isOneOf(word, command_words::no); }
-bool isConvertWord(const std::string& word) { return isOneOf(word, command_words::convert); }
-bool isRepeatConversionWord(const std::string& word) { return isOneOf(word, command_words::repeatConversion); }
-bool isLoadWord(const std::string& word) { return isOneOf(word, command_words::load); }
-bool isSaveWord(const std::string& word) { return isOneOf(word, command_words::save); }
+bool isExitWord(const std::string_view& word) { return isOneOf(word, command_words::exit); }
+bool isCalcModeWord(const std::string_view& word) { return isOneOf(word, command_words::calcMode); }
+bool isConfigWord(const std::string_view& word) { return isOneOf(word, command_words::config); }
+bool isVersionWord(const std::string_view& word) { return isOneOf(word, command_words::version); }
+bool isViewWord(const std::string_view& word) { return isOneOf(word, command_words::view); }
+bool isUndoWord(const std::string_view& word) { return isOneOf(word, command_words::undo); }
+bool isRedoWord(const std::string_view& word) { return isOneOf(word, command_words::redo); }
+bool isJsonWord(const std::string_view& word) { return isOneOf(word, command_words::json); }
+bool isRunWord(const std::string_view& word) { return isOneOf(word, command_words::run); }
+bool isResetWord(const std::string_view& word) { return isOneOf(word, command_words::reset); }
+bool isDigitWord(const std::string_view& word) { return isOneOf(word, command_words::digit); }
+bool isYesWord(const std::string_view& word) { return isOneOf(word, command_words::yes); }
+bool isNoWord(const std::string_view& word) { return isOneOf(word, command_words::no); }
+bool isConvertWord(const std::string_view& word) { return isOneOf(word, command_words::convert); }
+bool isRepeatConversionWord(const std::string_view& word) { return isOneOf(word, command_words::repeatConversion); }
+bool isLoadWord(const std::string_view& word) { return isOneOf(word, command_words::load); }
+bool isSaveWord(const std::string_view& word) { return isOneOf(word, command_words::save); }
 
-bool mayStartQuestion(const std::string& word)
+bool isStoreRegisterWord(const std::string_view& word) { return isRegisterForm(word, command_words::storeRegister); }
+bool isLoadRegisterWord(const std::string_view& word) { return isRegisterForm(word, command_words::loadRegister); }
+bool isDeleteRegisterWord(const std::string_view& word) { return isRegisterForm(word, command_words::deleteRegister); }
+bool isIncrementRegisterWord(const std::string_view& word)
 {
-    static constexpr std::array<bool, 256> firstBytes = [] {
-        std::array<bool, 256> bytes{};
-        using Words = std::span<const std::string_view>;
-        for (const Words words : {Words(command_words::reset), Words(command_words::digit),
-                                  Words(command_words::convert), Words(command_words::repeatConversion)}) {
-            for (const std::string_view questionWord : words) {
-                const char first = literal_text::lower(questionWord.front());
-                bytes[static_cast<unsigned char>(first)] = true;
-                if (first >= 'a' && first <= 'z') bytes[static_cast<unsigned char>(first - 'a' + 'A')] = true;
-            }
-        }
-        return bytes;
-    }();
-    return word.empty() || firstBytes[static_cast<unsigned char>(word.front())];
+    return isRegisterForm(word, command_words::incrementRegister);
 }
+bool isDecrementRegisterWord(const std::string_view& word)
+{
+    return isRegisterForm(word, command_words::decrementRegister);
+}
+bool isAddRegisterWord(const std::string_view& word) { return isRegisterForm(word, command_words::addRegister); }
+bool isSubtractRegisterWord(const std::string_view& word)
+{
+    return isRegisterForm(word, command_words::subtractRegister);
+}
+bool isMultiplyRegisterWord(const std::string_view& word)
+{
+    return isRegisterForm(word, command_words::multiplyRegister);
+}
+bool isDivideRegisterWord(const std::string_view& word) { return isRegisterForm(word, command_words::divideRegister); }
 
-bool isStoreRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::storeRegister); }
-bool isLoadRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::loadRegister); }
-bool isDeleteRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::deleteRegister); }
-bool isIncrementRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::incrementRegister); }
-bool isDecrementRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::decrementRegister); }
-bool isAddRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::addRegister); }
-bool isSubtractRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::subtractRegister); }
-bool isMultiplyRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::multiplyRegister); }
-bool isDivideRegisterWord(const std::string& word) { return isRegisterForm(word, command_words::divideRegister); }
-
-int32_t registerIndexOf(const std::string& word)
+int32_t registerIndexOf(const std::string_view& word)
 {
     if (word.size() < 2) return -1;
     const char letter = word.back();

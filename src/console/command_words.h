@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/literal_text.h"
 
 // Cuts a line into words at blanks (space, tab, line feed, vertical tab, form
 // feed, carriage return). A word that begins with a double quote runs to the
@@ -62,38 +66,57 @@ inline constexpr std::string_view divideRegister[] = {"/r", "divr"};
 }  // namespace command_words
 
 // Console words, found in any case.
-bool isExitWord(const std::string& word);
-bool isCalcModeWord(const std::string& word);
-bool isConfigWord(const std::string& word);
-bool isVersionWord(const std::string& word);
-bool isViewWord(const std::string& word);
-bool isUndoWord(const std::string& word);
-bool isRedoWord(const std::string& word);
-bool isJsonWord(const std::string& word);
-bool isRunWord(const std::string& word);
-bool isResetWord(const std::string& word);
-bool isDigitWord(const std::string& word);
-bool isYesWord(const std::string& word);
-bool isNoWord(const std::string& word);
-bool isConvertWord(const std::string& word);
-bool isRepeatConversionWord(const std::string& word);
-bool isLoadWord(const std::string& word);
-bool isSaveWord(const std::string& word);
+bool isExitWord(const std::string_view& word);
+bool isCalcModeWord(const std::string_view& word);
+bool isConfigWord(const std::string_view& word);
+bool isVersionWord(const std::string_view& word);
+bool isViewWord(const std::string_view& word);
+bool isUndoWord(const std::string_view& word);
+bool isRedoWord(const std::string_view& word);
+bool isJsonWord(const std::string_view& word);
+bool isRunWord(const std::string_view& word);
+bool isResetWord(const std::string_view& word);
+bool isDigitWord(const std::string_view& word);
+bool isYesWord(const std::string_view& word);
+bool isNoWord(const std::string_view& word);
+bool isConvertWord(const std::string_view& word);
+bool isRepeatConversionWord(const std::string_view& word);
+bool isLoadWord(const std::string_view& word);
+bool isSaveWord(const std::string_view& word);
+// The first bytes, in either case, of the words that ask a question (reset,
+// digit count, conversion and its repetition).
+inline constexpr std::array<bool, 256> questionFirstBytes = [] {
+    std::array<bool, 256> bytes{};
+    using Words = std::span<const std::string_view>;
+    for (const Words words : {Words(command_words::reset), Words(command_words::digit), Words(command_words::convert),
+                              Words(command_words::repeatConversion)}) {
+        for (const std::string_view questionWord : words) {
+            const char first = literal_text::lower(questionWord.front());
+            bytes[static_cast<unsigned char>(first)] = true;
+            if (first >= 'a' && first <= 'z') bytes[static_cast<unsigned char>(first - 'a' + 'A')] = true;
+        }
+    }
+    return bytes;
+}();
+
 // False when the word's first byte begins none of the words that ask a
-// question (reset, digit count, conversion and its repetition), in any case.
-bool mayStartQuestion(const std::string& word);
+// question, in any case. Inline: every word of a line asks it.
+inline bool mayStartQuestion(const std::string_view& word)
+{
+    return word.empty() || questionFirstBytes[static_cast<unsigned char>(word.front())];
+}
 
 // Register commands: a command prefix directly followed by a register letter.
-bool isStoreRegisterWord(const std::string& word);
-bool isLoadRegisterWord(const std::string& word);
-bool isDeleteRegisterWord(const std::string& word);
-bool isIncrementRegisterWord(const std::string& word);
-bool isDecrementRegisterWord(const std::string& word);
-bool isAddRegisterWord(const std::string& word);
-bool isSubtractRegisterWord(const std::string& word);
-bool isMultiplyRegisterWord(const std::string& word);
-bool isDivideRegisterWord(const std::string& word);
+bool isStoreRegisterWord(const std::string_view& word);
+bool isLoadRegisterWord(const std::string_view& word);
+bool isDeleteRegisterWord(const std::string_view& word);
+bool isIncrementRegisterWord(const std::string_view& word);
+bool isDecrementRegisterWord(const std::string_view& word);
+bool isAddRegisterWord(const std::string_view& word);
+bool isSubtractRegisterWord(const std::string_view& word);
+bool isMultiplyRegisterWord(const std::string_view& word);
+bool isDivideRegisterWord(const std::string_view& word);
 
 // The register named by the last letter of the word, 0 (A) to 25 (Z); -1 for a
 // word shorter than two bytes or ending in anything but a letter.
-int32_t registerIndexOf(const std::string& word);
+int32_t registerIndexOf(const std::string_view& word);

@@ -158,7 +158,7 @@ const ConsoleSession::AngleOperatorMap& ConsoleSession::angleOperators() const
     return angleOperatorMap;
 }
 
-std::shared_ptr<engine::StackOperator> ConsoleSession::angleOperatorFor(const std::string& word) const
+std::shared_ptr<engine::StackOperator> ConsoleSession::angleOperatorFor(const std::string_view& word) const
 {
     const bool isAngleWord = std::any_of(std::begin(angleWords), std::end(angleWords),
                                          [&word](const AngleWord& angleWord) { return angleWord.word == word; });

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/calculator_screen.h"
@@ -48,7 +50,7 @@ class ConsoleSession {
 public:
     // The degree, radian and grad operator of an angle word, by AngleMode.
     using AngleOperators = std::array<std::shared_ptr<engine::StackOperator>, 3>;
-    using AngleOperatorMap = std::map<std::string, AngleOperators>;
+    using AngleOperatorMap = std::map<std::string, AngleOperators, std::less<>>;
 
     ConsoleSession();
     ConsoleSession(const ConsoleSession&) = delete;
@@ -96,7 +98,7 @@ public:
     const AngleOperatorMap& angleOperators() const;
     // The operator the angle word runs in the current angle mode; null for a
     // word that is no angle word or an angle mode outside degree to grad.
-    std::shared_ptr<engine::StackOperator> angleOperatorFor(const std::string& word) const;
+    std::shared_ptr<engine::StackOperator> angleOperatorFor(const std::string_view& word) const;
 
     // --- lines (line_processor.cpp)
 
@@ -177,29 +179,28 @@ private:
     // Whether the calculator line can only take from what memory holds: each
     // word only removes entries or asks the reset question, or the line answers it.
     bool onlyRemoves(const std::string& line) const;
-    // Whether the line is one word that asks for exit or opens a screen, and
-    // did; a one-word line that memory cannot copy is refused here.
+    // Whether the line is one word that asks for exit or opens a screen, and did.
     bool switchesScreen(const std::string& line);
-    bool switchScreen(const std::string& word);
+    bool switchScreen(const std::string_view& word);
     void openScreen(const int32_t& mode);
     void handleCalcLine(const std::string& line);
     void runConfigLine(const std::string& line);
     // A line of at least one word.
     void runTokens(const std::string& line);
     // A one-word command, as typed; false when the word is none.
-    bool runSingleCommand(const std::string& word);
+    bool runSingleCommand(const std::string_view& word);
     // An untimed word leaves the stopwatch at zero instead of reading the clock.
     // A word that runs out of memory is refused with "TOO_LRGE" and stops the line.
-    WordStep runWord(const std::string& word, const bool& timed, bool& changed);
-    WordStep dispatchWord(const std::string& word, const bool& timed, bool& changed);
-    std::optional<WordStep> offerToPrompts(const std::string& word, bool& changed);
+    WordStep runWord(const std::string_view& word, const bool& timed, bool& changed);
+    WordStep dispatchWord(const std::string_view& word, const bool& timed, bool& changed);
+    std::optional<WordStep> offerToPrompts(const std::string_view& word, bool& changed);
     // A literal, a keyword or angle word, or a register command: the words a
     // macro may hold. A word that runs out of memory is refused with "TOO_LRGE".
-    HandlerAnswer runStackWord(const std::string& word);
+    HandlerAnswer runStackWord(const std::string_view& word);
     // The empty line's "dup": true when it failed or was refused.
     bool repeatTop();
     // Clears the status code, so that a register command run after it starts clean.
-    HandlerAnswer executeKeyword(const std::string& word);
+    HandlerAnswer executeKeyword(const std::string_view& word);
 
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
     // Clears the status code once, also for the mode and paging words it hands on.

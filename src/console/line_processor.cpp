@@ -38,6 +38,11 @@ bool onlyRemovesOrAsksReset(const std::string_view& word)
     return entry != nullptr && entry->onlyRemovesEntries;
 }
 
+// No one-word command (undo and redo, JSON output, the display-mode and
+// paging words) is longer than this, and each begins with a letter; a word of
+// this length is lowered in the string's own bytes.
+constexpr std::size_t longestSingleCommand = 15;
+
 // The word of a line of one word, where it stands in the line.
 std::optional<std::string_view> onlyWord(const std::string& line)
 {
@@ -113,18 +118,12 @@ void ConsoleSession::runConfigLine(const std::string& line)
 
 bool ConsoleSession::switchesScreen(const std::string& line)
 {
-    const std::optional<std::string_view> taken = onlyWord(line);
-    if (!taken) return false;
-    std::string word;
-    if (!memoryHolds([&] { memoryPolicy.withRoom([&] { word.assign(*taken); }); })) {
-        refuseLine();
-        return true;
-    }
-    return switchScreen(word);
+    const std::optional<std::string_view> word = onlyWord(line);
+    return word && switchScreen(*word);
 }
 
 // The exit word and the words that open another screen, alone on a line.
-bool ConsoleSession::switchScreen(const std::string& word)
+bool ConsoleSession::switchScreen(const std::string_view& word)
 {
     if (isExitWord(word)) {
         // Added to the word: a session marked fatal stays fatal.
@@ -183,17 +182,11 @@ void ConsoleSession::handleCalcLine(const std::string& line)
 void ConsoleSession::runTokens(const std::string& line)
 {
     try {
+        // Each word is a view into the line: a word takes no memory of its own,
+        // and a long literal is copied once, into its element.
         LineWords words(line);
-        std::string_view taken;
-        words.next(taken);
-        // One buffer holds each word in turn, sized for the longest word the
-        // line can hold: no word after the first fails for want of room.
-        std::string word;
-        if (!memoryHolds([&] { memoryPolicy.withRoom([&] { word.reserve(line.size()); }); })) {
-            refuseLine();
-            return;
-        }
-        word.assign(taken);
+        std::string_view word;
+        words.next(word);
         if (words.atEnd() && pending.state() == PendingState::None && runSingleCommand(word)) return;
         // Without the memory the next screen is drawn with, a word could take
         // what that screen needs: only words that add nothing run until it is back.
@@ -210,8 +203,7 @@ void ConsoleSession::runTokens(const std::string& line)
                 resetCalculator();
                 return;
             }
-            if (step == WordStep::StopLine || !words.next(taken)) break;
-            word.assign(taken);
+            if (step == WordStep::StopLine || !words.next(word)) break;
         }
         // Also when a later word failed: the words before it stay done.
         if (changed) recordLine();
@@ -221,15 +213,19 @@ void ConsoleSession::runTokens(const std::string& line)
     }
 }
 
-bool ConsoleSession::runSingleCommand(const std::string& word)
+bool ConsoleSession::runSingleCommand(const std::string_view& word)
 {
+    // Every one-word command is a short word of letters: a number, a text or
+    // any longer word, such as a long literal, is none, and is neither copied
+    // to be lowered nor looked for in the command tables.
+    if (word.empty() || !literal_text::isLetter(word.front()) || word.size() > longestSingleCommand) return false;
     const HandlerAnswer answer = refuseWhenOutOfMemory(state(), HandlerAnswer::Failed, [&] {
         return memoryPolicy.withRoom([&] { return handleSingleCommand(toLowerCopy(word)); });
     });
     return answer != HandlerAnswer::NotMine;
 }
 
-ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, const bool& timed, bool& changed)
+ConsoleSession::WordStep ConsoleSession::runWord(const std::string_view& word, const bool& timed, bool& changed)
 {
     // A word that memory cannot hold is refused like any failed word. An
     // answer refused so drops its question, as an empty line does, so that the
@@ -242,7 +238,7 @@ ConsoleSession::WordStep ConsoleSession::runWord(const std::string& word, const 
     return WordStep::StopLine;
 }
 
-ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, const bool& timed, bool& changed)
+ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string_view& word, const bool& timed, bool& changed)
 {
     state().setErrorCode("NO_ERROR");
     if (timed)
@@ -250,7 +246,11 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
     else
         pending.clearClock();
 
-    if (const std::optional<WordStep> step = offerToPrompts(word, changed)) return *step;
+    // With no question pending, only a word that asks one goes to the prompts:
+    // most words, numbers above all, pass by on their first byte.
+    if (pending.state() != PendingState::None || mayStartQuestion(word)) {
+        if (const std::optional<WordStep> step = offerToPrompts(word, changed)) return *step;
+    }
     // A word that no question took cancels the question.
     pending.clearState();
 
@@ -271,10 +271,8 @@ ConsoleSession::WordStep ConsoleSession::dispatchWord(const std::string& word, c
 
 // The handlers that ask questions: unit conversion, then reset and digit
 // count. When one of them took the word, how the line goes on.
-std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string& word, bool& changed)
+std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std::string_view& word, bool& changed)
 {
-    // With no question pending, only a word that asks one is taken here.
-    if (pending.state() == PendingState::None && !mayStartQuestion(word)) return std::nullopt;
     const HandlerAnswer conversion =
         memoryPolicy.withRoom([&] { return handleConversion(state(), pending, display, word); });
     switch (conversion) {
@@ -302,7 +300,7 @@ std::optional<ConsoleSession::WordStep> ConsoleSession::offerToPrompts(const std
     return WordStep::StopLine;
 }
 
-HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
+HandlerAnswer ConsoleSession::runStackWord(const std::string_view& word)
 {
     // Refused here rather than by the word's caller, so that a macro fails at
     // its word as at any other failing word.
@@ -313,8 +311,9 @@ HandlerAnswer ConsoleSession::runStackWord(const std::string& word)
             // Keywords and register commands are found in lower case; literals
             // need none, and a word in lower case already needs no copy.
             std::string loweredCopy;
-            const bool isLower = std::none_of(word.begin(), word.end(), literal_text::isUpper);
-            const std::string& lowerWord = isLower ? word : (loweredCopy = toLowerCopy(word));
+            std::string_view lowerWord = word;
+            if (std::any_of(word.begin(), word.end(), literal_text::isUpper))
+                lowerWord = loweredCopy = toLowerCopy(word);
             const HandlerAnswer keyword = executeKeyword(lowerWord);
             return keyword != HandlerAnswer::NotMine ? keyword : executeRegisterCommand(state(), lowerWord);
         });
@@ -332,7 +331,7 @@ bool ConsoleSession::repeatTop()
     });
 }
 
-HandlerAnswer ConsoleSession::executeKeyword(const std::string& word)
+HandlerAnswer ConsoleSession::executeKeyword(const std::string_view& word)
 {
     state().setErrorCode("NO_ERROR");
     // One lookup: the operator is held while it runs, as the calculator's execute holds it.

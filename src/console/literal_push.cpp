@@ -1,7 +1,6 @@
 #include "console/literal_push.h"
 
 #include <new>
-#include <span>
 #include <utility>
 
 #include "engine/operators/stack_operator.h"
@@ -19,7 +18,7 @@ void writeStatus(CalculatorState& state, const LiteralStatus& status)
 
 // The parser sets the status before it takes memory for the value: a literal
 // that memory cannot hold is refused under its own title.
-HandlerAnswer readUnderItsTitle(const WordSize& wordSize, const std::string& word, CalculatorState& state,
+HandlerAnswer readUnderItsTitle(const WordSize& wordSize, const std::string_view& word, CalculatorState& state,
                                 Literal& literal)
 {
     try {
@@ -32,7 +31,7 @@ HandlerAnswer readUnderItsTitle(const WordSize& wordSize, const std::string& wor
 
 }  // namespace
 
-HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state)
+HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string_view& word, CalculatorState& state)
 {
     Literal literal;
     const HandlerAnswer answer = readUnderItsTitle(wordSize, word, state, literal);
@@ -42,10 +41,12 @@ HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, Cal
         engine::Outcome refusal = engine::Outcome::refused("ERR_IN");
         engine::commitOutcome(state, 0, refusal);
     } else if (answer == HandlerAnswer::Handled) {
-        // A literal's status is its class, not the flags of the last calculation:
-        // its element is pushed as an outcome's results are, nothing popped.
+        // A literal's status is its class, not the flags of the last calculation.
+        // Its element is an outcome that pops nothing and pushes one: the
+        // stack's push makes room before it changes anything, as replaceTop
+        // does for a calculation's results, without a span to walk.
         writeStatus(state, literal.status);
-        engine::replaceTop(state.stack(), 0, std::span<engine::ElementPtr>(&literal.value, 1));
+        state.stack().push_back(std::move(literal.value));
     }
     return answer;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "engine/state/calculator_state.h"
 #include "text/handler_answer.h"
@@ -12,4 +12,4 @@
 // stack unchanged), or NotMine, the state untouched. Memory running out throws
 // std::bad_alloc with the stack unchanged and the literal's title written, as
 // far as the word was read.
-HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string& word, CalculatorState& state);
+HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string_view& word, CalculatorState& state);

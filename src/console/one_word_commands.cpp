@@ -53,7 +53,7 @@ constexpr PagingWord pagingWords[] = {
 
 // Undo and redo: the same checks, a step in opposite directions.
 struct HistoryStep {
-    bool (*matches)(const std::string& word);
+    bool (*matches)(const std::string_view& word);
     std::string_view code;
     bool (UndoHistory::*step)(CalculatorState& state);
     // Written when there is no step in this direction.

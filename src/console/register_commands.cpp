@@ -22,7 +22,7 @@ bool runRegisterOperator(CalculatorState& state, const uint64_t& index)
 
 // The register commands, tested in this order.
 struct RegisterCommand {
-    bool (*matches)(const std::string& word);
+    bool (*matches)(const std::string_view& word);
     RegisterOperatorRun run;
 };
 
@@ -40,7 +40,7 @@ constexpr RegisterCommand registerCommands[] = {
 
 }  // namespace
 
-HandlerAnswer executeRegisterCommand(CalculatorState& state, const std::string& word)
+HandlerAnswer executeRegisterCommand(CalculatorState& state, const std::string_view& word)
 {
     const int32_t index = registerIndexOf(word);
     for (const RegisterCommand& command : registerCommands) {

@@ -12,7 +12,7 @@
 // NotMine for a word that is no register command. The status code is the
 // caller's to clear first. Memory running out throws std::bad_alloc, the
 // state as it was.
-HandlerAnswer executeRegisterCommand(CalculatorState& state, const std::string& word);
+HandlerAnswer executeRegisterCommand(CalculatorState& state, const std::string_view& word);
 
 // How many register commands there are, for the version screen.
 uint64_t registerCommandCount();

@@ -42,7 +42,7 @@ HandlerAnswer askDigitCount(CalculatorState& state, const FloatingDisplay& float
 }
 
 HandlerAnswer answerDigitCount(CalculatorState& state, FloatingDisplay& floating, const DigitCount& count,
-                               const std::string& word)
+                               const std::string_view& word)
 {
     state.setOperationCode(count.operationCode);
     if (!isDigitsOnly(word)) {
@@ -64,7 +64,7 @@ HandlerAnswer answerDigitCount(CalculatorState& state, FloatingDisplay& floating
 }  // namespace
 
 HandlerAnswer handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, PendingInput& pending,
-                                   const std::string& word)
+                                   const std::string_view& word)
 {
     if (isResetWord(word)) {
         pending.setState(PendingState::ResetConfirmation);
@@ -82,7 +82,8 @@ HandlerAnswer handleResetAndDigits(CalculatorState& state, FloatingDisplay& floa
     return HandlerAnswer::NotMine;
 }
 
-HandlerAnswer answerResetQuestion(CalculatorState& state, const std::string& operationCode, const std::string& word)
+HandlerAnswer answerResetQuestion(CalculatorState& state, const std::string& operationCode,
+                                  const std::string_view& word)
 {
     state.setOperationCode(operationCode);
     if (isYesWord(word)) {

@@ -14,9 +14,10 @@
 // count. Answers ResetRequested after "reset", ResetConfirmed after a yes (the
 // caller resets), Handled, Failed or NotMine.
 HandlerAnswer handleResetAndDigits(CalculatorState& state, FloatingDisplay& floating, PendingInput& pending,
-                                   const std::string& word);
+                                   const std::string_view& word);
 
 // The answer to a reset question, written under operationCode: ResetConfirmed
 // ("DONE") after a yes, Handled ("CNCL") after a no, Failed ("INV_IN") after
 // any other word. The caller does the reset.
-HandlerAnswer answerResetQuestion(CalculatorState& state, const std::string& operationCode, const std::string& word);
+HandlerAnswer answerResetQuestion(CalculatorState& state, const std::string& operationCode,
+                                  const std::string_view& word);

@@ -9,7 +9,7 @@ namespace {
 // 0 is no unit. Unit words are found in lower case; lowered only here, once
 // the conversion has written its codes, so that a unit word memory cannot
 // take is refused under the conversion's title.
-uint32_t unitIdOf(const std::string& word)
+uint32_t unitIdOf(const std::string_view& word)
 {
     const auto unit = unitIds().find(toLowerCopy(word));
     return unit == unitIds().end() ? 0 : static_cast<uint32_t>(unit->second);
@@ -52,7 +52,7 @@ HandlerAnswer startConversion(CalculatorState& state, PendingInput& pending, Dis
     return HandlerAnswer::Handled;
 }
 
-HandlerAnswer takeSourceUnit(CalculatorState& state, PendingInput& pending, const std::string& word)
+HandlerAnswer takeSourceUnit(CalculatorState& state, PendingInput& pending, const std::string_view& word)
 {
     state.setOperationCode("H_CONV");
     const uint32_t unit = unitIdOf(word);
@@ -67,7 +67,7 @@ HandlerAnswer takeSourceUnit(CalculatorState& state, PendingInput& pending, cons
     return HandlerAnswer::Handled;
 }
 
-HandlerAnswer takeTargetUnit(CalculatorState& state, PendingInput& pending, const std::string& word)
+HandlerAnswer takeTargetUnit(CalculatorState& state, PendingInput& pending, const std::string_view& word)
 {
     state.setOperationCode("H_CONV");
     // The question is dropped only once nothing can run out of memory any
@@ -103,7 +103,7 @@ HandlerAnswer repeatConversion(CalculatorState& state, const PendingInput& pendi
 }  // namespace
 
 HandlerAnswer handleConversion(CalculatorState& state, PendingInput& pending, DisplaySettings& display,
-                               const std::string& word)
+                               const std::string_view& word)
 {
     switch (pending.state()) {
         case PendingState::ConversionSource: return takeSourceUnit(state, pending, word);

@@ -13,4 +13,4 @@
 // follow on the same line or on later ones. Takes the word in any case and
 // answers Handled, Failed or NotMine; a word for another prompt is NotMine.
 HandlerAnswer handleConversion(CalculatorState& state, PendingInput& pending, DisplaySettings& display,
-                               const std::string& word);
+                               const std::string_view& word);

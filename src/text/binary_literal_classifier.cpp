@@ -1,6 +1,7 @@
 // Typed binary forms, quoted strings and the word helpers the console shares.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "text/literal_classifier.h"
@@ -17,24 +18,24 @@ bool isOctalDigit(const char& c) { return c >= '0' && c <= '7'; }
 
 // "0", the base letter in either case, then one or more digits of the base.
 template <typename DigitTest>
-bool isBasedText(const std::string& text, const char& baseLetter, const DigitTest& isBaseDigit)
+bool isBasedText(const std::string_view& text, const char& baseLetter, const DigitTest& isBaseDigit)
 {
     return text.size() >= 3 && text[0] == '0' && literal_text::lower(text[1]) == baseLetter &&
-           allOf(std::string_view(text).substr(2), isBaseDigit);
+           allOf(text.substr(2), isBaseDigit);
 }
 
 }  // namespace
 
-const char* binaryLiteralClassName(const BinaryLiteralClass& form)
+std::string_view binaryLiteralClassName(const BinaryLiteralClass& form)
 {
-    static constexpr std::array<const char*, 7> names{"", "TRUE", "FALSE", "UDEC", "HEX", "BIN", "OCT"};
+    static constexpr std::array<std::string_view, 7> names{"", "TRUE", "FALSE", "UDEC", "HEX", "BIN", "OCT"};
     return names[static_cast<std::string_view::size_type>(form)];
 }
 
-BinaryLiteralClass classifyBinaryLiteral(const std::string& text)
+BinaryLiteralClass classifyBinaryLiteral(const std::string_view& text)
 {
     struct Form {
-        bool (*accepts)(const std::string&);
+        bool (*accepts)(const std::string_view&);
         BinaryLiteralClass form;
     };
     static constexpr std::array<Form, 6> forms{{
@@ -50,34 +51,37 @@ BinaryLiteralClass classifyBinaryLiteral(const std::string& text)
     return BinaryLiteralClass::None;
 }
 
-bool isTrueText(const std::string& text)
+bool isTrueText(const std::string_view& text)
 {
     return literal_text::equalsIgnoringCase(text, "true") || literal_text::equalsIgnoringCase(text, "t");
 }
 
-bool isFalseText(const std::string& text)
+bool isFalseText(const std::string_view& text)
 {
     return literal_text::equalsIgnoringCase(text, "false") || literal_text::equalsIgnoringCase(text, "f");
 }
 
-bool isUnsignedText(const std::string& text)
+bool isUnsignedText(const std::string_view& text)
 {
-    return text.size() >= 2 && literal_text::lower(text[0]) == 'u' && allOf(std::string_view(text).substr(1), isDigit);
+    return text.size() >= 2 && literal_text::lower(text[0]) == 'u' && allOf(text.substr(1), isDigit);
 }
 
-bool isHexText(const std::string& text) { return isBasedText(text, 'x', isHexDigit); }
+bool isHexText(const std::string_view& text) { return isBasedText(text, 'x', isHexDigit); }
 
-bool isBinaryText(const std::string& text) { return isBasedText(text, 'b', isBinaryDigit); }
+bool isBinaryText(const std::string_view& text) { return isBasedText(text, 'b', isBinaryDigit); }
 
-bool isOctalText(const std::string& text) { return isBasedText(text, 'o', isOctalDigit); }
+bool isOctalText(const std::string_view& text) { return isBasedText(text, 'o', isOctalDigit); }
 
-bool isQuotedText(const std::string& text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
-
-bool isDigitsOnly(const std::string& text) { return !text.empty() && allOf(text, isDigit); }
-
-std::string toLowerCopy(const std::string& text)
+bool isQuotedText(const std::string_view& text)
 {
-    std::string copy = text;
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+bool isDigitsOnly(const std::string_view& text) { return !text.empty() && allOf(text, isDigit); }
+
+std::string toLowerCopy(const std::string_view& text)
+{
+    std::string copy(text);
     for (char& c : copy) c = literal_text::lower(c);
     return copy;
 }

@@ -125,10 +125,9 @@ bool isUnsignedExponent(const std::string_view& text)
 std::string_view withoutSign(const std::string_view& text) { return text.substr(signLength(text)); }
 
 // The text without its prefix suffix.
-std::string_view realBody(const std::string& text, PrefixId& prefix)
+std::string_view realBody(const std::string_view& text, PrefixId& prefix)
 {
-    const std::string_view view = text;
-    return view.substr(0, view.size() - suffixLength(view, false, prefix));
+    return text.substr(0, text.size() - suffixLength(text, false, prefix));
 }
 
 // What stands between the sign, the unit and the suffix of an imaginary text.
@@ -139,7 +138,7 @@ struct ImaginaryParts {
     std::string_view number;
 };
 
-ImaginaryParts imaginaryParts(const std::string& text, PrefixId& prefix)
+ImaginaryParts imaginaryParts(const std::string_view& text, PrefixId& prefix)
 {
     const std::string_view view = text;
     const Size suffix = static_cast<Size>(imaginaryPrefixSuffixLength(text, prefix));
@@ -188,9 +187,9 @@ const PrefixDefinition* prefixDefinitionOf(const PrefixId& prefix)
     return &prefixDefinitions[static_cast<Size>(prefix < noPrefix ? prefix : prefix - 1)];
 }
 
-const char* numberClassName(const NumberClass& form)
+std::string_view numberClassName(const NumberClass& form)
 {
-    static constexpr std::array<const char*, 8> names{"", "INT", "DEC", "EXP", "IINT", "IDEC", "IEXP", "INF"};
+    static constexpr std::array<std::string_view, 8> names{"", "INT", "DEC", "EXP", "IINT", "IDEC", "IEXP", "INF"};
     return names[static_cast<Size>(form)];
 }
 
@@ -199,10 +198,10 @@ bool isImaginaryClass(const NumberClass& form)
     return form == NumberClass::IINT || form == NumberClass::IDEC || form == NumberClass::IEXP;
 }
 
-NumberClass classifyNumberWithPrefix(const std::string& text, PrefixId& prefix)
+NumberClass classifyNumberWithPrefix(const std::string_view& text, PrefixId& prefix)
 {
     struct Form {
-        bool (*accepts)(const std::string&, PrefixId&);
+        bool (*accepts)(const std::string_view&, PrefixId&);
         NumberClass form;
     };
     static constexpr std::array<Form, 6> prefixedForms{{
@@ -221,56 +220,56 @@ NumberClass classifyNumberWithPrefix(const std::string& text, PrefixId& prefix)
     return NumberClass::None;
 }
 
-int32_t prefixSuffixLength(const std::string& text, PrefixId& prefix)
+int32_t prefixSuffixLength(const std::string_view& text, PrefixId& prefix)
 {
     return static_cast<int32_t>(suffixLength(text, false, prefix));
 }
 
 // With the unit at the end, the suffix stands before the unit's place; a
 // lower-case i there makes 5Mi mebi (a real number), so M to Y are refused.
-int32_t imaginaryPrefixSuffixLength(const std::string& text, PrefixId& prefix)
+int32_t imaginaryPrefixSuffixLength(const std::string_view& text, PrefixId& prefix)
 {
     const std::string_view view = text;
     if (view.size() < 2 || hasFrontUnit(view)) return static_cast<int32_t>(suffixLength(view, false, prefix));
     return static_cast<int32_t>(suffixLength(view.substr(0, view.size() - 1), view.back() == 'i', prefix));
 }
 
-bool isInfinityText(const std::string& text)
+bool isInfinityText(const std::string_view& text)
 {
     const std::string_view unsignedText = withoutSign(text);
     return literal_text::equalsIgnoringCase(unsignedText, "inf") ||
            literal_text::equalsIgnoringCase(unsignedText, "infinity");
 }
 
-bool isIntegerTextWithPrefix(const std::string& text, PrefixId& prefix)
+bool isIntegerTextWithPrefix(const std::string_view& text, PrefixId& prefix)
 {
     return isSignedDigits(realBody(text, prefix));
 }
 
-bool isDecimalTextWithPrefix(const std::string& text, PrefixId& prefix)
+bool isDecimalTextWithPrefix(const std::string_view& text, PrefixId& prefix)
 {
     return isUnsignedDecimal(withoutSign(realBody(text, prefix)));
 }
 
-bool isExponentTextWithPrefix(const std::string& text, PrefixId& prefix)
+bool isExponentTextWithPrefix(const std::string_view& text, PrefixId& prefix)
 {
     return isUnsignedExponent(withoutSign(realBody(text, prefix)));
 }
 
-bool isImaginaryIntegerTextWithPrefix(const std::string& text, PrefixId& prefix)
+bool isImaginaryIntegerTextWithPrefix(const std::string_view& text, PrefixId& prefix)
 {
     const ImaginaryParts parts = imaginaryParts(text, prefix);
     if (parts.bareUnit) return true;
     return parts.hasUnit && !parts.onlySuffixAfterUnit && allOf(parts.number, isDigit);
 }
 
-bool isImaginaryDecimalTextWithPrefix(const std::string& text, PrefixId& prefix)
+bool isImaginaryDecimalTextWithPrefix(const std::string_view& text, PrefixId& prefix)
 {
     const ImaginaryParts parts = imaginaryParts(text, prefix);
     return parts.hasUnit && isUnsignedDecimal(parts.number);
 }
 
-bool isImaginaryExponentTextWithPrefix(const std::string& text, PrefixId& prefix)
+bool isImaginaryExponentTextWithPrefix(const std::string_view& text, PrefixId& prefix)
 {
     const ImaginaryParts parts = imaginaryParts(text, prefix);
     return parts.hasUnit && isUnsignedExponent(parts.number);

@@ -25,11 +25,11 @@ ElementPtr imaginary(const ElementPtr& imaginaryPart)
 }
 
 // "i", "+i", "-i": the unit alone, never scaled.
-bool isBareUnit(const std::string& lowered) { return lowered == "i" || lowered == "+i" || lowered == "-i"; }
+bool isBareUnit(const std::string_view& lowered) { return lowered == "i" || lowered == "+i" || lowered == "-i"; }
 
 // The Integer or Floating the text reads as; throws StringConverter::Failure
 // when the digits do not fit.
-ElementPtr realElement(const std::string& text, const bool& integral)
+ElementPtr realElement(const std::string_view& text, const bool& integral)
 {
     if (integral) return engine::makeElement<engine::Integer>(StringConverter::toInt64(text));
     return engine::makeElement<engine::Floating>(StringConverter::toDouble(text));
@@ -37,7 +37,7 @@ ElementPtr realElement(const std::string& text, const bool& integral)
 
 // The element of a classified number; throws StringConverter::Failure when the
 // digits do not fit.
-ElementPtr numberElement(const std::string& word, const NumberClass& form, const PrefixId& prefix)
+ElementPtr numberElement(const std::string_view& word, const NumberClass& form, const PrefixId& prefix)
 {
     if (form == NumberClass::INF) return engine::makeElement<engine::EInfinity>(word.front() == '-' ? -1 : 1);
     // A sign, digits and a point need neither lower case nor a suffix removed.
@@ -55,7 +55,7 @@ ElementPtr numberElement(const std::string& word, const NumberClass& form, const
 }
 
 // The prefix a number's detail names: none for infinity and the bare unit.
-PrefixId detailPrefix(const std::string& word, const NumberClass& form, const PrefixId& prefix)
+PrefixId detailPrefix(const std::string_view& word, const NumberClass& form, const PrefixId& prefix)
 {
     if (form == NumberClass::INF || (form == NumberClass::IINT && isBareUnit(toLowerCopy(word)))) return noPrefix;
     return prefix;
@@ -72,7 +72,7 @@ ElementPtr binaryWord(const WordSize& wordSize, const uint64_t& bits)
     return engine::makeElement<engine::Binary32>(static_cast<uint32_t>(bits));
 }
 
-uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string& lowered)
+uint64_t binaryWordBits(const BinaryLiteralClass& form, const std::string_view& lowered)
 {
     switch (form) {
         case BinaryLiteralClass::UDEC: return StringConverter::uDecimalToUInt64(lowered);
@@ -134,17 +134,17 @@ const WordStarts& wordStarts()
     return starts;
 }
 
-unsigned char firstByte(const std::string& word) { return static_cast<unsigned char>(word.front()); }
+unsigned char firstByte(const std::string_view& word) { return static_cast<unsigned char>(word.front()); }
 
 // The empty word has no first byte to tell by: every parser looks at it.
-bool mayBeNumber(const std::string& word)
+bool mayBeNumber(const std::string_view& word)
 {
     if (word.empty()) return true;
     return (word.size() == 1 ? wordStarts().numberAlone : wordStarts().number)[firstByte(word)];
 }
-bool mayBeBinary(const std::string& word) { return word.empty() || wordStarts().binary[firstByte(word)]; }
-bool mayBeString(const std::string& word) { return word.empty() || wordStarts().string[firstByte(word)]; }
-bool mayBeName(const std::string& word)
+bool mayBeBinary(const std::string_view& word) { return word.empty() || wordStarts().binary[firstByte(word)]; }
+bool mayBeString(const std::string_view& word) { return word.empty() || wordStarts().string[firstByte(word)]; }
+bool mayBeName(const std::string_view& word)
 {
     return word.empty() || (wordStarts().names[firstByte(word)] & lengthBit(word.size())) != 0;
 }
@@ -160,7 +160,7 @@ void setNumberStatus(LiteralStatus& status, const NumberClass& form, const Prefi
 // Plain numbers, the commonest words: a sign (optional) and digits with at
 // most one point, short enough to be read in the pass that checks their form.
 // The same element and codes as the general road; NotMine for any other word.
-HandlerAnswer parsePlainNumber(Literal& literal, const std::string& word)
+HandlerAnswer parsePlainNumber(Literal& literal, const std::string_view& word)
 {
     // Keywords mostly begin with a letter, turned away by one comparison: a
     // plain number begins with a byte from '+' to '9' (signs, point, digits,
@@ -174,7 +174,7 @@ HandlerAnswer parsePlainNumber(Literal& literal, const std::string& word)
         return HandlerAnswer::Handled;
     }
     if (const std::optional<double> decimal = StringConverter::shortDouble(word);
-        decimal && word.find('.') != std::string::npos) {
+        decimal && word.find('.') != std::string_view::npos) {
         setNumberStatus(literal.status, NumberClass::DEC, noPrefix);
         literal.value = engine::makeElement<engine::Floating>(*decimal);
         return HandlerAnswer::Handled;
@@ -183,11 +183,11 @@ HandlerAnswer parsePlainNumber(Literal& literal, const std::string& word)
 }
 
 // The forms in their order, each skipped when the first byte rules it out.
-HandlerAnswer offerToEachForm(const WordSize& wordSize, Literal& literal, const std::string& word)
+HandlerAnswer offerToEachForm(const WordSize& wordSize, Literal& literal, const std::string_view& word)
 {
     struct Form {
-        HandlerAnswer (*parse)(const WordSize&, Literal&, const std::string&);
-        bool (*mayBe)(const std::string&);
+        HandlerAnswer (*parse)(const WordSize&, Literal&, const std::string_view&);
+        bool (*mayBe)(const std::string_view&);
     };
     static constexpr std::array<Form, 4> forms{{
         {parseNumberLiteral, mayBeNumber},
@@ -226,7 +226,7 @@ HandlerAnswer findNamedValue(Literal& literal, const std::string& key)
 
 // The title of a name whose tables memory could not make, told by the lists
 // of names, which need no memory.
-std::string_view titleOfRefusedName(const std::string& key)
+std::string_view titleOfRefusedName(const std::string_view& key)
 {
     const auto names = [&key](const std::span<const std::string_view>& list) {
         return std::find(list.begin(), list.end(), key) != list.end();
@@ -237,13 +237,13 @@ std::string_view titleOfRefusedName(const std::string& key)
 
 }  // namespace
 
-HandlerAnswer parseLiteral(const WordSize& wordSize, Literal& literal, const std::string& word)
+HandlerAnswer parseLiteral(const WordSize& wordSize, Literal& literal, const std::string_view& word)
 {
     const HandlerAnswer plain = parsePlainNumber(literal, word);
     return plain != HandlerAnswer::NotMine ? plain : offerToEachForm(wordSize, literal, word);
 }
 
-HandlerAnswer parseNumberLiteral(const WordSize&, Literal& literal, const std::string& word)
+HandlerAnswer parseNumberLiteral(const WordSize&, Literal& literal, const std::string_view& word)
 {
     PrefixId prefix = noPrefix;
     const NumberClass form = classifyNumberWithPrefix(word, prefix);
@@ -265,7 +265,7 @@ HandlerAnswer parseNumberLiteral(const WordSize&, Literal& literal, const std::s
     return HandlerAnswer::Handled;
 }
 
-HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, Literal& literal, const std::string& word)
+HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, Literal& literal, const std::string_view& word)
 {
     const BinaryLiteralClass form = classifyBinaryLiteral(word);
     if (form == BinaryLiteralClass::None) return HandlerAnswer::NotMine;
@@ -285,7 +285,7 @@ HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, Literal& literal, con
     return HandlerAnswer::Handled;
 }
 
-HandlerAnswer parseConstant(const WordSize&, Literal& literal, const std::string& word)
+HandlerAnswer parseConstant(const WordSize&, Literal& literal, const std::string_view& word)
 {
     const std::string key = toLowerCopy(word);
     try {
@@ -296,7 +296,7 @@ HandlerAnswer parseConstant(const WordSize&, Literal& literal, const std::string
     }
 }
 
-HandlerAnswer parseStringLiteral(const WordSize&, Literal& literal, const std::string& word)
+HandlerAnswer parseStringLiteral(const WordSize&, Literal& literal, const std::string_view& word)
 {
     if (!isQuotedText(word)) return HandlerAnswer::NotMine;
     // Set first: a text that memory cannot hold is refused under its own title.

@@ -34,12 +34,12 @@ struct Literal {
 // Each parser answers Handled with the literal filled, Failed for a malformed
 // literal (the caller writes "ERROR" and "ERR_IN"; the status is then to be
 // dropped) or NotMine, the literal left empty. Numbers win over every other kind.
-HandlerAnswer parseLiteral(const WordSize& wordSize, Literal& literal, const std::string& word);
-HandlerAnswer parseNumberLiteral(const WordSize& wordSize, Literal& literal, const std::string& word);
-HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, Literal& literal, const std::string& word);
+HandlerAnswer parseLiteral(const WordSize& wordSize, Literal& literal, const std::string_view& word);
+HandlerAnswer parseNumberLiteral(const WordSize& wordSize, Literal& literal, const std::string_view& word);
+HandlerAnswer parseBinaryLiteral(const WordSize& wordSize, Literal& literal, const std::string_view& word);
 // Never malformed; the value is the table's own element.
-HandlerAnswer parseConstant(const WordSize& wordSize, Literal& literal, const std::string& word);
-HandlerAnswer parseStringLiteral(const WordSize& wordSize, Literal& literal, const std::string& word);
+HandlerAnswer parseConstant(const WordSize& wordSize, Literal& literal, const std::string_view& word);
+HandlerAnswer parseStringLiteral(const WordSize& wordSize, Literal& literal, const std::string_view& word);
 
 // The real value times the prefix factor, on a processor of its own so that an
 // overflow never reaches the reported flags.

@@ -9,6 +9,7 @@ constexpr bool isDigit(const char& c) { return c >= '0' && c <= '9'; }
 constexpr bool isSign(const char& c) { return c == '+' || c == '-'; }
 constexpr bool isImaginaryUnit(const char& c) { return c == 'i' || c == 'I'; }
 constexpr bool isUpper(const char& c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool isLetter(const char& c) { return isUpper(c) || (c >= 'a' && c <= 'z'); }
 constexpr char lower(const char& c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Every byte passes the test; true for the empty text.

@@ -8,6 +8,8 @@
 #include <new>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -17,7 +19,7 @@ bool isDecimalDigit(const char& c) { return c >= '0' && c <= '9'; }
 // A sign and at most digits10 digits, nothing else: no value of that many
 // digits overflows, so this is what the stream reads, found without one.
 template <typename T>
-std::optional<T> shortInteger(const std::string& text)
+std::optional<T> shortInteger(const std::string_view& text)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::size_t begin = !text.empty() && (negative || text.front() == '+') ? 1 : 0;
@@ -50,7 +52,7 @@ constexpr std::array<double, exactDecimalDigits + 1> powersOfTen = [] {
 // A sign, digits and at most one point, nothing else and not too long to be
 // far from the range's ends: the correctly rounded value, which is what the
 // stream reads through the C library.
-std::optional<double> shortDecimal(const std::string& text)
+std::optional<double> shortDecimal(const std::string_view& text)
 {
     constexpr std::size_t longest = 40;
     if (text.empty() || text.size() > longest) return std::nullopt;
@@ -86,7 +88,7 @@ std::optional<double> shortDecimal(const std::string& text)
 }
 
 template <typename T>
-std::optional<T> shortForm(const std::string& text)
+std::optional<T> shortForm(const std::string_view& text)
 {
     if constexpr (std::is_floating_point_v<T>)
         return shortDecimal(text);
@@ -95,12 +97,12 @@ std::optional<T> shortForm(const std::string& text)
 }
 
 template <typename T>
-T streamConvert(const std::string& text)
+T streamConvert(const std::string_view& text)
 {
     if (text.empty()) return 0;
     if (const std::optional<T> value = shortForm<T>(text)) return *value;
     try {
-        std::istringstream stream(text);
+        std::istringstream stream{std::string(text)};
         stream.imbue(std::locale::classic());
         // Reaching the end of the text is normal, so the end-of-file bit stays quiet.
         stream.exceptions(std::ios_base::failbit | std::ios_base::badbit);
@@ -130,7 +132,7 @@ int32_t digitValue(const char& c, const uint32_t& base)
 
 // The digits follow a two-byte prefix. The arithmetic wraps, so a 22-digit
 // octal text drops the bits beyond the 64th.
-uint64_t positionalConvert(const std::string& text, const uint32_t& base, const uint64_t& digitLimit)
+uint64_t positionalConvert(const std::string_view& text, const uint32_t& base, const uint64_t& digitLimit)
 {
     const uint64_t length = text.size();
     if (length < 2 || length - 2 > digitLimit) throw StringConverter::Failure();
@@ -145,26 +147,26 @@ uint64_t positionalConvert(const std::string& text, const uint32_t& base, const 
 
 }  // namespace
 
-int32_t StringConverter::toInt(const std::string& text) { return streamConvert<int32_t>(text); }
+int32_t StringConverter::toInt(const std::string_view& text) { return streamConvert<int32_t>(text); }
 
-uint64_t StringConverter::toSize(const std::string& text) { return streamConvert<uint64_t>(text); }
+uint64_t StringConverter::toSize(const std::string_view& text) { return streamConvert<uint64_t>(text); }
 
-int64_t StringConverter::toInt64(const std::string& text) { return streamConvert<int64_t>(text); }
+int64_t StringConverter::toInt64(const std::string_view& text) { return streamConvert<int64_t>(text); }
 
-double StringConverter::toDouble(const std::string& text) { return streamConvert<double>(text); }
+double StringConverter::toDouble(const std::string_view& text) { return streamConvert<double>(text); }
 
-std::optional<int64_t> StringConverter::shortInt64(const std::string& text) { return shortInteger<int64_t>(text); }
+std::optional<int64_t> StringConverter::shortInt64(const std::string_view& text) { return shortInteger<int64_t>(text); }
 
-std::optional<double> StringConverter::shortDouble(const std::string& text) { return shortDecimal(text); }
+std::optional<double> StringConverter::shortDouble(const std::string_view& text) { return shortDecimal(text); }
 
-uint64_t StringConverter::uDecimalToUInt64(const std::string& text)
+uint64_t StringConverter::uDecimalToUInt64(const std::string_view& text)
 {
     if (text.empty()) throw Failure();
     return streamConvert<uint64_t>(text.substr(1));
 }
 
-uint64_t StringConverter::hexToUInt64(const std::string& text) { return positionalConvert(text, 16, 16); }
+uint64_t StringConverter::hexToUInt64(const std::string_view& text) { return positionalConvert(text, 16, 16); }
 
-uint64_t StringConverter::binaryToUInt64(const std::string& text) { return positionalConvert(text, 2, 64); }
+uint64_t StringConverter::binaryToUInt64(const std::string_view& text) { return positionalConvert(text, 2, 64); }
 
-uint64_t StringConverter::octalToUInt64(const std::string& text) { return positionalConvert(text, 8, 22); }
+uint64_t StringConverter::octalToUInt64(const std::string_view& text) { return positionalConvert(text, 8, 22); }

@@ -73,7 +73,7 @@ TEST(CommandWords, EveryQuestionWordMayStartAQuestionInAnyCase)
 
 // A word predicate with words it takes and words it refuses.
 struct WordCase {
-    bool (*predicate)(const std::string&);
+    bool (*predicate)(const std::string_view&);
     Words accepted;
     Words refused;
 };

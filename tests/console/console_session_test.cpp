@@ -559,9 +559,10 @@ TEST_F(SessionTest, ARefusedWordIsTriedAgainOnceTheHistoryGaveUpItsSteps)
     EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 3", "Integer 150"}));
 }
 
-// Memory running out at each step of a line in turn: a line that cannot be
-// copied or split is refused whole, a word that cannot be built is refused
-// under its own title with the words before it done, and the next line runs.
+// Memory running out at each step of a line in turn: the words are read in
+// place, so no line is refused whole for want of a copy; a word that cannot be
+// built is refused under its own title with the words before it done, and the
+// next line runs.
 TEST_F(SessionTest, EachAllocationOfALineFailingIsARefusalAndTheSessionGoesOn)
 {
     const std::string text = "\"" + std::string(40, 'a') + "\"";
@@ -598,7 +599,7 @@ TEST_F(SessionTest, EachAllocationOfALineFailingIsARefusalAndTheSessionGoesOn)
             EXPECT_EQ(fresh.state().stack().size(), entries.size() + 1);
             EXPECT_EQ(fresh.status(), 0);
         }
-        EXPECT_TRUE(refusedWhole) << line;
+        EXPECT_FALSE(refusedWhole) << line;
         EXPECT_TRUE(textRefused) << line;
     }
 }

@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "console/command_tables.h"
 #include "console/platform.h"
 #include "console/session_test_support.h"
+#include "support/allocation_failure.h"
 #include "support/stack_contents.h"
 
 namespace {
@@ -139,6 +142,48 @@ TEST_F(LineProcessor, AQuotedWordWithBlanksIsOneString)
     run("\"open end");
     expectCodes("ERROR", "KW_ERR");
     EXPECT_EQ(stack().size(), 1u);
+}
+
+// The words are read in place: a long text is copied once, into its element,
+// so memory for one copy and a half takes it, alone on its line or among
+// other words.
+TEST_F(LineProcessor, ALongTextIsCopiedOnceIntoItsElement)
+{
+    const std::string text(std::size_t{1} << 20, 'a');
+    for (const std::string& line : {"\"" + text + "\"", "1 \"" + text + "\" 2"}) {
+        ConsoleSession fresh;
+        {
+            const tarvik_test::LittleMemoryLeft little(text.size() + text.size() / 2);
+            fresh.processLine(line);
+        }
+        EXPECT_EQ(fresh.state().errorCode(), line.front() == '"' ? "STR" : "INT");
+        const ElementStack& entries = fresh.state().stack();
+        ASSERT_GE(entries.size(), 1u);
+        const engine::ElementPtr& element = entries[line.front() == '"' ? 0 : 1];
+        ASSERT_EQ(element->type(), engine::ElementType::EString);
+        EXPECT_EQ(static_cast<const engine::EString&>(*element).viewText(), text);
+    }
+}
+
+// A lone word goes to the one-word commands only when it begins with a letter
+// and is short: every command of the tables, typed alone in upper case, still
+// runs as its command.
+TEST(LoneWords, EveryOneWordCommandIsTakenInUpperCase)
+{
+    std::vector<CommandWordCode> commands = displayModeWordCodes();
+    for (const CommandWordCode& paging : pagingWordCodes()) commands.push_back(paging);
+    commands.push_back({"undo", "HS_UNDO", {}});
+    commands.push_back({"redo", "HS_REDO", {}});
+    for (const CommandWordCode& command : commands) {
+        std::string upper(command.word);
+        for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        SCOPED_TRACE(upper);
+        ConsoleSession fresh;
+        fresh.processLine("1 2 3");
+        fresh.processLine(upper);
+        const std::string code = fresh.state().operationCode();
+        EXPECT_TRUE(code == command.code || code == command.offCode) << code;
+    }
 }
 
 TEST_F(LineProcessor, AnEngineFaultIsShownTwiceAndStopsTheProgram)

@@ -112,7 +112,7 @@ TEST(LiteralClassifier, MalformedNumbersAreNoNumber)
 // classifier must answer for any word.
 NumberClass firstAcceptingForm(const std::string& word, PrefixId& prefix)
 {
-    const std::vector<std::pair<bool (*)(const std::string&, PrefixId&), NumberClass>> forms{
+    const std::vector<std::pair<bool (*)(const std::string_view&, PrefixId&), NumberClass>> forms{
         {isIntegerTextWithPrefix, NumberClass::INT},           {isDecimalTextWithPrefix, NumberClass::DEC},
         {isExponentTextWithPrefix, NumberClass::EXP},          {isImaginaryIntegerTextWithPrefix, NumberClass::IINT},
         {isImaginaryDecimalTextWithPrefix, NumberClass::IDEC}, {isImaginaryExponentTextWithPrefix, NumberClass::IEXP},

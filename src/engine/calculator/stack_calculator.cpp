@@ -1,15 +1,18 @@
 #include "engine/calculator/stack_calculator.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/calculator/keyword_table.h"
 
 namespace engine {
 
-bool StackCalculator::hasOperator(const std::string& keyword) const
+bool StackCalculator::hasOperator(const std::string_view& keyword) const
 {
     return operators.find(keyword) != operators.end() || (tableOperatorsPending && findKeywordEntry(keyword));
 }
 
-std::shared_ptr<StackOperator> StackCalculator::findOperator(const std::string& keyword) const
+std::shared_ptr<StackOperator> StackCalculator::findOperator(const std::string_view& keyword) const
 {
     const auto entry = operators.find(keyword);
     if (entry != operators.end()) return entry->second;
@@ -35,12 +38,12 @@ void StackCalculator::resetToKeywordTable()
     tableOperatorsPending = true;
 }
 
-const std::shared_ptr<StackOperator>* StackCalculator::makeTableOperator(const std::string& keyword) const
+const std::shared_ptr<StackOperator>* StackCalculator::makeTableOperator(const std::string_view& keyword) const
 {
     if (!tableOperatorsPending) return nullptr;
     const KeywordEntry* const entry = findKeywordEntry(keyword);
     if (entry == nullptr) return nullptr;
-    return &operators.emplace(keyword, entry->makeOperator()).first->second;
+    return &operators.emplace(std::string(keyword), entry->makeOperator()).first->second;
 }
 
 void StackCalculator::makeEveryTableOperator() const

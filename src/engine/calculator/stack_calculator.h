@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/operators/stack_operator.h"
@@ -13,8 +16,13 @@ namespace engine {
 // runs keywords. Never copied, never destroyed through this base.
 class StackCalculator {
 public:
-    // Hashed: every word that is no literal is looked up here.
-    using OperatorMap = std::unordered_map<std::string, std::shared_ptr<StackOperator>>;
+    // Hashed by the text alone, so that a word is looked up as a view of its
+    // line: every word that is no literal is looked up here.
+    struct KeywordHash {
+        using is_transparent = void;
+        std::size_t operator()(const std::string_view& keyword) const { return std::hash<std::string_view>{}(keyword); }
+    };
+    using OperatorMap = std::unordered_map<std::string, std::shared_ptr<StackOperator>, KeywordHash, std::equal_to<>>;
 
     StackCalculator() = default;
     StackCalculator(const StackCalculator&) = delete;
@@ -37,9 +45,9 @@ public:
         return operators;
     }
 
-    bool hasOperator(const std::string& keyword) const;
+    bool hasOperator(const std::string_view& keyword) const;
     // The keyword's operator, or null.
-    std::shared_ptr<StackOperator> findOperator(const std::string& keyword) const;
+    std::shared_ptr<StackOperator> findOperator(const std::string_view& keyword) const;
 
     // Inserts the pair unless the keyword is present already, which keeps its operator.
     void addOperator(const std::string& keyword, const std::shared_ptr<StackOperator>& stackOperator);
@@ -56,7 +64,7 @@ protected:
 private:
     // The keyword table's operator of a keyword the map does not hold yet, now
     // put there; null when the keyword table has none for it or is not in use.
-    const std::shared_ptr<StackOperator>* makeTableOperator(const std::string& keyword) const;
+    const std::shared_ptr<StackOperator>* makeTableOperator(const std::string_view& keyword) const;
     void makeEveryTableOperator() const;
 
     // The map goes first on destruction, then the state.

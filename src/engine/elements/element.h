@@ -105,7 +105,7 @@ private:
 
 class EString final : public Element {
 public:
-    explicit EString(const std::string& text) : text(text) {}
+    explicit EString(const std::string_view& text) : text(text) {}
     int32_t type() const override { return ElementType::EString; }
     ElementPtr clone() const override { return makeElement<EString>(text); }
     std::string getText() const { return text; }
