@@ -2,13 +2,13 @@
 
 // The folds of a block of stack entries into one value: the bitwise folds,
 // and the sums, products and means, whose running value may leave the double
-// range while the result does not. The road is chosen once, from the types of
-// the block's entries: reals on plain numbers, Complex entries on plain
-// complex pairs, anything else on elements. On plain numbers the running value
-// is the one the element operations give step by step, until a step would
-// leave the range; from there on it is carried scaled, so that no
-// intermediate value decides the result, each step still rounding as it would
-// with an unbounded exponent.
+// range while the result does not. The road is chosen from the types of the
+// block's entries as they are read: reals on plain numbers, a block with a
+// Complex entry on plain complex pairs, anything else on elements; only one
+// road gives the result. On plain numbers the running value is the one the
+// element operations give step by step, until a step would leave the range;
+// from there on it is carried scaled, so that no intermediate value decides
+// the result, each step still rounding as it would with an unbounded exponent.
 
 #include <cmath>
 #include <cstdint>
@@ -269,10 +269,22 @@ private:
         if (state == State::floating && term.isFloating()) {
             if (stepOnDoublesStaysInRange(term.getFloating(), floating)) return;
         } else if (state == State::exact && !term.isFloating()) {
-            setPlain(exactStep(term, exact));
+            int64_t result = 0;
+            if (term.isInteger() && exact.isInteger() && !integerStepOverflows(term.getInteger(), result)) {
+                exact = PlainNumber::ofInteger(result);
+            } else {
+                setPlain(exactStep(term, exact));
+            }
             return;
         }
         combineOtherwise(term);
+    }
+    // The tower's step on two Integers, where it stays exact.
+    bool integerStepOverflows(int64_t term, int64_t& result) const
+    {
+        const int64_t accumulator = exact.getInteger();
+        return isProduct ? __builtin_mul_overflow(term, accumulator, &result)
+                         : __builtin_add_overflow(term, accumulator, &result);
     }
     [[gnu::noinline]] void combineOtherwise(const PlainNumber& term);
     PlainNumber exactStep(const PlainNumber& term, const PlainNumber& accumulator);
