@@ -155,22 +155,27 @@ std::optional<PlainNumber> plainRationalOf(const ElementPtr& x, bool harmonic)
     return plainRationalOf(x, harmonic);
 }
 
+// A real entry of a block with a Complex entry, as plainPairOf reads it.
+std::optional<PlainComplex> plainRealPairOf(const ElementPtr& x, bool harmonic)
+{
+    if (harmonic && x->isType(ElementType::Integer) && isInt64Min(as<Integer>(x).getValue()))
+        return PlainComplex::ofReal(PlainNumber::of(x));
+    const std::optional<PlainNumber> real = plainRealOf(x, harmonic);
+    if (!real) return std::nullopt;
+    return PlainComplex::ofReal(*real);
+}
+
 // An entry of a block the plain complex pairs carry: a Complex of two plain
 // real parts (not a zero in a harmonic mean, whose reciprocal inv refuses), or
 // a real the plain numbers carry, which in a harmonic mean may also be the
 // Integer -2^63, whose reciprocal the pairs take as inv gives it. `complex`
-// records that the block holds a Complex entry.
-std::optional<PlainComplex> plainPairOf(const ElementPtr& x, bool harmonic, bool& complex)
+// records that the block holds a Complex entry. The Complex, the common
+// entry, inline in the loop of the fold.
+[[gnu::always_inline]] inline std::optional<PlainComplex> plainPairOf(const ElementPtr& x, bool harmonic, bool& complex)
 {
-    if (!x->isType(ElementType::Complex)) {
-        if (harmonic && x->isType(ElementType::Integer) && isInt64Min(as<Integer>(x).getValue()))
-            return PlainComplex::ofReal(PlainNumber::of(x));
-        const std::optional<PlainNumber> real = plainRealOf(x, harmonic);
-        if (!real) return std::nullopt;
-        return PlainComplex::ofReal(*real);
-    }
-    if (x->isInvalid()) return std::nullopt;
+    if (x->type() != ElementType::Complex) return plainRealPairOf(x, harmonic);
     const auto& z = as<Complex>(x);
+    if (z.isInvalid()) return std::nullopt;
     const std::optional<PlainNumber> re = plainRealOf(z.getReal(), false);
     const std::optional<PlainNumber> im = plainRealOf(z.getImaginary(), false);
     if (!re || !im || (harmonic && re->isZero() && im->isZero())) return std::nullopt;

@@ -10,6 +10,7 @@
 // from there on it is carried scaled, so that no intermediate value decides
 // the result, each step still rounding as it would with an unbounded exponent.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -101,7 +102,7 @@ public:
 
     // A step with the next entry; Floating parts within the range take the
     // step on doubles, inline.
-    void take(const PlainComplex& entry)
+    [[gnu::always_inline]] void take(const PlainComplex& entry)
     {
         if (!scaled && stepOnDoubles(entry)) return;
         takeOtherwise(entry);
@@ -144,11 +145,14 @@ private:
 };
 
 // Whether a Floating part lies within the normal range, or is a zero: the
-// range test of the Complex folds on doubles.
+// range test of the Complex folds on doubles, taken on every part of every
+// step. Read from the bits: a biased exponent of 1 to 2046 is normal, and a
+// zero of either sign has no other bit set.
 inline bool isNormalOrZero(double x)
 {
-    const double magnitude = x < 0 ? -x : x;
-    return magnitude == 0.0 || (magnitude >= DBL_MIN && magnitude <= DBL_MAX);
+    const auto bits = std::bit_cast<uint64_t>(x);
+    const uint64_t exponent = (bits >> 52) & 0x7ff;
+    return exponent - 1 < 0x7fe || (bits << 1) == 0;
 }
 
 // Where the element steps and the scaled fold are the same steps on doubles
@@ -239,7 +243,7 @@ public:
     }
     void takeFactor(const ScaledReal& factor) { product = product.times(factor); }
 
-    void take(const PlainNumber& entry)
+    [[gnu::always_inline]] void take(const PlainNumber& entry)
     {
         if (!isHarmonic) {
             combine(entry);
