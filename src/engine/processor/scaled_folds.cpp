@@ -155,7 +155,7 @@ std::optional<PlainNumber> plainRationalOf(const ElementPtr& x, bool harmonic)
     return plainRationalOf(x, harmonic);
 }
 
-// A real entry of a block with a Complex entry, as plainPairOf reads it.
+// A real entry of a block with a Complex entry, as readPlainPair reads it.
 std::optional<PlainComplex> plainRealPairOf(const ElementPtr& x, bool harmonic)
 {
     if (harmonic && x->isType(ElementType::Integer) && isInt64Min(as<Integer>(x).getValue()))
@@ -165,22 +165,31 @@ std::optional<PlainComplex> plainRealPairOf(const ElementPtr& x, bool harmonic)
     return PlainComplex::ofReal(*real);
 }
 
-// An entry of a block the plain complex pairs carry: a Complex of two plain
-// real parts (not a zero in a harmonic mean, whose reciprocal inv refuses), or
-// a real the plain numbers carry, which in a harmonic mean may also be the
-// Integer -2^63, whose reciprocal the pairs take as inv gives it. `complex`
-// records that the block holds a Complex entry. The Complex, the common
-// entry, inline in the loop of the fold.
-[[gnu::always_inline]] inline std::optional<PlainComplex> plainPairOf(const ElementPtr& x, bool harmonic, bool& complex)
+// An entry of a block the plain complex pairs carry, read into `pair`: a
+// Complex of two plain real parts (not a zero in a harmonic mean, whose
+// reciprocal inv refuses), or a real the plain numbers carry, which in a
+// harmonic mean may also be the Integer -2^63, whose reciprocal the pairs take
+// as inv gives it; false for any other. `complex` records that the block holds
+// a Complex entry. The Complex, the common entry, inline in the loop of the
+// fold.
+[[gnu::always_inline]] inline bool readPlainPair(const ElementPtr& x, bool harmonic, bool& complex, PlainComplex& pair)
 {
-    if (x->type() != ElementType::Complex) return plainRealPairOf(x, harmonic);
+    if (x->type() != ElementType::Complex) {
+        const std::optional<PlainComplex> real = plainRealPairOf(x, harmonic);
+        if (real) pair = *real;
+        return real.has_value();
+    }
     const auto& z = as<Complex>(x);
-    if (z.isInvalid()) return std::nullopt;
+    if (z.isInvalid()) return false;
     const std::optional<PlainNumber> re = plainRealOf(z.getReal(), false);
+    if (!re) return false;
     const std::optional<PlainNumber> im = plainRealOf(z.getImaginary(), false);
-    if (!re || !im || (harmonic && re->isZero() && im->isZero())) return std::nullopt;
+    if (!im || (harmonic && re->isZero() && im->isZero())) return false;
     complex = true;
-    return PlainComplex{*re, *im, true};
+    pair.real = *re;
+    pair.imaginary = *im;
+    pair.isComplex = true;
+    return true;
 }
 
 // ---- Elements ------------------------------------------------------------
@@ -287,15 +296,14 @@ std::optional<FoldOutcome> foldOfComplexPairs(const StackFold& fold, uint64_t co
 {
     const bool harmonic = fold.isHarmonic();
     bool complex = false;
+    PlainComplex entry;
     // The entry that ended the reals tells first whether the pairs carry it.
-    if (!plainPairOf(entryAt(stoppedAt), harmonic, complex)) return std::nullopt;
-    const std::optional<PlainComplex> first = plainPairOf(entryAt(0), harmonic, complex);
-    if (!first) return std::nullopt;
-    ComplexAccumulator run(accumulationOf(fold), *first);
+    if (!readPlainPair(entryAt(stoppedAt), harmonic, complex, entry)) return std::nullopt;
+    if (!readPlainPair(entryAt(0), harmonic, complex, entry)) return std::nullopt;
+    ComplexAccumulator run(accumulationOf(fold), entry);
     for (uint64_t position = 1; position < count; ++position) {
-        const std::optional<PlainComplex> entry = plainPairOf(entryAt(position), harmonic, complex);
-        if (!entry) return std::nullopt;
-        run.take(*entry);
+        if (!readPlainPair(entryAt(position), harmonic, complex, entry)) return std::nullopt;
+        run.take(entry);
     }
     if (!complex) return std::nullopt;
     GeneralProcessor& processor = GeneralProcessor::instance();
