@@ -95,6 +95,15 @@ bool finalStepChecked(const Mean& mean, bool counted)
     return mean == Mean::harmonic || (mean == Mean::geometric && counted);
 }
 
+// The outcome of a road that leaves the overflow check of the final step to
+// its caller.
+FoldOutcome withFinalStepChecked(const FoldOutcome& outcome, const Mean& mean, bool counted)
+{
+    if (outcome.refusal == nullptr && finalStepChecked(mean, counted) && GeneralProcessor::instance().hasFlag(FLT_OF))
+        return {nullptr, "TOO_LRGE"};
+    return outcome;
+}
+
 // The refusal the statistics make after a step that raised these flags.
 const char* refusalFor(int32_t flags)
 {
@@ -104,65 +113,83 @@ const char* refusalFor(int32_t flags)
 
 // ---- The road of a block -------------------------------------------------
 
-enum class Road { elements, reals, complexPairs };
-
-// A real entry the plain numbers carry: a finite Floating, an Integer, a
-// Rational in lowest terms. A harmonic mean's term is the reciprocal, which
-// the tower alone gives for no zero and no -2^63.
-bool isPlainReal(const ElementPtr& x, bool harmonic)
+// Whether the fold may run on plain numbers at all: a statistic of two
+// entries or more, whose flags held back change nothing, where no flag but
+// FLT_OF is trapped and no trapped flag is raised already. A single entry is
+// no step: it stays the very element it is.
+bool foldsOnPlainNumbers(const StackFold& fold, uint64_t count)
 {
-    switch (x->type()) {
-        case ElementType::Floating: {
-            const double value = as<Floating>(x).getValue();
-            return std::isfinite(value) && !(harmonic && value == 0.0);
-        }
-        case ElementType::Integer: {
-            const int64_t value = as<Integer>(x).getValue();
-            return !(harmonic && (value == 0 || isInt64Min(value)));
-        }
-        case ElementType::Rational: {
-            const RationalValue value = as<Rational>(x).getValue();
-            return value.getDenominator() >= 2 && !(harmonic && isInt64Min(value.getNumerator()));
-        }
-        default: return false;
-    }
-}
-
-// A Complex entry the plain pairs carry; a harmonic mean's term is the
-// reciprocal, which inv refuses for a zero.
-bool isPlainComplex(const ElementPtr& x, bool harmonic)
-{
-    if (!x->isType(ElementType::Complex) || x->isInvalid()) return false;
-    const auto& z = as<Complex>(x);
-    if (!isPlainReal(z.getReal(), false) || !isPlainReal(z.getImaginary(), false)) return false;
-    return !harmonic || !GeneralProcessor::instance().isZero(x);
-}
-
-Road roadOf(const StackFold& fold, uint64_t count, const BlockEntry& entryAt)
-{
-    // A single entry is no step: it stays the very element it is.
-    if (!fold.isStatistic() || count < 2) return Road::elements;
+    if (!fold.isStatistic() || count < 2) return false;
     const GeneralProcessor& processor = GeneralProcessor::instance();
-    // Flags held back change nothing only where no flag but FLT_OF is
-    // trapped and no trapped flag is raised already.
     const int32_t trapMask = processor.getTrapMask();
-    if ((trapMask & ~FLT_OF) != 0 || (processor.getFlags() & trapMask) != 0) return Road::elements;
-    const bool harmonic = fold.isHarmonic();
-    bool complex = false;
-    // The reciprocal of the Integer -2^63, which the tower alone does not give.
-    bool integerMinimum = false;
-    for (uint64_t position = 0; position < count; ++position) {
-        const ElementPtr& entry = entryAt(position);
-        if (isPlainReal(entry, harmonic)) continue;
-        if (harmonic && entry->isType(ElementType::Integer) && isInt64Min(as<Integer>(entry).getValue())) {
-            integerMinimum = true;
-            continue;
-        }
-        if (!isPlainComplex(entry, harmonic)) return Road::elements;
-        complex = true;
+    return (trapMask & ~FLT_OF) == 0 && (processor.getFlags() & trapMask) == 0;
+}
+
+// A Rational entry as plainRealOf reads it.
+std::optional<PlainNumber> plainRationalOf(const ElementPtr& x, bool harmonic)
+{
+    if (!x->isType(ElementType::Rational)) return std::nullopt;
+    const RationalValue value = as<Rational>(x).getValue();
+    if (value.getDenominator() < 2 || (harmonic && isInt64Min(value.getNumerator()))) return std::nullopt;
+    return PlainNumber::ofRational(value);
+}
+
+// A real entry as the plain numbers carry it: a finite Floating, an Integer, a
+// Rational in lowest terms; nothing for any other. A harmonic mean's term is
+// the reciprocal, which the tower alone gives for no zero and no -2^63.
+// Telling the entry and reading it are one look at its type, so that a fold
+// reads each entry once; the Floating and the Integer inline in its loop.
+[[gnu::always_inline]] inline std::optional<PlainNumber> plainRealOf(const ElementPtr& x, bool harmonic)
+{
+    const int32_t type = x->type();
+    if (type == ElementType::Floating) {
+        const double value = as<Floating>(x).getValue();
+        if (!std::isfinite(value) || (harmonic && value == 0.0)) return std::nullopt;
+        return PlainNumber::ofFloating(value);
     }
-    if (complex) return Road::complexPairs;
-    return integerMinimum ? Road::elements : Road::reals;
+    if (type == ElementType::Integer) {
+        const int64_t value = as<Integer>(x).getValue();
+        if (harmonic && (value == 0 || isInt64Min(value))) return std::nullopt;
+        return PlainNumber::ofInteger(value);
+    }
+    return plainRationalOf(x, harmonic);
+}
+
+// A real entry of a block with a Complex entry, as readPlainPair reads it.
+std::optional<PlainComplex> plainRealPairOf(const ElementPtr& x, bool harmonic)
+{
+    if (harmonic && x->isType(ElementType::Integer) && isInt64Min(as<Integer>(x).getValue()))
+        return PlainComplex::ofReal(PlainNumber::of(x));
+    const std::optional<PlainNumber> real = plainRealOf(x, harmonic);
+    if (!real) return std::nullopt;
+    return PlainComplex::ofReal(*real);
+}
+
+// An entry of a block the plain complex pairs carry, read into `pair`: a
+// Complex of two plain real parts (not a zero in a harmonic mean, whose
+// reciprocal inv refuses), or a real the plain numbers carry, which in a
+// harmonic mean may also be the Integer -2^63, whose reciprocal the pairs take
+// as inv gives it; false for any other. `complex` records that the block holds
+// a Complex entry. The Complex, the common entry, inline in the loop of the
+// fold.
+[[gnu::always_inline]] inline bool readPlainPair(const ElementPtr& x, bool harmonic, bool& complex, PlainComplex& pair)
+{
+    if (x->type() != ElementType::Complex) {
+        const std::optional<PlainComplex> real = plainRealPairOf(x, harmonic);
+        if (real) pair = *real;
+        return real.has_value();
+    }
+    const auto& z = as<Complex>(x);
+    if (z.isInvalid()) return false;
+    const std::optional<PlainNumber> re = plainRealOf(z.getReal(), false);
+    if (!re) return false;
+    const std::optional<PlainNumber> im = plainRealOf(z.getImaginary(), false);
+    if (!im || (harmonic && re->isZero() && im->isZero())) return false;
+    complex = true;
+    pair.real = *re;
+    pair.imaginary = *im;
+    pair.isComplex = true;
+    return true;
 }
 
 // ---- Elements ------------------------------------------------------------
@@ -199,11 +226,10 @@ FoldOutcome foldOnElements(const StackFold& fold, uint64_t count, const BlockEnt
 
 // ---- Reals on plain numbers ----------------------------------------------
 
-FoldOutcome foldOfReals(const StackFold& fold, uint64_t count, const BlockEntry& entryAt)
+// The result of a fold whose every entry went into the run.
+FoldOutcome finishReals(const StackFold& fold, const RealAccumulator& run, uint64_t count)
 {
     GeneralProcessor& processor = GeneralProcessor::instance();
-    RealAccumulator run(fold, PlainNumber::of(entryAt(0)));
-    for (uint64_t position = 1; position < count; ++position) run.take(PlainNumber::of(entryAt(position)));
     if (run.heldFlags() != 0) processor.setFlag(run.heldFlags());
     const RealAccumulator::Value value = run.result();
     if (!value.scaled && !value.plain.isFloating())
@@ -216,6 +242,24 @@ FoldOutcome foldOfReals(const StackFold& fold, uint64_t count, const BlockEntry&
     }
     if (finishesOnTheDouble(fold.mean, x)) return {meanOf(fold.mean, makeFloating(processor, x.toDouble()), count)};
     return {finishScaled(fold.mean, x, count)};
+}
+
+// The fold of a block of reals, read from its top down until an entry the
+// plain numbers do not carry: the outcome where every entry was read, else
+// nothing, with nothing raised, and `read` the position of that entry.
+std::optional<FoldOutcome> foldOfReals(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, uint64_t& read)
+{
+    read = 0;
+    const bool harmonic = fold.isHarmonic();
+    const std::optional<PlainNumber> first = plainRealOf(entryAt(0), harmonic);
+    if (!first) return std::nullopt;
+    RealAccumulator run(fold, *first);
+    for (read = 1; read < count; ++read) {
+        const std::optional<PlainNumber> entry = plainRealOf(entryAt(read), harmonic);
+        if (!entry) return std::nullopt;
+        run.take(*entry);
+    }
+    return finishReals(fold, run, count);
 }
 
 // ---- Complex entries on plain pairs --------------------------------------
@@ -243,37 +287,51 @@ Accumulation accumulationOf(const StackFold& fold)
     return fold.isProduct() ? Accumulation::product : Accumulation::sum;
 }
 
-FoldOutcome foldOfComplexPairs(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, bool counted)
+// The fold of a block with a Complex entry, read from its top down after the
+// reals stopped at the entry at `stoppedAt`: nothing, with nothing raised,
+// where an entry needs elements, or where no entry is a Complex (a harmonic
+// mean of reals with the Integer -2^63).
+std::optional<FoldOutcome> foldOfComplexPairs(const StackFold& fold, uint64_t count, const BlockEntry& entryAt,
+                                              uint64_t stoppedAt, bool counted)
 {
+    const bool harmonic = fold.isHarmonic();
+    bool complex = false;
+    PlainComplex entry;
+    // The entry that ended the reals tells first whether the pairs carry it.
+    if (!readPlainPair(entryAt(stoppedAt), harmonic, complex, entry)) return std::nullopt;
+    if (!readPlainPair(entryAt(0), harmonic, complex, entry)) return std::nullopt;
+    ComplexAccumulator run(accumulationOf(fold), entry);
+    for (uint64_t position = 1; position < count; ++position) {
+        if (!readPlainPair(entryAt(position), harmonic, complex, entry)) return std::nullopt;
+        run.take(entry);
+    }
+    if (!complex) return std::nullopt;
     GeneralProcessor& processor = GeneralProcessor::instance();
-    ComplexAccumulator run(accumulationOf(fold), PlainComplex::of(entryAt(0)));
-    for (uint64_t position = 1; position < count; ++position) run.take(PlainComplex::of(entryAt(position)));
     if (run.scaledDecides()) {
         const ComplexValue result = finishScaled(fold.mean, run.scaledValue(), count);
         if (std::isfinite(result.real) && std::isfinite(result.imaginary))
-            return {floatingComplexOf(processor, result)};
+            return FoldOutcome{floatingComplexOf(processor, result)};
     }
     if (run.elementFlags() != 0) processor.setFlag(run.elementFlags());
-    if (run.elementRefusal() != nullptr) return {nullptr, run.elementRefusal()};
-    FoldOutcome outcome{meanOf(fold.mean, elementOfPair(processor, run.elementValue()), count)};
-    if (finalStepChecked(fold.mean, counted) && processor.hasFlag(FLT_OF)) return {nullptr, "TOO_LRGE"};
-    return outcome;
+    if (run.elementRefusal() != nullptr) return FoldOutcome{nullptr, run.elementRefusal()};
+    return withFinalStepChecked({meanOf(fold.mean, elementOfPair(processor, run.elementValue()), count)}, fold.mean,
+                                counted);
 }
 
 }  // namespace
 
+// The road is chosen as the block is read: the reals on plain numbers until
+// an entry they do not carry, then a block with a Complex entry on plain pairs
+// alone, read again from its top, and anything else on elements.
 FoldOutcome foldBlock(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, bool counted)
 {
-    FoldOutcome outcome;
-    switch (roadOf(fold, count, entryAt)) {
-        case Road::complexPairs: return foldOfComplexPairs(fold, count, entryAt, counted);
-        case Road::reals: outcome = foldOfReals(fold, count, entryAt); break;
-        case Road::elements: outcome = foldOnElements(fold, count, entryAt); break;
+    if (foldsOnPlainNumbers(fold, count)) {
+        uint64_t read = 0;
+        if (std::optional<FoldOutcome> reals = foldOfReals(fold, count, entryAt, read))
+            return withFinalStepChecked(*reals, fold.mean, counted);
+        if (std::optional<FoldOutcome> pairs = foldOfComplexPairs(fold, count, entryAt, read, counted)) return *pairs;
     }
-    if (outcome.refusal == nullptr && finalStepChecked(fold.mean, counted) &&
-        GeneralProcessor::instance().hasFlag(FLT_OF))
-        return {nullptr, "TOO_LRGE"};
-    return outcome;
+    return withFinalStepChecked(foldOnElements(fold, count, entryAt), fold.mean, counted);
 }
 
 // ---- PlainComplex ----------------------------------------------------------

@@ -2,14 +2,15 @@
 
 // The folds of a block of stack entries into one value: the bitwise folds,
 // and the sums, products and means, whose running value may leave the double
-// range while the result does not. The road is chosen once, from the types of
-// the block's entries: reals on plain numbers, Complex entries on plain
-// complex pairs, anything else on elements. On plain numbers the running value
-// is the one the element operations give step by step, until a step would
-// leave the range; from there on it is carried scaled, so that no
-// intermediate value decides the result, each step still rounding as it would
-// with an unbounded exponent.
+// range while the result does not. The road is chosen from the types of the
+// block's entries as they are read: reals on plain numbers, a block with a
+// Complex entry on plain complex pairs, anything else on elements; only one
+// road gives the result. On plain numbers the running value is the one the
+// element operations give step by step, until a step would leave the range;
+// from there on it is carried scaled, so that no intermediate value decides
+// the result, each step still rounding as it would with an unbounded exponent.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -101,7 +102,7 @@ public:
 
     // A step with the next entry; Floating parts within the range take the
     // step on doubles, inline.
-    void take(const PlainComplex& entry)
+    [[gnu::always_inline]] void take(const PlainComplex& entry)
     {
         if (!scaled && stepOnDoubles(entry)) return;
         takeOtherwise(entry);
@@ -144,11 +145,14 @@ private:
 };
 
 // Whether a Floating part lies within the normal range, or is a zero: the
-// range test of the Complex folds on doubles.
+// range test of the Complex folds on doubles, taken on every part of every
+// step. Read from the bits: a biased exponent of 1 to 2046 is normal, and a
+// zero of either sign has no other bit set.
 inline bool isNormalOrZero(double x)
 {
-    const double magnitude = x < 0 ? -x : x;
-    return magnitude == 0.0 || (magnitude >= DBL_MIN && magnitude <= DBL_MAX);
+    const auto bits = std::bit_cast<uint64_t>(x);
+    const uint64_t exponent = (bits >> 52) & 0x7ff;
+    return exponent - 1 < 0x7fe || (bits << 1) == 0;
 }
 
 // Where the element steps and the scaled fold are the same steps on doubles
@@ -239,7 +243,7 @@ public:
     }
     void takeFactor(const ScaledReal& factor) { product = product.times(factor); }
 
-    void take(const PlainNumber& entry)
+    [[gnu::always_inline]] void take(const PlainNumber& entry)
     {
         if (!isHarmonic) {
             combine(entry);
@@ -269,10 +273,22 @@ private:
         if (state == State::floating && term.isFloating()) {
             if (stepOnDoublesStaysInRange(term.getFloating(), floating)) return;
         } else if (state == State::exact && !term.isFloating()) {
-            setPlain(exactStep(term, exact));
+            int64_t result = 0;
+            if (term.isInteger() && exact.isInteger() && !integerStepOverflows(term.getInteger(), result)) {
+                exact = PlainNumber::ofInteger(result);
+            } else {
+                setPlain(exactStep(term, exact));
+            }
             return;
         }
         combineOtherwise(term);
+    }
+    // The tower's step on two Integers, where it stays exact.
+    bool integerStepOverflows(int64_t term, int64_t& result) const
+    {
+        const int64_t accumulator = exact.getInteger();
+        return isProduct ? __builtin_mul_overflow(term, accumulator, &result)
+                         : __builtin_add_overflow(term, accumulator, &result);
     }
     [[gnu::noinline]] void combineOtherwise(const PlainNumber& term);
     PlainNumber exactStep(const PlainNumber& term, const PlainNumber& accumulator);

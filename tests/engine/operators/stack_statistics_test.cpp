@@ -604,6 +604,10 @@ TEST_F(StackStatistics, ComplexFoldsOfOrdinaryEntriesAreTheFoldOfTheirSteps)
         {C(2, 0), C(-0.0, 3), integer(-1)},
         {integer(0), C(1.5, 2.5), floating(-0.0)},
         {complex(integer(0), integer(1)), complex(integer(0), integer(1)), complex(integer(0), integer(-1))},
+        // Reals on top of the block and its only Complex entry at the bottom.
+        {C(0.25, -1), rational(1, 3), integer(3), floating(0.5), floating(1e300)},
+        // -2^63, whose reciprocal the plain reals leave to the element steps.
+        {C(-1, 2), integer(kInt64Min), integer(3)},
     };
     expectFoldsAsTheirSteps(calculator, stacks, {"sum", "prod", "avr", "gavr", "havr"});
 }
