@@ -12,7 +12,6 @@
 #include "console/message_line.h"
 #include "console/register_commands.h"
 #include "engine/calculator/keyword_table.h"
-#include "engine/elements/element_pool.h"
 #include "engine/operators/operator_catalogue.h"
 
 namespace {
@@ -180,9 +179,13 @@ void ConsoleSession::resetCalculator()
     engineeringCalculator.initialize();
     currentAngleMode = AngleMode::Radian;
     formatter.reset();
-    undoHistory.reset(state());
     display.reset();
-    // What the calculator held goes back to the system, as a fresh session would not hold it.
+    // What the calculator held goes back to the system, as a fresh session
+    // would not hold it; the history's new snapshot is then taken from the
+    // memory that stays, low in the heap, where it keeps nothing above it.
+    undoHistory.forget();
+    memoryPolicy.giveBackFreeMemory();
+    undoHistory.reset(state());
     memoryPolicy.giveBackFreeMemory();
 }
 
@@ -223,7 +226,6 @@ void ConsoleSession::redraw()
 bool ConsoleSession::drawCurrentScreenAsFormed()
 {
     try {
-        const engine::element_pool::TemporaryBlocks temporaries;
         const VersionCounts counts{stackFunctionCount, registerCommandCount()};
         drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
     } catch (const std::bad_alloc&) {
@@ -240,9 +242,6 @@ void ConsoleSession::formScreen(FormedText& screen)
     screen.clear();
     try {
         const RedirectedOutput redirected(screen);
-        // The elements made to render entries leave no chunk behind in the
-        // pool, so that the memory set aside can be taken back whole.
-        const engine::element_pool::TemporaryBlocks temporaries;
         const VersionCounts counts{stackFunctionCount, registerCommandCount()};
         drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
     } catch (const std::bad_alloc&) {

@@ -14,7 +14,6 @@
 #include "console/console_session.h"
 #include "console/platform.h"
 #include "console/whole_file.h"
-#include "engine/elements/element_pool.h"
 
 namespace {
 
@@ -247,9 +246,6 @@ bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngi
 {
     // The renderers switch settings for a moment while they draw; they work on a copy.
     engine::StringEngine formatter = settings;
-    // What they make to render an entry needs no new chunk of the pool, which
-    // memory that has run out could not give.
-    const engine::element_pool::TemporaryBlocks temporaries;
     LineWriter writer(out);
     writeLine(writer, "{");
     writeLine(writer, R"(  "register": [)");

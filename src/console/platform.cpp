@@ -19,6 +19,11 @@ void keepFreedMemory()
     mallopt(M_MMAP_THRESHOLD, mappingThreshold);
     mallopt(M_TRIM_THRESHOLD, trimThreshold);
 #endif
+    // The C library keeps what it reads of the time zone for the rest of the
+    // run, from the first time it is asked for; asked now, that memory lies at
+    // the bottom of the heap, where it keeps no freed memory above it from
+    // going back.
+    tzset();
 }
 
 void giveBackFreeHeap()

@@ -18,6 +18,10 @@ void UndoHistory::reset(CalculatorState& state)
     position = 0;
     snapshots.clear();
     try {
+        // A new list of snapshots, taken now: the list's first piece of memory,
+        // which emptying it keeps, was taken when the list last grew, high up
+        // in the heap if that was while memory filled.
+        std::deque<StateSnapshot>().swap(snapshots);
         snapshots.push_front(state.snapshot());
     } catch (const std::bad_alloc&) {
         // As when a line's snapshot cannot be held: no history until the next line.
@@ -41,6 +45,12 @@ void UndoHistory::record(CalculatorState& state)
         return;
     }
     dropOldestBeyondLimit();
+}
+
+void UndoHistory::forget()
+{
+    position = 0;
+    snapshots.clear();
 }
 
 bool UndoHistory::undo(CalculatorState& state)

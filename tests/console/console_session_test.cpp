@@ -117,6 +117,9 @@ TEST_F(SessionTest, ARefusalWithTooLittleMemoryLeftForAScreenIsDrawnAndTheSessio
     // The widest screen takes some kilobytes to draw.
     session.displaySettings().setWidth(1000);
     prepareMessageTexts();
+    // Free chunks that earlier work left in the pool go back first: room made
+    // for the word would find them, far more than the room left below.
+    session.memory().giveBackFreeMemory();
     std::string screen;
     {
         const tarvik_test::RedirectedStreams streams("");

@@ -701,6 +701,51 @@ def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, di
     expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in drawn[-2]), "1 on top of the stack")
 
 
+@case("memory")
+def room_made_for_a_long_line_includes_the_pool_chunks_that_clear_emptied(program, directory):
+    # The 14,400 entries of the matrix lie in the element pool's chunks. Once
+    # clear removed them, those chunks are memory the string needs: the room
+    # made for it gives them back, else it is refused.
+    mib = 40 if program.emulator else 12
+    string = "0123456789" * 195_000
+    lines = f'120 mkumat\nclear\n"{string}"\nexit\n'
+    completed = subprocess.run(program.command(["-d"], memory_mib=mib), cwd=directory, env=dict(os.environ, TZ="UTC"),
+                               input=lines.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               timeout=END_WAIT_SECONDS)
+    expect_equal(completed.returncode, 0, "exit status")
+    drawn = screens(completed.stdout.decode())
+    expect_equal(message_lines(drawn[3])[1], READY, "message after the string")
+    expect_equal(stack_depth_shown(drawn[3]), 1, "depth after the string")
+
+
+def resident_kib(process):
+    """The memory a running program holds in pages, from its status in /proc."""
+    with open(f"/proc/{process.pid}/status", encoding="utf-8") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+
+
+@case("memory")
+def reset_gives_back_the_memory_of_a_large_stack(program, directory):
+    # Under the emulator, the status in /proc is the emulator's own.
+    if program.emulator:
+        return
+    typist = Typist(program, directory, None)
+    try:
+        expect(typist.next_screen() is not None, "the first screen")
+        fresh = resident_kib(typist.process)
+        for line in ("1 10000000 ndupn", "reset", "y"):
+            expect(typist.type(line) and typist.next_screen() is not None, f"the screen after {line}")
+        after = resident_kib(typist.process)
+        out, status, _ = typist.finish(["q"])
+    finally:
+        if typist.process.poll() is None:
+            typist.process.kill()
+            typist.process.wait()
+    # Ten million entries take about 160 MB; a fresh session holds a few.
+    expect(after <= fresh + 8 * 1024, f"{after} KiB resident after reset, {fresh} KiB at the start")
+    expect_equal(status, 0, "exit status")
+
+
 # --- memory run out by the stack itself, at every size of memory of a range,
 # by every kind of entry: each line has its screen, no entry is lost, and what
 # a user does next (the screens, json, clear, new work, undo, q) still runs.
@@ -807,9 +852,11 @@ def after_memory_ran_out(mib):
             ("y", "calculator"), *((line, "calculator") for line in after_reset(mib))]
 
 
-# The smallest memories in which the line after clear, and the lines after
-# reset, are taken as in a fresh session.
-AFTER_CLEAR_SMALLEST_MIB = 8
+# The smallest memory in which the lines after reset are taken as in a fresh
+# session. Below it, the C library's allocator keeps a few freed blocks of
+# each small size in a cache of its own, wherever they lie: one left high in
+# the heap by the filling keeps the heap's free top from going back, and a
+# fresh session at 8 MiB has but 0.3 MiB to spare for the line of a megabyte.
 AFTER_RESET_SMALLEST_MIB = 12
 
 
@@ -1006,7 +1053,7 @@ def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, dr
     # The lines after reset are taken as far as a fresh session takes them (below).
     for (line, kind), screen in zip(tail, drawn):
         check(line, screen_kind(screen) == kind, f"a {screen_kind(screen)} screen")
-        if kind == "calculator" and line not in after_reset(mib) and (line != TEN_KB_LINE or mib >= AFTER_CLEAR_SMALLEST_MIB):
+        if kind == "calculator" and line not in after_reset(mib):
             check(line, TOO_LARGE not in message_lines(screen), f"refused ({message_lines(screen)[0].strip()})")
     shown = dict(zip((line for line, _ in tail), drawn))
     depth = {line: stack_depth_shown(screen) for line, screen in shown.items() if screen_kind(screen) == "calculator"}
@@ -1032,18 +1079,15 @@ def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, dr
             check("view", listed_entries(shown["view"], " REGISTERS VIEW ")[:1] == [("String", LONG_STRING)],
                   "the string in register A not listed whole")
 
-    # Room made by clear is room for new work, which undo takes back. In the
-    # smallest memories the line of 10 KB may still be refused, as a whole.
-    ten_kb = 0 if TEN_KB_LINE in shown and TOO_LARGE in message_lines(shown[TEN_KB_LINE]) else 1
-    for line, expected in (("clear", 0), (TEN_KB_LINE, ten_kb), ("1 2 +", ten_kb + 1), ("undo", ten_kb), ("y", 0)):
+    # Room made by clear is room for new work, which undo takes back.
+    for line, expected in (("clear", 0), (TEN_KB_LINE, 1), ("1 2 +", 2), ("undo", 1), ("y", 0)):
         check(line, depth.get(line) == expected, f"depth {depth.get(line)}")
     if "1 2 +" in depth:
         check("1 2 +", x_row_value(shown["1 2 +"]) == "3", f"X {x_row_value(shown['1 2 +'])!r}")
     if "y" in depth:
         check("y", history_shown(shown["y"]) in ("Init", "OFF"), f"history {history_shown(shown['y'])}")
-    # After reset, each line that a fresh session at this size of memory takes.
-    # Below AFTER_RESET_SMALLEST_MIB the few blocks that live on through the
-    # filling may leave no free piece of the heap as large as the megabyte line.
+    # After reset, each line that a fresh session at this size of memory takes
+    # (from AFTER_RESET_SMALLEST_MIB, see there).
     for line, (taken, expected) in zip(after_reset(mib), fresh):
         if taken and mib >= AFTER_RESET_SMALLEST_MIB:
             message = message_lines(shown[line])

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/session_test_support.h"
+#include "support/drained_pool.h"
 #include "support/fixed_room.h"
 
 namespace {
@@ -206,11 +207,21 @@ TEST(JsonOutput, EntryLinesOfEveryKindOfElementAndDisplay)
          row({binary8(1), matrix({{binary16(2)}})}),
          R"({"type": "Tuple[Row]", "value": "[0b00000001, [[0b0000000000000010]]]"})"},
     };
+    std::vector<CalculatorState> states;
+    std::vector<engine::StringEngine> settings;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(documentOfEntry(c.element, settingsFor(c.display), c.display.angle),
-                  documentWithStack("    " + c.line + "\n"));
+        states.push_back(stateWithRegisters());
+        states.back().stack() = {c.element};
+        settings.push_back(settingsFor(c.display));
     }
+    // Writing an entry makes no element: the pool, drained, is left so.
+    tarvik_test::DrainedPool pool;
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(cases[index].line);
+        EXPECT_EQ(documentOf(states[index], settings[index], cases[index].display.angle),
+                  documentWithStack("    " + cases[index].line + "\n"));
+    }
+    EXPECT_TRUE(pool.stillDrained());
 }
 
 // Whether a byte is part of a UTF-8 character follows the standard's rules:

@@ -10,6 +10,8 @@
 #include "console/screen_test_support.h"
 #include "engine/calculator/keyword_table.h"
 #include "support/allocation_failure.h"
+#include "support/drained_pool.h"
+#include "support/element_builders.h"
 
 namespace {
 
@@ -71,6 +73,34 @@ TEST_F(ScreenTest, TheRegisterViewShowsTheCurrentPagesWithFullTexts)
     run("v");
     EXPECT_EQ(draw(),
               registerView(joined(registers, joined(stackTitle, {"6: Integer:", "6", "5: Integer:", "5", ""}))));
+}
+
+// Drawing an entry of any kind, in the rectangular and the polar form, makes
+// no element: the pool, drained, is left so.
+TEST_F(ScreenTest, DrawingMakesNoElement)
+{
+    using namespace tarvik_test;
+    session.state().stack() = {integer(-5),
+                               rational(-7, 2),
+                               floating(2.5),
+                               complex(3, 4),
+                               complex(rational(1, 2), floating(-0.25)),
+                               binary16(8),
+                               infinity(0),
+                               string("text"),
+                               row({complex(0, -1), string("x")}),
+                               matrix({{complex(0, 1), integer(2)}})};
+    session.setAngleMode(AngleMode::Degree);
+    for (const int32_t screen : {ScreenMode::Calculator, ScreenMode::RegisterView}) {
+        for (const bool polar : {false, true}) {
+            SCOPED_TRACE(screen * 2 + static_cast<int>(polar));
+            session.setScreenMode(screen);
+            session.stringEngine().setEuler(polar);
+            DrainedPool pool;
+            draw();
+            EXPECT_TRUE(pool.stillDrained());
+        }
+    }
 }
 
 // A string of some hundred kilobytes in a register and on the stack, shown

@@ -86,7 +86,6 @@ struct SetAside {
     char* uncutEnd = nullptr;
 };
 constinit std::array<SetAside, largestBlock / blockGranularity> setAside{};
-constinit int32_t temporaryBlockScopes = 0;
 
 // Every chunk, by address, so that the chunk of a freed block can be found
 // by a binary search. Its room grows before a chunk is taken, so that taking
@@ -118,48 +117,6 @@ void roomForOneMoreChunk()
     chunks = moved;
     chunkRoom = larger;
 }
-
-// The blocks taken from operator new while a TemporaryBlocks scope lives, each
-// to go back to operator new when freed, also after the scope ended. The
-// first ones are recorded in place; any number more in room from operator new.
-class TemporaryBlockRecord {
-public:
-    // Throws std::bad_alloc, recording nothing, when memory cannot hold the record.
-    void add(void* block)
-    {
-        if (count == room) moveToRoomFor(room * 2);
-        entries[count++] = block;
-    }
-
-    // Whether the block was recorded; it no longer is.
-    bool remove(void* block)
-    {
-        void** const end = entries + count;
-        void** const found = std::find(entries, end, block);
-        if (found == end) return false;
-        *found = entries[--count];
-        return true;
-    }
-
-    std::size_t size() const { return count; }
-
-private:
-    void moveToRoomFor(const std::size_t& larger)
-    {
-        auto** const moved = static_cast<void**>(::operator new(larger * sizeof(void*)));
-        std::copy(entries, entries + count, moved);
-        if (entries != inPlace.data()) ::operator delete(entries);
-        entries = moved;
-        room = larger;
-    }
-
-    std::array<void*, 64> inPlace{};
-    void** entries = inPlace.data();
-    std::size_t count = 0;
-    std::size_t room = inPlace.size();
-};
-
-constinit TemporaryBlockRecord temporaryBlocks;
 
 // Memory for a chunk. Where the system allows, a chunk is a mapping of its
 // own, given back to the system whole when it goes: chunks freed among blocks
@@ -230,36 +187,11 @@ void* freshBlock(const std::size_t& size)
     return block;
 }
 
-// A fresh block that goes back to operator new when freed. The record of it is
-// made first: a block that could not be recorded is refused like one that
-// memory cannot hold, rather than kept by the pool unseen.
-void* temporaryBlock(const std::size_t& size)
-{
-    void* const block = ::operator new(size);
-    try {
-        temporaryBlocks.add(block);
-    } catch (const std::bad_alloc&) {
-        ::operator delete(block);
-        throw;
-    }
-    return block;
-}
-
-// Whether the block was taken for a TemporaryBlocks scope; if so, it is
-// given back to operator new.
-bool returnedTemporaryBlock(void* block)
-{
-    if (!temporaryBlocks.remove(block)) return false;
-    ::operator delete(block);
-    return true;
-}
-
 // A fresh block, or one cut from a new chunk: kept out of line, so that the
 // common path saves no registers.
 [[gnu::noinline]] void* allocateRarely(const std::size_t& index)
 {
     const std::size_t size = blockBytes(index);
-    if (temporaryBlockScopes > 0) return temporaryBlock(size);
     if (freshBlockScopes > 0) return freshBlock(size);
     SizeClass& sizeClass = sizeClasses[index];
     addChunk(sizeClass, index);
@@ -392,13 +324,10 @@ bool giveBackFreeMemoryNow() noexcept
     return gaveBack;
 }
 
-// A block freed while a TemporaryBlocks record or a FreshBlocks scope lives:
-// a temporary block goes back to operator new; any other, in a FreshBlocks
-// scope, waits among what the scope set aside.
+// A block freed while a FreshBlocks scope lives waits among what the scope set aside.
 [[gnu::noinline]] void deallocateRarely(void* block, const std::size_t& index) noexcept
 {
-    if (returnedTemporaryBlock(block)) return;
-    FreeBlock*& freeBlocks = freshBlockScopes > 0 ? setAside[index].freeBlocks : sizeClasses[index].freeBlocks;
+    FreeBlock*& freeBlocks = setAside[index].freeBlocks;
     freeBlocks = ::new (block) FreeBlock{freeBlocks};
     markUnusable(block, blockBytes(index));
     ++freedSinceWalk;
@@ -444,7 +373,7 @@ void* allocate(const std::size_t& bytes)
 void deallocate(void* block, const std::size_t& bytes) noexcept
 {
     const std::size_t index = classIndex(bytes);
-    if (freshBlockScopes + temporaryBlocks.size() != 0) return deallocateRarely(block, index);
+    if (freshBlockScopes != 0) return deallocateRarely(block, index);
     SizeClass& sizeClass = sizeClasses[index];
     sizeClass.freeBlocks = ::new (block) FreeBlock{sizeClass.freeBlocks};
     markUnusable(block, blockBytes(index));
@@ -484,10 +413,5 @@ FreshBlocks::~FreshBlocks()
 {
     if (--freshBlockScopes == 0) putBackWhatWasSetAside();
 }
-
-TemporaryBlocks::TemporaryBlocks() { ++temporaryBlockScopes; }
-
-// A block still alive stays recorded, and goes back to operator new when freed.
-TemporaryBlocks::~TemporaryBlocks() { --temporaryBlockScopes; }
 
 }  // namespace engine::element_pool

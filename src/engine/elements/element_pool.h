@@ -62,20 +62,6 @@ public:
     FreshBlocks& operator=(const FreshBlocks&) = delete;
 };
 
-// While one lives, the pool takes no new chunk: a block that neither a list
-// nor the newest chunk can give comes from the global operator new on its own,
-// however many there are, and goes back to it when it is freed, in the scope
-// or after it. Elements made only to render text thus leave no memory behind
-// in the pool, and the memory they had can be taken again whole. A block that
-// cannot be recorded as such throws std::bad_alloc, as one memory cannot hold.
-class TemporaryBlocks {
-public:
-    TemporaryBlocks();
-    ~TemporaryBlocks();
-    TemporaryBlocks(const TemporaryBlocks&) = delete;
-    TemporaryBlocks& operator=(const TemporaryBlocks&) = delete;
-};
-
 }  // namespace element_pool
 
 // The allocator that puts one shared element and its counts in one pool block;

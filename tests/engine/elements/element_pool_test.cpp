@@ -123,54 +123,6 @@ TEST(ElementPool, ChunksGrowNoLargerThanTheirCap)
     for (void* block : blocks) element_pool::deallocate(block, blockBytes);
 }
 
-// While a TemporaryBlocks scope lives, a block the pool has no room for comes
-// from operator new on its own, not from a new chunk, and goes back to it when
-// freed in the scope: the next block after the scope needs a chunk again.
-TEST(ElementPool, TemporaryBlocksTakeNoChunkAndGiveTheirMemoryBack)
-{
-    constexpr std::size_t bytes = element_pool::largestBlock;
-    tarvik_test::DrainedPool drained;
-    std::vector<void*> temporaries(10);
-    {
-        const element_pool::TemporaryBlocks scope;
-        const tarvik_test::LargestAllocation largest;
-        for (void*& block : temporaries) block = element_pool::allocate(bytes);
-        EXPECT_EQ(largest.bytes(), bytes);
-        for (void* block : temporaries) element_pool::deallocate(block, bytes);
-    }
-    EXPECT_TRUE(drained.stillDrained());
-}
-
-// A block made in the scope and still held when it ends goes back to operator
-// new when it is freed later, as in the scope: the pool keeps none of it.
-TEST(ElementPool, ATemporaryBlockHeldPastItsScopeGoesBackToOperatorNewWhenFreed)
-{
-    constexpr std::size_t bytes = element_pool::largestBlock;
-    tarvik_test::DrainedPool drained;
-    void* kept = nullptr;
-    {
-        const element_pool::TemporaryBlocks scope;
-        kept = element_pool::allocate(bytes);
-    }
-    element_pool::deallocate(kept, bytes);
-    EXPECT_TRUE(drained.stillDrained());
-}
-
-// However many blocks a TemporaryBlocks scope makes, none comes from a chunk,
-// and every one goes back to operator new when freed.
-TEST(ElementPool, TemporaryBlocksHoldAnyNumberOfBlocks)
-{
-    constexpr std::size_t bytes = 32;
-    tarvik_test::DrainedPool drained;
-    std::vector<void*> temporaries(5000);
-    {
-        const element_pool::TemporaryBlocks scope;
-        for (void*& block : temporaries) block = element_pool::allocate(bytes);
-        for (void* block : temporaries) element_pool::deallocate(block, bytes);
-    }
-    EXPECT_TRUE(drained.stillDrained());
-}
-
 // Freed memory goes back for any use: the chunks that hold no live block go
 // back whole, a chunk with one live block stays with that block unchanged,
 // and the pool serves blocks as before.
