@@ -856,8 +856,9 @@ def after_memory_ran_out(mib):
 # session. Below it, the C library's allocator keeps a few freed blocks of
 # each small size in a cache of its own, wherever they lie: one left high in
 # the heap by the filling keeps the heap's free top from going back, and a
-# fresh session at 8 MiB has but 0.3 MiB to spare for the line of a megabyte.
-AFTER_RESET_SMALLEST_MIB = 12
+# fresh session at 6 MiB has next to nothing to spare for the line of a
+# megabyte.
+AFTER_RESET_SMALLEST_MIB = 8
 
 
 def after_reset(mib):
