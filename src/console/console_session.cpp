@@ -180,12 +180,9 @@ void ConsoleSession::resetCalculator()
     currentAngleMode = AngleMode::Radian;
     formatter.reset();
     display.reset();
-    // What the calculator held goes back to the system, as a fresh session
-    // would not hold it; the history's new snapshot is then taken from the
-    // memory that stays, low in the heap, where it keeps nothing above it.
-    undoHistory.forget();
-    memoryPolicy.giveBackFreeMemory();
     undoHistory.reset(state());
+    // What the calculator held goes back to the system, as a fresh session
+    // would not hold it.
     memoryPolicy.giveBackFreeMemory();
 }
 

@@ -47,12 +47,6 @@ void UndoHistory::record(CalculatorState& state)
     dropOldestBeyondLimit();
 }
 
-void UndoHistory::forget()
-{
-    position = 0;
-    snapshots.clear();
-}
-
 bool UndoHistory::undo(CalculatorState& state)
 {
     if (position + 1 >= snapshotCount()) return true;

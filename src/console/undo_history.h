@@ -14,8 +14,6 @@ public:
     // History size 10; the state becomes the only snapshot, or none when
     // memory cannot hold it.
     void reset(CalculatorState& state);
-    // Gives up every snapshot: no history until the next reset or line.
-    void forget();
     // Stores the state as the newest snapshot, dropping the steps that could have
     // been redone and the oldest snapshots beyond the history size. When memory
     // cannot hold the snapshot, the history is emptied instead.
