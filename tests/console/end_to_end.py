@@ -680,15 +680,19 @@ def a_line_of_builders_stops_at_the_first_that_memory_cannot_hold(program, direc
 
 @case("memory")
 def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, directory):
-    # No error was shown before: the first is the refusal itself. Each literal
-    # is an element of its own, so memory fills after a few hundred thousand.
+    # No error was shown before: the first is the refusal itself, of a literal,
+    # or of a whole line where the line before left no room to take back the
+    # memory of the next screen (which of the two depends on where the heap's
+    # free pieces lie). Each literal is an element of its own, so memory fills
+    # after a few hundred thousand.
     lines = ("1 " * 300 + "\n") * 2500 + "exit\n"
     result = program.run(["-d"], directory, stdin_text=lines, short_of_memory="tight")
     expect_equal(result.status, 0, "exit status")
     expect_equal(result.err, DEFAULT_SETTINGS, "standard error")
     drawn = screens(result.out)
-    refused = [index for index, screen in enumerate(drawn) if message_lines(screen) == [" [!] PUSH", TOO_LARGE]]
-    expect(refused, "a refused literal")
+    refusals = ([PUSH_TITLE, TOO_LARGE], [LINE_TITLE, TOO_LARGE])
+    refused = [index for index, screen in enumerate(drawn) if message_lines(screen) in refusals]
+    expect(refused, "a refusal")
     full = stack_depth_shown(drawn[refused[0]])
     expect(full > 1000, f"{full} entries before memory ran out")
     # Later lines are refused as well, at a literal or, when the heap's free
