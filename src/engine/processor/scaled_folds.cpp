@@ -334,15 +334,6 @@ FoldOutcome foldBlock(const StackFold& fold, uint64_t count, const BlockEntry& e
     return withFinalStepChecked(foldOnElements(fold, count, entryAt), fold.mean, counted);
 }
 
-// ---- PlainComplex ----------------------------------------------------------
-
-PlainComplex PlainComplex::of(const ElementPtr& number)
-{
-    if (number->type() != ElementType::Complex) return ofReal(PlainNumber::of(number));
-    const auto& z = as<Complex>(number);
-    return {PlainNumber::of(z.getReal()), PlainNumber::of(z.getImaginary()), true};
-}
-
 // ---- ComplexAccumulator ----------------------------------------------------
 
 ComplexAccumulator::ComplexAccumulator(Accumulation accumulation, const PlainComplex& first)

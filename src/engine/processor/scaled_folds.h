@@ -66,8 +66,6 @@ struct PlainComplex {
     {
         return im.isIntegerZero() ? ofReal(re) : PlainComplex{re, im, true};
     }
-    // A real or valid Complex element.
-    static PlainComplex of(const ElementPtr& number);
 
     ComplexValue toValue() const { return {real.toDouble(), isComplex ? imaginary.toDouble() : 0.0}; }
     bool hasFloatingParts() const { return isComplex && real.isFloating() && imaginary.isFloating(); }
