@@ -861,7 +861,8 @@ def after_memory_ran_out(mib):
 # each small size in a cache of its own, wherever they lie: one left high in
 # the heap by the filling keeps the heap's free top from going back, and a
 # fresh session at 6 MiB has next to nothing to spare for the line of a
-# megabyte.
+# megabyte: it takes the line only because the line's outgrown buffers,
+# freed side by side, then hold the string.
 AFTER_RESET_SMALLEST_MIB = 8
 
 

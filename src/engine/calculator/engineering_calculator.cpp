@@ -19,7 +19,8 @@ bool EngineeringCalculator::execute(const std::string& keyword)
 
 void EngineeringCalculator::initialize()
 {
-    state().stack().clear();
+    // The stack's room goes too, as a fresh session holds none.
+    state().stack() = ElementVector{};
     state().registers().clear();
     state().registers().resize(registerCount);
     resetToKeywordTable();

@@ -241,6 +241,8 @@ TEST(EngineeringCalculator, ReinitialisingResetsStackRegistersAndTableButKeepsTh
     calculator.initialize();
 
     EXPECT_TRUE(state.stack().empty());
+    // Nor does it keep the stack's room, which a fresh calculator does not hold.
+    EXPECT_EQ(state.stack().capacity(), 0u);
     ASSERT_EQ(state.registers().size(), 26u);
     for (const auto& reg : state.registers()) EXPECT_EQ(reg, nullptr);
     EXPECT_EQ(state.operationCode(), "H_REST");
