@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/json_output.h"
 #include "console/message_line.h"
 #include "console/register_commands.h"
 #include "engine/calculator/keyword_table.h"
@@ -129,6 +130,10 @@ private:
 
 ConsoleSession::ConsoleSession()
 {
+    // Taken now, low in the heap: a name's memory taken by a "json" while
+    // memory is full would lie high in the heap for the rest of the run and
+    // keep the heap's free top from going back, after reset too.
+    lastJsonFileName.reserve(jsonFileNameRoom);
     setDefaultConfig();
     resetState();
 }

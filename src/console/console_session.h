@@ -74,7 +74,7 @@ public:
     void setScreenMode(const int32_t& mode) { currentScreen = mode; }
     // Read in place: naming the file written needs no memory.
     const std::string& jsonFileName() const { return lastJsonFileName; }
-    void setJsonFileName(const std::string& name) { lastJsonFileName = name; }
+    void setJsonFileName(const std::string& name) { lastJsonFileName.assign(name); }
 
     // --- what the screens and commands read and set
 

@@ -276,8 +276,11 @@ int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEng
 int32_t ConsoleSession::writeJsonToNewFile()
 {
     // Stored before writing, so that a failure report can name the file; a
-    // name that could not be formed whole leaves the last one.
-    lastJsonFileName = makeJsonFileName();
+    // name that could not be formed whole leaves the last one. Copied into
+    // the room the session took for it at start, not moved in with memory
+    // of its own.
+    const std::string name = makeJsonFileName();
+    lastJsonFileName.assign(name);
     return writeStateJsonFile(state(), formatter, currentAngleMode, lastJsonFileName);
 }
 

@@ -49,6 +49,8 @@ private:
 std::string jsonFileNameFor(const std::tm& localTime);
 // The name for the local time now; "tarvik.json" when there is no local time.
 std::string makeJsonFileName();
+// Room for every name the two above make, whatever the year.
+inline constexpr std::size_t jsonFileNameRoom = 48;
 
 // Writes the document and flushes the stream once, at its end; answers
 // whether the stream failed. An element the string engine cannot show throws its engine

@@ -515,6 +515,19 @@ TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUp
     EXPECT_EQ(session.status(), 0);
 }
 
+// The file's name goes into room the session took at start: a name with
+// memory of its own, taken while memory is full, would stay high in the heap.
+TEST_F(SessionTest, TheJsonFileNameIsKeptInTheRoomTakenAtStart)
+{
+    const char* const room = session.jsonFileName().data();
+    const tarvik_test::ScratchDirectory scratch;
+    run("1");
+    run("json");
+    expectCodes("H_JSON", "NO_ERROR");
+    EXPECT_TRUE(session.jsonFileName().ends_with(".json")) << session.jsonFileName();
+    EXPECT_EQ(session.jsonFileName().data(), room);
+}
+
 // Once the stack took all memory, the JSON output still has the memory set
 // aside for drawing: the stack is saved whole.
 TEST_F(SessionTest, AfterMemoryRanOutTheStackIsSavedWhole)

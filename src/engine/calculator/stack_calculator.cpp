@@ -1,5 +1,6 @@
 #include "engine/calculator/stack_calculator.h"
 
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,14 @@ void StackCalculator::resetToKeywordTable()
 {
     clearOperatorMap();
     tableOperatorsPending = true;
+    // The words that only take entries away must run when memory is full, to
+    // make room: their operators are made now rather than on first use. Where
+    // memory cannot hold them even now, their first use makes them.
+    try {
+        for (const KeywordEntry& entry : keywordTable)
+            if (entry.onlyRemovesEntries) makeTableOperator(entry.keyword);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 const std::shared_ptr<StackOperator>* StackCalculator::makeTableOperator(const std::string_view& keyword) const

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <map>
@@ -294,6 +295,38 @@ TEST(EngineeringCalculator, RunningOutOfMemoryOnAKeywordsFirstLookUpIsARefusal)
     EXPECT_EQ(state.registers(), before.registers);
     EXPECT_FALSE(calculator.execute("dup"));
     EXPECT_EQ(state.stack().size(), 2u);
+}
+
+// The words that only take entries away are what makes room once memory is
+// full: they take no memory, not even for their operator, after a reset too.
+TEST(EngineeringCalculator, WordsThatOnlyRemoveEntriesRunWithNoMemoryLeft)
+{
+    EngineeringCalculator calculator;
+    calculator.initialize();
+    CalculatorState& state = calculator.state();
+    for (const engine::KeywordEntry& entry : engine::keywordTable) {
+        if (!entry.onlyRemovesEntries) continue;
+        const std::string keyword(entry.keyword);
+        SCOPED_TRACE(keyword);
+        state.stack() = {std::make_shared<engine::Integer>(7), std::make_shared<engine::Integer>(8),
+                         std::make_shared<engine::Integer>(1)};
+        state.registers()[0] = std::make_shared<engine::Integer>(9);
+        const auto entriesHeld = [&state] {
+            return state.stack().size() + static_cast<std::size_t>(std::count_if(
+                                              state.registers().begin(), state.registers().end(),
+                                              [](const engine::ElementPtr& entry) { return entry != nullptr; }));
+        };
+        bool failed = true;
+        bool allocated = true;
+        {
+            const tarvik_test::NthAllocationFails failing(1, 1'000'000);
+            failed = calculator.execute(keyword);
+            allocated = failing.struck();
+        }
+        EXPECT_FALSE(failed);
+        EXPECT_FALSE(allocated);
+        EXPECT_LT(entriesHeld(), 4u);
+    }
 }
 
 TEST(EngineeringCalculator, InitialisingReseedsTheRandomEngine)
