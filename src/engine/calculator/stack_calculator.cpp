@@ -42,7 +42,7 @@ void StackCalculator::resetToKeywordTable()
     // memory cannot hold them even now, their first use makes them.
     try {
         for (const KeywordEntry& entry : keywordTable)
-            if (entry.onlyRemovesEntries) makeTableOperator(entry.keyword);
+            if (entry.onlyRemovesEntries) makeOperatorOf(entry);
     } catch (const std::bad_alloc&) {
     }
 }
@@ -52,7 +52,12 @@ const std::shared_ptr<StackOperator>* StackCalculator::makeTableOperator(const s
     if (!tableOperatorsPending) return nullptr;
     const KeywordEntry* const entry = findKeywordEntry(keyword);
     if (entry == nullptr) return nullptr;
-    return &operators.emplace(std::string(keyword), entry->makeOperator()).first->second;
+    return &makeOperatorOf(*entry);
+}
+
+const std::shared_ptr<StackOperator>& StackCalculator::makeOperatorOf(const KeywordEntry& entry) const
+{
+    return operators.emplace(std::string(entry.keyword), entry.makeOperator()).first->second;
 }
 
 void StackCalculator::makeEveryTableOperator() const
@@ -61,7 +66,7 @@ void StackCalculator::makeEveryTableOperator() const
     operators.reserve(keywordTable.size());
     for (const KeywordEntry& entry : keywordTable) {
         const std::string keyword(entry.keyword);
-        if (operators.find(keyword) == operators.end()) operators.emplace(keyword, entry.makeOperator());
+        if (operators.find(keyword) == operators.end()) makeOperatorOf(entry);
     }
     tableOperatorsPending = false;
 }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct KeywordEntry;
+
 // The state and the keyword table; a concrete calculator fills the table and
 // runs keywords. Never copied, never destroyed through this base.
 class StackCalculator {
@@ -58,13 +60,16 @@ protected:
 
     // Empties the table, then gives it every keyword of the keyword table. A
     // keyword's operator object is made when the keyword is first looked up
-    // (or the whole table read), so a run pays only for the keywords it uses.
+    // (or the whole table read), so a run pays only for the keywords it uses;
+    // only the words that just remove entries have theirs made at once.
     void resetToKeywordTable();
 
 private:
     // The keyword table's operator of a keyword the map does not hold yet, now
     // put there; null when the keyword table has none for it or is not in use.
     const std::shared_ptr<StackOperator>* makeTableOperator(const std::string_view& keyword) const;
+    // The entry's operator, made now and put in the map.
+    const std::shared_ptr<StackOperator>& makeOperatorOf(const KeywordEntry& entry) const;
     void makeEveryTableOperator() const;
 
     // The map goes first on destruction, then the state.
