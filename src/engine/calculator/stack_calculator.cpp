@@ -64,10 +64,8 @@ void StackCalculator::makeEveryTableOperator() const
 {
     if (!tableOperatorsPending) return;
     operators.reserve(keywordTable.size());
-    for (const KeywordEntry& entry : keywordTable) {
-        const std::string keyword(entry.keyword);
-        if (operators.find(keyword) == operators.end()) makeOperatorOf(entry);
-    }
+    for (const KeywordEntry& entry : keywordTable)
+        if (operators.find(entry.keyword) == operators.end()) makeOperatorOf(entry);
     tableOperatorsPending = false;
 }
 
