@@ -35,14 +35,19 @@ void StackCalculator::clearOperatorMap()
 
 void StackCalculator::resetToKeywordTable()
 {
-    clearOperatorMap();
-    tableOperatorsPending = true;
     // The words that only take entries away must run when memory is full, to
-    // make room: their operators are made now rather than on first use. Where
-    // memory cannot hold them even now, their first use makes them.
+    // make room: their operators are made with the first table, rather than
+    // on first use, and kept for the run, so that a reset takes no memory for
+    // them either (taken then, high in a full heap, it would stay there).
+    // Where memory cannot hold them even at the start, their first use makes them.
+    std::erase_if(operators, [](const OperatorMap::value_type& made) {
+        const KeywordEntry* const entry = findKeywordEntry(made.first);
+        return entry == nullptr || !entry->onlyRemovesEntries;
+    });
+    tableOperatorsPending = true;
     try {
         for (const KeywordEntry& entry : keywordTable)
-            if (entry.onlyRemovesEntries) makeOperatorOf(entry);
+            if (entry.onlyRemovesEntries && operators.find(entry.keyword) == operators.end()) makeOperatorOf(entry);
     } catch (const std::bad_alloc&) {
     }
 }

@@ -298,11 +298,18 @@ TEST(EngineeringCalculator, RunningOutOfMemoryOnAKeywordsFirstLookUpIsARefusal)
 }
 
 // The words that only take entries away are what makes room once memory is
-// full: they take no memory, not even for their operator, after a reset too.
+// full: they take no memory, not even for their operator, and a reset, which
+// keeps their operators, takes none either.
 TEST(EngineeringCalculator, WordsThatOnlyRemoveEntriesRunWithNoMemoryLeft)
 {
     EngineeringCalculator calculator;
-    calculator.initialize();
+    bool resetAllocated = true;
+    {
+        const tarvik_test::NthAllocationFails failing(1, 1'000'000);
+        calculator.initialize();
+        resetAllocated = failing.struck();
+    }
+    EXPECT_FALSE(resetAllocated);
     CalculatorState& state = calculator.state();
     for (const engine::KeywordEntry& entry : engine::keywordTable) {
         if (!entry.onlyRemovesEntries) continue;
