@@ -40,6 +40,9 @@ void StackCalculator::resetToKeywordTable()
     // on first use, and kept for the run, so that a reset takes no memory for
     // them either (taken then, high in a full heap, it would stay there).
     // Where memory cannot hold them even at the start, their first use makes them.
+    // Room for every keyword, taken with the first table: grown on the way,
+    // the map's buckets would be taken again wherever a full heap had room.
+    operators.reserve(keywordTable.size());
     std::erase_if(operators, [](const OperatorMap::value_type& made) {
         const KeywordEntry* const entry = findKeywordEntry(made.first);
         return entry == nullptr || !entry->onlyRemovesEntries;
