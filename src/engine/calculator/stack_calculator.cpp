@@ -35,14 +35,14 @@ void StackCalculator::clearOperatorMap()
 
 void StackCalculator::resetToKeywordTable()
 {
+    // Room for every keyword, taken with the first table: grown on the way,
+    // the map's buckets would be taken again wherever a full heap had room.
+    operators.reserve(keywordTable.size());
     // The words that only take entries away must run when memory is full, to
     // make room: their operators are made with the first table, rather than
     // on first use, and kept for the run, so that a reset takes no memory for
     // them either (taken then, high in a full heap, it would stay there).
     // Where memory cannot hold them even at the start, their first use makes them.
-    // Room for every keyword, taken with the first table: grown on the way,
-    // the map's buckets would be taken again wherever a full heap had room.
-    operators.reserve(keywordTable.size());
     std::erase_if(operators, [](const OperatorMap::value_type& made) {
         const KeywordEntry* const entry = findKeywordEntry(made.first);
         return entry == nullptr || !entry->onlyRemovesEntries;
@@ -71,7 +71,6 @@ const std::shared_ptr<StackOperator>& StackCalculator::makeOperatorOf(const Keyw
 void StackCalculator::makeEveryTableOperator() const
 {
     if (!tableOperatorsPending) return;
-    operators.reserve(keywordTable.size());
     for (const KeywordEntry& entry : keywordTable)
         if (operators.find(entry.keyword) == operators.end()) makeOperatorOf(entry);
     tableOperatorsPending = false;

@@ -61,7 +61,8 @@ protected:
     // Empties the table, then gives it every keyword of the keyword table. A
     // keyword's operator object is made when the keyword is first looked up
     // (or the whole table read), so a run pays only for the keywords it uses;
-    // only the words that just remove entries have theirs made at once.
+    // only the words that just remove entries have theirs made at once, and
+    // kept through every later reset.
     void resetToKeywordTable();
 
 private:
