@@ -256,19 +256,22 @@ double naturalLogarithmOf(const ScaledReal& x)
 
 namespace {
 
-// a = k ln 2 + r, |r| about ln 2 / 2 at most, r formed to twice the working
-// precision before it rounds. Beyond 2^12 e^a is an infinity or zero times
-// every finite factor, so a is clamped there.
+// a = k ln 2 + r + rest, |r| about ln 2 / 2 at most, r formed from the high
+// part to twice the working precision before it rounds, rest the low part.
+// Beyond 2^12 e^a is an infinity or zero times every finite factor, so a is
+// clamped there.
 struct ReducedExponent {
     int64_t k;
     double r;
+    double rest;
 };
 
-ReducedExponent reducedExponentOf(double a)
+ReducedExponent reducedExponentOf(const DoubleDouble& a)
 {
-    const double exponent = std::clamp(a, -0x1p12, 0x1p12);
+    const double exponent = std::clamp(a.high, -0x1p12, 0x1p12);
     const double k = std::nearbyint(exponent / kLn2.high);
-    return {static_cast<int64_t>(k), std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent))};
+    const double rest = exponent == a.high ? a.low : 0.0;
+    return {static_cast<int64_t>(k), std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent)), rest};
 }
 
 }  // namespace
@@ -277,14 +280,18 @@ bool exponentialOverflows(double a) { return std::isfinite(a) && std::isinf(std:
 
 double exponentialTimes(double factor, double a)
 {
-    const ReducedExponent reduced = reducedExponentOf(a);
+    const ReducedExponent reduced = reducedExponentOf({a, 0.0});
     return scaledBy(factor * std::exp(reduced.r), reduced.k);
 }
 
-ScaledReal scaledExponentialOf(double a)
+ScaledReal scaledExponentialOf(double a) { return scaledExponentialOf(DoubleDouble{a, 0.0}); }
+
+// e^(r + rest) = e^r (1 + rest), rest far below the last bit of r.
+ScaledReal scaledExponentialOf(const DoubleDouble& a)
 {
     const ReducedExponent reduced = reducedExponentOf(a);
-    return ScaledReal::normalized(std::exp(reduced.r), reduced.k);
+    const double power = std::exp(reduced.r);
+    return ScaledReal::normalized(std::fma(power, reduced.rest, power), reduced.k);
 }
 
 void TermRange::addProduct(double x, double y)

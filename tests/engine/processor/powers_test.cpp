@@ -158,7 +158,7 @@ TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
         {"(-8)^(1/3)", binary(power, integer(-8), rational(1, 3)), 1.0000000000000002, 1.7320508075688772},
         {"(-2)^2.0 is not the real 4", binary(power, integer(-2), floating(2.0)), 4.0, -9.797174393178826e-16},
         {"(-2)^0.0", binary(power, integer(-2), floating(0.0)), 1.0, 0.0},
-        {"(-0.25)^0.5", binary(power, floating(-0.25), floating(0.5)), 3.061616997868383e-17, 0.5},
+        {"(-0.25)^0.5", binary(power, floating(-0.25), floating(0.5)), 0.0, 0.5},
         {"(-1/8)^(1/3)", binary(power, rational(-1, 8), rational(1, 3)), 0.25000000000000006, 0.4330127018922193},
         {"e^(i pi)", binary(power, floating(2.718281828459045), complex(integer(0), floating(kPi))), -1.0,
          1.2246467991473532e-16},
