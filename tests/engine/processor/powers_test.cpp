@@ -17,6 +17,28 @@ const auto logeOf = &GeneralProcessor::loge;
 const auto log10Of = &GeneralProcessor::log10;
 const auto log2Of = &GeneralProcessor::log2;
 
+// A Complex result against the correctly rounded parts of a reference, each
+// part within the given units in the last place, and no flag raised.
+struct ComplexCase {
+    const char* label;
+    Call call;
+    double real;
+    double imaginary;
+};
+
+void expectComplexWithoutFlags(const std::vector<ComplexCase>& cases, double units)
+{
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, units)) << c.label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, units)) << c.label << ": " << describe(result);
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
+}
+
 }  // namespace
 
 TEST(Powers, ExactForIntegerAndRationalExponents)
@@ -179,29 +201,15 @@ TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
 // would land within nine digits too, but several units in the last place off.
 TEST(Powers, NegativeExactBaseWithRationalExponentTakesThePolarForm)
 {
-    struct PrincipalCase {
-        const char* label;
-        Call call;
-        double real;
-        double imaginary;
-    };
     // 8^(7/3) e^(7 pi i / 3) = 128 (1/2 + i sqrt(3)/2), and so on.
-    const std::vector<PrincipalCase> cases = {
-        {"(-8)^(7/3) in the real form", binary(powScalar, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
-        {"(-8)^(7/3) through pow", binary(power, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
-        {"(-1/8)^(7/3)", binary(power, rational(-1, 8), rational(7, 3)), 0.00390625, 0.0067658234670659265},
-        {"(-27)^(5/3)", binary(power, integer(-27), rational(5, 3)), 121.5, -210.4441731196186},
-    };
-    constexpr double kUnits = 4;
-    for (const auto& c : cases) {
-        GeneralProcessor p;
-        const ElementPtr result = c.call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
-        const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_TRUE(withinUnits(z.getReal(), c.real, kUnits)) << c.label << ": " << describe(result);
-        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, kUnits)) << c.label << ": " << describe(result);
-        EXPECT_EQ(p.getFlags(), 0) << c.label;
-    }
+    expectComplexWithoutFlags(
+        {
+            {"(-8)^(7/3) in the real form", binary(powScalar, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
+            {"(-8)^(7/3) through pow", binary(power, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
+            {"(-1/8)^(7/3)", binary(power, rational(-1, 8), rational(7, 3)), 0.00390625, 0.0067658234670659265},
+            {"(-27)^(5/3)", binary(power, integer(-27), rational(5, 3)), 121.5, -210.4441731196186},
+        },
+        4);
 }
 
 TEST(Powers, Refusals)
@@ -450,47 +458,35 @@ TEST(Powers, RealBasesToComplexPowersHaveExactPhases)
 // References from mpmath at 600 bits on the double operands.
 TEST(Powers, ComplexPowersFormTheirModulusOnce)
 {
-    struct PowerCase {
-        const char* label;
-        Call call;
-        double real;
-        double imaginary;
-    };
-    const std::vector<PowerCase> cases = {
-        {"(-10)^(-330.164793310871-242.1302342601887i): terms near e^760 apart",
-         binary(power, integer(-10), floatingComplex(-330.164793310871, -242.1302342601887)), 0x1.3de37d689ea83p-1,
-         0x1.6d36d81bb6ed9p+0},
-        {"(-2)^(-1100-300i)", binary(power, integer(-2), complex(-1100, -300)), 0x1.596168e5dee40p+259,
-         -0x1.d799e77a44281p+258},
-        {"(-2)^(1100+300i): 2^1100 passes the largest double", binary(power, integer(-2), complex(1100, 300)),
-         0x1.02d8ec1c1ca6fp-260, 0x1.6171b3b6f13a3p-261},
-        {"(1e300+1e300i)^(1.1+100i): |b|^c passes it",
-         binary(power, floatingComplex(1e300, 1e300), floatingComplex(1.1, 100.0)), -0x1.1148fc84de6acp+982,
-         -0x1.49246fac83443p+983},
-        {"(1.5e308+1.5e308i)^0.9: |b| passes it", binary(power, floatingComplex(1.5e308, 1.5e308), floating(0.9)),
-         0x1.5674cd3f1f3a3p+921, 0x1.247c3af42152ap+921},
-        {"(1.5e308+1.5e308i)^(0.95+0.5i)", binary(power, floatingComplex(1.5e308, 1.5e308), floatingComplex(0.95, 0.5)),
-         -0x1.08bc2400a28e7p+972, -0x1.d0a532cce0692p+971},
-        {"(0.5-0.25i)^(9000.25+11312.75i): both terms near e^5200",
-         binary(power, floatingComplex(0.5, -0.25), floatingComplex(9000.25, 11312.75)), -0x1.75bc35028c47ap+11,
-         -0x1.805bed24477e5p+15},
-        {"(-1e-300)^(-1.02+3i)", binary(power, floating(-1e-300), floatingComplex(-1.02, 3.0)),
-         -0x1.d5d234dcb35eap+1001, -0x1.a4e445ae69d5ap+1002},
-        {"(3/5+4/5i)^(2.5+i): an exact base of modulus 1",
-         binary(power, complex(rational(3, 5), rational(4, 5)), complex(floating(2.5), integer(1))),
-         -0x1.13626883efe7ap-2, 0x1.2920127367e5bp-2},
-        {"(-2)^(-1000+10i) is subnormal", binary(power, integer(-2), complex(-1000, 10)), 0x0.000001461f291p-1022,
-         0x0.000000f709df1p-1022},
-    };
-    for (const auto& c : cases) {
-        GeneralProcessor p;
-        const ElementPtr result = c.call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
-        const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_TRUE(withinUnits(z.getReal(), c.real, 2)) << c.label;
-        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, 2)) << c.label;
-        EXPECT_EQ(p.getFlags(), 0) << c.label;
-    }
+    expectComplexWithoutFlags(
+        {
+            {"(-10)^(-330.164793310871-242.1302342601887i): terms near e^760 apart",
+             binary(power, integer(-10), floatingComplex(-330.164793310871, -242.1302342601887)), 0x1.3de37d689ea83p-1,
+             0x1.6d36d81bb6ed9p+0},
+            {"(-2)^(-1100-300i)", binary(power, integer(-2), complex(-1100, -300)), 0x1.596168e5dee40p+259,
+             -0x1.d799e77a44281p+258},
+            {"(-2)^(1100+300i): 2^1100 passes the largest double", binary(power, integer(-2), complex(1100, 300)),
+             0x1.02d8ec1c1ca6fp-260, 0x1.6171b3b6f13a3p-261},
+            {"(1e300+1e300i)^(1.1+100i): |b|^c passes it",
+             binary(power, floatingComplex(1e300, 1e300), floatingComplex(1.1, 100.0)), -0x1.1148fc84de6acp+982,
+             -0x1.49246fac83443p+983},
+            {"(1.5e308+1.5e308i)^0.9: |b| passes it", binary(power, floatingComplex(1.5e308, 1.5e308), floating(0.9)),
+             0x1.5674cd3f1f3a3p+921, 0x1.247c3af42152ap+921},
+            {"(1.5e308+1.5e308i)^(0.95+0.5i)",
+             binary(power, floatingComplex(1.5e308, 1.5e308), floatingComplex(0.95, 0.5)), -0x1.08bc2400a28e7p+972,
+             -0x1.d0a532cce0692p+971},
+            {"(0.5-0.25i)^(9000.25+11312.75i): both terms near e^5200",
+             binary(power, floatingComplex(0.5, -0.25), floatingComplex(9000.25, 11312.75)), -0x1.75bc35028c47ap+11,
+             -0x1.805bed24477e5p+15},
+            {"(-1e-300)^(-1.02+3i)", binary(power, floating(-1e-300), floatingComplex(-1.02, 3.0)),
+             -0x1.d5d234dcb35eap+1001, -0x1.a4e445ae69d5ap+1002},
+            {"(3/5+4/5i)^(2.5+i): an exact base of modulus 1",
+             binary(power, complex(rational(3, 5), rational(4, 5)), complex(floating(2.5), integer(1))),
+             -0x1.13626883efe7ap-2, 0x1.2920127367e5bp-2},
+            {"(-2)^(-1000+10i) is subnormal", binary(power, integer(-2), complex(-1000, 10)), 0x0.000001461f291p-1022,
+             0x0.000000f709df1p-1022},
+        },
+        2);
     // Where the elements know the phase or the modulus exactly, the parts are
     // the products of the exact factors; e^(-3 pi) correctly rounded (mpmath).
     expectExact({
