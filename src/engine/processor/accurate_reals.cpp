@@ -219,7 +219,8 @@ DoubleDouble argumentOfParts(const DoubleDouble& real, const DoubleDouble& imagi
     const DoubleDouble angle = y.high <= x.high ? arctangentOf(quotientOf(y, x))
                                                 : sumOf(kHalfPi, negatedValue(arctangentOf(quotientOf(x, y))));
     const DoubleDouble turned = real.high < 0 ? sumOf(kPi, negatedValue(angle)) : angle;
-    return imaginary.high < 0 ? negatedValue(turned) : turned;
+    const bool negativeAxis = imaginary.high == 0.0 && real.high < 0;
+    return std::signbit(imaginary.high) && !negativeAxis ? negatedValue(turned) : turned;
 }
 
 bool isModulusNearOne(double a, double b)

@@ -48,8 +48,9 @@ DoubleDouble multipleOfLn2(int k);
 // by its exponent. The parts are brought near 1 by one power of two before
 // their squares are summed, so that none over- or underflows; the argument is
 // the arctangent of the smaller part over the larger, turned into its
-// quadrant, and lies in (-pi, pi]: on the negative real axis it is pi
-// whatever the sign of a zero imaginary part, as the argument functions take it.
+// quadrant, and lies in (-pi, pi]. As the argument functions take it, on the
+// negative real axis it is pi whatever the sign of a zero imaginary part, and
+// on the positive one a zero of that part's sign.
 DoubleDouble logarithmOfModulusOfParts(const DoubleDouble& real, const DoubleDouble& imaginary);
 DoubleDouble argumentOfParts(const DoubleDouble& real, const DoubleDouble& imaginary);
 

@@ -163,6 +163,8 @@ struct BaseLogarithm {
     support::DoubleDouble argument;
     bool unitModulus;
     bool zeroArgument;
+    // A Complex base, whose zero imaginary part may carry a sign to the power.
+    bool complex;
 };
 
 BaseLogarithm logarithmOfBase(const Ptr& base)
@@ -174,15 +176,15 @@ BaseLogarithm logarithmOfBase(const Ptr& base)
         const auto polar = polarPartsOf(z, PolarUnit::Radian);
         const bool unitModulus = polar && polar->modulus.isInteger() && polar->modulus.getInteger() == 1;
         const bool zeroArgument = polar && polar->argument.isIntegerZero();
-        return {support::logarithmOfModulusOfParts(re, im), support::argumentOfParts(re, im), unitModulus,
-                zeroArgument};
+        return {support::logarithmOfModulusOfParts(re, im), support::argumentOfParts(re, im), unitModulus, zeroArgument,
+                true};
     }
     const support::DoubleDouble x = support::splitValue(base);
     const bool negative = x.high < 0;
     const support::DoubleDouble magnitude = negative ? support::negatedValue(x) : x;
     const bool unitModulus = !base->isType(ElementType::Floating) && support::isUnitMagnitude(base);
     return {support::logarithmOf(magnitude), negative ? support::kPi : support::DoubleDouble{0.0, 0.0}, unitModulus,
-            !negative};
+            !negative, false};
 }
 
 // An exponent c + id (d an exact zero for a real exponent) as high + low
@@ -204,6 +206,19 @@ ExponentParts partsOfExponent(const Ptr& exponent)
             c->isType(ElementType::Floating)};
 }
 
+// c arg b + d ln |b|. A zero phase of a Complex base has the sign of the
+// plain products (the term of an exact zero d left out), which a zero
+// imaginary part of the base carries to the power: (2 - 0i)^3.5 is
+// 11.3... - 0i.
+support::DoubleDouble phaseOf(const BaseLogarithm& b, const ExponentParts& w)
+{
+    const support::DoubleDouble phase =
+        support::sumOf(support::productOf(w.real, b.argument), support::productOf(w.imaginary, b.modulus));
+    if (phase.high != 0.0 || !b.complex) return phase;
+    const double plain = w.real.high * b.argument.high;
+    return {w.imaginaryIsZero ? plain : plain + w.imaginary.high * b.modulus.high, 0.0};
+}
+
 // b^w = e^(w ln b). The modulus e^(c ln |b| - d arg b) is formed once, one
 // scaled real from its logarithm, so that it is 0 only below the subnormals
 // and an infinity only above the largest double, whatever the sizes of the
@@ -222,7 +237,7 @@ Ptr powerFromLogarithm(GeneralProcessor& p, const BaseLogarithm& b, const Expone
     using support::sumOf;
     const bool zeroPhase = (w.realIsZero || b.zeroArgument) && (w.imaginaryIsZero || b.unitModulus);
     const bool unitModulus = (w.realIsZero || b.unitModulus) && (w.imaginaryIsZero || b.zeroArgument);
-    const support::DoubleDouble phase = sumOf(productOf(w.real, b.argument), productOf(w.imaginary, b.modulus));
+    const support::DoubleDouble phase = phaseOf(b, w);
     const UnitParts unit = zeroPhase ? UnitParts{support::makeInteger(1), support::makeInteger(0)}
                                      : unitPartsOf(p, support::makeFloating(p, phase.high), phase.low);
     if (unitModulus) {
@@ -255,17 +270,19 @@ bool isFiniteNumber(const Ptr& x)
 // are no finite numbers, each of which is answered on the way (the logarithm
 // of zero, an infinity, a part that is no number, a type no product takes):
 // r e^(i theta) to the power c + id is r^c e^(-d theta) times the cosine and
-// sine of c theta + d ln r, d none for a real exponent.
+// sine of c theta + d ln r, d none for a real exponent. The steps run in the
+// order that decides which refusal comes first: ln r, the angle, its cosine
+// and sine, then the modulus.
 Ptr plainPolarPower(GeneralProcessor& p, const Ptr& r, const Ptr& theta, const Ptr& c, const std::optional<Ptr>& d)
 {
-    Ptr angle = p.mul(c, theta);
+    const std::optional<Ptr> dL = d ? std::optional<Ptr>(p.mul(*d, p.loge(r))) : std::nullopt;
+    const Ptr angle = dL ? p.add(p.mul(c, theta), *dL) : p.mul(c, theta);
+    const Ptr cosine = p.cosRadian(angle);
+    const Ptr sine = p.sinRadian(angle);
     Ptr modulus = p.pow(r, c);
-    if (d) {
-        angle = p.add(angle, p.mul(*d, p.loge(r)));
-        modulus = p.mul(modulus, p.exp(p.mul(p.neg(*d), theta)));
-    }
-    const Ptr real = p.mul(modulus, p.cosRadian(angle));
-    return support::setComplex(p, real, p.mul(modulus, p.sinRadian(angle)));
+    if (d) modulus = p.mul(modulus, p.exp(p.mul(p.neg(*d), theta)));
+    const Ptr real = p.mul(modulus, cosine);
+    return support::setComplex(p, real, p.mul(modulus, sine));
 }
 
 }  // namespace
