@@ -236,6 +236,25 @@ double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale)
     return 0.5 * (logarithm.high + logarithm.low);
 }
 
+namespace {
+
+// The Taylor series of e^r for |r| up to about ln 2 / 2: its terms fall below
+// 2^-110 of the sum by this power.
+constexpr int kLastExponentialPower = 24;
+
+}  // namespace
+
+DoubleDouble exponentialNearZero(const DoubleDouble& r)
+{
+    DoubleDouble term{1.0, 0.0};
+    DoubleDouble sum = term;
+    for (int k = 1; k <= kLastExponentialPower; ++k) {
+        term = quotientOf(productOf(term, r), {static_cast<double>(k), 0.0});
+        sum = sumOf(sum, term);
+    }
+    return sum;
+}
+
 DoubleDouble multipleOfLn2(int k)
 {
     const auto multiple = static_cast<double>(k);

@@ -43,6 +43,8 @@ DoubleDouble logarithmOf(const DoubleDouble& a);
 // a is far below the last bit of 1.
 DoubleDouble logarithmOfOnePlus(const DoubleDouble& a);
 DoubleDouble multipleOfLn2(int k);
+// e^r for |r| up to about ln 2 / 2.
+DoubleDouble exponentialNearZero(const DoubleDouble& r);
 // ln |z| and arg z of z = real + i imaginary, not 0, each part finite, to
 // twice the double precision in absolute terms: what a power of z multiplies
 // by its exponent. The parts are brought near 1 by one power of two before

@@ -245,11 +245,11 @@ Ptr powerFromLogarithm(GeneralProcessor& p, const BaseLogarithm& b, const Expone
         const Ptr real = p.mul(one, unit.cosine);
         return support::setComplex(p, real, p.mul(one, unit.sine));
     }
-    const support::ScaledReal modulus = support::scaledExponentialOf(
+    const support::ScaledDoubleDouble modulus = support::scaledExponentialOf(
         sumOf(productOf(w.real, b.modulus), support::negatedValue(productOf(w.imaginary, b.argument))));
     const auto part = [&](const Ptr& factor) {
         if (support::isIntegerZero(factor)) return factor;
-        const support::ScaledReal value = modulus.times(support::ScaledReal::of(support::realToDouble(factor)));
+        const auto value = modulus.times(support::ScaledDoubleDouble::of({support::realToDouble(factor), 0.0}));
         return support::makeFloating(p, value.toDouble());
     };
     const Ptr real = part(unit.cosine);

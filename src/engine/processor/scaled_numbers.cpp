@@ -256,22 +256,19 @@ double naturalLogarithmOf(const ScaledReal& x)
 
 namespace {
 
-// a = k ln 2 + r + rest, |r| about ln 2 / 2 at most, r formed from the high
-// part to twice the working precision before it rounds, rest the low part.
-// Beyond 2^12 e^a is an infinity or zero times every finite factor, so a is
-// clamped there.
+// a = k ln 2 + r, |r| about ln 2 / 2 at most, r formed to twice the working
+// precision before it rounds. Beyond 2^12 e^a is an infinity or zero times
+// every finite factor, so a is clamped there.
 struct ReducedExponent {
     int64_t k;
     double r;
-    double rest;
 };
 
-ReducedExponent reducedExponentOf(const DoubleDouble& a)
+ReducedExponent reducedExponentOf(double a)
 {
-    const double exponent = std::clamp(a.high, -0x1p12, 0x1p12);
+    const double exponent = std::clamp(a, -0x1p12, 0x1p12);
     const double k = std::nearbyint(exponent / kLn2.high);
-    const double rest = exponent == a.high ? a.low : 0.0;
-    return {static_cast<int64_t>(k), std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent)), rest};
+    return {static_cast<int64_t>(k), std::fma(-k, kLn2.low, std::fma(-k, kLn2.high, exponent))};
 }
 
 }  // namespace
@@ -280,18 +277,25 @@ bool exponentialOverflows(double a) { return std::isfinite(a) && std::isinf(std:
 
 double exponentialTimes(double factor, double a)
 {
-    const ReducedExponent reduced = reducedExponentOf({a, 0.0});
+    const ReducedExponent reduced = reducedExponentOf(a);
     return scaledBy(factor * std::exp(reduced.r), reduced.k);
 }
 
-ScaledReal scaledExponentialOf(double a) { return scaledExponentialOf(DoubleDouble{a, 0.0}); }
-
-// e^(r + rest) = e^r (1 + rest), rest far below the last bit of r.
-ScaledReal scaledExponentialOf(const DoubleDouble& a)
+ScaledReal scaledExponentialOf(double a)
 {
     const ReducedExponent reduced = reducedExponentOf(a);
-    const double power = std::exp(reduced.r);
-    return ScaledReal::normalized(std::fma(power, reduced.rest, power), reduced.k);
+    return ScaledReal::normalized(std::exp(reduced.r), reduced.k);
+}
+
+// The reduction on high + low, and e^r from its series; where a is clamped the
+// power of two alone decides.
+ScaledDoubleDouble scaledExponentialOf(const DoubleDouble& a)
+{
+    if (std::isnan(a.high)) return ScaledDoubleDouble::of(a);
+    const int64_t k = reducedExponentOf(a.high).k;
+    if (std::fabs(a.high) >= 0x1p12) return ScaledDoubleDouble::normalized({1.0, 0.0}, k);
+    const DoubleDouble r = sumOf(a, negatedValue(multipleOfLn2(static_cast<int>(k))));
+    return ScaledDoubleDouble::normalized(exponentialNearZero(r), k);
 }
 
 void TermRange::addProduct(double x, double y)
