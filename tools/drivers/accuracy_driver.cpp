@@ -276,6 +276,8 @@ const std::map<std::string, Function>& functions()
          {&GeneralProcessor::powerOfTen, nullptr, {}, nullptr, [](Complex z, Complex) { return std::pow(10.0, z); }}},
         {"powRealComplex",
          {nullptr, &GeneralProcessor::pow, {}, nullptr, [](Complex b, Complex z) { return std::pow(b.real(), z); }}},
+        {"powComplexComplex",
+         {nullptr, &GeneralProcessor::pow, {}, nullptr, [](Complex b, Complex z) { return std::pow(b, z); }}},
         {"expComplex", {&GeneralProcessor::exp, nullptr, {}, nullptr, [](Complex z, Complex) { return std::exp(z); }}},
         {"sinhComplex",
          {&GeneralProcessor::sinh, nullptr, {}, nullptr, [](Complex z, Complex) { return std::sinh(z); }}},

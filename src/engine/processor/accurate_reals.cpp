@@ -126,20 +126,54 @@ namespace {
 // The logarithm's reduced argument m = a / 2^k lies in [sqrt(1/2), sqrt(2)).
 constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
 constexpr double kSqrtTwo = 0x1.6a09e667f3bcdp+0;
-// ln m = 2 atanh(u) for u = (m - 1) / (m + 1), |u| < 0.1716: the terms
-// u^k / k of the series fall below 2^-110 of u by this odd power.
+// The series u + s u^3 / 3 + s^2 u^5 / 5 + ... for |u| < 0.1716: its terms
+// fall below 2^-110 of u by this odd power.
 constexpr int kLastAtanhPower = 45;
 
-DoubleDouble twiceAtanh(const DoubleDouble& u)
+// atanh u for a sign s of 1, atan u for -1.
+DoubleDouble inverseTangentSeries(const DoubleDouble& u, double sign)
 {
     const DoubleDouble square = productOf(u, u);
+    const DoubleDouble step = {sign * square.high, sign * square.low};
     DoubleDouble power = u;
     DoubleDouble series = u;
     for (int k = 3; k <= kLastAtanhPower; k += 2) {
-        power = productOf(power, square);
+        power = productOf(power, step);
         series = sumOf(series, quotientOf(power, {static_cast<double>(k), 0.0}));
     }
+    return series;
+}
+
+// ln m = 2 atanh(u) for u = (m - 1) / (m + 1).
+DoubleDouble twiceAtanh(const DoubleDouble& u)
+{
+    const DoubleDouble series = inverseTangentSeries(u, 1.0);
     return {2.0 * series.high, 2.0 * series.low};
+}
+
+// sqrt a for a > 0: the root of the high part, corrected by one Newton step on
+// the exact residual.
+DoubleDouble squareRootOf(const DoubleDouble& a)
+{
+    const double root = std::sqrt(a.high);
+    const DoubleDouble square = exactProductOf(root, root);
+    const double residual = (a.high - square.high) - square.low + a.low;
+    return renormalized(root, residual / (2.0 * root));
+}
+
+// atan u for 0 <= u <= 1: each halving, atan u = 2 atan(u / (1 + sqrt(1 + u^2))),
+// halves the angle, and three bring it below pi/32, whose tangent lies within
+// the series' reach.
+constexpr int kArctangentHalvings = 3;
+
+DoubleDouble arctangentOf(DoubleDouble u)
+{
+    constexpr DoubleDouble one{1.0, 0.0};
+    for (int i = 0; i < kArctangentHalvings; ++i)
+        u = quotientOf(u, sumOf(one, squareRootOf(sumOf(one, productOf(u, u)))));
+    const DoubleDouble series = inverseTangentSeries(u, -1.0);
+    constexpr double kWhole = 1 << kArctangentHalvings;
+    return {kWhole * series.high, kWhole * series.low};
 }
 
 }  // namespace
@@ -165,6 +199,30 @@ DoubleDouble logarithmOfOnePlus(const DoubleDouble& a)
     return twiceAtanh(quotientOf(a, sumOf({2.0, 0.0}, a)));
 }
 
+DoubleDouble logarithmOfModulusOfParts(const DoubleDouble& real, const DoubleDouble& imaginary)
+{
+    const int64_t exponent = binaryExponentOf(std::fmax(std::fabs(real.high), std::fabs(imaginary.high)));
+    const auto nearOne = [&](const DoubleDouble& part) {
+        return DoubleDouble{scaledBy(part.high, -exponent), scaledBy(part.low, -exponent)};
+    };
+    const DoubleDouble a = nearOne(real);
+    const DoubleDouble b = nearOne(imaginary);
+    const DoubleDouble logarithm = logarithmOf(sumOf(productOf(a, a), productOf(b, b)));
+    return sumOf({0.5 * logarithm.high, 0.5 * logarithm.low}, multipleOfLn2(static_cast<int>(exponent)));
+}
+
+DoubleDouble argumentOfParts(const DoubleDouble& real, const DoubleDouble& imaginary)
+{
+    const DoubleDouble x = real.high < 0 ? negatedValue(real) : real;
+    const DoubleDouble y = imaginary.high < 0 ? negatedValue(imaginary) : imaginary;
+    // The angle of |x| + i|y| in [0, pi/2], from the tangent of its smaller side.
+    const DoubleDouble angle = y.high <= x.high ? arctangentOf(quotientOf(y, x))
+                                                : sumOf(kHalfPi, negatedValue(arctangentOf(quotientOf(x, y))));
+    const DoubleDouble turned = real.high < 0 ? sumOf(kPi, negatedValue(angle)) : angle;
+    const bool negativeAxis = imaginary.high == 0.0 && real.high < 0;
+    return std::signbit(imaginary.high) && !negativeAxis ? negatedValue(turned) : turned;
+}
+
 bool isModulusNearOne(double a, double b)
 {
     const double larger = std::fmax(std::fabs(a), std::fabs(b));
@@ -176,6 +234,25 @@ double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale)
     const DoubleDouble excess = sumOf(sumOf(exactProductOf(a, a), {-1.0, 0.0}), exactProductOf(b, b));
     const DoubleDouble logarithm = productOf(logarithmOfOnePlus(excess), scale);
     return 0.5 * (logarithm.high + logarithm.low);
+}
+
+namespace {
+
+// The Taylor series of e^r for |r| up to about ln 2 / 2: its terms fall below
+// 2^-110 of the sum by this power.
+constexpr int kLastExponentialPower = 24;
+
+}  // namespace
+
+DoubleDouble exponentialNearZero(const DoubleDouble& r)
+{
+    DoubleDouble term{1.0, 0.0};
+    DoubleDouble sum = term;
+    for (int k = 1; k <= kLastExponentialPower; ++k) {
+        term = quotientOf(productOf(term, r), {static_cast<double>(k), 0.0});
+        sum = sumOf(sum, term);
+    }
+    return sum;
 }
 
 DoubleDouble multipleOfLn2(int k)

@@ -43,6 +43,18 @@ DoubleDouble logarithmOf(const DoubleDouble& a);
 // a is far below the last bit of 1.
 DoubleDouble logarithmOfOnePlus(const DoubleDouble& a);
 DoubleDouble multipleOfLn2(int k);
+// e^r for |r| up to about ln 2 / 2.
+DoubleDouble exponentialNearZero(const DoubleDouble& r);
+// ln |z| and arg z of z = real + i imaginary, not 0, each part finite, to
+// twice the double precision in absolute terms: what a power of z multiplies
+// by its exponent. The parts are brought near 1 by one power of two before
+// their squares are summed, so that none over- or underflows; the argument is
+// the arctangent of the smaller part over the larger, turned into its
+// quadrant, and lies in (-pi, pi]. As the argument functions take it, on the
+// negative real axis it is pi whatever the sign of a zero imaginary part, and
+// on the positive one a zero of that part's sign.
+DoubleDouble logarithmOfModulusOfParts(const DoubleDouble& real, const DoubleDouble& imaginary);
+DoubleDouble argumentOfParts(const DoubleDouble& real, const DoubleDouble& imaginary);
 
 // A real operand (Integer, Floating or Rational) as high + low; a Rational that
 // is not a number (zero denominator) as its double alone.

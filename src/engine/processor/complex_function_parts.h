@@ -19,7 +19,9 @@ std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x);
 
 // A power whose exponent is the reciprocal of a whole number 1/n (-1/n) as
 // the principal n-th (-n-th) root, the form that keeps every part of the
-// root; nothing for any other exponent.
+// root; the index decides, not the exponent's type, so a Floating 1/2 (-1/2)
+// takes the square root's form too, its parts then made Floating. Nothing for
+// any other exponent.
 std::optional<ElementPtr> principalRootForm(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent);
 
 // scale * factor * e^a for a real factor, an exact zero factor kept as it is.

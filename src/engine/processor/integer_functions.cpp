@@ -162,6 +162,9 @@ Ptr realPowerOf(GeneralProcessor& p, const Ptr& x, int64_t n)
     return support::makeFloating(p, realPower(high, low, n));
 }
 
+// An Integer, a Rational or a Complex of such parts.
+bool isExactNumber(const Ptr& x) { return support::isNumber(x) && !support::hasFloatingPart(x); }
+
 // n choose k when the operands pass the checks of fact and perm and the value
 // fits 64 bits; nothing otherwise. perm(n, k) overflows long before the
 // quotient does, so the value is built as C(n - k + i, i) for i = 1 .. k (k the
@@ -281,6 +284,7 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
         }
         exponent = -exponent;
     }
+    const int32_t flagsBefore = getFlags();
     Ptr base = x;
     Ptr r = support::makeInteger(1);
     for (int64_t k = exponent; k != 0; k >>= 1) {
@@ -289,7 +293,16 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     }
     if (!invert) return r;
     if (extraFactor) r = mul(r, x);
-    return inv(r);
+    if (support::isNumber(r) || !isExactNumber(x)) return inv(r);
+    // The power of an exact Complex left the exact types and then the doubles,
+    // while its reciprocal is an ordinary double, a subnormal or an underflow
+    // to 0: the reciprocal is taken as a Floating operand's is. The notice of
+    // the exact overflow stays; the overflow of the partial powers on doubles
+    // is no result's.
+    const int32_t notice = getFlags() & (INT_OF | RAT_OF);
+    clearFlags();
+    setFlag(flagsBefore | notice);
+    return support::floatingReciprocalOfPower(*this, x, magnitudeOf(integerValue(n)));
 }
 
 Ptr GeneralProcessor::floor(const Ptr& x) { return roundToInteger(PROCESSOR_CONTEXT(floor), x, Rounding::Down); }

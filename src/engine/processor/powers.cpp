@@ -4,6 +4,7 @@
 #include "engine/processor/accurate_reals.h"
 #include "engine/processor/complex_function_parts.h"
 #include "engine/processor/general_processor.h"
+#include "engine/processor/polar_parts.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scalar_function.h"
 
@@ -153,98 +154,135 @@ UnitParts unitPartsOf(GeneralProcessor& p, const Ptr& high, double low)
     return {support::makeFloating(p, std::fma(c, cl, -s * sl)), support::makeFloating(p, std::fma(s, cl, c * sl))};
 }
 
-// The modulus of a polar power, r^c e^a (a none where the factor is 1).
-struct PolarModulus {
-    Ptr r;
-    Ptr c;
-    std::optional<Ptr> a;
+// ln |b| + i arg b of a base, to twice the working precision, with the exact
+// zeros its elements know: a modulus of exactly 1 (whose logarithm is the
+// exact 0 that loge gives for the Integer 1) and a positive real base (the
+// exact zero angle).
+struct BaseLogarithm {
+    support::DoubleDouble modulus;
+    support::DoubleDouble argument;
+    bool unitModulus;
+    bool zeroArgument;
+    // A Complex base, whose zero imaginary part may carry a sign to the power.
+    bool complex;
 };
 
-// r^c as a scaled real, from r^(c/2) squared where r^c itself passes the
-// largest double; nothing where r^(c/2) does too (every part of the power
-// overflows then, as one of cos and sin is at least 1/2 in magnitude).
-std::optional<support::ScaledReal> scaledPower(GeneralProcessor& p, const Ptr& r, const Ptr& c, const Ptr& power)
+BaseLogarithm logarithmOfBase(const Ptr& base)
 {
-    if (!power->isType(ElementType::EInfinity)) return support::ScaledReal::of(support::realToDouble(power));
-    const Ptr half = p.pow(r, p.div(c, support::makeInteger(2)));
-    if (!support::isReal(half)) return std::nullopt;
-    const auto root = support::ScaledReal::of(support::realToDouble(half));
-    return root.times(root);
+    if (base->isType(ElementType::Complex)) {
+        const auto& z = as<Complex>(base);
+        const support::DoubleDouble re = support::splitValue(z.getReal());
+        const support::DoubleDouble im = support::splitValue(z.getImaginary());
+        const auto polar = polarPartsOf(z, PolarUnit::Radian);
+        const bool unitModulus = polar && polar->modulus.isInteger() && polar->modulus.getInteger() == 1;
+        const bool zeroArgument = polar && polar->argument.isIntegerZero();
+        return {support::logarithmOfModulusOfParts(re, im), support::argumentOfParts(re, im), unitModulus, zeroArgument,
+                true};
+    }
+    const support::DoubleDouble x = support::splitValue(base);
+    const bool negative = x.high < 0;
+    const support::DoubleDouble magnitude = negative ? support::negatedValue(x) : x;
+    const bool unitModulus = !base->isType(ElementType::Floating) && support::isUnitMagnitude(base);
+    return {support::logarithmOf(magnitude), negative ? support::kPi : support::DoubleDouble{0.0, 0.0}, unitModulus,
+            !negative, false};
 }
 
-// modulus * (cosine + i sine). Where the modulus's power and exponential are
-// within the double range, the product of the elements (exact parts stay
-// exact); where one passes it, each part is formed from the scaled modulus, so
-// that it overflows only where it does itself, and no part is 0 x infinity.
-Ptr polarParts(GeneralProcessor& p, const PolarModulus& modulus, const UnitParts& unit, Form multiply)
+// An exponent c + id (d an exact zero for a real exponent) as high + low
+// parts, with its exact zero parts and whether c is a Floating.
+struct ExponentParts {
+    support::DoubleDouble real;
+    support::DoubleDouble imaginary;
+    bool realIsZero;
+    bool imaginaryIsZero;
+    bool floatingReal;
+};
+
+ExponentParts partsOfExponent(const Ptr& exponent)
 {
-    const int32_t flagsBefore = p.getFlags();
-    const Ptr power = p.pow(modulus.r, modulus.c);
-    const Ptr scale = modulus.a ? p.exp(*modulus.a) : support::makeInteger(1);
-    if (!power->isType(ElementType::EInfinity) && !scale->isType(ElementType::EInfinity)) {
-        const Ptr m = (p.*multiply)(power, scale);
-        const Ptr real = (p.*multiply)(m, unit.cosine);
-        return support::setComplex(p, real, (p.*multiply)(m, unit.sine));
+    const bool complex = exponent->isType(ElementType::Complex);
+    const Ptr c = complex ? as<Complex>(exponent).getReal() : exponent;
+    const Ptr d = complex ? as<Complex>(exponent).getImaginary() : support::makeInteger(0);
+    return {support::splitValue(c), support::splitValue(d), support::isIntegerZero(c), support::isIntegerZero(d),
+            c->isType(ElementType::Floating)};
+}
+
+// c arg b + d ln |b|. A zero phase of a Complex base has the sign of the
+// plain products (the term of an exact zero d left out), which a zero
+// imaginary part of the base carries to the power: (2 - 0i)^3.5 is
+// 11.3... - 0i.
+support::DoubleDouble phaseOf(const BaseLogarithm& b, const ExponentParts& w)
+{
+    const support::DoubleDouble phase =
+        support::sumOf(support::productOf(w.real, b.argument), support::productOf(w.imaginary, b.modulus));
+    if (phase.high != 0.0 || !b.complex) return phase;
+    const double plain = w.real.high * b.argument.high;
+    return {w.imaginaryIsZero ? plain : plain + w.imaginary.high * b.modulus.high, 0.0};
+}
+
+// b^w = e^(w ln b). The modulus e^(c ln |b| - d arg b) is formed once, one
+// scaled real from its logarithm, so that it is 0 only below the subnormals
+// and an infinity only above the largest double, whatever the sizes of the
+// two terms; each part is that modulus times the cosine or sine of the phase
+// c arg b + d ln |b|. Both logarithms are formed to twice the working
+// precision: c and d may be large enough to magnify the rounding of a
+// logarithm or of a product beyond the whole angle or a digit of the modulus.
+// A part overflows only where it does itself. Where the elements know the
+// phase to be an exact zero its cosine and sine are the exact 1 and 0, and
+// where they know the modulus to be exactly 1 it is the exact 1 (the Floating
+// 1 for a Floating c): 1^w and i^i keep the exact parts that the products of
+// exact factors have.
+Ptr powerFromLogarithm(GeneralProcessor& p, const BaseLogarithm& b, const ExponentParts& w)
+{
+    using support::productOf;
+    using support::sumOf;
+    const bool zeroPhase = (w.realIsZero || b.zeroArgument) && (w.imaginaryIsZero || b.unitModulus);
+    const bool unitModulus = (w.realIsZero || b.unitModulus) && (w.imaginaryIsZero || b.zeroArgument);
+    const support::DoubleDouble phase = phaseOf(b, w);
+    const UnitParts unit = zeroPhase ? UnitParts{support::makeInteger(1), support::makeInteger(0)}
+                                     : unitPartsOf(p, support::makeFloating(p, phase.high), phase.low);
+    if (unitModulus) {
+        const Ptr one = w.floatingReal ? support::makeFloating(p, 1.0) : support::makeInteger(1);
+        const Ptr real = p.mul(one, unit.cosine);
+        return support::setComplex(p, real, p.mul(one, unit.sine));
     }
-    // The overflows that made the elements' infinity, and those of the power
-    // taken again, are no result of their own: the parts report their own.
-    const auto scaledModulus = scaledPower(p, modulus.r, modulus.c, power);
-    p.clearFlags();
-    p.setFlag(flagsBefore);
-    if (!scaledModulus) {
-        const Ptr infinity = support::makeFloating(p, HUGE_VAL);
-        return support::setComplex(p, infinity, infinity);
-    }
-    const support::ScaledReal m =
-        modulus.a ? scaledModulus->times(support::scaledExponentialOf(support::realToDouble(*modulus.a)))
-                  : *scaledModulus;
+    const support::ScaledDoubleDouble modulus = support::scaledExponentialOf(
+        sumOf(productOf(w.real, b.modulus), support::negatedValue(productOf(w.imaginary, b.argument))));
     const auto part = [&](const Ptr& factor) {
         if (support::isIntegerZero(factor)) return factor;
-        return support::makeFloating(p, m.times(support::ScaledReal::of(support::realToDouble(factor))).toDouble());
+        const auto value = modulus.times(support::ScaledDoubleDouble::of({support::realToDouble(factor), 0.0}));
+        return support::makeFloating(p, value.toDouble());
     };
     const Ptr real = part(unit.cosine);
     return support::setComplex(p, real, part(unit.sine));
 }
 
-// r e^(i theta) to the power c + id, by the polar form:
-// modulus r^c e^(-d theta), angle c theta + d ln r. A complex base multiplies
-// and adds its real parts with the scalar forms, any other base with the
-// generic ones.
-Ptr polarPower(GeneralProcessor& p, const Ptr& r, const Ptr& theta, const Complex& exponent, Form multiply,
-               Form addition)
+// A finite number: a real one, or a Complex whose parts are.
+bool isFiniteNumber(const Ptr& x)
 {
-    const Ptr c = exponent.getReal();
-    const Ptr d = exponent.getImaginary();
-    const Ptr dL = (p.*multiply)(d, p.loge(r));
-    const Ptr angle = (p.*addition)((p.*multiply)(c, theta), dL);
-    const UnitParts unit{p.cosRadian(angle), p.sinRadian(angle)};
-    return polarParts(p, {r, c, (p.*multiply)(p.neg(d), theta)}, unit, multiply);
+    if (x->isType(ElementType::Complex)) {
+        const auto& z = as<Complex>(x);
+        return !x->isInvalid() && isFiniteNumber(z.getReal()) && isFiniteNumber(z.getImaginary());
+    }
+    return support::isReal(x) && !x->isInvalid();
 }
 
-// A real base b to the power c + id: modulus |b|^c (times e^(-d pi) for a
-// negative b), phase d ln |b| (plus c pi), the phase formed to twice the
-// working precision: d may be large enough to magnify the rounding of ln |b|
-// and of the product beyond the whole angle.
-Ptr realPowerOfComplex(GeneralProcessor& p, const Ptr& base, const Complex& exponent)
+// The polar form on the elements themselves, for a zero base and operands that
+// are no finite numbers, each of which is answered on the way (the logarithm
+// of zero, an infinity, a part that is no number, a type no product takes):
+// r e^(i theta) to the power c + id is r^c e^(-d theta) times the cosine and
+// sine of c theta + d ln r, d none for a real exponent. The steps run in the
+// order that decides which refusal comes first: ln r, the angle, its cosine
+// and sine, then the modulus.
+Ptr plainPolarPower(GeneralProcessor& p, const Ptr& r, const Ptr& theta, const Ptr& c, const std::optional<Ptr>& d)
 {
-    const Ptr c = exponent.getReal();
-    const Ptr d = exponent.getImaginary();
-    const Ptr r = p.abs(base);
-    // A zero base is refused as its logarithm is.
-    if (p.isZero(r)) return p.loge(r);
-    const bool negative = !p.isPositive(base);
-    const support::DoubleDouble lnR = support::logarithmOf(support::splitValue(r));
-    support::DoubleDouble phase = support::productOf(support::splitValue(d), lnR);
-    if (negative) phase = support::sumOf(phase, support::productOf(support::splitValue(c), support::kPi));
-    // An exact zero angle (a positive base or a zero c, and a base of exactly 1)
-    // keeps the exact cosine and sine, 1 and 0.
-    const bool exactZeroAngle =
-        r->isType(ElementType::Integer) && as<Integer>(r).getValue() == 1 && (!negative || support::isIntegerZero(c));
-    const Ptr high = exactZeroAngle ? support::makeInteger(0) : support::makeFloating(p, phase.high);
-    const UnitParts unit = unitPartsOf(p, high, phase.low);
-    std::optional<Ptr> a;
-    if (negative) a = p.mul(p.neg(d), p.makePi());
-    return polarParts(p, {r, c, a}, unit, &GeneralProcessor::mul);
+    const std::optional<Ptr> dL = d ? std::optional<Ptr>(p.mul(*d, p.loge(r))) : std::nullopt;
+    const Ptr angle = dL ? p.add(p.mul(c, theta), *dL) : p.mul(c, theta);
+    const Ptr cosine = p.cosRadian(angle);
+    const Ptr sine = p.sinRadian(angle);
+    Ptr modulus = p.pow(r, c);
+    if (d) modulus = p.mul(modulus, p.exp(p.mul(p.neg(*d), theta)));
+    const Ptr real = p.mul(modulus, cosine);
+    return support::setComplex(p, real, p.mul(modulus, sine));
 }
 
 }  // namespace
@@ -254,37 +292,61 @@ GeneralProcessor::Ptr GeneralProcessor::powComplex(const Ptr& base, const Ptr& e
     support::requireReadable(PROCESSOR_CONTEXT(powComplex), base, exponent);
     const bool complexBase = base->isType(ElementType::Complex);
     const bool complexExponent = exponent->isType(ElementType::Complex);
-    if (complexBase && complexExponent)
-        return polarPower(*this, abs(base), argRadian(base), as<Complex>(exponent), &GeneralProcessor::mulScalar,
-                          &GeneralProcessor::addScalar);
-    if (complexBase) {
+    if (!complexBase && !complexExponent) support::rejectType(PROCESSOR_CONTEXT(powComplex));
+    if (!complexExponent) {
         if (const auto root = support::principalRootForm(*this, base, exponent)) return *root;
-        const Ptr r = abs(base);
-        const Ptr angle = mul(exponent, argRadian(base));
-        return polarParts(*this, {r, exponent, std::nullopt}, {cosRadian(angle), sinRadian(angle)},
-                          &GeneralProcessor::mul);
     }
-    // An invalid operand (a Complex without parts, a Floating that is no
-    // finite number) takes the generic road below, which answers it.
-    if (complexExponent && support::isReal(base) && !base->isInvalid() && !exponent->isInvalid())
-        return realPowerOfComplex(*this, base, as<Complex>(exponent));
+    if (isFiniteNumber(base) && isFiniteNumber(exponent) && !isZero(base))
+        return powerFromLogarithm(*this, logarithmOfBase(base), partsOfExponent(exponent));
+    Ptr c = exponent;
+    std::optional<Ptr> d;
     if (complexExponent) {
-        const Ptr theta = isPositive(base) ? support::makeInteger(0) : makePi();
-        return polarPower(*this, abs(base), theta, as<Complex>(exponent), &GeneralProcessor::mul,
-                          &GeneralProcessor::add);
+        c = as<Complex>(exponent).getReal();
+        d = as<Complex>(exponent).getImaginary();
     }
-    support::rejectType(PROCESSOR_CONTEXT(powComplex));
+    const Ptr theta = complexBase ? argRadian(base) : isPositive(base) ? support::makeInteger(0) : makePi();
+    return plainPolarPower(*this, abs(base), theta, c, d);
 }
+
+namespace {
+
+// The root index n that an exponent 1/n names: a Rational 1/q or -1/q, and a
+// Floating 1/2 or -1/2 (the reciprocal of a Floating index 2 or -2); nothing
+// for any other exponent.
+std::optional<int64_t> rootIndexOf(const ElementPtr& exponent)
+{
+    if (exponent->isType(ElementType::Floating)) {
+        const double y = as<Floating>(exponent).getValue();
+        if (y == 0.5 || y == -0.5) return y > 0 ? 2 : -2;
+        return std::nullopt;
+    }
+    if (!exponent->isType(ElementType::Rational)) return std::nullopt;
+    const RationalValue value = as<Rational>(exponent).getValue();
+    const int64_t numerator = value.getNumerator();
+    if (numerator != 1 && numerator != -1) return std::nullopt;
+    return numerator * value.getDenominator();
+}
+
+// x with each exact part (of a real x, x itself) as a Floating.
+ElementPtr withFloatingParts(GeneralProcessor& p, const ElementPtr& x)
+{
+    if (support::isReal(x)) return p.toFloating(x);
+    if (!x->isType(ElementType::Complex)) return x;
+    const auto& z = as<Complex>(x);
+    return makeElement<Complex>(withFloatingParts(p, z.getReal()), withFloatingParts(p, z.getImaginary()));
+}
+
+}  // namespace
 
 namespace support {
 
 std::optional<ElementPtr> principalRootForm(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
 {
-    if (!exponent->isType(ElementType::Rational)) return std::nullopt;
-    const RationalValue value = as<Rational>(exponent).getValue();
-    const int64_t numerator = value.getNumerator();
-    if (numerator != 1 && numerator != -1) return std::nullopt;
-    return p.nthRoot(base, makeInteger(numerator * value.getDenominator()));
+    const auto index = rootIndexOf(exponent);
+    if (!index) return std::nullopt;
+    const ElementPtr root = p.nthRoot(base, makeInteger(*index));
+    // A Floating exponent gives a Floating result, as the polar form would.
+    return exponent->isType(ElementType::Floating) ? withFloatingParts(p, root) : root;
 }
 
 std::optional<ScaledReal> modulusBeyondDoubles(const ElementPtr& x)

@@ -287,6 +287,17 @@ ScaledReal scaledExponentialOf(double a)
     return ScaledReal::normalized(std::exp(reduced.r), reduced.k);
 }
 
+// The reduction on high + low, and e^r from its series; where a is clamped the
+// power of two alone decides.
+ScaledDoubleDouble scaledExponentialOf(const DoubleDouble& a)
+{
+    if (std::isnan(a.high)) return ScaledDoubleDouble::of(a);
+    const int64_t k = reducedExponentOf(a.high).k;
+    if (std::fabs(a.high) >= 0x1p12) return ScaledDoubleDouble::normalized({1.0, 0.0}, k);
+    const DoubleDouble r = sumOf(a, negatedValue(multipleOfLn2(static_cast<int>(k))));
+    return ScaledDoubleDouble::normalized(exponentialNearZero(r), k);
+}
+
 void TermRange::addProduct(double x, double y)
 {
     if (!std::isfinite(x) || !std::isfinite(y)) {

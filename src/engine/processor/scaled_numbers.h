@@ -270,8 +270,10 @@ inline bool isFarTangentDistance(double d) { return std::fabs(d) >= kFarTangentD
 // while the product may not: e^a = 2^k e^r with r = a - k ln 2 formed to
 // twice the working precision, the power of two applied last.
 double exponentialTimes(double factor, double a);
-// e^a itself, scaled: the same reduction, the power of two kept apart.
+// e^a itself, scaled: the same reduction, the power of two kept apart. Of an
+// a held as high + low, to twice the double precision however large a is.
 ScaledReal scaledExponentialOf(double a);
+ScaledDoubleDouble scaledExponentialOf(const DoubleDouble& a);
 
 // Floating formulas of vectors whose intermediate values may leave the double
 // range although the result does not: the squares of a vector's elements, the

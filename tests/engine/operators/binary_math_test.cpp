@@ -35,9 +35,10 @@ TEST_F(BinaryMath, PowersFollowTheProcessor)
 {
     expectCases({
         {{integer(8), rational(2, 3)}, "pow", {integer(4)}, "OP_POW", "NO_ERROR", succeeds},
+        // The square root's road: (-8)^0.5 is 2 sqrt 2 i exactly, its parts Floating.
         {{integer(-8), floating(0.5)},
          "**",
-         {complex(floating(1.7319121124709868e-16), floating(2.8284271247461903))},
+         {complex(floating(0.0), floating(2.8284271247461903))},
          "OP_POW",
          "NO_ERROR",
          succeeds},

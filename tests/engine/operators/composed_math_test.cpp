@@ -187,6 +187,16 @@ TEST_F(ComposedMath, NthRootIsAPowerWithTheInverseExponent)
         {{integer(4), integer(-1)}, "nrt", {rational(1, 4)}, "OP_NRT", "NO_ERROR", succeeds},
         {{integer(4), integer(0)}, "nrt", {}, "OP_NRT", "DIV_ZERO", fails},
         {{string("8"), integer(3)}, "nrt", {}, "OP_NRT", "BAD_TYPE", fails},
+        // The index 2 or -2 takes the square root's road whatever its type; a
+        // Floating index gives Floating parts.
+        {{integer(-4), integer(2)}, "nrt", {complex(integer(0), integer(2))}, "OP_NRT", "NO_ERROR", succeeds},
+        {{integer(-4), floating(2.0)}, "nrt", {complex(floating(0.0), floating(2.0))}, "OP_NRT", "NO_ERROR", succeeds},
+        {{floating(-4.0), floating(-2.0)},
+         "nrt",
+         {complex(floating(0.0), floating(-0.5))},
+         "OP_NRT",
+         "NO_ERROR",
+         succeeds},
     });
     expectClose({
         {{integer(2), integer(2)}, "nrt", {}, 1.4142135623730951},

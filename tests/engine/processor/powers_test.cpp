@@ -17,6 +17,28 @@ const auto logeOf = &GeneralProcessor::loge;
 const auto log10Of = &GeneralProcessor::log10;
 const auto log2Of = &GeneralProcessor::log2;
 
+// A Complex result against the correctly rounded parts of a reference, each
+// part within the given units in the last place, and no flag raised.
+struct ComplexCase {
+    const char* label;
+    Call call;
+    double real;
+    double imaginary;
+};
+
+void expectComplexWithoutFlags(const std::vector<ComplexCase>& cases, double units)
+{
+    for (const auto& c : cases) {
+        GeneralProcessor p;
+        const ElementPtr result = c.call(p);
+        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
+        const auto& z = engine::as<engine::Complex>(result);
+        EXPECT_TRUE(withinUnits(z.getReal(), c.real, units)) << c.label << ": " << describe(result);
+        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, units)) << c.label << ": " << describe(result);
+        EXPECT_EQ(p.getFlags(), 0) << c.label;
+    }
+}
+
 }  // namespace
 
 TEST(Powers, ExactForIntegerAndRationalExponents)
@@ -158,7 +180,7 @@ TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
         {"(-8)^(1/3)", binary(power, integer(-8), rational(1, 3)), 1.0000000000000002, 1.7320508075688772},
         {"(-2)^2.0 is not the real 4", binary(power, integer(-2), floating(2.0)), 4.0, -9.797174393178826e-16},
         {"(-2)^0.0", binary(power, integer(-2), floating(0.0)), 1.0, 0.0},
-        {"(-0.25)^0.5", binary(power, floating(-0.25), floating(0.5)), 3.061616997868383e-17, 0.5},
+        {"(-0.25)^0.5", binary(power, floating(-0.25), floating(0.5)), 0.0, 0.5},
         {"(-1/8)^(1/3)", binary(power, rational(-1, 8), rational(1, 3)), 0.25000000000000006, 0.4330127018922193},
         {"e^(i pi)", binary(power, floating(2.718281828459045), complex(integer(0), floating(kPi))), -1.0,
          1.2246467991473532e-16},
@@ -179,29 +201,15 @@ TEST(Powers, NegativeBasesGiveThePrincipalComplexValue)
 // would land within nine digits too, but several units in the last place off.
 TEST(Powers, NegativeExactBaseWithRationalExponentTakesThePolarForm)
 {
-    struct PrincipalCase {
-        const char* label;
-        Call call;
-        double real;
-        double imaginary;
-    };
     // 8^(7/3) e^(7 pi i / 3) = 128 (1/2 + i sqrt(3)/2), and so on.
-    const std::vector<PrincipalCase> cases = {
-        {"(-8)^(7/3) in the real form", binary(powScalar, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
-        {"(-8)^(7/3) through pow", binary(power, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
-        {"(-1/8)^(7/3)", binary(power, rational(-1, 8), rational(7, 3)), 0.00390625, 0.0067658234670659265},
-        {"(-27)^(5/3)", binary(power, integer(-27), rational(5, 3)), 121.5, -210.4441731196186},
-    };
-    constexpr double kUnits = 4;
-    for (const auto& c : cases) {
-        GeneralProcessor p;
-        const ElementPtr result = c.call(p);
-        ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << c.label << ": " << describe(result);
-        const auto& z = engine::as<engine::Complex>(result);
-        EXPECT_TRUE(withinUnits(z.getReal(), c.real, kUnits)) << c.label << ": " << describe(result);
-        EXPECT_TRUE(withinUnits(z.getImaginary(), c.imaginary, kUnits)) << c.label << ": " << describe(result);
-        EXPECT_EQ(p.getFlags(), 0) << c.label;
-    }
+    expectComplexWithoutFlags(
+        {
+            {"(-8)^(7/3) in the real form", binary(powScalar, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
+            {"(-8)^(7/3) through pow", binary(power, integer(-8), rational(7, 3)), 64.0, 110.85125168440814},
+            {"(-1/8)^(7/3)", binary(power, rational(-1, 8), rational(7, 3)), 0.00390625, 0.0067658234670659265},
+            {"(-27)^(5/3)", binary(power, integer(-27), rational(5, 3)), 121.5, -210.4441731196186},
+        },
+        4);
 }
 
 TEST(Powers, Refusals)
@@ -442,4 +450,104 @@ TEST(Powers, RealBasesToComplexPowersHaveExactPhases)
              -0x1.7efdcab657ef9p+1);
     normwise("(-2)^(0.5+0.01i)", binary(power, integer(-2), floatingComplex(0.5, 0.01)), -0x1.3746333db7518p-7,
              0x1.5ed550ee1df18p+0);
+}
+
+// A complex power is e^(w ln b), its modulus e^(c ln |b| - d arg b) formed
+// once from its logarithm: the terms may pass the double range apart (2^1100,
+// |b|^c, e^(d pi)) while the power does not, and no flag is raised for them.
+// References from mpmath at 600 bits on the double operands.
+TEST(Powers, ComplexPowersFormTheirModulusOnce)
+{
+    expectComplexWithoutFlags(
+        {
+            {"(-10)^(-330.164793310871-242.1302342601887i): terms near e^760 apart",
+             binary(power, integer(-10), floatingComplex(-330.164793310871, -242.1302342601887)), 0x1.3de37d689ea83p-1,
+             0x1.6d36d81bb6ed9p+0},
+            {"(-2)^(-1100-300i)", binary(power, integer(-2), complex(-1100, -300)), 0x1.596168e5dee40p+259,
+             -0x1.d799e77a44281p+258},
+            {"(-2)^(1100+300i): 2^1100 passes the largest double", binary(power, integer(-2), complex(1100, 300)),
+             0x1.02d8ec1c1ca6fp-260, 0x1.6171b3b6f13a3p-261},
+            {"(1e300+1e300i)^(1.1+100i): |b|^c passes it",
+             binary(power, floatingComplex(1e300, 1e300), floatingComplex(1.1, 100.0)), -0x1.1148fc84de6acp+982,
+             -0x1.49246fac83443p+983},
+            {"(1.5e308+1.5e308i)^0.9: |b| passes it", binary(power, floatingComplex(1.5e308, 1.5e308), floating(0.9)),
+             0x1.5674cd3f1f3a3p+921, 0x1.247c3af42152ap+921},
+            {"(1.5e308+1.5e308i)^(0.95+0.5i)",
+             binary(power, floatingComplex(1.5e308, 1.5e308), floatingComplex(0.95, 0.5)), -0x1.08bc2400a28e7p+972,
+             -0x1.d0a532cce0692p+971},
+            {"(0.5-0.25i)^(9000.25+11312.75i): both terms near e^5200",
+             binary(power, floatingComplex(0.5, -0.25), floatingComplex(9000.25, 11312.75)), -0x1.75bc35028c47ap+11,
+             -0x1.805bed24477e5p+15},
+            {"(-1e-300)^(-1.02+3i)", binary(power, floating(-1e-300), floatingComplex(-1.02, 3.0)),
+             -0x1.d5d234dcb35eap+1001, -0x1.a4e445ae69d5ap+1002},
+            {"(3/5+4/5i)^(2.5+i): an exact base of modulus 1",
+             binary(power, complex(rational(3, 5), rational(4, 5)), complex(floating(2.5), integer(1))),
+             -0x1.13626883efe7ap-2, 0x1.2920127367e5bp-2},
+            {"(-2)^(-1000+10i) is subnormal", binary(power, integer(-2), complex(-1000, 10)), 0x0.000001461f291p-1022,
+             0x0.000000f709df1p-1022},
+        },
+        2);
+    // Where the elements know the phase or the modulus exactly, the parts are
+    // the products of the exact factors; e^(-3 pi) correctly rounded (mpmath).
+    expectExact({
+        {"1^(2+3i)", binary(power, integer(1), complex(2, 3)), "Integer 1"},
+        {"1^(2.0+3i)", binary(power, integer(1), complex(floating(2.0), integer(3))), "Floating 1"},
+        {"(-1)^(3i)", binary(power, integer(-1), complex(0, 3)), describe(floating(0x1.527a727b2a691p-14))},
+    });
+}
+
+// The index decides, not its type: an exponent of 1/2 or -1/2, Rational or
+// Floating (nrt of the index 2 or -2, Integer or Floating), takes the square
+// root's road; a Floating exponent makes the parts Floating. References from
+// mpmath at 600 bits.
+TEST(Powers, HalfExponentsInAnyFormTakeTheSquareRoot)
+{
+    expectExact({
+        {"(-4)^0.5", binary(power, integer(-4), floating(0.5)), "Complex(Floating 0, Floating 2)"},
+        {"(-4.0)^0.5", binary(power, floating(-4.0), floating(0.5)), "Complex(Floating 0, Floating 2)"},
+        {"(-4)^(1/2)", binary(power, integer(-4), rational(1, 2)), "Complex(Integer 0, Integer 2)"},
+        {"(-4)^-0.5", binary(power, integer(-4), floating(-0.5)), "Complex(Floating 0, Floating -0.5)"},
+        {"(-4)^(-1/2)", binary(power, integer(-4), rational(-1, 2)), "Complex(Integer 0, Rational -1/2)"},
+        {"(-0.25)^0.5", binary(power, floating(-0.25), floating(0.5)), "Complex(Floating 0, Floating 0.5)"},
+        {"(3+4i)^0.5", binary(power, complex(3, 4), floating(0.5)), "Complex(Floating 2, Floating 1)"},
+        {"4^0.5", binary(power, integer(4), floating(0.5)), "Floating 2"},
+    });
+    expectReferenceValues({
+        {"(-4+1e-20i)^0.5", binary(power, floatingComplex(-4.0, 1e-20), floating(0.5)), {0x1.79ca10c924223p-69, 2.0}},
+        {"(-4+1e-20i)^-0.5",
+         binary(power, floatingComplex(-4.0, 1e-20), floating(-0.5)),
+         {0x1.79ca10c924223p-71, -0.5}},
+        {"(-5.131202113875812e+267+7.735426522505248e+232i)^0.5",
+         binary(power, floatingComplex(-5.131202113875812e+267, 7.735426522505248e+232), floating(0.5)),
+         {0x1.f9905e8a3fb68p+327, 0x1.93acb4450b980p+444}},
+        {"(-5.131202113875812e+267+7.735426522505248e+232i)^-0.5",
+         binary(power, floatingComplex(-5.131202113875812e+267, 7.735426522505248e+232), floating(-0.5)),
+         {0x1.96a6f5f04e6a7p-562, -0x1.44b27857b75b0p-445}},
+    });
+}
+
+// An exact power that leaves the exact types is a Floating, with the notice of
+// the exact overflow: a negative power of an exact Complex whose power passes
+// the largest double is its reciprocal as a Floating operand gets it, an
+// underflow to the Floating 0 or a subnormal, never the Integer 0. References
+// from mpmath at 600 bits.
+TEST(Powers, ExactPowersBeyondTheExactTypesAreFloating)
+{
+    expectExact({
+        {"(2+i)^-1100", binary(power, complex(2, 1), integer(-1100)), "Complex(Floating 0, Floating -0)",
+         engine::INT_OF},
+        {"(3i)^-1000", binary(power, complex(0, 3), integer(-1000)), "Floating 0", engine::INT_OF},
+        {"(1/3)^700", binary(power, rational(1, 3), integer(700)), "Floating 0", engine::RAT_OF},
+        {"(1/1000+i/1000)^200", binary(power, complex(rational(1, 1000), rational(1, 1000)), integer(200)),
+         "Floating 0", engine::RAT_OF},
+        {"(1/3+i/3)^-1000 overflows", binary(power, complex(rational(1, 3), rational(1, 3)), integer(-1000)),
+         "EInfinity 0", engine::RAT_OF | engine::FLT_OF},
+    });
+    GeneralProcessor p;
+    const ElementPtr result = p.pow(complex(2, 1), integer(-887));
+    ASSERT_TRUE(result->isType(engine::ElementType::Complex)) << describe(result);
+    const auto& z = engine::as<engine::Complex>(result);
+    EXPECT_TRUE(withinUnits(z.getReal(), -0x0.011e6a5860ef4p-1022, 2));
+    EXPECT_TRUE(withinUnits(z.getImaginary(), -0x0.005678c55b6dap-1022, 2));
+    EXPECT_EQ(p.getFlags(), engine::INT_OF);
 }
