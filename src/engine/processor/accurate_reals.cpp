@@ -1,5 +1,6 @@
 #include "engine/processor/accurate_reals.h"
 
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -94,6 +95,13 @@ DoubleDouble splitValue(const ElementPtr& x)
     return quotientOf(r.getNumerator(), r.getDenominator());
 }
 
+DoubleDouble exactSumOf(double a, double b)
+{
+    const double high = a + b;
+    const double bPart = high - a;
+    return {high, (a - (high - bPart)) + (b - bPart)};
+}
+
 DoubleDouble exactProductOf(double a, double b)
 {
     const double high = a * b;
@@ -102,10 +110,114 @@ DoubleDouble exactProductOf(double a, double b)
 
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b)
 {
-    const double high = a.high + b.high;
-    const double bPart = high - a.high;
-    const double rest = (a.high - (high - bPart)) + (b.high - bPart) + a.low + b.low;
-    return renormalized(high, rest);
+    const DoubleDouble sum = exactSumOf(a.high, b.high);
+    return renormalized(sum.high, sum.low + a.low + b.low);
+}
+
+Expansion::Expansion(const DoubleDouble& x)
+{
+    add(x.high);
+    add(x.low);
+}
+
+// Grow-Expansion with zero elimination: x is carried up through the parts, each
+// two-sum leaving its rest in place.
+void Expansion::add(double x)
+{
+    double carried = x;
+    size_t kept = 0;
+    for (const double part : parts) {
+        const DoubleDouble sum = exactSumOf(carried, part);
+        carried = sum.high;
+        if (sum.low != 0.0) parts[kept++] = sum.low;
+    }
+    parts.resize(kept);
+    if (carried != 0.0) parts.push_back(carried);
+}
+
+void Expansion::add(const Expansion& other)
+{
+    for (const double part : other.parts) add(part);
+}
+
+// Scale-Expansion with zero elimination.
+Expansion Expansion::times(double factor) const
+{
+    Expansion product;
+    if (parts.empty() || factor == 0.0) return product;
+    const auto keep = [&product](double part) {
+        if (part != 0.0) product.parts.push_back(part);
+    };
+    const DoubleDouble first = exactProductOf(parts[0], factor);
+    keep(first.low);
+    double carried = first.high;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const DoubleDouble term = exactProductOf(parts[i], factor);
+        const DoubleDouble low = exactSumOf(carried, term.low);
+        keep(low.low);
+        const DoubleDouble high = exactSumOf(term.high, low.high);
+        keep(high.low);
+        carried = high.high;
+    }
+    keep(carried);
+    return product;
+}
+
+Expansion Expansion::times(const Expansion& other) const
+{
+    Expansion product;
+    for (const double part : other.parts) product.add(times(part));
+    return product;
+}
+
+Expansion Expansion::timesPowerOfTwo(int64_t exponent) const
+{
+    Expansion scaled;
+    for (const double part : parts) {
+        const double x = scaledBy(part, exponent);
+        if (x != 0.0) scaled.parts.push_back(x);
+    }
+    return scaled;
+}
+
+double Expansion::estimate() const
+{
+    double sum = 0.0;
+    for (const double part : parts) sum += part;
+    return sum;
+}
+
+double Expansion::nearest() const { return nearestQuotient(Expansion({1.0, 0.0})); }
+
+double Expansion::nearestQuotient(const Expansion& divisor) const
+{
+    if (isZero()) return 0.0;
+    // Against a positive divisor the sign of a rest is the side of the
+    // quotient; the quotient by a negative one is the negated quotient.
+    const bool negativeDivisor = divisor.largest() < 0.0;
+    const Expansion positive = negativeDivisor ? divisor.times(-1.0) : divisor;
+    // from - positive * q, exactly.
+    const auto less = [&positive](const Expansion& from, double q) {
+        Expansion rest = from;
+        rest.add(positive.times(-q));
+        return rest;
+    };
+    double quotient = estimate() / positive.estimate();
+    quotient += less(*this, quotient).estimate() / positive.estimate();
+    for (;;) {
+        const Expansion rest = less(*this, quotient);
+        if (rest.isZero()) break;
+        const bool above = rest.largest() > 0.0;
+        const double next = std::nextafter(quotient, above ? HUGE_VAL : -HUGE_VAL);
+        const Expansion beyondMidpoint = less(rest, (next - quotient) / 2.0);
+        if (beyondMidpoint.isZero()) {
+            quotient = (std::bit_cast<uint64_t>(quotient) & 1) == 0 ? quotient : next;
+            break;
+        }
+        if ((beyondMidpoint.largest() > 0.0) != above) break;
+        quotient = next;
+    }
+    return negativeDivisor ? -quotient : quotient;
 }
 
 DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b)
