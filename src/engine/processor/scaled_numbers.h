@@ -390,8 +390,8 @@ double scaledPowerNorm(std::span<const double> values, uint64_t p);
 
 // The range test of the matrix formulas (the determinant and the inverse):
 // where the exponent of every part of every entry lies within the band for
-// reach, products of reach factors (the order, or 3 for the eliminations,
-// which divide each row by its pivot) stay within 2^+-900, leaving more than
+// reach, products of reach factors (3 for the eliminations, which divide
+// each row by its pivot) stay within 2^+-900, leaving more than
 // a hundred bits of the double range for the sums, quotients and
 // cancellation around them. A zero and a value that is not finite (which
 // scaling cannot mend) lie within every band; exact values lie within 2^+-64
