@@ -292,6 +292,16 @@ FormulaValue valueOf(GeneralProcessor& p, const Entries& entries, std::span<cons
     return {parts[0].value(p), parts[1].value(p)};
 }
 
+// A part of a quotient by a real determinant: an exact zero and an exact
+// quotient as the element arithmetic gives them, any other the exact quotient
+// rounded once.
+Ptr partOverReal(GeneralProcessor& p, const PartValue& part, const PartValue& det, const Ptr& exactDet)
+{
+    if (part.isExactZero()) return part.exact;
+    if (!part.floating && exactDet) return p.div(part.exact, exactDet);
+    return support::makeFloating(p, part.sum.dividedBy(det.sum).toDouble());
+}
+
 // A product of two parts in a part of a complex quotient.
 struct PartProduct {
     const PartValue& left;
@@ -300,8 +310,9 @@ struct PartProduct {
 };
 
 // (sum of the products) / divisor, rounded once: the Integer 0 where every
-// product has an exact zero factor, as the element arithmetic gives it.
-Ptr partQuotient(GeneralProcessor& p, std::initializer_list<PartProduct> products, const ScaledExpansion& divisor)
+// product has an exact zero factor, unless every part is to be Floating.
+Ptr partQuotient(GeneralProcessor& p, std::initializer_list<PartProduct> products, const ScaledExpansion& divisor,
+                 bool floatingParts)
 {
     support::ExactSumOfProducts sum;
     bool exactZero = true;
@@ -311,45 +322,49 @@ Ptr partQuotient(GeneralProcessor& p, std::initializer_list<PartProduct> product
         sum.add(factors, product.negative);
         exactZero = false;
     }
-    if (exactZero) return support::makeInteger(0);
+    if (exactZero && !floatingParts) return support::makeInteger(0);
     return support::makeFloating(p, sum.value().dividedBy(divisor).toDouble());
 }
 
-// An entry of the inverse, cofactor / det: an exact zero and an exact
-// quotient as the element arithmetic gives them, any other the exact quotient
-// rounded once, a complex one part by part as (a + bi)(c - di) / (c^2 + d^2).
+// An entry of the inverse, cofactor / det. A zero (the cofactor itself) and an
+// exact quotient as the element arithmetic gives them; over a real
+// determinant part by part; over a complex one as (a + bi)(c - di) /
+// (c^2 + d^2), each part the exact quotient rounded once, and both Floating
+// for a real Floating cofactor, as the element division makes them.
 Ptr quotientOf(GeneralProcessor& p, const FormulaValue& cofactor, const FormulaValue& det, const Ptr& exactDet)
 {
-    if (cofactor.isExact() && cofactor.isZero()) return cofactor.element(p);
+    if (cofactor.isZero()) return cofactor.element(p);
     if (cofactor.isExact() && det.isExact()) return p.div(cofactor.element(p), exactDet);
-    if (cofactor.isReal() && det.isReal())
-        return support::makeFloating(p, cofactor.real.sum.dividedBy(det.real.sum).toDouble());
     const PartValue& a = cofactor.real;
     const PartValue& b = cofactor.imaginary;
     const PartValue& c = det.real;
     const PartValue& d = det.imaginary;
+    if (det.isReal()) {
+        const Ptr real = partOverReal(p, a, c, exactDet);
+        return cofactor.isReal() ? real : support::setComplex(p, real, partOverReal(p, b, c, exactDet));
+    }
     support::ExactSumOfProducts squaredModulus;
     for (const PartValue* x : {&c, &d}) {
         const std::array<ScaledExpansion, 2> square{x->sum, x->sum};
         squaredModulus.add(square, false);
     }
     const ScaledExpansion divisor = squaredModulus.value();
-    const Ptr real = partQuotient(p, {{a, c, false}, {b, d, false}}, divisor);
-    return support::setComplex(p, real, partQuotient(p, {{b, c, false}, {a, d, true}}, divisor));
+    const bool floatingParts = cofactor.isReal() && a.floating;
+    const Ptr real = partQuotient(p, {{a, c, false}, {b, d, false}}, divisor, floatingParts);
+    return support::setComplex(p, real, partQuotient(p, {{b, c, false}, {a, d, true}}, divisor, floatingParts));
 }
 
 }  // namespace
 
-ElementPtr formulaDeterminant(GeneralProcessor& processor, const Matrix& matrix)
+ElementPtr formulaDeterminant(GeneralProcessor& p, const Matrix& matrix)
 {
-    if (!holdsFloatingData(matrix)) return elementDeterminant(processor, matrix);
+    if (!holdsFloatingData(matrix)) return elementDeterminant(p, matrix);
     const Entries entries(matrix);
-    return valueOf(processor, entries, determinantTerms(static_cast<size_t>(matrix.getRowCount()))).element(processor);
+    return valueOf(p, entries, determinantTerms(static_cast<size_t>(matrix.getRowCount()))).element(p);
 }
 
-ElementPtr formulaInverse(GeneralProcessor& processor, const Matrix& matrix, const char* context)
+ElementPtr formulaInverse(GeneralProcessor& p, const Matrix& matrix, const char* context)
 {
-    GeneralProcessor& p = processor;
     const size_t n = static_cast<size_t>(matrix.getRowCount());
     // The determinant is formed before the trap is set.
     if (!holdsFloatingData(matrix)) {
