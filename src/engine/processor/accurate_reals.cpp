@@ -114,6 +114,18 @@ DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b)
     return renormalized(sum.high, sum.low + a.low + b.low);
 }
 
+void Expansion::Parts::push_back(double x)
+{
+    if (count == local.size() && heap.empty()) heap.assign(local.begin(), local.end());
+    if (heap.empty()) {
+        local[count] = x;
+    } else {
+        heap.resize(count);
+        heap.push_back(x);
+    }
+    ++count;
+}
+
 Expansion::Expansion(const DoubleDouble& x)
 {
     add(x.high);
@@ -131,28 +143,69 @@ void Expansion::add(double x)
         carried = sum.high;
         if (sum.low != 0.0) parts[kept++] = sum.low;
     }
-    parts.resize(kept);
+    parts.shrink(kept);
     if (carried != 0.0) parts.push_back(carried);
 }
 
 void Expansion::add(const Expansion& other)
 {
     for (const double part : other.parts) add(part);
+    compress();
+}
+
+void Expansion::addProduct(const Expansion& other, double factor)
+{
+    forEachPartOfProduct(other, factor, [this](double part) { add(part); });
+    compress();
+}
+
+void Expansion::addTimesPowerOfTwo(const Expansion& other, int64_t exponent)
+{
+    for (const double part : other.parts) add(scaledBy(part, exponent));
+    compress();
+}
+
+// Shewchuk's Compress, in place: from the top down each part is added to the
+// carried value, a rest that stays kept above; then from the bottom up again,
+// so that the parts no longer touch and are as few as the value needs.
+void Expansion::compress()
+{
+    if (parts.size() < 2) return;
+    size_t bottom = parts.size() - 1;
+    double carried = parts[bottom];
+    for (size_t i = bottom; i-- > 0;) {
+        const DoubleDouble sum = exactSumOf(carried, parts[i]);
+        if (sum.low != 0.0) {
+            parts[bottom--] = sum.high;
+            carried = sum.low;
+        } else {
+            carried = sum.high;
+        }
+    }
+    parts[bottom] = carried;
+    size_t top = 0;
+    for (size_t i = bottom + 1; i < parts.size(); ++i) {
+        const DoubleDouble sum = exactSumOf(parts[i], carried);
+        if (sum.low != 0.0) parts[top++] = sum.low;
+        carried = sum.high;
+    }
+    parts[top++] = carried;
+    parts.shrink(top);
 }
 
 // Scale-Expansion with zero elimination.
-Expansion Expansion::times(double factor) const
+template <typename Sink>
+void Expansion::forEachPartOfProduct(const Expansion& other, double factor, Sink&& sink)
 {
-    Expansion product;
-    if (parts.empty() || factor == 0.0) return product;
-    const auto keep = [&product](double part) {
-        if (part != 0.0) product.parts.push_back(part);
+    if (other.parts.empty() || factor == 0.0) return;
+    const auto keep = [&sink](double part) {
+        if (part != 0.0) sink(part);
     };
-    const DoubleDouble first = exactProductOf(parts[0], factor);
+    const DoubleDouble first = exactProductOf(other.parts.begin()[0], factor);
     keep(first.low);
     double carried = first.high;
-    for (size_t i = 1; i < parts.size(); ++i) {
-        const DoubleDouble term = exactProductOf(parts[i], factor);
+    for (const double* part = other.parts.begin() + 1; part != other.parts.end(); ++part) {
+        const DoubleDouble term = exactProductOf(*part, factor);
         const DoubleDouble low = exactSumOf(carried, term.low);
         keep(low.low);
         const DoubleDouble high = exactSumOf(term.high, low.high);
@@ -160,24 +213,30 @@ Expansion Expansion::times(double factor) const
         carried = high.high;
     }
     keep(carried);
+}
+
+Expansion Expansion::times(double factor) const
+{
+    Expansion product;
+    forEachPartOfProduct(*this, factor, [&product](double part) { product.parts.push_back(part); });
     return product;
 }
 
 Expansion Expansion::times(const Expansion& other) const
 {
     Expansion product;
-    for (const double part : other.parts) product.add(times(part));
+    for (const double part : other.parts) product.addProduct(*this, part);
     return product;
 }
 
-Expansion Expansion::timesPowerOfTwo(int64_t exponent) const
+void Expansion::multiplyByPowerOfTwo(int64_t exponent)
 {
-    Expansion scaled;
+    size_t kept = 0;
     for (const double part : parts) {
         const double x = scaledBy(part, exponent);
-        if (x != 0.0) scaled.parts.push_back(x);
+        if (x != 0.0) parts[kept++] = x;
     }
-    return scaled;
+    parts.shrink(kept);
 }
 
 double Expansion::estimate() const
@@ -199,7 +258,7 @@ double Expansion::nearestQuotient(const Expansion& divisor) const
     // from - positive * q, exactly.
     const auto less = [&positive](const Expansion& from, double q) {
         Expansion rest = from;
-        rest.add(positive.times(-q));
+        rest.addProduct(positive, -q);
         return rest;
     };
     double quotient = estimate() / positive.estimate();

@@ -8,7 +8,10 @@
 // difference that matters exactly before it is rounded, so that the result
 // carries only the rounding of that small difference.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/processor/general_processor.h"
@@ -63,12 +66,16 @@ public:
     explicit Expansion(const DoubleDouble& x);
 
     void add(double x);
+    // The sum brought to its fewest parts.
     void add(const Expansion& other);
+    // Adds other * factor, or other * 2^exponent, with no part of it rounded.
+    void addProduct(const Expansion& other, double factor);
+    void addTimesPowerOfTwo(const Expansion& other, int64_t exponent);
     Expansion times(double factor) const;
     Expansion times(const Expansion& other) const;
     // The value times 2^exponent: exact while no part falls below the
     // subnormals.
-    Expansion timesPowerOfTwo(int64_t exponent) const;
+    void multiplyByPowerOfTwo(int64_t exponent);
 
     bool isZero() const { return parts.empty(); }
     // The part of the largest magnitude, 0 for a zero: the sign of the value,
@@ -85,11 +92,58 @@ public:
     double nearestQuotient(const Expansion& divisor) const;
 
 private:
+    // The parts: in place up to a handful, which is what the values of the
+    // formulas need, on the heap beyond.
+    class Parts {
+    public:
+        Parts() = default;
+        Parts(const Parts&) = default;
+        Parts& operator=(const Parts&) = default;
+        // A moved-from list is empty.
+        Parts(Parts&& other) noexcept
+            : local(other.local), heap(std::move(other.heap)), count(std::exchange(other.count, 0))
+        {
+        }
+        Parts& operator=(Parts&& other) noexcept
+        {
+            local = other.local;
+            heap = std::move(other.heap);
+            count = std::exchange(other.count, 0);
+            return *this;
+        }
+        ~Parts() = default;
+
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        double* begin() { return data(); }
+        double* end() { return data() + count; }
+        const double* begin() const { return data(); }
+        const double* end() const { return data() + count; }
+        double& operator[](size_t i) { return data()[i]; }
+        double back() const { return data()[count - 1]; }
+        void push_back(double x);
+        // Keeps the first n parts.
+        void shrink(size_t n) { count = n; }
+
+    private:
+        double* data() { return heap.empty() ? local.data() : heap.data(); }
+        const double* data() const { return heap.empty() ? local.data() : heap.data(); }
+
+        std::array<double, 8> local{};
+        std::vector<double> heap;
+        size_t count = 0;
+    };
+
     // The sum of the parts from the smallest up: within a few units in the
     // last place.
     double estimate() const;
+    // The same value in the fewest parts that do not touch.
+    void compress();
+    // Scale-Expansion: each part of other * factor, from the smallest up.
+    template <typename Sink>
+    static void forEachPartOfProduct(const Expansion& other, double factor, Sink&& sink);
 
-    std::vector<double> parts;
+    Parts parts;
 };
 
 // base^exponent for a positive base, accurate to about one unit in the last

@@ -256,6 +256,17 @@ struct FormulaValue {
     PartValue real;
     PartValue imaginary;
 
+    // re^2 + im^2, exactly.
+    ScaledExpansion squaredModulus() const
+    {
+        support::ExactSumOfProducts sum;
+        for (const PartValue* x : {&real, &imaginary}) {
+            const std::array<ScaledExpansion, 2> square{x->sum, x->sum};
+            sum.add(square, false);
+        }
+        return sum.value();
+    }
+
     bool isZero() const { return real.isZero() && imaginary.isZero(); }
     bool isExact() const { return !real.floating && !imaginary.floating; }
     bool isReal() const { return imaginary.isExactZero(); }
@@ -331,7 +342,8 @@ Ptr partQuotient(GeneralProcessor& p, std::initializer_list<PartProduct> product
 // determinant part by part; over a complex one as (a + bi)(c - di) /
 // (c^2 + d^2), each part the exact quotient rounded once, and both Floating
 // for a real Floating cofactor, as the element division makes them.
-Ptr quotientOf(GeneralProcessor& p, const FormulaValue& cofactor, const FormulaValue& det, const Ptr& exactDet)
+Ptr quotientOf(GeneralProcessor& p, const FormulaValue& cofactor, const FormulaValue& det, const Ptr& exactDet,
+               const ScaledExpansion& detSquaredModulus)
 {
     if (cofactor.isZero()) return cofactor.element(p);
     if (cofactor.isExact() && det.isExact()) return p.div(cofactor.element(p), exactDet);
@@ -343,15 +355,10 @@ Ptr quotientOf(GeneralProcessor& p, const FormulaValue& cofactor, const FormulaV
         const Ptr real = partOverReal(p, a, c, exactDet);
         return cofactor.isReal() ? real : support::setComplex(p, real, partOverReal(p, b, c, exactDet));
     }
-    support::ExactSumOfProducts squaredModulus;
-    for (const PartValue* x : {&c, &d}) {
-        const std::array<ScaledExpansion, 2> square{x->sum, x->sum};
-        squaredModulus.add(square, false);
-    }
-    const ScaledExpansion divisor = squaredModulus.value();
     const bool floatingParts = cofactor.isReal() && a.floating;
-    const Ptr real = partQuotient(p, {{a, c, false}, {b, d, false}}, divisor, floatingParts);
-    return support::setComplex(p, real, partQuotient(p, {{b, c, false}, {a, d, true}}, divisor, floatingParts));
+    const Ptr real = partQuotient(p, {{a, c, false}, {b, d, false}}, detSquaredModulus, floatingParts);
+    return support::setComplex(p, real,
+                               partQuotient(p, {{b, c, false}, {a, d, true}}, detSquaredModulus, floatingParts));
 }
 
 }  // namespace
@@ -382,9 +389,10 @@ ElementPtr formulaInverse(GeneralProcessor& p, const Matrix& matrix, const char*
     const FormulaValue det = valueOf(p, entries, determinantTerms(n));
     if (det.isZero()) throw BadArgument("DET_ZERO", context);
     const Ptr exactDet = det.isExact() ? det.element(p) : nullptr;
+    const ScaledExpansion detSquaredModulus = det.isReal() ? ScaledExpansion() : det.squaredModulus();
     return support::underOverflowTrap<InvalidValue>(p, context, [&] {
         return support::buildMatrix(n, n, [&](uint64_t i, uint64_t j) {
-            return quotientOf(p, valueOf(p, entries, cofactorTerms(n, i, j).all()), det, exactDet);
+            return quotientOf(p, valueOf(p, entries, cofactorTerms(n, i, j).all()), det, exactDet, detSquaredModulus);
         });
     });
 }

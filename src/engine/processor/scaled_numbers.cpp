@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/processor/accurate_reals.h"
 
@@ -75,8 +76,8 @@ ScaledExpansion ScaledExpansion::of(const DoubleDouble& x)
 
 void ExactSumOfProducts::add(std::span<const ScaledExpansion> factors, bool subtract)
 {
-    Product product{Expansion({subtract ? -1.0 : 1.0, 0.0}), 0};
-    for (const ScaledExpansion& factor : factors) {
+    Product product{factors[0].mantissa.times(subtract ? -1.0 : 1.0), factors[0].exponent};
+    for (const ScaledExpansion& factor : factors.subspan(1)) {
         product.mantissa = product.mantissa.times(factor.mantissa);
         product.exponent += factor.exponent;
     }
@@ -106,14 +107,15 @@ ScaledExpansion ExactSumOfProducts::value() const
             const int64_t sumTop = exponent + binaryExponentOf(sum.largest());
             if (sumTop - top > kNegligibleBelow) break;
             const int64_t common = std::max(sumTop, top);
-            sum = sum.timesPowerOfTwo(exponent - common);
+            sum.multiplyByPowerOfTwo(exponent - common);
             exponent = common;
         }
-        sum.add(product->mantissa.timesPowerOfTwo(product->exponent - exponent));
+        sum.addTimesPowerOfTwo(product->mantissa, product->exponent - exponent);
     }
     if (sum.isZero()) return {};
     const int64_t top = binaryExponentOf(sum.largest());
-    return {sum.timesPowerOfTwo(-top), exponent + top};
+    sum.multiplyByPowerOfTwo(-top);
+    return {std::move(sum), exponent + top};
 }
 
 namespace {

@@ -222,7 +222,7 @@ class ExactSumOfProducts {
 public:
     static constexpr int64_t kNegligibleBelow = 700;
 
-    // Adds the product of the factors, or subtracts it.
+    // Adds the product of the factors (one or more), or subtracts it.
     void add(std::span<const ScaledExpansion> factors, bool subtract);
     ScaledExpansion value() const;
 
