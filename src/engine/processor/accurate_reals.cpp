@@ -1,5 +1,6 @@
 #include "engine/processor/accurate_reals.h"
 
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -94,6 +95,13 @@ DoubleDouble splitValue(const ElementPtr& x)
     return quotientOf(r.getNumerator(), r.getDenominator());
 }
 
+DoubleDouble exactSumOf(double a, double b)
+{
+    const double high = a + b;
+    const double bPart = high - a;
+    return {high, (a - (high - bPart)) + (b - bPart)};
+}
+
 DoubleDouble exactProductOf(double a, double b)
 {
     const double high = a * b;
@@ -102,10 +110,173 @@ DoubleDouble exactProductOf(double a, double b)
 
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b)
 {
-    const double high = a.high + b.high;
-    const double bPart = high - a.high;
-    const double rest = (a.high - (high - bPart)) + (b.high - bPart) + a.low + b.low;
-    return renormalized(high, rest);
+    const DoubleDouble sum = exactSumOf(a.high, b.high);
+    return renormalized(sum.high, sum.low + a.low + b.low);
+}
+
+void Expansion::Parts::push_back(double x)
+{
+    if (count == local.size() && heap.empty()) heap.assign(local.begin(), local.end());
+    if (heap.empty()) {
+        local[count] = x;
+    } else {
+        heap.resize(count);
+        heap.push_back(x);
+    }
+    ++count;
+}
+
+Expansion::Expansion(const DoubleDouble& x)
+{
+    add(x.high);
+    add(x.low);
+}
+
+// Grow-Expansion with zero elimination: x is carried up through the parts, each
+// two-sum leaving its rest in place.
+void Expansion::add(double x)
+{
+    double carried = x;
+    size_t kept = 0;
+    for (const double part : parts) {
+        const DoubleDouble sum = exactSumOf(carried, part);
+        carried = sum.high;
+        if (sum.low != 0.0) parts[kept++] = sum.low;
+    }
+    parts.shrink(kept);
+    if (carried != 0.0) parts.push_back(carried);
+}
+
+void Expansion::add(const Expansion& other)
+{
+    for (const double part : other.parts) add(part);
+    compress();
+}
+
+void Expansion::addProduct(const Expansion& other, double factor)
+{
+    forEachPartOfProduct(other, factor, [this](double part) { add(part); });
+    compress();
+}
+
+void Expansion::addTimesPowerOfTwo(const Expansion& other, int64_t exponent)
+{
+    for (const double part : other.parts) add(scaledBy(part, exponent));
+    compress();
+}
+
+// Shewchuk's Compress, in place: from the top down each part is added to the
+// carried value, a rest that stays kept above; then from the bottom up again,
+// so that the parts no longer touch and are as few as the value needs.
+void Expansion::compress()
+{
+    if (parts.size() < 2) return;
+    size_t bottom = parts.size() - 1;
+    double carried = parts[bottom];
+    for (size_t i = bottom; i-- > 0;) {
+        const DoubleDouble sum = exactSumOf(carried, parts[i]);
+        if (sum.low != 0.0) {
+            parts[bottom--] = sum.high;
+            carried = sum.low;
+        } else {
+            carried = sum.high;
+        }
+    }
+    parts[bottom] = carried;
+    size_t top = 0;
+    for (size_t i = bottom + 1; i < parts.size(); ++i) {
+        const DoubleDouble sum = exactSumOf(parts[i], carried);
+        if (sum.low != 0.0) parts[top++] = sum.low;
+        carried = sum.high;
+    }
+    parts[top++] = carried;
+    parts.shrink(top);
+}
+
+// Scale-Expansion with zero elimination.
+template <typename Sink>
+void Expansion::forEachPartOfProduct(const Expansion& other, double factor, Sink&& sink)
+{
+    if (other.parts.empty() || factor == 0.0) return;
+    const auto keep = [&sink](double part) {
+        if (part != 0.0) sink(part);
+    };
+    const DoubleDouble first = exactProductOf(other.parts.begin()[0], factor);
+    keep(first.low);
+    double carried = first.high;
+    for (const double* part = other.parts.begin() + 1; part != other.parts.end(); ++part) {
+        const DoubleDouble term = exactProductOf(*part, factor);
+        const DoubleDouble low = exactSumOf(carried, term.low);
+        keep(low.low);
+        const DoubleDouble high = exactSumOf(term.high, low.high);
+        keep(high.low);
+        carried = high.high;
+    }
+    keep(carried);
+}
+
+Expansion Expansion::times(double factor) const
+{
+    Expansion product;
+    forEachPartOfProduct(*this, factor, [&product](double part) { product.parts.push_back(part); });
+    return product;
+}
+
+Expansion Expansion::times(const Expansion& other) const
+{
+    Expansion product;
+    for (const double part : other.parts) product.addProduct(*this, part);
+    return product;
+}
+
+void Expansion::multiplyByPowerOfTwo(int64_t exponent)
+{
+    size_t kept = 0;
+    for (const double part : parts) {
+        const double x = scaledBy(part, exponent);
+        if (x != 0.0) parts[kept++] = x;
+    }
+    parts.shrink(kept);
+}
+
+double Expansion::estimate() const
+{
+    double sum = 0.0;
+    for (const double part : parts) sum += part;
+    return sum;
+}
+
+double Expansion::nearest() const { return nearestQuotient(Expansion({1.0, 0.0})); }
+
+double Expansion::nearestQuotient(const Expansion& divisor) const
+{
+    if (isZero()) return 0.0;
+    // Against a positive divisor the sign of a rest is the side of the
+    // quotient; the quotient by a negative one is the negated quotient.
+    const bool negativeDivisor = divisor.largest() < 0.0;
+    const Expansion positive = negativeDivisor ? divisor.times(-1.0) : divisor;
+    // from - positive * q, exactly.
+    const auto less = [&positive](const Expansion& from, double q) {
+        Expansion rest = from;
+        rest.addProduct(positive, -q);
+        return rest;
+    };
+    double quotient = estimate() / positive.estimate();
+    quotient += less(*this, quotient).estimate() / positive.estimate();
+    for (;;) {
+        const Expansion rest = less(*this, quotient);
+        if (rest.isZero()) break;
+        const bool above = rest.largest() > 0.0;
+        const double next = std::nextafter(quotient, above ? HUGE_VAL : -HUGE_VAL);
+        const Expansion beyondMidpoint = less(rest, (next - quotient) / 2.0);
+        if (beyondMidpoint.isZero()) {
+            quotient = (std::bit_cast<uint64_t>(quotient) & 1) == 0 ? quotient : next;
+            break;
+        }
+        if ((beyondMidpoint.largest() > 0.0) != above) break;
+        quotient = next;
+    }
+    return negativeDivisor ? -quotient : quotient;
 }
 
 DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b)
