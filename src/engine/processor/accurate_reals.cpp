@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -100,12 +101,17 @@ DoubleDouble exactProductOf(double a, double b)
     return {high, std::fma(a, b, -high)};
 }
 
+DoubleDouble exactSumOf(double a, double b)
+{
+    const double high = a + b;
+    const double bPart = high - a;
+    return {high, (a - (high - bPart)) + (b - bPart)};
+}
+
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b)
 {
-    const double high = a.high + b.high;
-    const double bPart = high - a.high;
-    const double rest = (a.high - (high - bPart)) + (b.high - bPart) + a.low + b.low;
-    return renormalized(high, rest);
+    const DoubleDouble s = exactSumOf(a.high, b.high);
+    return renormalized(s.high, s.low + a.low + b.low);
 }
 
 DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b)
@@ -119,6 +125,63 @@ DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b)
     const double high = a.high / b.high;
     const double rest = std::fma(-high, b.high, a.high) + a.low - high * b.low;
     return {high, rest / b.high};
+}
+
+Expansion::Expansion(const DoubleDouble& x)
+{
+    add(x.low);
+    add(x.high);
+}
+
+void Expansion::add(double x)
+{
+    // x passes up through the components from the smallest; each two-sum
+    // leaves its exact rest behind in place of the component.
+    std::vector<double> grown;
+    grown.reserve(components.size() + 1);
+    double carry = x;
+    for (const double component : components) {
+        const DoubleDouble s = exactSumOf(carry, component);
+        if (s.low != 0.0) grown.push_back(s.low);
+        carry = s.high;
+    }
+    if (carry != 0.0) grown.push_back(carry);
+    components = std::move(grown);
+}
+
+Expansion Expansion::plus(const Expansion& other) const
+{
+    Expansion sum = *this;
+    for (const double component : other.components) sum.add(component);
+    return sum;
+}
+
+Expansion Expansion::minus(const Expansion& other) const
+{
+    Expansion difference = *this;
+    for (const double component : other.components) difference.add(-component);
+    return difference;
+}
+
+Expansion Expansion::times(const Expansion& other) const
+{
+    Expansion product;
+    for (const double a : components) {
+        for (const double b : other.components) {
+            const DoubleDouble p = exactProductOf(a, b);
+            product.add(p.low);
+            product.add(p.high);
+        }
+    }
+    return product;
+}
+
+DoubleDouble Expansion::rounded() const
+{
+    // From the smallest component up, each far below the sum of those above it.
+    DoubleDouble sum{0.0, 0.0};
+    for (const double component : components) sum = sumOf(sum, {component, 0.0});
+    return sum;
 }
 
 namespace {
@@ -165,15 +228,51 @@ DoubleDouble logarithmOfOnePlus(const DoubleDouble& a)
     return twiceAtanh(quotientOf(a, sumOf({2.0, 0.0}, a)));
 }
 
-bool isModulusNearOne(double a, double b)
+namespace {
+
+// A real part as numerator / denominator, each held exactly: a Floating over
+// 1, an Integer over 1, a Rational as its two 64-bit integers (a Rational that
+// is not a number as its double over 1).
+struct ExactFraction {
+    Expansion numerator;
+    Expansion denominator;
+};
+
+ExactFraction exactFractionOf(const ElementPtr& x)
 {
-    const double larger = std::fmax(std::fabs(a), std::fabs(b));
+    if (x->isType(ElementType::Floating)) return {Expansion(as<Floating>(x).getValue()), Expansion(1.0)};
+    const RationalValue r = exactValue(x);
+    if (r.getDenominator() == 0) return {Expansion(r.toDouble()), Expansion(1.0)};
+    return {Expansion(splitInteger(r.getNumerator())), Expansion(splitInteger(r.getDenominator()))};
+}
+
+}  // namespace
+
+bool isModulusNearOne(const ElementPtr& z)
+{
+    const ComplexValue value = complexValueOf(z);
+    if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return false;
+    const double larger = std::fmax(std::fabs(value.real), std::fabs(value.imaginary));
     return larger >= 0.5 && larger <= 2.0;
 }
 
-double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale)
+DoubleDouble excessOfSquaredModulus(const ElementPtr& z)
 {
-    const DoubleDouble excess = sumOf(sumOf(exactProductOf(a, a), {-1.0, 0.0}), exactProductOf(b, b));
+    // For a = n/d and b = m/e: a^2 + b^2 - 1 = ((ne)^2 + (md)^2 - (de)^2) / (de)^2,
+    // each product of up to four 64-bit integers exact in the expansions.
+    const auto& complex = as<Complex>(z);
+    const ExactFraction a = exactFractionOf(complex.getReal());
+    const ExactFraction b = exactFractionOf(complex.getImaginary());
+    const Expansion real = a.numerator.times(b.denominator);
+    const Expansion imaginary = b.numerator.times(a.denominator);
+    const Expansion common = a.denominator.times(b.denominator);
+    const Expansion commonSquare = common.times(common);
+    const Expansion excess = real.times(real).plus(imaginary.times(imaginary)).minus(commonSquare);
+    return quotientOf(excess.rounded(), commonSquare.rounded());
+}
+
+double logarithmOfModulusNearOne(const DoubleDouble& excess, const DoubleDouble& scale)
+{
     const DoubleDouble logarithm = productOf(logarithmOfOnePlus(excess), scale);
     return 0.5 * (logarithm.high + logarithm.low);
 }

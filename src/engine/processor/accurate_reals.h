@@ -9,6 +9,7 @@
 // carries only the rounding of that small difference.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/processor/general_processor.h"
 
@@ -30,7 +31,8 @@ inline constexpr DoubleDouble kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 DoubleDouble quotientOf(int64_t numerator, int64_t denominator);
 
 // Arithmetic on high + low values, each to about twice the double precision.
-// a * b exactly.
+// a + b and a * b exactly.
+DoubleDouble exactSumOf(double a, double b);
 DoubleDouble exactProductOf(double a, double b);
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b);
 DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b);
@@ -43,6 +45,30 @@ DoubleDouble logarithmOf(const DoubleDouble& a);
 // a is far below the last bit of 1.
 DoubleDouble logarithmOfOnePlus(const DoubleDouble& a);
 DoubleDouble multipleOfLn2(int k);
+
+// A value held exactly as a sum of doubles (a floating-point expansion): the
+// components do not overlap and grow in magnitude, and every sum and product
+// is exact (two-sum, and two-product by fma) as long as no product falls
+// below the normal range. For sums of products whose terms cancel far below
+// the last bit of each; only the final rounding to high + low loses anything.
+class Expansion {
+public:
+    explicit Expansion(double x = 0.0) { add(x); }
+    // high + low, exactly.
+    explicit Expansion(const DoubleDouble& x);
+
+    Expansion plus(const Expansion& other) const;
+    Expansion minus(const Expansion& other) const;
+    Expansion times(const Expansion& other) const;
+    // The value to about twice the double precision.
+    DoubleDouble rounded() const;
+
+private:
+    // Grows the expansion by x exactly, dropping zero components.
+    void add(double x);
+
+    std::vector<double> components;
+};
 
 // A real operand (Integer, Floating or Rational) as high + low; a Rational that
 // is not a number (zero denominator) as its double alone.
@@ -89,14 +115,18 @@ double inverseTanhBeyondUnit(const UnitDistances& x);
 // logarithm itself), elsewhere the library's logarithm of the double.
 double logarithm(const UnitDistances& x, double (*library)(double), const DoubleDouble& reciprocalOfLogBase);
 
-// ln |z| for z = a + ib of a modulus near 1, times a scale (the reciprocal
-// of the natural logarithm of a base): half of ln(1 + (a^2 + b^2 - 1)), the
-// difference formed from exact squares and its logarithm to about twice the
-// working precision, so that the result rounds about once however small it
-// is. The test tells where it is used: the larger part between 1/2 and 2,
-// where the logarithm of the rounded modulus would magnify its rounding.
-bool isModulusNearOne(double a, double b);
-double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale);
+// ln |z| for a Complex z = a + ib of a modulus near 1, times a scale (the
+// reciprocal of the natural logarithm of a base): half of ln(1 + e) for the
+// excess e = a^2 + b^2 - 1, formed exactly from the parts whatever their kind
+// (Integer, Floating or Rational: over the common denominator of the parts,
+// as an expansion) and rounded once to twice the working precision, its
+// logarithm kept as precise, so that the result rounds about once however
+// small it is. The test tells where it is used: finite parts, the larger
+// between 1/2 and 2, where the logarithm of the rounded modulus would magnify
+// its rounding.
+bool isModulusNearOne(const ElementPtr& z);
+DoubleDouble excessOfSquaredModulus(const ElementPtr& z);
+double logarithmOfModulusNearOne(const DoubleDouble& excess, const DoubleDouble& scale);
 
 // base^exponent for an exact positive base (Integer or Rational) and any real
 // exponent as high + low. Within 2^-20 of 1 the power is exp(y ln(1 + d)) with
