@@ -1,9 +1,9 @@
 #include "engine/processor/accurate_reals.h"
 
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <utility>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -95,12 +95,6 @@ DoubleDouble splitValue(const ElementPtr& x)
     return quotientOf(r.getNumerator(), r.getDenominator());
 }
 
-DoubleDouble exactProductOf(double a, double b)
-{
-    const double high = a * b;
-    return {high, std::fma(a, b, -high)};
-}
-
 DoubleDouble exactSumOf(double a, double b)
 {
     const double high = a + b;
@@ -108,10 +102,189 @@ DoubleDouble exactSumOf(double a, double b)
     return {high, (a - (high - bPart)) + (b - bPart)};
 }
 
+DoubleDouble exactProductOf(double a, double b)
+{
+    const double high = a * b;
+    return {high, std::fma(a, b, -high)};
+}
+
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b)
 {
-    const DoubleDouble s = exactSumOf(a.high, b.high);
-    return renormalized(s.high, s.low + a.low + b.low);
+    const DoubleDouble sum = exactSumOf(a.high, b.high);
+    return renormalized(sum.high, sum.low + a.low + b.low);
+}
+
+void Expansion::Parts::push_back(double x)
+{
+    if (count == local.size() && heap.empty()) heap.assign(local.begin(), local.end());
+    if (heap.empty()) {
+        local[count] = x;
+    } else {
+        heap.resize(count);
+        heap.push_back(x);
+    }
+    ++count;
+}
+
+Expansion::Expansion(const DoubleDouble& x)
+{
+    add(x.high);
+    add(x.low);
+}
+
+// Grow-Expansion with zero elimination: x is carried up through the parts, each
+// two-sum leaving its rest in place.
+void Expansion::add(double x)
+{
+    double carried = x;
+    size_t kept = 0;
+    for (const double part : parts) {
+        const DoubleDouble sum = exactSumOf(carried, part);
+        carried = sum.high;
+        if (sum.low != 0.0) parts[kept++] = sum.low;
+    }
+    parts.shrink(kept);
+    if (carried != 0.0) parts.push_back(carried);
+}
+
+void Expansion::add(const Expansion& other)
+{
+    for (const double part : other.parts) add(part);
+    compress();
+}
+
+void Expansion::addProduct(const Expansion& other, double factor)
+{
+    forEachPartOfProduct(other, factor, [this](double part) { add(part); });
+    compress();
+}
+
+void Expansion::addTimesPowerOfTwo(const Expansion& other, int64_t exponent)
+{
+    for (const double part : other.parts) add(scaledBy(part, exponent));
+    compress();
+}
+
+// Shewchuk's Compress, in place: from the top down each part is added to the
+// carried value, a rest that stays kept above; then from the bottom up again,
+// so that the parts no longer touch and are as few as the value needs.
+void Expansion::compress()
+{
+    if (parts.size() < 2) return;
+    size_t bottom = parts.size() - 1;
+    double carried = parts[bottom];
+    for (size_t i = bottom; i-- > 0;) {
+        const DoubleDouble sum = exactSumOf(carried, parts[i]);
+        if (sum.low != 0.0) {
+            parts[bottom--] = sum.high;
+            carried = sum.low;
+        } else {
+            carried = sum.high;
+        }
+    }
+    parts[bottom] = carried;
+    size_t top = 0;
+    for (size_t i = bottom + 1; i < parts.size(); ++i) {
+        const DoubleDouble sum = exactSumOf(parts[i], carried);
+        if (sum.low != 0.0) parts[top++] = sum.low;
+        carried = sum.high;
+    }
+    parts[top++] = carried;
+    parts.shrink(top);
+}
+
+// Scale-Expansion with zero elimination.
+template <typename Sink>
+void Expansion::forEachPartOfProduct(const Expansion& other, double factor, Sink&& sink)
+{
+    if (other.parts.empty() || factor == 0.0) return;
+    const auto keep = [&sink](double part) {
+        if (part != 0.0) sink(part);
+    };
+    const DoubleDouble first = exactProductOf(other.parts.begin()[0], factor);
+    keep(first.low);
+    double carried = first.high;
+    for (const double* part = other.parts.begin() + 1; part != other.parts.end(); ++part) {
+        const DoubleDouble term = exactProductOf(*part, factor);
+        const DoubleDouble low = exactSumOf(carried, term.low);
+        keep(low.low);
+        const DoubleDouble high = exactSumOf(term.high, low.high);
+        keep(high.low);
+        carried = high.high;
+    }
+    keep(carried);
+}
+
+Expansion Expansion::times(double factor) const
+{
+    Expansion product;
+    forEachPartOfProduct(*this, factor, [&product](double part) { product.parts.push_back(part); });
+    return product;
+}
+
+Expansion Expansion::times(const Expansion& other) const
+{
+    Expansion product;
+    for (const double part : other.parts) product.addProduct(*this, part);
+    return product;
+}
+
+void Expansion::multiplyByPowerOfTwo(int64_t exponent)
+{
+    size_t kept = 0;
+    for (const double part : parts) {
+        const double x = scaledBy(part, exponent);
+        if (x != 0.0) parts[kept++] = x;
+    }
+    parts.shrink(kept);
+}
+
+double Expansion::estimate() const
+{
+    double sum = 0.0;
+    for (const double part : parts) sum += part;
+    return sum;
+}
+
+DoubleDouble Expansion::rounded() const
+{
+    // From the smallest part up, each far below the sum of those above it.
+    DoubleDouble sum{0.0, 0.0};
+    for (const double part : parts) sum = sumOf(sum, {part, 0.0});
+    return sum;
+}
+
+double Expansion::nearest() const { return nearestQuotient(Expansion({1.0, 0.0})); }
+
+double Expansion::nearestQuotient(const Expansion& divisor) const
+{
+    if (isZero()) return 0.0;
+    // Against a positive divisor the sign of a rest is the side of the
+    // quotient; the quotient by a negative one is the negated quotient.
+    const bool negativeDivisor = divisor.largest() < 0.0;
+    const Expansion positive = negativeDivisor ? divisor.times(-1.0) : divisor;
+    // from - positive * q, exactly.
+    const auto less = [&positive](const Expansion& from, double q) {
+        Expansion rest = from;
+        rest.addProduct(positive, -q);
+        return rest;
+    };
+    double quotient = estimate() / positive.estimate();
+    quotient += less(*this, quotient).estimate() / positive.estimate();
+    for (;;) {
+        const Expansion rest = less(*this, quotient);
+        if (rest.isZero()) break;
+        const bool above = rest.largest() > 0.0;
+        const double next = std::nextafter(quotient, above ? HUGE_VAL : -HUGE_VAL);
+        const Expansion beyondMidpoint = less(rest, (next - quotient) / 2.0);
+        if (beyondMidpoint.isZero()) {
+            quotient = (std::bit_cast<uint64_t>(quotient) & 1) == 0 ? quotient : next;
+            break;
+        }
+        if ((beyondMidpoint.largest() > 0.0) != above) break;
+        quotient = next;
+    }
+    return negativeDivisor ? -quotient : quotient;
 }
 
 DoubleDouble productOf(const DoubleDouble& a, const DoubleDouble& b)
@@ -125,63 +298,6 @@ DoubleDouble quotientOf(const DoubleDouble& a, const DoubleDouble& b)
     const double high = a.high / b.high;
     const double rest = std::fma(-high, b.high, a.high) + a.low - high * b.low;
     return {high, rest / b.high};
-}
-
-Expansion::Expansion(const DoubleDouble& x)
-{
-    add(x.low);
-    add(x.high);
-}
-
-void Expansion::add(double x)
-{
-    // x passes up through the components from the smallest; each two-sum
-    // leaves its exact rest behind in place of the component.
-    std::vector<double> grown;
-    grown.reserve(components.size() + 1);
-    double carry = x;
-    for (const double component : components) {
-        const DoubleDouble s = exactSumOf(carry, component);
-        if (s.low != 0.0) grown.push_back(s.low);
-        carry = s.high;
-    }
-    if (carry != 0.0) grown.push_back(carry);
-    components = std::move(grown);
-}
-
-Expansion Expansion::plus(const Expansion& other) const
-{
-    Expansion sum = *this;
-    for (const double component : other.components) sum.add(component);
-    return sum;
-}
-
-Expansion Expansion::minus(const Expansion& other) const
-{
-    Expansion difference = *this;
-    for (const double component : other.components) difference.add(-component);
-    return difference;
-}
-
-Expansion Expansion::times(const Expansion& other) const
-{
-    Expansion product;
-    for (const double a : components) {
-        for (const double b : other.components) {
-            const DoubleDouble p = exactProductOf(a, b);
-            product.add(p.low);
-            product.add(p.high);
-        }
-    }
-    return product;
-}
-
-DoubleDouble Expansion::rounded() const
-{
-    // From the smallest component up, each far below the sum of those above it.
-    DoubleDouble sum{0.0, 0.0};
-    for (const double component : components) sum = sumOf(sum, {component, 0.0});
-    return sum;
 }
 
 namespace {
@@ -240,9 +356,10 @@ struct ExactFraction {
 
 ExactFraction exactFractionOf(const ElementPtr& x)
 {
-    if (x->isType(ElementType::Floating)) return {Expansion(as<Floating>(x).getValue()), Expansion(1.0)};
+    const Expansion one({1.0, 0.0});
+    if (x->isType(ElementType::Floating)) return {Expansion({as<Floating>(x).getValue(), 0.0}), one};
     const RationalValue r = exactValue(x);
-    if (r.getDenominator() == 0) return {Expansion(r.toDouble()), Expansion(1.0)};
+    if (r.getDenominator() == 0) return {Expansion({r.toDouble(), 0.0}), one};
     return {Expansion(splitInteger(r.getNumerator())), Expansion(splitInteger(r.getDenominator()))};
 }
 
@@ -267,7 +384,9 @@ DoubleDouble excessOfSquaredModulus(const ElementPtr& z)
     const Expansion imaginary = b.numerator.times(a.denominator);
     const Expansion common = a.denominator.times(b.denominator);
     const Expansion commonSquare = common.times(common);
-    const Expansion excess = real.times(real).plus(imaginary.times(imaginary)).minus(commonSquare);
+    Expansion excess = real.times(real);
+    excess.add(imaginary.times(imaginary));
+    excess.add(commonSquare.times(-1.0));
     return quotientOf(excess.rounded(), commonSquare.rounded());
 }
 

@@ -8,7 +8,10 @@
 // difference that matters exactly before it is rounded, so that the result
 // carries only the rounding of that small difference.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/processor/general_processor.h"
@@ -31,7 +34,8 @@ inline constexpr DoubleDouble kLn2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 DoubleDouble quotientOf(int64_t numerator, int64_t denominator);
 
 // Arithmetic on high + low values, each to about twice the double precision.
-// a + b and a * b exactly.
+// a + b and a * b exactly (two-sum, and two-product by fma): high the rounded
+// value, low the rest.
 DoubleDouble exactSumOf(double a, double b);
 DoubleDouble exactProductOf(double a, double b);
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b);
@@ -46,33 +50,104 @@ DoubleDouble logarithmOf(const DoubleDouble& a);
 DoubleDouble logarithmOfOnePlus(const DoubleDouble& a);
 DoubleDouble multipleOfLn2(int k);
 
-// A value held exactly as a sum of doubles (a floating-point expansion): the
-// components do not overlap and grow in magnitude, and every sum and product
-// is exact (two-sum, and two-product by fma) as long as no product falls
-// below the normal range. For sums of products whose terms cancel far below
-// the last bit of each; only the final rounding to high + low loses anything.
-class Expansion {
-public:
-    explicit Expansion(double x = 0.0) { add(x); }
-    // high + low, exactly.
-    explicit Expansion(const DoubleDouble& x);
-
-    Expansion plus(const Expansion& other) const;
-    Expansion minus(const Expansion& other) const;
-    Expansion times(const Expansion& other) const;
-    // The value to about twice the double precision.
-    DoubleDouble rounded() const;
-
-private:
-    // Grows the expansion by x exactly, dropping zero components.
-    void add(double x);
-
-    std::vector<double> components;
-};
-
 // A real operand (Integer, Floating or Rational) as high + low; a Rational that
 // is not a number (zero denominator) as its double alone.
 DoubleDouble splitValue(const ElementPtr& x);
+
+// A floating-point expansion (Shewchuk's arithmetic, as robust geometric
+// predicates use it): a value held exactly as a sum of doubles that do not
+// overlap (the lowest set bit of each lies above the highest bit of the next
+// smaller one), in increasing order of magnitude, none of them zero. Sums and
+// products by a double are exact, built from two-sum and two-product, as long
+// as no part overflows and no product falls below the normal range.
+class Expansion {
+public:
+    Expansion() = default;
+    explicit Expansion(const DoubleDouble& x);
+
+    void add(double x);
+    // The sum brought to its fewest parts.
+    void add(const Expansion& other);
+    // Adds other * factor, or other * 2^exponent, with no part of it rounded.
+    void addProduct(const Expansion& other, double factor);
+    void addTimesPowerOfTwo(const Expansion& other, int64_t exponent);
+    Expansion times(double factor) const;
+    Expansion times(const Expansion& other) const;
+    // The value times 2^exponent: exact while no part falls below the
+    // subnormals.
+    void multiplyByPowerOfTwo(int64_t exponent);
+
+    bool isZero() const { return parts.empty(); }
+    // The part of the largest magnitude, 0 for a zero: the sign of the value,
+    // and its binary exponent within one.
+    double largest() const { return parts.empty() ? 0.0 : parts.back(); }
+
+    // The value, and its quotient by a divisor other than zero, rounded to the
+    // nearest double, ties to even. For values near 1 (within 2^+-8, say)
+    // whose parts lie within 2^900 of their largest, so that every product by
+    // a double of that size is exact: the rounded value moves from an
+    // estimate a unit at a time while the exact rest lies beyond the midpoint
+    // to the next double, so that a tie is seen as one.
+    double nearest() const;
+    double nearestQuotient(const Expansion& divisor) const;
+    // The value as high + low, to about twice the double precision, at any
+    // magnitude in the normal range.
+    DoubleDouble rounded() const;
+
+private:
+    // The parts: in place up to a handful, which is what the values of the
+    // formulas need, on the heap beyond.
+    class Parts {
+    public:
+        Parts() = default;
+        Parts(const Parts&) = default;
+        Parts& operator=(const Parts&) = default;
+        // A moved-from list is empty.
+        Parts(Parts&& other) noexcept
+            : local(other.local), heap(std::move(other.heap)), count(std::exchange(other.count, 0))
+        {
+        }
+        Parts& operator=(Parts&& other) noexcept
+        {
+            local = other.local;
+            heap = std::move(other.heap);
+            count = std::exchange(other.count, 0);
+            return *this;
+        }
+        ~Parts() = default;
+
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        double* begin() { return data(); }
+        double* end() { return data() + count; }
+        const double* begin() const { return data(); }
+        const double* end() const { return data() + count; }
+        double& operator[](size_t i) { return data()[i]; }
+        double back() const { return data()[count - 1]; }
+        void push_back(double x);
+        // Keeps the first n parts.
+        void shrink(size_t n) { count = n; }
+
+    private:
+        double* data() { return heap.empty() ? local.data() : heap.data(); }
+        const double* data() const { return heap.empty() ? local.data() : heap.data(); }
+
+        std::array<double, 8> local{};
+        std::vector<double> heap;
+        size_t count = 0;
+    };
+
+    // The sum of the parts from the smallest up: within a few units in the
+    // last place.
+    double estimate() const;
+    // The same value in the fewest parts that do not touch.
+    void compress();
+    // Scale-Expansion: each part of other * factor, from the smallest up.
+    template <typename Sink>
+    static void forEachPartOfProduct(const Expansion& other, double factor, Sink&& sink);
+
+    Parts parts;
+};
 
 // base^exponent for a positive base, accurate to about one unit in the last
 // place whatever the size of the exponent: the library's power of the two high

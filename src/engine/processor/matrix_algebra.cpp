@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/matrix_formulas.h"
 #include "engine/processor/matrix_kernels.h"
 #include "engine/processor/matrix_wide_road.h"
 #include "engine/processor/plain_number.h"
@@ -81,81 +81,6 @@ ElementPtr matrixOf(GeneralProcessor& processor, kernels::Rows<Value> values)
         std::vector<Value>().swap(valueRow);
     }
     return makeElement<Matrix>(std::move(rows));
-}
-
-struct Position {
-    uint64_t row;
-    uint64_t column;
-};
-
-// Element (i, j) of the inverse of a 3×3 matrix is (second product − first
-// product) / det; each product is named by the positions of its factors.
-struct CofactorProducts {
-    Position firstLeft, firstRight, secondLeft, secondRight;
-};
-
-constexpr CofactorProducts inverseOfOrderThree[3][3] = {
-    {{{1, 2}, {2, 1}, {1, 1}, {2, 2}}, {{2, 2}, {0, 1}, {2, 1}, {0, 2}}, {{0, 2}, {1, 1}, {0, 1}, {1, 2}}},
-    {{{1, 0}, {2, 2}, {2, 0}, {1, 2}}, {{2, 0}, {0, 2}, {0, 0}, {2, 2}}, {{0, 0}, {1, 2}, {1, 0}, {0, 2}}},
-    {{{2, 0}, {1, 1}, {1, 0}, {2, 1}}, {{0, 0}, {2, 1}, {2, 0}, {0, 1}}, {{1, 0}, {0, 1}, {0, 0}, {1, 1}}},
-};
-
-// The determinant of order 2 or 3 by its formula, entry (i, j) read as a(i, j).
-template <typename Entry>
-ElementPtr smallDeterminant(GeneralProcessor& p, size_t n, Entry&& a)
-{
-    if (n == 2) {
-        const ElementPtr cross = p.mul(a(0, 1), a(1, 0));
-        const ElementPtr diagonal = p.mul(a(0, 0), a(1, 1));
-        return p.sub(diagonal, cross);
-    }
-    // Rule of Sarrus: each term is an element of row 0 times the product of two
-    // elements of the lower rows, that product formed first.
-    const auto term = [&](size_t column, Position lower1, Position lower2) {
-        const ElementPtr lower = p.mul(a(lower1.row, lower1.column), a(lower2.row, lower2.column));
-        return p.mul(a(0, column), lower);
-    };
-    ElementPtr result = term(0, {1, 1}, {2, 2});
-    result = p.add(result, term(1, {1, 2}, {2, 0}));
-    result = p.add(result, term(2, {1, 0}, {2, 1}));
-    result = p.sub(result, term(0, {1, 2}, {2, 1}));
-    result = p.sub(result, term(1, {1, 0}, {2, 2}));
-    return p.sub(result, term(2, {1, 1}, {2, 0}));
-}
-
-// The inverse of order 2 or 3 from the determinant det, not zero;
-// finish(i, j, r) gives entry (i, j) of the result from its value r.
-template <typename Entry, typename Finish>
-ElementPtr smallInverse(GeneralProcessor& p, size_t n, Entry&& a, const ElementPtr& det, Finish&& finish)
-{
-    if (n == 2) {
-        const ElementPtr r00 = finish(0, 0, p.div(a(1, 1), det));
-        const ElementPtr r01 = finish(0, 1, p.div(p.neg(a(0, 1)), det));
-        const ElementPtr r10 = finish(1, 0, p.div(p.neg(a(1, 0)), det));
-        const ElementPtr r11 = finish(1, 1, p.div(a(0, 0), det));
-        return makeElement<Matrix>(Rows{{r00, r01}, {r10, r11}});
-    }
-    return support::buildMatrix(3, 3, [&](uint64_t i, uint64_t j) {
-        const CofactorProducts& c = inverseOfOrderThree[i][j];
-        const ElementPtr first =
-            p.mul(a(c.firstLeft.row, c.firstLeft.column), a(c.firstRight.row, c.firstRight.column));
-        const ElementPtr second =
-            p.mul(a(c.secondLeft.row, c.secondLeft.column), a(c.secondRight.row, c.secondRight.column));
-        return finish(static_cast<size_t>(i), static_cast<size_t>(j), p.div(p.sub(second, first), det));
-    });
-}
-
-// Entry (i, j) of a matrix, or of its rows as a kernel holds them.
-auto entriesOf(const Matrix& matrix)
-{
-    return [&matrix](uint64_t i, uint64_t j) -> const ElementPtr& { return matrix.getRow(i)[static_cast<size_t>(j)]; };
-}
-
-auto entriesOf(const kernels::Rows<ElementPtr>& rows)
-{
-    return [&rows](uint64_t i, uint64_t j) -> const ElementPtr& {
-        return rows[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    };
 }
 
 // The eliminations divide by a pivot before they multiply, so their products
@@ -322,25 +247,17 @@ GeneralProcessor::Ptr GeneralProcessor::determinant(const Ptr& x)
     const Matrix& matrix = requireSquareMatrix(context, x);
     const uint64_t n = matrix.getRowCount();
     if (n == 1) return matrix.getElement(0, 0);
-    const kernels::MatrixRoad road = kernels::MatrixRoad::of(matrix, std::min(n, kEliminationReach));
-    if (n >= 4) {
-        Ptr result;
-        if (road.wide) {
-            result = kernels::wideDeterminant(*this, matrix);
-        } else {
-            std::optional<Ptr> plain = kernels::determinantOnPlainNumbers(*this, matrix, &road);
-            result = plain ? std::move(*plain) : kernels::determinantOnElements(*this, matrix, &road);
-        }
-        if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
-        return result;
+    if (n <= 3) return kernels::formulaDeterminant(*this, matrix);
+    const kernels::MatrixRoad road = kernels::MatrixRoad::of(matrix, kEliminationReach);
+    Ptr result;
+    if (road.wide) {
+        result = kernels::wideDeterminant(*this, matrix);
+    } else {
+        std::optional<Ptr> plain = kernels::determinantOnPlainNumbers(*this, matrix, &road);
+        result = plain ? std::move(*plain) : kernels::determinantOnElements(*this, matrix, &road);
     }
-    if (road.wide) return kernels::wideDeterminant(*this, matrix);
-    const size_t order = static_cast<size_t>(n);
-    if (!road.scaling) return smallDeterminant(*this, order, entriesOf(matrix));
-    kernels::ElementArithmetic elements(*this);
-    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *road.scaling);
-    return elements.timesPowerOfTwo(smallDeterminant(*this, order, entriesOf(scaled)),
-                                    road.scaling->determinantExponent());
+    if (hasFlag(FLT_OF)) throw InvalidValue("TOO_LRGE", context);
+    return result;
 }
 
 GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
@@ -353,32 +270,12 @@ GeneralProcessor::Ptr GeneralProcessor::invMatrix(const Ptr& x)
         if (isZero(a00)) throw BadArgument("DET_ZERO", context);
         return makeElement<Matrix>(Rows{{inv(a00)}});
     }
-    const kernels::MatrixRoad road = kernels::MatrixRoad::of(matrix, std::min(n, kEliminationReach));
-    if (road.wide)
-        return support::underOverflowTrap<InvalidValue>(*this, context,
-                                                        [&] { return kernels::wideInverse(*this, matrix, context); });
-    if (n >= 4)
-        return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
-            std::optional<Ptr> plain = kernels::inverseOnPlainNumbers(*this, matrix, context, &road);
-            return plain ? std::move(*plain) : kernels::inverseOnElements(*this, matrix, context, &road);
-        });
-
-    // Orders 2 and 3: the determinant is formed before the trap is set, both of
-    // the scaled matrix where its entries need it.
-    const size_t order = static_cast<size_t>(n);
-    const auto invert = [&](const auto& a, const auto& finish) {
-        const Ptr det = smallDeterminant(*this, order, a);
-        if (isZero(det)) throw BadArgument("DET_ZERO", context);
-        // Every entry over an infinite determinant would be a zero: no inverse.
-        if (det->isType(ElementType::EInfinity)) throw InvalidValue("TOO_LRGE", context);
-        return support::underOverflowTrap<InvalidValue>(*this, context,
-                                                        [&] { return smallInverse(*this, order, a, det, finish); });
-    };
-    if (!road.scaling) return invert(entriesOf(matrix), [](size_t, size_t, Ptr r) { return r; });
-    kernels::ElementArithmetic elements(*this);
-    const kernels::Rows<Ptr> scaled = kernels::scaledRows(elements, matrix, *road.scaling);
-    return invert(entriesOf(scaled), [&](size_t i, size_t j, const Ptr& r) {
-        return elements.timesPowerOfTwo(r, road.scaling->inverseExponent(i, j));
+    if (n <= 3) return kernels::formulaInverse(*this, matrix, context);
+    const kernels::MatrixRoad road = kernels::MatrixRoad::of(matrix, kEliminationReach);
+    return support::underOverflowTrap<InvalidValue>(*this, context, [&] {
+        if (road.wide) return kernels::wideInverse(*this, matrix, context);
+        std::optional<Ptr> plain = kernels::inverseOnPlainNumbers(*this, matrix, context, &road);
+        return plain ? std::move(*plain) : kernels::inverseOnElements(*this, matrix, context, &road);
     });
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -23,34 +22,18 @@ std::optional<double> realMagnitude(const ElementPtr& x)
     return magnitude;
 }
 
-// Whether an entry of the scaled matrix that counts lies outside the band:
-// for the eliminations every entry other than zero, for the formulas of
-// order 2 and 3 every factor of a term whose factors are all other than zero
-// (an entry that meets a zero in every term adds nothing to the determinant).
+// Whether an entry of the scaled matrix other than zero lies outside the band.
 bool leavesBand(const Magnitudes& magnitudes, const std::optional<MatrixScaling>& scaling, int band)
 {
     const size_t n = magnitudes.size();
-    const auto outside = [&](size_t i, size_t j) {
-        const int64_t exponent = support::binaryExponentOf(magnitudes[i][j]) + (scaling ? scaling->shiftOf(i, j) : 0);
-        return exponent < -band || exponent > band;
-    };
-    if (n > 3) {
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = 0; j < n; ++j)
-                if (magnitudes[i][j] != 0 && outside(i, j)) return true;
-        return false;
-    }
-    std::vector<size_t> columns(n);
-    std::iota(columns.begin(), columns.end(), size_t{0});
-    do {
-        bool nonzero = true;
-        bool beyond = false;
-        for (size_t i = 0; i < n; ++i) {
-            nonzero = nonzero && magnitudes[i][columns[i]] != 0;
-            beyond = beyond || outside(i, columns[i]);
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            if (magnitudes[i][j] == 0) continue;
+            const int64_t exponent =
+                support::binaryExponentOf(magnitudes[i][j]) + (scaling ? scaling->shiftOf(i, j) : 0);
+            if (exponent < -band || exponent > band) return true;
         }
-        if (nonzero && beyond) return true;
-    } while (std::next_permutation(columns.begin(), columns.end()));
+    }
     return false;
 }
 

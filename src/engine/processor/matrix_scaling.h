@@ -7,9 +7,9 @@
 // doubles even where the result is an ordinary double: a determinant
 // overflows to an infinity or into a difference of infinities, or underflows
 // and a nonsingular matrix counts as singular. A power of two scales exactly,
-// and every step of the determinant and of the inverse (the formulas of order 2
-// and 3 and both eliminations) scales with the rows and columns: with row i
-// times 2^r and column j times 2^c, every term of the determinant is 2^(r + c)
+// and every step of the eliminations of the determinant and of the inverse
+// scales with the rows and columns: with row i times 2^r and column j times
+// 2^c, every term of the determinant is 2^(r + c)
 // times its old value and entry (j, i) of the inverse 2^-(r + c) times. So the
 // scaled matrix gives the same digits wherever neither road leaves the range
 // of normal doubles, and stays near 1 where the operand's road would leave it.
@@ -98,7 +98,8 @@ private:
     std::vector<int64_t> columnExponents;
 };
 
-// How the determinant and the inverse of a square matrix are formed, chosen
+// How the determinant and the inverse of a square matrix of order 4 or more
+// are formed (orders 2 and 3 take their formulas, matrix_formulas.h), chosen
 // from its entries before any arithmetic: on the operand's entries where every
 // entry lies within the band of its reach (or an entry is no finite number,
 // which scaling cannot mend); else on the equilibrated matrix, whose
@@ -113,10 +114,8 @@ struct MatrixRoad {
     // complex pairs, not on plain numbers.
     bool complexEntries = false;
 
-    // The reach is the number of factors of the longest product: the order
-    // for the formulas of order 2 and 3, 3 for the eliminations, which divide
-    // each row by its pivot. Where the formulas run (order 2 and 3), an entry
-    // counts only in a term of the determinant without a zero factor.
+    // The reach is the number of factors of the longest product: 3 for the
+    // eliminations, which divide each row by its pivot.
     static MatrixRoad of(const Matrix& matrix, uint64_t reach);
 };
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/processor/accurate_reals.h"
 
@@ -66,6 +67,56 @@ void ScaledSum::add(const ScaledReal& term)
 }
 
 ScaledReal ScaledSum::value() const { return ScaledReal::normalized(sum, exponent); }
+
+ScaledExpansion ScaledExpansion::of(const DoubleDouble& x)
+{
+    const ScaledDoubleDouble scaled = ScaledDoubleDouble::of(x);
+    return {Expansion(scaled.mantissa), scaled.exponent};
+}
+
+void ExactSumOfProducts::add(std::span<const ScaledExpansion> factors, bool subtract)
+{
+    Product product{factors[0].mantissa.times(subtract ? -1.0 : 1.0), factors[0].exponent};
+    for (const ScaledExpansion& factor : factors.subspan(1)) {
+        product.mantissa = product.mantissa.times(factor.mantissa);
+        product.exponent += factor.exponent;
+    }
+    if (!product.mantissa.isZero()) products.push_back(std::move(product));
+}
+
+// The running sum is held as an expansion times 2^exponent, brought before
+// each product to the exponent of the larger of the two, so that both lie
+// below 1 as they are added. A product of doubles or 64-bit integers spans at
+// most about 200 bits (three of 53 bits, or of 64), and the sum's lowest bit
+// is that of a product added so far, each no smaller than the one added now:
+// so no bit falls below 2^-900 of the sum while it lies within 2^700 of the
+// product, and the sum stays exact.
+ScaledExpansion ExactSumOfProducts::value() const
+{
+    std::vector<const Product*> largestFirst;
+    for (const Product& product : products) largestFirst.push_back(&product);
+    std::sort(largestFirst.begin(), largestFirst.end(),
+              [](const Product* a, const Product* b) { return a->topExponent() > b->topExponent(); });
+    Expansion sum;
+    int64_t exponent = 0;
+    for (const Product* product : largestFirst) {
+        const int64_t top = product->topExponent();
+        if (sum.isZero()) {
+            exponent = top;
+        } else {
+            const int64_t sumTop = exponent + binaryExponentOf(sum.largest());
+            if (sumTop - top > kNegligibleBelow) break;
+            const int64_t common = std::max(sumTop, top);
+            sum.multiplyByPowerOfTwo(exponent - common);
+            exponent = common;
+        }
+        sum.addTimesPowerOfTwo(product->mantissa, product->exponent - exponent);
+    }
+    if (sum.isZero()) return {};
+    const int64_t top = binaryExponentOf(sum.largest());
+    sum.multiplyByPowerOfTwo(-top);
+    return {std::move(sum), exponent + top};
+}
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include <concepts>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/processor/accurate_reals.h"
 
@@ -185,6 +186,56 @@ public:
 private:
     double sum;
     int64_t exponent;  // the value is sum * 2^exponent
+};
+
+// A value held exactly as an expansion times 2^exponent, the largest part of
+// the expansion about 1 (no part for a zero).
+struct ScaledExpansion {
+    Expansion mantissa;
+    int64_t exponent = 0;
+
+    // A finite value, exactly.
+    static ScaledExpansion of(const DoubleDouble& x);
+
+    bool isZero() const { return mantissa.isZero(); }
+    // The value, and its quotient by a value other than zero, rounded to
+    // nearest as with an unbounded exponent, exactly where the parts of both
+    // lie within 2^900 of their largest.
+    ScaledReal rounded() const { return ScaledReal::normalized(mantissa.nearest(), exponent); }
+    ScaledReal dividedBy(const ScaledExpansion& divisor) const
+    {
+        return ScaledReal::normalized(mantissa.nearestQuotient(divisor.mantissa), exponent - divisor.exponent);
+    }
+};
+
+// A sum of products of exact real factors, formed exactly. Each product is
+// formed without rounding, two-products by fma on the mantissas and the
+// exponents added apart, and the products are summed as a floating-point
+// expansion, the largest first, so that a sum that cancels exactly is an
+// exact zero whatever the sizes of its terms. Products lying more than
+// 2^kNegligibleBelow below the sum of the larger ones (a sum spread over more
+// than the whole double range) are left out: together they cannot move it by
+// half a unit in the last place, so that its rounded value is then still one
+// of the two doubles nearest to the sum. Where the factors are doubles or
+// 64-bit integers the parts of the sum lie within 2^900 of the largest.
+class ExactSumOfProducts {
+public:
+    static constexpr int64_t kNegligibleBelow = 700;
+
+    // Adds the product of the factors (one or more), or subtracts it.
+    void add(std::span<const ScaledExpansion> factors, bool subtract);
+    ScaledExpansion value() const;
+
+private:
+    struct Product {
+        Expansion mantissa;
+        int64_t exponent;  // the product is mantissa * 2^exponent
+
+        // The binary exponent of the product's largest part.
+        int64_t topExponent() const { return exponent + binaryExponentOf(mantissa.largest()); }
+    };
+
+    std::vector<Product> products;
 };
 
 template <typename Mantissa>
@@ -339,8 +390,8 @@ double scaledPowerNorm(std::span<const double> values, uint64_t p);
 
 // The range test of the matrix formulas (the determinant and the inverse):
 // where the exponent of every part of every entry lies within the band for
-// reach, products of reach factors (the order, or 3 for the eliminations,
-// which divide each row by its pivot) stay within 2^+-900, leaving more than
+// reach, products of reach factors (3 for the eliminations, which divide
+// each row by its pivot) stay within 2^+-900, leaving more than
 // a hundred bits of the double range for the sums, quotients and
 // cancellation around them. A zero and a value that is not finite (which
 // scaling cannot mend) lie within every band; exact values lie within 2^+-64
