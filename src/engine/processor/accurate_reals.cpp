@@ -246,6 +246,14 @@ double Expansion::estimate() const
     return sum;
 }
 
+DoubleDouble Expansion::rounded() const
+{
+    // From the smallest part up, each far below the sum of those above it.
+    DoubleDouble sum{0.0, 0.0};
+    for (const double part : parts) sum = sumOf(sum, {part, 0.0});
+    return sum;
+}
+
 double Expansion::nearest() const { return nearestQuotient(Expansion({1.0, 0.0})); }
 
 double Expansion::nearestQuotient(const Expansion& divisor) const
@@ -394,15 +402,54 @@ DoubleDouble argumentOfParts(const DoubleDouble& real, const DoubleDouble& imagi
     return std::signbit(imaginary.high) && !negativeAxis ? negatedValue(turned) : turned;
 }
 
-bool isModulusNearOne(double a, double b)
+namespace {
+
+// A real part as numerator / denominator, each held exactly: a Floating over
+// 1, an Integer over 1, a Rational as its two 64-bit integers (a Rational that
+// is not a number as its double over 1).
+struct ExactFraction {
+    Expansion numerator;
+    Expansion denominator;
+};
+
+ExactFraction exactFractionOf(const ElementPtr& x)
 {
-    const double larger = std::fmax(std::fabs(a), std::fabs(b));
+    const Expansion one({1.0, 0.0});
+    if (x->isType(ElementType::Floating)) return {Expansion({as<Floating>(x).getValue(), 0.0}), one};
+    const RationalValue r = exactValue(x);
+    if (r.getDenominator() == 0) return {Expansion({r.toDouble(), 0.0}), one};
+    return {Expansion(splitInteger(r.getNumerator())), Expansion(splitInteger(r.getDenominator()))};
+}
+
+}  // namespace
+
+bool isModulusNearOne(const ElementPtr& z)
+{
+    const ComplexValue value = complexValueOf(z);
+    if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return false;
+    const double larger = std::fmax(std::fabs(value.real), std::fabs(value.imaginary));
     return larger >= 0.5 && larger <= 2.0;
 }
 
-double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale)
+DoubleDouble excessOfSquaredModulus(const ElementPtr& z)
 {
-    const DoubleDouble excess = sumOf(sumOf(exactProductOf(a, a), {-1.0, 0.0}), exactProductOf(b, b));
+    // For a = n/d and b = m/e: a^2 + b^2 - 1 = ((ne)^2 + (md)^2 - (de)^2) / (de)^2,
+    // each product of up to four 64-bit integers exact in the expansions.
+    const auto& complex = as<Complex>(z);
+    const ExactFraction a = exactFractionOf(complex.getReal());
+    const ExactFraction b = exactFractionOf(complex.getImaginary());
+    const Expansion real = a.numerator.times(b.denominator);
+    const Expansion imaginary = b.numerator.times(a.denominator);
+    const Expansion common = a.denominator.times(b.denominator);
+    const Expansion commonSquare = common.times(common);
+    Expansion excess = real.times(real);
+    excess.add(imaginary.times(imaginary));
+    excess.add(commonSquare.times(-1.0));
+    return quotientOf(excess.rounded(), commonSquare.rounded());
+}
+
+double logarithmOfModulusNearOne(const DoubleDouble& excess, const DoubleDouble& scale)
+{
     const DoubleDouble logarithm = productOf(logarithmOfOnePlus(excess), scale);
     return 0.5 * (logarithm.high + logarithm.low);
 }

@@ -102,6 +102,9 @@ public:
     // to the next double, so that a tie is seen as one.
     double nearest() const;
     double nearestQuotient(const Expansion& divisor) const;
+    // The value as high + low, to about twice the double precision, at any
+    // magnitude in the normal range.
+    DoubleDouble rounded() const;
 
 private:
     // The parts: in place up to a handful, which is what the values of the
@@ -199,14 +202,18 @@ double inverseTanhBeyondUnit(const UnitDistances& x);
 // logarithm itself), elsewhere the library's logarithm of the double.
 double logarithm(const UnitDistances& x, double (*library)(double), const DoubleDouble& reciprocalOfLogBase);
 
-// ln |z| for z = a + ib of a modulus near 1, times a scale (the reciprocal
-// of the natural logarithm of a base): half of ln(1 + (a^2 + b^2 - 1)), the
-// difference formed from exact squares and its logarithm to about twice the
-// working precision, so that the result rounds about once however small it
-// is. The test tells where it is used: the larger part between 1/2 and 2,
-// where the logarithm of the rounded modulus would magnify its rounding.
-bool isModulusNearOne(double a, double b);
-double logarithmOfModulusNearOne(double a, double b, const DoubleDouble& scale);
+// ln |z| for a Complex z = a + ib of a modulus near 1, times a scale (the
+// reciprocal of the natural logarithm of a base): half of ln(1 + e) for the
+// excess e = a^2 + b^2 - 1, formed exactly from the parts whatever their kind
+// (Integer, Floating or Rational: over the common denominator of the parts,
+// as an expansion) and rounded once to twice the working precision, its
+// logarithm kept as precise, so that the result rounds about once however
+// small it is. The test tells where it is used: finite parts, the larger
+// between 1/2 and 2, where the logarithm of the rounded modulus would magnify
+// its rounding.
+bool isModulusNearOne(const ElementPtr& z);
+DoubleDouble excessOfSquaredModulus(const ElementPtr& z);
+double logarithmOfModulusNearOne(const DoubleDouble& excess, const DoubleDouble& scale);
 
 // base^exponent for an exact positive base (Integer or Rational) and any real
 // exponent as high + low. Within 2^-20 of 1 the power is exp(y ln(1 + d)) with

@@ -444,30 +444,25 @@ ElementPtr logarithmOfModulus(GeneralProcessor& p, const ElementPtr& x)
     return p.loge(p.abs(x));
 }
 
-// Whether x is a Complex with a Floating part whose parts are their doubles
-// (no Rational part): an exact modulus, which the plain road keeps exact,
-// needs exact parts.
-bool hasFloatingPartsOnly(const ElementPtr& x)
+// ln |z| of a Complex near |z| = 1, in the base itself, from the parts;
+// nothing elsewhere and for a negative real. Exact parts on the unit circle
+// have the exact logarithm 0.
+std::optional<ElementPtr> logarithmOfModulusNearOne(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)
 {
-    if (!support::hasFiniteFloatingPart(x)) return false;
-    const auto& z = as<Complex>(x);
-    return !z.getReal()->isType(ElementType::Rational) && !z.getImaginary()->isType(ElementType::Rational);
+    if (!x->isType(ElementType::Complex) || !support::isModulusNearOne(x)) return std::nullopt;
+    const support::DoubleDouble excess = support::excessOfSquaredModulus(x);
+    if (excess.high == 0.0 && !support::hasFloatingPart(x)) return support::makeInteger(0);
+    return support::makeFloating(p, support::logarithmOfModulusNearOne(excess, base.reciprocalOfLogBase));
 }
 
 // ln |z| + i arg z, divided by the natural logarithm of the base. Near |z| = 1
 // the real part comes from the parts themselves, in the base itself.
 ElementPtr complexLogarithm(GeneralProcessor& p, const ElementPtr& x, const LogarithmBase& base)
 {
-    if (hasFloatingPartsOnly(x)) {
-        const support::ComplexValue z = support::complexValueOf(x);
-        if (support::isModulusNearOne(z.real, z.imaginary)) {
-            const ElementPtr realPart = support::makeFloating(
-                p, support::logarithmOfModulusNearOne(z.real, z.imaginary, base.reciprocalOfLogBase));
-            const ElementPtr angle = p.argRadian(x);
-            if (base.baseValue == 0.0) return support::setComplex(p, realPart, angle);
-            return support::setComplex(p, realPart,
-                                       p.divScalar(angle, makeElement<Floating>(std::log(base.baseValue))));
-        }
+    if (const auto realPart = logarithmOfModulusNearOne(p, x, base)) {
+        const ElementPtr angle = p.argRadian(x);
+        if (base.baseValue == 0.0) return support::setComplex(p, *realPart, angle);
+        return support::setComplex(p, *realPart, p.divScalar(angle, makeElement<Floating>(std::log(base.baseValue))));
     }
     const ElementPtr realPart = logarithmOfModulus(p, x);
     const ElementPtr natural = support::setComplex(p, realPart, p.argRadian(x));

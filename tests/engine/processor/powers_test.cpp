@@ -396,6 +396,47 @@ TEST(Logarithms, ComplexOperandsNearTheUnitCircleKeepTheRealPart)
     });
 }
 
+// Exact parts (Integer, Rational, and either beside a Floating) near |z| = 1
+// take the same road: x^2 + y^2 - 1 formed exactly from the numerators and
+// denominators, 64-bit ones included, whose products need far more than 64
+// bits. Far from 1 the modulus road stays. References from mpmath at 400 bits
+// with x^2 + y^2 - 1 formed in exact fractions.
+TEST(Logarithms, ExactPartsNearTheUnitCircleKeepTheRealPart)
+{
+    const ElementPtr besideOne = complex(integer(1), rational(1, 1000000000));
+    const ElementPtr largeParts =
+        complex(rational(5400000000000000001, 9000000000000000000), rational(7199999999999999999, 9000000000000000000));
+    const ElementPtr largeDenominators =
+        complex(rational(5400000000000000001, 9000000000000000000), rational(7200000000000000000, 8999999999999999999));
+    expectReferenceValues({
+        {"ln(1+i/10^9)", unary(logeOf, besideOne), {0x1.2725dd1d243acp-61, 0x1.12e0be826d695p-30}},
+        {"log(1+i/10^9)", unary(log10Of, besideOne), {0x1.005cb9ffe8ee2p-62, 0x1.dd8307784b277p-32}},
+        {"lb(1+i/10^9)", unary(log2Of, besideOne), {0x1.a9cef48e612f3p-61, 0x1.8c90a364ec12cp-30}},
+        {"ln(-1-i/462235191)",
+         unary(logeOf, complex(integer(-1), rational(-1, 462235191))),
+         {0x1.59586d7ad6f7ap-59, -0x1.921fb53f9d79fp+1}},
+        {"ln(999999999/10^9+0.0i), as the real ln",
+         unary(logeOf, complex(rational(999999999, 1000000000), floating(0.0))),
+         {-0x1.12e0be84bbb50p-30, 0.0}},
+        {"ln(3/5+0.8i)",
+         unary(logeOf, complex(rational(3, 5), floating(0.8))),
+         {0x1.47ae147ae147bp-55, 0x1.dac670561bb50p-1}},
+        {"ln of 64-bit parts a common denominator apart",
+         unary(logeOf, largeParts),
+         {-0x1.a3c412a699ed2p-66, 0x1.dac670561bb4fp-1}},
+        {"ln of 64-bit parts over two denominators",
+         unary(logeOf, largeDenominators),
+         {0x1.45518e7450e49p-63, 0x1.dac670561bb4fp-1}},
+        {"ln(9000000000000000001/3000000000000000000+i/7), far from 1",
+         unary(logeOf, complex(rational(9000000000000000001, 3000000000000000000), rational(1, 7))),
+         {0x1.1988dfeb83fefp+0, 0x1.85cd000d56b48p-5}},
+    });
+    expectExactZeroRealParts({
+        {"ln(3/5+4/5i) on the circle", unary(logeOf, complex(rational(3, 5), rational(4, 5)))},
+        {"lb(-4/5-3/5i) on the circle", unary(log2Of, complex(rational(-4, 5), rational(-3, 5)))},
+    });
+}
+
 // A modulus below the normal range: its logarithm keeps the low part of ln 2
 // beside the exponent, and the real part is the correctly rounded one
 // (-714.77425170992848089...).
