@@ -11,10 +11,10 @@
 // matching permutes the rows so that the diagonal carries the largest product
 // of magnitudes (the Hungarian algorithm on -log2 |a_ij|), the dual potentials
 // of that assignment scale rows and columns by powers of two so that every
-// matched entry is about 1 and none larger (the Olschowka-Neumaier scaling, as
-// MC64 does), and an elimination with threshold partial pivoting keeps the
-// matched diagonal unless another candidate in its column is more than four
-// times as large. Every value is a scaled number (a double mantissa with its
+// matched entry is about 1 and none larger (the Olschowka-Neumaier scaling),
+// and an elimination with threshold partial pivoting keeps the matched
+// diagonal unless another candidate in its column is more than four times as
+// large. Every value is a scaled number (a double mantissa with its
 // own exponent, real or complex), so no entry, multiplier or pivot underflows
 // or overflows on the way; only the result meets the range of doubles. The
 // elimination runs on doubles first (pairs of them for Complex entries):

@@ -93,6 +93,16 @@ const std::vector<DeterminantCase>& determinantCases()
                  {c(0.3e111, 5.7e-9), c(1e94, -3.5e-89), o, floating(2.6e-158)}}),
          {-7.5e+74, -3.2500000000000003e+226},
          4},
+        // The same slip where every value of the elimination keeps the normal
+        // range, so that it runs on doubles: the imaginary part, 1e-113 of the
+        // real one, is lost.
+        {"4x4 Complex within the normal range, a pivot's parts far apart",
+         matrix({{o, o, floating(4.7e-28), floating(7.6e-68)},
+                 {floating(-7e81), o, floating(3.9e67), floating(-4.8e31)},
+                 {o, c(-9e-58, 2.7), o, floating(-9.3e19)},
+                 {c(-4.2e46, -3.5e-24), floating(8.3e89), floating(-5.3e-20), floating(6.8e-51)}}),
+         {-2.539551e+164, -2.5586401175999997e+51},
+         4},
     };
     return cases;
 }
