@@ -37,6 +37,30 @@ bool leavesBand(const Magnitudes& magnitudes, const std::optional<MatrixScaling>
     return false;
 }
 
+// How far below 1 the entries of the equilibrated matrix, each scaled by its
+// row's and its column's largest, may lie for partial pivoting: an entry
+// further below meets entries near 1 that leave it few of its digits, and
+// where the matrix holds its digits in such entries (the high powers of the
+// small nodes of a Vandermonde matrix, which are well conditioned by entries
+// though not by norms) the determinant and the inverse lose them. A dense
+// matrix of random entries lies within it.
+constexpr int64_t kPivotingBand = 20;
+
+// Whether an entry other than zero of the equilibrated matrix lies below the
+// band of partial pivoting.
+bool spreadsBeyondPivoting(const Magnitudes& magnitudes, const Equilibration& equilibration)
+{
+    for (size_t i = 0; i < magnitudes.size(); ++i) {
+        for (size_t j = 0; j < magnitudes[i].size(); ++j) {
+            if (magnitudes[i][j] == 0) continue;
+            const int64_t exponent =
+                support::binaryExponentOf(magnitudes[i][j]) + equilibration.rows[i] + equilibration.columns[j];
+            if (exponent < -kPivotingBand) return true;
+        }
+    }
+    return false;
+}
+
 // Whether the exponents of the entries other than zero lie within a window
 // that one power of two brings within the band.
 bool fitsOnePowerOfTwo(const Magnitudes& magnitudes, int band)
@@ -167,6 +191,12 @@ std::optional<Matching> Matching::of(const Magnitudes& magnitudes)
 {
     const size_t n = magnitudes.size();
     constexpr double kNone = std::numeric_limits<double>::infinity();
+    // The cost of each entry, -e_ij, read n times by the search: nothing for
+    // a zero, which no matching takes.
+    std::vector<std::vector<double>> costs(n, std::vector<double>(n, kNone));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (magnitudes[i][j] != 0) costs[i][j] = -static_cast<double>(support::binaryExponentOf(magnitudes[i][j]));
     // Index 0 stands for no row and no column; row i and column j are i + 1
     // and j + 1.
     std::vector<double> u(n + 1, 0.0);
@@ -187,9 +217,9 @@ std::optional<Matching> Matching::of(const Magnitudes& magnitudes)
             size_t next = 0;
             for (size_t j = 1; j <= n; ++j) {
                 if (used[j]) continue;
-                const double m = magnitudes[i - 1][j - 1];
-                if (m != 0) {
-                    const double reduced = -static_cast<double>(support::binaryExponentOf(m)) - u[i] - v[j];
+                const double cost = costs[i - 1][j - 1];
+                if (cost != kNone) {
+                    const double reduced = cost - u[i] - v[j];
                     if (reduced < least[j]) {
                         least[j] = reduced;
                         way[j] = column;
@@ -272,6 +302,7 @@ MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
     // The common case in one pass: every entry within the band. The magnitude
     // of each entry is kept for the equilibration.
     bool ordinary = true;
+    bool floatingData = false;
     MatrixRoad road;
     Magnitudes magnitudes(n);
     for (size_t i = 0; i < n; ++i) {
@@ -281,12 +312,20 @@ MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
             magnitudes[i].push_back(*magnitude);
             ordinary = ordinary && MatrixScaling::isOrdinary(x, band);
             road.complexEntries = road.complexEntries || x->isType(ElementType::Complex);
+            floatingData = floatingData || support::hasFloatingPart(x);
         }
     }
-    if (ordinary) return road;
+    // The elimination of Floating data chooses its pivots by magnitude, which
+    // the equilibration must find reliable.
+    const bool pivotsFloating = n > 3 && floatingData;
+    if (ordinary && !pivotsFloating) return road;
     road.equilibration = Equilibration::of(magnitudes);
+    road.wide = pivotsFloating && spreadsBeyondPivoting(magnitudes, *road.equilibration);
+    // An ordinary matrix keeps its entries, its pivots weighed by the
+    // equilibration.
+    if (ordinary) return road;
     road.scaling = MatrixScaling::applying(*road.equilibration);
-    road.wide = leavesBand(magnitudes, road.scaling, band);
+    road.wide = road.wide || leavesBand(magnitudes, road.scaling, band);
     // A matrix that one power of two brings within the band, its columns of
     // like scale, is an ordinary one scaled, and takes its pivots. One whose
     // entries spread further, or whose columns lie far apart, may have the

@@ -103,9 +103,11 @@ private:
 // from its entries before any arithmetic: on the operand's entries where every
 // entry lies within the band of its reach (or an entry is no finite number,
 // which scaling cannot mend); else on the equilibrated matrix, whose
-// equilibration also gives the pivots their weights; and where an entry that
-// counts still lies outside the band once equilibrated, on the wide road
-// (matrix_wide_road.h), whose numbers carry their own exponents.
+// equilibration also gives the pivots their weights; and on the wide road
+// (matrix_wide_road.h), whose numbers carry their own exponents, where an
+// entry that counts still lies outside the band once equilibrated, or where
+// the elimination of Floating data (order 4 and more) would meet entries that
+// the equilibration leaves too far below the others for partial pivoting.
 struct MatrixRoad {
     std::optional<Equilibration> equilibration;
     std::optional<MatrixScaling> scaling;

@@ -4,17 +4,22 @@
 // one whose entries that count still lie outside the band of the double
 // elimination once its rows and columns are equilibrated (matrix_scaling.h),
 // typically a triangular or sparse matrix whose large entries lie on no
-// nonzero diagonal. Here the road of sparse direct solvers for badly scaled
-// matrices: a maximum-product matching permutes the rows so that the
-// diagonal carries the largest product of magnitudes (the Hungarian
-// algorithm on -log2 |a_ij|), the dual potentials of that assignment scale
-// rows and columns by powers of two so that every matched entry is about 1
-// and none larger (the Olschowka-Neumaier scaling, as MC64 does), and an
-// elimination with threshold partial pivoting keeps the matched diagonal
-// unless another candidate in its column is more than twice as large. Every
-// value is a scaled number (a double mantissa with its own exponent, real or
-// complex), so no entry, multiplier or pivot underflows or overflows on the
-// way; only the result meets the range of doubles.
+// nonzero diagonal; and one whose equilibrated entries still spread wider
+// than partial pivoting keeps, such as the powers of nodes of different sizes
+// (a Vandermonde matrix), whose small entries carry its digits. Here the road
+// of sparse direct solvers for badly scaled matrices: a maximum-product
+// matching permutes the rows so that the diagonal carries the largest product
+// of magnitudes (the Hungarian algorithm on -log2 |a_ij|), the dual potentials
+// of that assignment scale rows and columns by powers of two so that every
+// matched entry is about 1 and none larger (the Olschowka-Neumaier scaling),
+// and an elimination with threshold partial pivoting keeps the matched
+// diagonal unless another candidate in its column is more than four times as
+// large. Every value is a scaled number (a double mantissa with its
+// own exponent, real or complex), so no entry, multiplier or pivot underflows
+// or overflows on the way; only the result meets the range of doubles. The
+// elimination runs on doubles first (pairs of them for Complex entries):
+// where no value leaves the normal range, they round as the scaled numbers do
+// and give the same result, in a fraction of the time.
 
 #include "engine/elements/element.h"
 #include "engine/processor/general_processor.h"

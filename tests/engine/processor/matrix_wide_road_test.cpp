@@ -1,6 +1,7 @@
 // Matrices whose entries spread over the whole double range, so that no
-// scaling of rows and columns brings every entry that counts near 1: the
-// determinant and the inverse against exact rational arithmetic on the
+// scaling of rows and columns brings every entry that counts near 1, and
+// matrices whose equilibrated entries spread too far for partial pivoting:
+// the determinant and the inverse against exact rational arithmetic on the
 // operands' doubles (python3's fractions), and the answers beyond the range.
 
 #include <cmath>
@@ -82,6 +83,26 @@ const std::vector<DeterminantCase>& determinantCases()
                  {o, c(1, 1e-200), o, c(1, 1e-200)}}),
          {2.0, -4e+200},
          4},
+        // Its real part, 1e-152 of the imaginary one, comes from a pivot whose
+        // parts lie 188 orders apart: ranked by its smaller part, that pivot
+        // loses the real part while the modulus stays right.
+        {"4x4 Complex, a pivot's parts far apart",
+         matrix({{c(2.6e-147, 2.6e41), floating(-2e-127), o, floating(9.1e-159)},
+                 {o, o, floating(-9.1e8), floating(1.25e-126)},
+                 {o, o, c(1e217, 9.1e-107), o},
+                 {c(0.3e111, 5.7e-9), c(1e94, -3.5e-89), o, floating(2.6e-158)}}),
+         {-7.5e+74, -3.2500000000000003e+226},
+         4},
+        // The same slip where every value of the elimination keeps the normal
+        // range, so that it runs on doubles: the imaginary part, 1e-113 of the
+        // real one, is lost.
+        {"4x4 Complex within the normal range, a pivot's parts far apart",
+         matrix({{o, o, floating(4.7e-28), floating(7.6e-68)},
+                 {floating(-7e81), o, floating(3.9e67), floating(-4.8e31)},
+                 {o, c(-9e-58, 2.7), o, floating(-9.3e19)},
+                 {c(-4.2e46, -3.5e-24), floating(8.3e89), floating(-5.3e-20), floating(6.8e-51)}}),
+         {-2.539551e+164, -2.5586401175999997e+51},
+         4},
     };
     return cases;
 }
@@ -136,6 +157,19 @@ const std::vector<InverseCase>& inverseCases()
           {0.0, 0.0, 0.0, -5.5555555555555554e-300, -1.0185185185e-313},
           {1.1235955056179774e-100, -1.6988764044943817e-218, -1.5730337078651684e-203, 0.0,
            -1.6229712858926342e-202}}},
+        // Its rows and columns scaled apart, the matching's scaling leaves some
+        // entries off the dominant diagonal as large as the matched ones, and a
+        // step of elimination brings one to three times its pivot: taken as
+        // the pivot, it would leave some entries with half their digits.
+        {"4x4 of a dominant diagonal, rows permuted, rows and columns scaled from 1e-150 to 1e150",
+         {{4.594699086579825e+43, 4.655724955848622e+117, -5.0433962745688214e+184, -3.235419046350141e+16},
+          {-2.8422823881943478e-74, 1.956012909175003, 1.7737517751064784e+57, 9.431480954555063e-113},
+          {1.1117698873411979e-15, 8.088227820683487e+59, 8.397025206444501e+129, -2.5486988808630104e-44},
+          {6.5893947828229e-35, 6.135603928185995e+51, -4.942606926625309e+109, -2.6822966161905905e-63}},
+         {{-1.03548217115724e-55, -3.518299251888269e+73, 72.83032244895614, 1.1216236959922475e+22},
+          {-1.426763169469217e-131, 3.923086522865759e-13, 9.592559559911606e-73, 1.6298314097568802e-52},
+          {-9.381245013376189e-191, 4.506569118479848e-72, 1.1908923030242457e-130, -1.706437152717567e-122},
+          {-3.090775118602638e-17, -4.9971267921465634e+100, -1.856372145502542e+38, 3.940811436112155e+49}}},
     };
     return cases;
 }
@@ -153,6 +187,107 @@ TEST_F(MatrixWideRoad, InversesGiveTheirTrueValues)
                 // Below the normal range a reference keeps fewer digits.
                 const double allowed = std::max(1e-10 * std::fabs(c.inverse[i][j]), 1e-300 * 1e-13);
                 EXPECT_LE(std::fabs(value - c.inverse[i][j]), allowed)
+                    << c.name << " (" << i << ", " << j << "): " << value;
+            }
+        }
+        EXPECT_EQ(p.getFlags(), 0) << c.name;
+    }
+}
+
+// Rows of the powers of nodes of different sizes (Vandermonde matrices) and
+// their transposes, of ordinary size and well conditioned by entries (the
+// determinant's condition and Skeel's at most 4) though not by norms: their
+// digits lie in entries far below the largest of their rows and columns,
+// which partial pivoting adds to ones near 1. The references are exact
+// rational arithmetic on the operands' doubles (python3's fractions), the
+// first two confirmed by mpmath at 300 digits.
+struct VandermondeCase {
+    const char* name;
+    ElementPtr operand;
+    double determinant;
+    std::vector<std::vector<double>> inverse;
+};
+
+const std::vector<VandermondeCase>& vandermondeCases()
+{
+    const ElementPtr one = integer(1);
+    const auto f = [](double x) { return floating(x); };
+    static const std::vector<VandermondeCase> cases = {
+        {"4x4, nodes 1e10, 1e3, 1e-3 and -1e12 under a row of Integer ones",
+         matrix({{one, one, one, one},
+                 {f(1e10), f(1e3), f(1e-3), f(-1e12)},
+                 {f(1e20), f(1e6), f(1e-6), f(1e24)},
+                 {f(1e30), f(1e9), f(1e-9), f(-1e36)}}),
+         1.00999889001e+59,
+         {{9.90099108911e-21, -9.901000990101079e-18, 9.900991079209e-21, 9.90099108911e-33},
+          {-1.000001099001109e-06, 0.001000001099001208, -9.900010880110968e-14, -1.0000010990011088e-25},
+          {1.000001000001099, -0.001000001099001198, 9.90000989001087e-14, 1.000001000001099e-25},
+          {9.900990089108902e-27, -9.90099999009998e-24, 9.9009910792089e-27, -9.9009900891089e-37}}},
+        {"4x4, powers 1, 0, 3 and 2 of four nodes",
+         realMatrix({{9.538476684547683e+23, 40470770.011935905, 1.0852328500159273e-07, -3.718325598748368e+29},
+                     {1.0, 1.0, 1.0, 1.0},
+                     {8.678348122790276e+71, 6.62863953199123e+22, 1.2781116520758927e-21, -5.140936618085806e+88},
+                     {9.098253746165975e+47, 1637883225359010.5, 1.1777303387536922e-14, 1.382594525830741e+59}}),
+         1.892966272448068e+144,
+         {{-4.448179543371989e-41, 4.8273105632361167e-48, 2.9559250943385424e-78, 1.0991091946261687e-48},
+          {2.4709191342420128e-08, -2.681522614212347e-15, -6.966779953260571e-62, -2.590468978858759e-32},
+          {-2.4709191342420128e-08, 1.0000000000000027, 6.966779953260571e-62, 2.590468978858759e-32},
+          {-7.508913931024095e-58, 8.148920065889556e-65, -1.9451658501824577e-89, 1.8553919109543745e-65}}},
+        {"6x6, nodes within 1e+-3",
+         realMatrix({{1.0, 1.0, 1.0, 1.0, 1.0, 1.0},
+                     {-955.3337455023737, 0.10862737284634161, 1.0718135233428268, 0.008662771114216587,
+                      6.843310592996397, -0.04575395411453871},
+                     {912662.5652955942, 0.011799906131498113, 1.1487842288205643, 7.504360337730529e-05,
+                      46.8308998722167, 0.002093424317115314},
+                     {-871897346.8836447, 0.001281792802898078, 1.231282471852841, 6.500855596436466e-07,
+                      320.4783931750941, -9.57824401475536e-05},
+                     {832952958091.9348, 0.00013923778471216678, 1.3197052043868585, 5.6315424078503064e-09,
+                      2193.1331828415855, 4.3824253714897184e-06},
+                     {-795748069281249.8, 1.5125034754227186e-05, 1.4144778848877442, 4.878476289921136e-11,
+                      15008.291541991726, -2.0051328935753084e-07}}),
+         1411332217401264.2,
+         {{-3.935639136736484e-19, 4.087766429869765e-17, 6.102000070012259e-16, -9.841066428331271e-15,
+           9.953372362952856e-15, -1.2462496189107353e-15},
+          {-0.029037094983765947, 2.7486092356621947, 70.32673468476092, -78.61284707968926, 9.905719120805387,
+           0.010455073508339444},
+          {4.455913097503336e-05, -0.0045865307132581775, -0.0733706420125008, 1.0456741692671716, -0.1501380577076674,
+           -0.00015830352801949655},
+          {0.9222736906000538, 10.672710005628632, -198.01647336585518, 201.62950117363448, -25.087905390243726,
+           -0.026482032165924665},
+          {-2.5035833565577765e-08, 2.5966716485370372e-06, 3.9198902811467674e-05, -0.0006202523741631644,
+           0.0005418736057541556, 5.678883461261279e-07},
+          {0.10671887028857065, -13.416735307249217, 127.76307012420394, -124.06170801083823, 15.331782453540244,
+           0.016184694297259838}}},
+        {"5x5 transposed, nodes within 1e+-6",
+         realMatrix(
+             {{1.0, -0.15198425572095914, 0.0230992139870539, -0.003510716845561556, 0.0005335736868197065},
+              {1.0, 7.913283468556199, 62.62005525372483, 495.53024803937643, 3921.2713199795503},
+              {1.0, 6.452557004301215e-06, 4.163549189375667e-11, 2.686553848465861e-16, 1.7335141852350775e-21},
+              {1.0, 1.3957473095741456e-06, 1.9481105521834658e-12, 2.719070061963076e-18, 3.795134723528569e-24},
+              {1.0, -2.2696221146891043e-06, 5.151184543485842e-12, -1.1691242356740165e-17, 2.653470220104744e-23}}),
+         2.26840063068602e-15,
+         {{-5.7123971662933296e-15, 7.773241364438898e-22, -0.07181921587444265, 0.7901092205584029,
+           0.28170999531604546},
+          {2.4611150961104437e-09, -3.3489519966341e-16, 19811.591470037605, 225679.77608597765, -245491.36755601774},
+          {0.001559041681155319, -2.1215148778014826e-10, 22671630477.338505, -53949820281.95044, 31278189804.61038},
+          {-279.4644031670898, 3.8027170146403904e-05, 146305064101.3269, -348161754314.73706, 201856690492.87454},
+          {35.31583409866951, 0.0002502138516227881, -18850591448.97184, 44858670839.292725, -26008079425.636967}}},
+    };
+    return cases;
+}
+
+TEST_F(MatrixWideRoad, VandermondeMatricesKeepTheDigitsOfTheirSmallEntries)
+{
+    for (const VandermondeCase& c : vandermondeCases()) {
+        p.clearFlags();
+        const double det = doubleOf(p.determinant(c.operand));
+        EXPECT_LE(std::fabs(det - c.determinant), 1e-14 * std::fabs(c.determinant)) << c.name << ": " << det;
+        const ElementPtr result = p.inv(c.operand);
+        const auto& inverse = engine::as<engine::Matrix>(result);
+        for (size_t i = 0; i < c.inverse.size(); ++i) {
+            for (size_t j = 0; j < c.inverse.size(); ++j) {
+                const double value = doubleOf(inverse.getElement(i, j));
+                EXPECT_LE(std::fabs(value - c.inverse[i][j]), 1e-13 * std::fabs(c.inverse[i][j]))
                     << c.name << " (" << i << ", " << j << "): " << value;
             }
         }
