@@ -197,6 +197,55 @@ TEST(FactorialAndPermutations, CombinationsBeyondTheIntegerRangeStayFloating)
     }
 }
 
+// Every count that fits a double is given, rounded once to the nearest double
+// with the Integer-overflow flag; those that fit 64 bits stay exact. Values
+// from Python's exact math.comb, math.perm and math.factorial, rounded to the
+// nearest double by float().
+TEST(FactorialAndPermutations, CountsBeyondTheIntegerRangeAreTheNearestDouble)
+{
+    struct Count {
+        const char* name;
+        Binary operation;
+        int64_t n;
+        int64_t k;
+        double value;
+    };
+    const std::vector<Count> counts = {
+        {"combination", combination, 67, 33, 1.4226520737620287e+19},
+        {"combination", combination, 4294967297, 2, 9.22337203900226e+18},
+        {"combination", combination, 400, 200, 1.0295250013541444e+119},
+        {"combination", combination, 1000, 500, 2.7028824094543655e+299},
+        {"combination", combination, 1000, 499, 2.6974874345851954e+299},
+        {"combination", combination, 1000, 100, 6.385051192630513e+139},
+        {"combination", combination, 1000, 900, 6.385051192630513e+139},
+        {"combination", combination, 1000000, 50, 3.2839240782023247e+235},
+        // The last central coefficient below the top of the range, and the last
+        // count of 10^18 and of 2^63 - 1 things before it.
+        {"combination", combination, 1029, 514, 1.429820686498904e+308},
+        {"combination", combination, 1029, 515, 1.429820686498904e+308},
+        {"combination", combination, 1000000000000000000, 18, 1.5619206968586224e+308},
+        {"combination", combination, kInt64Max, 17, 7.113066041958976e+307},
+        {"perm", perm, 100, 50, 3.068518756254966e+93},
+        {"perm", perm, 170, 170, 7.257415615307999e+306},
+        {"perm", perm, 1000000, 50, 9.987757298179619e+299},
+        {"perm", perm, kInt64Max, 16, 2.7430620343968443e+303},
+    };
+    for (const Count& c : counts) {
+        GeneralProcessor p;
+        const ElementPtr result = (p.*c.operation)(integer(c.n), integer(c.k));
+        EXPECT_EQ(describe(result), describe(floating(c.value))) << c.name << "(" << c.n << ", " << c.k << ")";
+        EXPECT_EQ(p.getFlags(), engine::INT_OF) << c.name << "(" << c.n << ", " << c.k << ")";
+        EXPECT_EQ(p.getTrapMask(), 0);
+    }
+    GeneralProcessor p;
+    EXPECT_EQ(describe(p.fact(integer(170))), describe(floating(7.257415615307999e+306)));
+    runCases({
+        binary("combination(10^18, 0)", combination, integer(1000000000000000000), integer(0), "Integer 1"),
+        binary("combination(2000, 2000)", combination, integer(2000), integer(2000), "Integer 1"),
+        binary("combination(2000, 1999)", combination, integer(2000), integer(1999), "Integer 2000"),
+    });
+}
+
 TEST(FactorialAndPermutations, Failures)
 {
     const char* factContext = "engine::GeneralProcessor::fact";
@@ -213,10 +262,24 @@ TEST(FactorialAndPermutations, Failures)
         {"perm(200, 200)", [](auto& p) { p.perm(integer(200), integer(200)); }, false, "TOO_LRGE", permContext},
         {"perm(max, max)", [](auto& p) { p.perm(integer(kInt64Max), integer(kInt64Max)); }, false, "TOO_LRGE",
          permContext},
-        // fact(k) comes first, so its checks on k decide.
+        // The checks of fact on k (type, then sign) come first, then those of perm.
         {"combination(5, 6)", [](auto& p) { p.combination(integer(5), integer(6)); }, true, "BAD_VAL", permContext},
-        {"combination(5, 200)", [](auto& p) { p.combination(integer(5), integer(200)); }, false, "TOO_LRGE",
+        {"combination(5, 200)", [](auto& p) { p.combination(integer(5), integer(200)); }, true, "BAD_VAL", permContext},
+        {"combination(5, 2.0)", [](auto& p) { p.combination(integer(5), floating(2.0)); }, false, "BAD_TYPE",
          factContext},
+        {"combination(5.0, 2.0)", [](auto& p) { p.combination(floating(5.0), floating(2.0)); }, false, "BAD_TYPE",
+         factContext},
+        {"combination(5.0, -1)", [](auto& p) { p.combination(floating(5.0), integer(-1)); }, true, "BAD_VAL",
+         factContext},
+        {"combination(0, 0)", [](auto& p) { p.combination(integer(0), integer(0)); }, true, "BAD_VAL", permContext},
+        // Beyond the double range.
+        {"combination(1030, 515)", [](auto& p) { p.combination(integer(1030), integer(515)); }, false, "TOO_LRGE",
+         permContext},
+        {"combination(10^18, 19)", [](auto& p) { p.combination(integer(1000000000000000000), integer(19)); }, false,
+         "TOO_LRGE", permContext},
+        {"combination(max, max / 2)", [](auto& p) { p.combination(integer(kInt64Max), integer(kInt64Max / 2)); }, false,
+         "TOO_LRGE", permContext},
+        {"perm(max, 17)", [](auto& p) { p.perm(integer(kInt64Max), integer(17)); }, false, "TOO_LRGE", permContext},
         {"combination(5, -1)", [](auto& p) { p.combination(integer(5), integer(-1)); }, true, "BAD_VAL", factContext},
         {"combination(5.0, 2)", [](auto& p) { p.combination(floating(5.0), integer(2)); }, false, "BAD_TYPE",
          permContext},
