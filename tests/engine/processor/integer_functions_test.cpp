@@ -203,46 +203,32 @@ TEST(FactorialAndPermutations, CombinationsBeyondTheIntegerRangeStayFloating)
 // nearest double by float().
 TEST(FactorialAndPermutations, CountsBeyondTheIntegerRangeAreTheNearestDouble)
 {
-    struct Count {
-        const char* name;
-        Binary operation;
-        int64_t n;
-        int64_t k;
-        double value;
-    };
-    const std::vector<Count> counts = {
-        {"combination", combination, 67, 33, 1.4226520737620287e+19},
-        {"combination", combination, 4294967297, 2, 9.22337203900226e+18},
-        {"combination", combination, 400, 200, 1.0295250013541444e+119},
-        {"combination", combination, 1000, 500, 2.7028824094543655e+299},
-        {"combination", combination, 1000, 499, 2.6974874345851954e+299},
-        {"combination", combination, 1000, 100, 6.385051192630513e+139},
-        {"combination", combination, 1000, 900, 6.385051192630513e+139},
-        {"combination", combination, 1000000, 50, 3.2839240782023247e+235},
-        // The last central coefficient below the top of the range, and the last
-        // count of 10^18 and of 2^63 - 1 things before it.
-        {"combination", combination, 1029, 514, 1.429820686498904e+308},
-        {"combination", combination, 1029, 515, 1.429820686498904e+308},
-        {"combination", combination, 1000000000000000000, 18, 1.5619206968586224e+308},
-        {"combination", combination, kInt64Max, 17, 7.113066041958976e+307},
-        {"perm", perm, 100, 50, 3.068518756254966e+93},
-        {"perm", perm, 170, 170, 7.257415615307999e+306},
-        {"perm", perm, 1000000, 50, 9.987757298179619e+299},
-        {"perm", perm, kInt64Max, 16, 2.7430620343968443e+303},
-    };
-    for (const Count& c : counts) {
-        GeneralProcessor p;
-        const ElementPtr result = (p.*c.operation)(integer(c.n), integer(c.k));
-        EXPECT_EQ(describe(result), describe(floating(c.value))) << c.name << "(" << c.n << ", " << c.k << ")";
-        EXPECT_EQ(p.getFlags(), engine::INT_OF) << c.name << "(" << c.n << ", " << c.k << ")";
-        EXPECT_EQ(p.getTrapMask(), 0);
-    }
-    GeneralProcessor p;
-    EXPECT_EQ(describe(p.fact(integer(170))), describe(floating(7.257415615307999e+306)));
+    const int32_t overflow = engine::INT_OF;
     runCases({
-        binary("combination(10^18, 0)", combination, integer(1000000000000000000), integer(0), "Integer 1"),
-        binary("combination(2000, 2000)", combination, integer(2000), integer(2000), "Integer 1"),
-        binary("combination(2000, 1999)", combination, integer(2000), integer(1999), "Integer 2000"),
+        binary("C(67, 33)", combination, integer(67), integer(33), "Floating 1.4226520737620287e+19", overflow),
+        binary("C(2^32 + 1, 2)", combination, integer(4294967297), integer(2), "Floating 9.2233720390022595e+18",
+               overflow),
+        binary("C(400, 200)", combination, integer(400), integer(200), "Floating 1.0295250013541444e+119", overflow),
+        binary("C(1000, 500)", combination, integer(1000), integer(500), "Floating 2.7028824094543655e+299", overflow),
+        binary("C(1000, 499)", combination, integer(1000), integer(499), "Floating 2.6974874345851954e+299", overflow),
+        binary("C(1000, 100)", combination, integer(1000), integer(100), "Floating 6.3850511926305126e+139", overflow),
+        binary("C(1000, 900)", combination, integer(1000), integer(900), "Floating 6.3850511926305126e+139", overflow),
+        binary("C(10^6, 50)", combination, integer(1000000), integer(50), "Floating 3.2839240782023247e+235", overflow),
+        // The last central coefficient below the top of the range, and the last
+        // counts of 10^18 and of 2^63 - 1 things before it.
+        binary("C(1029, 514)", combination, integer(1029), integer(514), "Floating 1.429820686498904e+308", overflow),
+        binary("C(1029, 515)", combination, integer(1029), integer(515), "Floating 1.429820686498904e+308", overflow),
+        binary("C(10^18, 18)", combination, integer(1000000000000000000), integer(18),
+               "Floating 1.5619206968586224e+308", overflow),
+        binary("C(max, 17)", combination, integer(kInt64Max), integer(17), "Floating 7.113066041958976e+307", overflow),
+        binary("P(100, 50)", perm, integer(100), integer(50), "Floating 3.068518756254966e+93", overflow),
+        binary("P(170, 170)", perm, integer(170), integer(170), "Floating 7.257415615307999e+306", overflow),
+        binary("P(10^6, 50)", perm, integer(1000000), integer(50), "Floating 9.9877572981796188e+299", overflow),
+        binary("P(max, 16)", perm, integer(kInt64Max), integer(16), "Floating 2.7430620343968443e+303", overflow),
+        unary("170!", fact, integer(170), "Floating 7.257415615307999e+306", overflow),
+        binary("C(10^18, 0)", combination, integer(1000000000000000000), integer(0), "Integer 1"),
+        binary("C(2000, 2000)", combination, integer(2000), integer(2000), "Integer 1"),
+        binary("C(2000, 1999)", combination, integer(2000), integer(1999), "Integer 2000"),
     });
 }
 
