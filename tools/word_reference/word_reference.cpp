@@ -668,9 +668,8 @@ void writeUnits()
               << " units for `conv`, grouped by dimension; a conversion stays within one dimension. Type a unit by\n"
                  "its symbol; the message line shows its name. A symbol is read in any case, so the case of a "
                  "prefix does not\n"
-                 "count: `mJ`, `MJ` and `mj` are all the megajoule, and `mpa` and `mev` are mega as well. The note "
-                 "tells what a\n"
-                 "unit is where its symbol could be read as another.\n";
+                 "count: `mJ`, `MJ` and `mj` are all the megajoule, as `mpa` is the megapascal and `mev` the\n"
+                 "megaelectronvolt. The note tells what a unit is where its symbol could be read as another.\n";
     uint32_t dimension = 0;
     for (const auto& [unit, record] : units()) {
         if (record.dimension != dimension) {
