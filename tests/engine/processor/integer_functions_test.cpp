@@ -180,8 +180,7 @@ TEST(FactorialAndPermutations, CombinationsThatFitAreExact)
     });
 }
 
-// Beyond 64 bits the quotient of the permutations by the factorial stands,
-// with its flag.
+// Beyond 64 bits a combination is a Floating, with its flag.
 TEST(FactorialAndPermutations, CombinationsBeyondTheIntegerRangeStayFloating)
 {
     const std::vector<std::tuple<int64_t, int64_t, double>> cases = {
