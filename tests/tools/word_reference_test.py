@@ -60,7 +60,8 @@ EXPECTED_ROWS = [
     "| `sin` | X: angle (real; complex in radians) → sine | `sind` | `sinr` | `sing` |",
     "| `register`, `reg` | REGISTER display enabled; again: REGISTER display disabled |",
     "| `next`, `n` | NEXT PAGE of STACK |",
-    "| `irA`, `++rA` | INCREMENT selected register: the register's value + 1; the stack kept |",
+    "| `irA`, `++rA` | INCREMENT selected register: the register's Integer, Boolean or binary word + 1, as `inc` "
+    "gives it (a word wraps, a Boolean becomes T); any other value refused (\"Bad argument type\"); the stack kept |",
     "| `type` | TYPE display disabled; again: TYPE display enabled |",
     "| `hist` | Set history size |",
     "| `fraction`, `frac` | MIXED FRACTION display; again: PROVISIONAL FRACTION display |",
@@ -68,6 +69,7 @@ EXPECTED_ROWS = [
     "| `pi` | 3.141592653589793 | PI |",
     "| `pc` | pc | the pica, 1/6 in = 12 pt; not the parsec |",
     "| `gal` | Gal | the galileo, 0.01 m/s²; not the gallon",
+    "| `mj` | MJ | the megajoule; not the millijoule |",
     "| `year`, `yr` | year | 365 days |",
     "| `a4.s` | 210 | Short side of A4 in mm |",
     "| `Ki` | Kibi | 1024^1 |",

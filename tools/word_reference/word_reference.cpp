@@ -445,12 +445,14 @@ const std::string_view registerCommandEffects[] = {
     "X → popped into the register",
     "→ pushes the register's value; the register keeps it",
     "the register emptied; the stack kept",
-    "the register's value + 1; the stack kept",
-    "the register's value − 1; the stack kept",
+    "the register's Integer, Boolean or binary word + 1, as `inc` gives it (a word wraps, a Boolean becomes T); "
+    "any other value refused (\"Bad argument type\"); the stack kept",
+    "the register's Integer or binary word − 1, as `dec` gives it (a word wraps); any other value refused (\"Bad "
+    "argument type\"); the stack kept",
     "X → popped; the register's value + X",
     "X → popped; the register's value − X",
     "X → popped; the register's value × X",
-    "X → popped; the register's value ÷ X",
+    "X → popped; the register's value ÷ X, binary words as unsigned numbers, as `div` divides",
 };
 
 // Each register command shown for register A.
@@ -558,8 +560,9 @@ void writeConsoleCommands()
     writeCommandTable(describedRows({
         {command_words::convert,
          "X: real number → X in another unit: asks for the unit it is in, then the unit to convert to "
-         "(both may follow on the same line): " +
-             exampleText({"5 conv ft m"}, {"1.524"})},
+         "(both may follow on the same line); a unit symbol is read in any case, so `mJ` is `mj`, the "
+         "megajoule (see [Units](#units)): " +
+             exampleText({"5 conv ft m"}, {"1.524"}) + "; " + exampleText({"5 conv mJ J"}, {"5000000"})},
         {command_words::repeatConversion, "X: real number → X converted as the last conversion was: " +
                                               exampleText({"5 conv ft m 2 rec"}, {"1.524", "0.6096"})},
         {command_words::run,
@@ -572,8 +575,8 @@ void writeConsoleCommands()
          "the line is dropped"},
         {command_words::digit,
          "Set the digit count of the current number format: asks for a number, which may "
-         "follow on the same line: " +
-             exampleText({"fix", "digit 3", "2 3 /"}, {"0.667"})},
+         "follow on the same line; the number ends its line, and the words after it are dropped: " +
+             exampleText({"fix", "digit 3", "2 3 /"}, {"0.667"}) + "; " + exampleText({"fix", "digit 3 2 3 /"}, {})},
     }));
     std::cout << "Register commands, shown for register A; any letter from A to Z names a register:\n\n";
     writeCommandTable(registerCommandRows());
@@ -629,7 +632,10 @@ const UnitNote unitNotes[] = {
     {"gal", "0.01", "the galileo, 0.01 m/s²; not the gallon (`usg`, `img`)"},
     {"mmhg", "20265/152", "101325/760 Pa ≈ 133.322 Pa, 1/760 of the standard atmosphere (the torr)"},
     {"inhg", "3386.38864", "3386.38864 Pa, the conventional inch of mercury; not 25.4 `mmhg`"},
+    {"mpa", "1000000", "the megapascal; not the millipascal"},
+    {"mj", "1000000", "the megajoule; not the millijoule"},
     {"ev", "1.6021766208e-19", "1.6021766208e-19 J, the elementary charge of CODATA 2014"},
+    {"mev", "1.6021766208e-13", "the megaelectronvolt; not the millielectronvolt"},
     {"cal", "4.184", "the thermochemical calorie, 4.184 J"},
     {"btu", "1055.06", "1055.06 J, the International Table Btu (1055.05585262 J) to six digits"},
 };
@@ -660,9 +666,10 @@ void writeUnits()
     std::cout << "## Units\n\n"
               << units().size()
               << " units for `conv`, grouped by dimension; a conversion stays within one dimension. Type a unit by\n"
-                 "its symbol (in any case); the message line shows its name. The note tells what a unit is where "
-                 "its symbol\n"
-                 "could be read as another.\n";
+                 "its symbol; the message line shows its name. A symbol is read in any case, so the case of a "
+                 "prefix does not\n"
+                 "count: `mJ`, `MJ` and `mj` are all the megajoule, as `mpa` is the megapascal and `mev` the\n"
+                 "megaelectronvolt. The note tells what a unit is where its symbol could be read as another.\n";
     uint32_t dimension = 0;
     for (const auto& [unit, record] : units()) {
         if (record.dimension != dimension) {

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "engine/processor/accurate_reals.h"
 #include "engine/processor/general_processor.h"
@@ -13,6 +15,7 @@ namespace engine {
 namespace {
 
 using Ptr = GeneralProcessor::Ptr;
+using support::ScaledDoubleDouble;
 
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
@@ -66,15 +69,33 @@ Ptr euclid(GeneralProcessor& p, const Ptr& a, const Ptr& b)
     return u;
 }
 
-// The product 1 * m * (m - 1) * ... of count factors, under the trap
-// that turns an overflow of the double into "TOO_LRGE".
+// A whole number as a scaled double-double, exactly.
+ScaledDoubleDouble scaledWhole(int64_t m) { return ScaledDoubleDouble::of(support::quotientOf(m, 1)); }
+
+// A running product of factors of at least 1 has passed the double range for
+// good once it reaches 2^1024.
+bool isBeyondDoubles(const ScaledDoubleDouble& x) { return x.exponent > DBL_MAX_EXP; }
+
+// The Floating nearest a value beyond 64 bits, under the trap that turns an
+// overflow of the double into "TOO_LRGE".
+Ptr nearestFloating(GeneralProcessor& p, const char* context, const ScaledDoubleDouble& x)
+{
+    return support::underOverflowTrap<BadArgument>(p, context, [&] { return support::makeFloating(p, x.toDouble()); });
+}
+
+// The product m * (m - 1) * ... of count factors, m - count + 1 >= 1. It is
+// exact while it fits 64 bits; past that it is carried to twice the double
+// precision with its exponent apart, so that the result is rounded once,
+// where a double multiplied step by step would round at every factor.
 Ptr fallingProduct(GeneralProcessor& p, const char* context, int64_t m, int64_t count)
 {
-    return support::underOverflowTrap<BadArgument>(p, context, [&] {
-        Ptr r = support::makeInteger(1);
-        for (int64_t i = 0; i < count; ++i, --m) r = p.mul(r, support::makeInteger(m));
-        return r;
-    });
+    int64_t exact = 1;
+    for (; count > 0 && !mulOverflows(exact, m); --count, --m) exact *= m;
+    if (count == 0) return support::makeInteger(exact);
+    p.setFlag(INT_OF);
+    ScaledDoubleDouble product = scaledWhole(exact);
+    for (; count > 0 && !isBeyondDoubles(product); --count, --m) product = product.times(scaledWhole(m));
+    return nearestFloating(p, context, product);
 }
 
 enum class Rounding { Down, Up, Nearest };
@@ -165,18 +186,14 @@ Ptr realPowerOf(GeneralProcessor& p, const Ptr& x, int64_t n)
 // An Integer, a Rational or a Complex of such parts.
 bool isExactNumber(const Ptr& x) { return support::isNumber(x) && !support::hasFloatingPart(x); }
 
-// n choose k when the operands pass the checks of fact and perm and the value
-// fits 64 bits; nothing otherwise. perm(n, k) overflows long before the
-// quotient does, so the value is built as C(n - k + i, i) for i = 1 .. k (k the
-// smaller of k and n - k), each step dividing by a gcd before it multiplies.
-// These values grow with i and end at the result, so an overflow on the way
-// means that the result does not fit either.
-std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
+// n choose k, 0 <= k <= n, where it fits 64 bits; nothing otherwise. n!/(n - k)!
+// overflows long before the quotient does, so the value is built as
+// C(n - k + i, i) for i = 1 .. k (k the smaller of k and n - k), each step
+// dividing by a gcd before it multiplies. These values grow with i and end
+// at the result, so an overflow on the way means that the result does not
+// fit either.
+std::optional<int64_t> exactCombination(int64_t total, int64_t chosen)
 {
-    if (!n || !k || !isInteger(n) || !isInteger(k)) return std::nullopt;
-    const int64_t total = integerValue(n);
-    const int64_t chosen = integerValue(k);
-    if (chosen < 0 || total < chosen || total < 1) return std::nullopt;
     const int64_t steps = std::min(chosen, total - chosen);
     int64_t value = 1;
     for (int64_t i = 1; i <= steps; ++i) {
@@ -188,6 +205,40 @@ std::optional<int64_t> exactCombination(const Ptr& n, const Ptr& k)
         value = value / g * multiplier;
     }
     return value;
+}
+
+// n choose k beyond 64 bits, by the same steps C(n - k + i, i) carried to
+// twice the double precision with the exponent apart: no intermediate
+// overflows, and a result that is a double is rounded once. The steps grow,
+// so one that reaches 2^1024 ends the product beyond the double range.
+ScaledDoubleDouble scaledCombination(int64_t total, int64_t chosen)
+{
+    const int64_t steps = std::min(chosen, total - chosen);
+    ScaledDoubleDouble value = scaledWhole(1);
+    for (int64_t i = 1; i <= steps && !isBeyondDoubles(value); ++i)
+        value = value.times(scaledWhole(total - steps + i)).dividedBy(scaledWhole(i));
+    return value;
+}
+
+// The checks of fact on its operand n.
+int64_t factorialOperand(const char* context, const Ptr& n)
+{
+    support::requireOperands(context, n);
+    if (!isInteger(n)) support::rejectType(context);
+    const int64_t value = integerValue(n);
+    if (value < 0) throw InvalidValue("BAD_VAL", context);
+    return value;
+}
+
+// The checks of perm on n things of which k are taken.
+std::pair<int64_t, int64_t> permutationOperands(const char* context, const Ptr& n, const Ptr& k)
+{
+    support::requireOperands(context, n, k);
+    if (!isInteger(n) || !isInteger(k)) support::rejectType(context);
+    const int64_t total = integerValue(n);
+    const int64_t chosen = integerValue(k);
+    if (total < chosen || total < 1 || chosen < 0) throw InvalidValue("BAD_VAL", context);
+    return {total, chosen};
 }
 
 }  // namespace
@@ -232,29 +283,27 @@ Ptr GeneralProcessor::lcm(const Ptr& a, const Ptr& b)
 Ptr GeneralProcessor::fact(const Ptr& n)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(fact);
-    support::requireOperands(context, n);
-    if (!isInteger(n)) support::rejectType(context);
-    const int64_t value = integerValue(n);
-    if (value < 0) throw InvalidValue("BAD_VAL", context);
+    const int64_t value = factorialOperand(context, n);
     return fallingProduct(*this, context, value, value);
 }
 
 Ptr GeneralProcessor::perm(const Ptr& n, const Ptr& k)
 {
     constexpr const char* context = PROCESSOR_CONTEXT(perm);
-    support::requireOperands(context, n, k);
-    if (!isInteger(n) || !isInteger(k)) support::rejectType(context);
-    const int64_t total = integerValue(n);
-    const int64_t chosen = integerValue(k);
-    if (total < chosen || total < 1 || chosen < 0) throw InvalidValue("BAD_VAL", context);
+    const auto [total, chosen] = permutationOperands(context, n, k);
     return fallingProduct(*this, context, total, chosen);
 }
 
+// The checks of fact on k come first, then those of perm; a value beyond the
+// double range is refused as perm refuses one.
 Ptr GeneralProcessor::combination(const Ptr& n, const Ptr& k)
 {
-    if (const auto exact = exactCombination(n, k)) return support::makeInteger(*exact);
-    const Ptr factorial = fact(k);
-    return div(perm(n, k), factorial);
+    factorialOperand(PROCESSOR_CONTEXT(fact), k);
+    constexpr const char* context = PROCESSOR_CONTEXT(perm);
+    const auto [total, chosen] = permutationOperands(context, n, k);
+    if (const auto exact = exactCombination(total, chosen)) return support::makeInteger(*exact);
+    setFlag(INT_OF);
+    return nearestFloating(*this, context, scaledCombination(total, chosen));
 }
 
 Ptr GeneralProcessor::square(const Ptr& x) { return mul(x, x); }

@@ -4,7 +4,8 @@
 // intermediate sums, products or reciprocals may leave the double range while
 // the result they lead to does not, and the formulas built on them: complex
 // arithmetic and powers, moduli, roots and logarithms, sums, products and
-// means, norms and inner products, the matrix formulas, beta and gamma.
+// means, norms and inner products, the matrix formulas, beta and gamma,
+// factorials, permutations and combinations.
 //
 // One convention holds throughout: a value is mantissa * 2^exponent with the
 // mantissa in [0.5, 1) by magnitude (frexp's), and every binary exponent the

@@ -162,6 +162,21 @@ TEST_F(ComposedMath, CombinationsBeyondTheIntegerRangeFallBackToFloatingWithAWar
     EXPECT_TRUE(isCloseFloating(state().stack().back(), 112186277816662845432.0, 64));
 }
 
+// A count whose k! and n!/(n - k)! leave the double range while it does not is
+// given with the Integer-overflow warning; one beyond the range is refused.
+// 400 choose 200 from Python's exact math.comb, rounded to the nearest double.
+TEST_F(ComposedMath, CombinationsUpToTheTopOfTheDoubleRange)
+{
+    state().stack() = {integer(400), integer(200)};
+    EXPECT_FALSE(calculator.execute("comb"));
+    EXPECT_EQ(state().errorCode(), "INT_OF");
+    ASSERT_EQ(state().stack().size(), 1u);
+    EXPECT_TRUE(isCloseFloating(state().stack().back(), 1.0295250013541444e+119, 0));
+    expectCases({
+        {{integer(1030), integer(515)}, "comb", {}, "OP_COMB", "TOO_LRGE", fails},
+    });
+}
+
 TEST_F(ComposedMath, LogarithmToABaseIsAQuotientOfNaturalLogarithms)
 {
     expectCases({

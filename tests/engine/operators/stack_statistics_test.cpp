@@ -342,6 +342,16 @@ TEST_F(StackStatistics, SumsProductsAndComplexMeansAreGivenAcrossTheWholeDoubleR
     for (const MeanCase& c : cases) expectClose(inAllFourForms(c, 2));
 }
 
+// Entries above 4.5e307 have reciprocals below the normal range: kept as
+// subnormal doubles they would lose their last digits, and this mean would come
+// out two units in the last place high. Expected value from mpmath at 300 bits,
+// rounded to the nearest double.
+TEST_F(StackStatistics, HarmonicMeanOfHugeEntriesIsTheNearestDouble)
+{
+    expectClose(inAllFourForms(
+        {"havr", {floating(7.025320067013311e+307), floating(1.737453990789903e+308)}, 1.0005115110954662e+308}, 0));
+}
+
 // The principal square root of a negative product, the geometric mean of two
 // entries, has an exactly zero real part, as the square root has; so has the
 // root of a negative product beyond the range.

@@ -180,8 +180,7 @@ TEST(FactorialAndPermutations, CombinationsThatFitAreExact)
     });
 }
 
-// Beyond 64 bits the quotient of the permutations by the factorial stands,
-// with its flag.
+// Beyond 64 bits a combination is a Floating, with its flag.
 TEST(FactorialAndPermutations, CombinationsBeyondTheIntegerRangeStayFloating)
 {
     const std::vector<std::tuple<int64_t, int64_t, double>> cases = {
@@ -195,6 +194,41 @@ TEST(FactorialAndPermutations, CombinationsBeyondTheIntegerRangeStayFloating)
         EXPECT_NEAR(engine::as<engine::Floating>(result).getValue() / value, 1.0, 1e-12) << n << " " << k;
         EXPECT_EQ(p.getFlags(), engine::INT_OF) << n << " " << k;
     }
+}
+
+// Every count that fits a double is given, rounded once to the nearest double
+// with the Integer-overflow flag; those that fit 64 bits stay exact. Values
+// from Python's exact math.comb, math.perm and math.factorial, rounded to the
+// nearest double by float().
+TEST(FactorialAndPermutations, CountsBeyondTheIntegerRangeAreTheNearestDouble)
+{
+    const int32_t overflow = engine::INT_OF;
+    runCases({
+        binary("C(67, 33)", combination, integer(67), integer(33), "Floating 1.4226520737620287e+19", overflow),
+        binary("C(2^32 + 1, 2)", combination, integer(4294967297), integer(2), "Floating 9.2233720390022595e+18",
+               overflow),
+        binary("C(400, 200)", combination, integer(400), integer(200), "Floating 1.0295250013541444e+119", overflow),
+        binary("C(1000, 500)", combination, integer(1000), integer(500), "Floating 2.7028824094543655e+299", overflow),
+        binary("C(1000, 499)", combination, integer(1000), integer(499), "Floating 2.6974874345851954e+299", overflow),
+        binary("C(1000, 100)", combination, integer(1000), integer(100), "Floating 6.3850511926305126e+139", overflow),
+        binary("C(1000, 900)", combination, integer(1000), integer(900), "Floating 6.3850511926305126e+139", overflow),
+        binary("C(10^6, 50)", combination, integer(1000000), integer(50), "Floating 3.2839240782023247e+235", overflow),
+        // The last central coefficient below the top of the range, and the last
+        // counts of 10^18 and of 2^63 - 1 things before it.
+        binary("C(1029, 514)", combination, integer(1029), integer(514), "Floating 1.429820686498904e+308", overflow),
+        binary("C(1029, 515)", combination, integer(1029), integer(515), "Floating 1.429820686498904e+308", overflow),
+        binary("C(10^18, 18)", combination, integer(1000000000000000000), integer(18),
+               "Floating 1.5619206968586224e+308", overflow),
+        binary("C(max, 17)", combination, integer(kInt64Max), integer(17), "Floating 7.113066041958976e+307", overflow),
+        binary("P(100, 50)", perm, integer(100), integer(50), "Floating 3.068518756254966e+93", overflow),
+        binary("P(170, 170)", perm, integer(170), integer(170), "Floating 7.257415615307999e+306", overflow),
+        binary("P(10^6, 50)", perm, integer(1000000), integer(50), "Floating 9.9877572981796188e+299", overflow),
+        binary("P(max, 16)", perm, integer(kInt64Max), integer(16), "Floating 2.7430620343968443e+303", overflow),
+        unary("170!", fact, integer(170), "Floating 7.257415615307999e+306", overflow),
+        binary("C(10^18, 0)", combination, integer(1000000000000000000), integer(0), "Integer 1"),
+        binary("C(2000, 2000)", combination, integer(2000), integer(2000), "Integer 1"),
+        binary("C(2000, 1999)", combination, integer(2000), integer(1999), "Integer 2000"),
+    });
 }
 
 TEST(FactorialAndPermutations, Failures)
@@ -213,10 +247,24 @@ TEST(FactorialAndPermutations, Failures)
         {"perm(200, 200)", [](auto& p) { p.perm(integer(200), integer(200)); }, false, "TOO_LRGE", permContext},
         {"perm(max, max)", [](auto& p) { p.perm(integer(kInt64Max), integer(kInt64Max)); }, false, "TOO_LRGE",
          permContext},
-        // fact(k) comes first, so its checks on k decide.
+        // The checks of fact on k (type, then sign) come first, then those of perm.
         {"combination(5, 6)", [](auto& p) { p.combination(integer(5), integer(6)); }, true, "BAD_VAL", permContext},
-        {"combination(5, 200)", [](auto& p) { p.combination(integer(5), integer(200)); }, false, "TOO_LRGE",
+        {"combination(5, 200)", [](auto& p) { p.combination(integer(5), integer(200)); }, true, "BAD_VAL", permContext},
+        {"combination(5, 2.0)", [](auto& p) { p.combination(integer(5), floating(2.0)); }, false, "BAD_TYPE",
          factContext},
+        {"combination(5.0, 2.0)", [](auto& p) { p.combination(floating(5.0), floating(2.0)); }, false, "BAD_TYPE",
+         factContext},
+        {"combination(5.0, -1)", [](auto& p) { p.combination(floating(5.0), integer(-1)); }, true, "BAD_VAL",
+         factContext},
+        {"combination(0, 0)", [](auto& p) { p.combination(integer(0), integer(0)); }, true, "BAD_VAL", permContext},
+        // Beyond the double range.
+        {"combination(1030, 515)", [](auto& p) { p.combination(integer(1030), integer(515)); }, false, "TOO_LRGE",
+         permContext},
+        {"combination(10^18, 19)", [](auto& p) { p.combination(integer(1000000000000000000), integer(19)); }, false,
+         "TOO_LRGE", permContext},
+        {"combination(max, max / 2)", [](auto& p) { p.combination(integer(kInt64Max), integer(kInt64Max / 2)); }, false,
+         "TOO_LRGE", permContext},
+        {"perm(max, 17)", [](auto& p) { p.perm(integer(kInt64Max), integer(17)); }, false, "TOO_LRGE", permContext},
         {"combination(5, -1)", [](auto& p) { p.combination(integer(5), integer(-1)); }, true, "BAD_VAL", factContext},
         {"combination(5.0, 2)", [](auto& p) { p.combination(floating(5.0), integer(2)); }, false, "BAD_TYPE",
          permContext},
