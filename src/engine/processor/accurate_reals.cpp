@@ -1,5 +1,6 @@
 #include "engine/processor/accurate_reals.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -12,8 +13,6 @@ namespace engine::support {
 
 namespace {
 
-constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
-
 // Below these magnitudes the functions of the double are well-conditioned
 // enough; above them the forms from the distance to the unit take over.
 constexpr double kInverseCircularForm = 0.5;
@@ -24,14 +23,17 @@ constexpr double kInverseTanhBeyond = 1.0;
 constexpr double kLogarithmForm = 0.5;
 constexpr double kAcoshForm = 1.0;
 
-// n as high + low: high is n rounded, low the exact rest, which fits 64 bits
-// also where high is 2^63, just beyond the range (there n - 2^63 is formed as
-// (n - (2^63 - 1)) - 1).
+// n as high + low, both exact: high is n cut toward zero to the bits a double
+// holds, low the rest. Cut in integers: a conversion of the 64-bit n to a
+// double may keep all its bits until the double is stored (on 32-bit x86), so
+// that n less its converted value would be 0.
 DoubleDouble splitInteger(int64_t n)
 {
-    const auto high = static_cast<double>(n);
-    const int64_t low = high >= 0x1p63 ? (n - kInt64Max) - 1 : n - static_cast<int64_t>(high);
-    return {high, static_cast<double>(low)};
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const int cut = std::max(0, static_cast<int>(std::bit_width(magnitude)) - std::numeric_limits<double>::digits);
+    const uint64_t leading = magnitude >> cut << cut;
+    const double sign = n < 0 ? -1.0 : 1.0;
+    return {sign * static_cast<double>(leading), sign * static_cast<double>(magnitude - leading)};
 }
 
 // high + low with low brought below half a unit in the last place of high;
