@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "console/message_line.h"
@@ -745,6 +746,73 @@ TEST_F(SessionTest, AWordRefusedForWantOfMemoryKeepsStepsThatWereNotNeeded)
     run("undo");
     run("undo");
     EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 4"}));
+}
+
+// The same on a deep stack, where a list of the stack's entries would take
+// more than memory has left: whether the steps hold an element alone is known
+// from the steps themselves.
+TEST_F(SessionTest, AWordRefusedOnADeepStackKeepsStepsThatWereNotNeeded)
+{
+    run(std::vector<std::string>{"1 200000 ndupn", "2", "3", "swap", "4"});
+    const uint64_t steps = storedSteps();
+    ASSERT_EQ(steps, 5u);
+    {
+        const tarvik_test::LargeAllocationsFail failing(std::size_t{1} << 20);
+        run("1 16000000 ndupn");
+    }
+    expectCodes("OP_NDPN", "TOO_LRGE");
+    EXPECT_EQ(storedSteps(), steps + 1);
+}
+
+// The snapshot of a line makes room as any work does: one allocation failing
+// anywhere in "5 strA" costs no step, two in a row at most one, and undo then
+// takes the line back. A word that two failures refuse stops the line unrecorded.
+TEST(ConsoleSessionOutOfMemory, ALineRecordedWhileMemoryRanOutCanBeUndone)
+{
+    const struct {
+        std::vector<std::string> before;
+        uint64_t inARow;
+        uint64_t fewestSteps;
+    } cases[] = {{{}, 1, 1}, {{"1", "2"}, 1, 3}, {{"1", "2"}, 2, 2}};
+    for (const auto& c : cases) {
+        uint64_t recorded = 0;
+        for (uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << c.before.size() << " lines before, " << c.inARow << " failing from " << n);
+            ConsoleSession session;
+            for (const std::string& line : c.before) session.processLine(line);
+            const std::vector<std::string> stackBefore = tarvik_test::describedStack(session.state());
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n, c.inARow);
+                session.processLine("5 strA");
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            if (session.state().errorCode() == "TOO_LRGE") continue;
+            ++recorded;
+            EXPECT_GE(session.history().storedSteps(), c.fewestSteps);
+            EXPECT_LE(session.history().storedSteps(), c.before.size() + 1);
+            session.processLine("undo");
+            EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
+            EXPECT_EQ(tarvik_test::describedStack(session.state()), stackBefore);
+            EXPECT_EQ(std::as_const(session.state()).registers()[0], nullptr);
+        }
+        EXPECT_GT(recorded, 0u);
+    }
+}
+
+// Words that only remove entries take no memory on a stack frozen by the
+// snapshot of the line before.
+TEST_F(SessionTest, WordsThatOnlyRemoveEntriesRunOnARecordedStackWithNoMemory)
+{
+    run("1 2 3 4 5 6 7 8");
+    {
+        const tarvik_test::NthAllocationFails failing(1, 1'000'000);
+        run("drop drop nip");
+    }
+    expectCodes("OP_NIP", "NO_ERROR");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 4", "Integer 6"}));
 }
 
 // A screen is formed whole before it is written: with any allocation of it
