@@ -731,37 +731,38 @@ TEST(ConsoleSessionOutOfMemory, TheConversionMakesOneFailedAllocationGood)
 
 // A word that memory cannot hold even once room was made costs no undo step
 // that held nothing of its own: the steps share every entry with the stack.
+// So also on a deep stack, where a list of the stack's entries would take
+// more than memory has left: what the steps hold alone is known from them.
 TEST_F(SessionTest, AWordRefusedForWantOfMemoryKeepsStepsThatWereNotNeeded)
 {
-    run(std::vector<std::string>{"1", "2", "3", "4", "1 0 /"});
-    const uint64_t steps = storedSteps();
-    ASSERT_EQ(steps, 5u);
-    {
-        const tarvik_test::LargeAllocationsFail failing(std::size_t{1} << 20);
-        run("1 16000000 ndupn");
+    const struct {
+        std::vector<std::string> lines;
+        std::size_t depthTwoStepsBack;
+        std::vector<std::string> topTwoStepsBack;
+    } cases[] = {
+        {{"1", "2", "3", "4", "1 0 /"}, 4, {"Integer 1", "Integer 2", "Integer 3", "Integer 4"}},
+        {{"1 200000 ndupn", "2", "3", "swap", "4"}, 200003, {"Integer 1", "Integer 200000", "Integer 3", "Integer 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        run("clear");
+        session.resetState();
+        run(c.lines);
+        const uint64_t steps = storedSteps();
+        ASSERT_EQ(steps, 5u);
+        {
+            const tarvik_test::LargeAllocationsFail failing(std::size_t{1} << 20);
+            run("1 16000000 ndupn");
+        }
+        expectCodes("OP_NDPN", "TOO_LRGE");
+        // The steps kept, and the step of this line, whose first words ran.
+        EXPECT_EQ(storedSteps(), steps + 1);
+        run("undo");
+        run("undo");
+        const std::vector<std::string> entries = stack();
+        ASSERT_EQ(entries.size(), c.depthTwoStepsBack);
+        EXPECT_EQ(std::vector<std::string>(entries.end() - 4, entries.end()), c.topTwoStepsBack);
     }
-    expectCodes("OP_NDPN", "TOO_LRGE");
-    // The steps kept, and the step of this line, whose first words ran.
-    EXPECT_EQ(storedSteps(), steps + 1);
-    run("undo");
-    run("undo");
-    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 4"}));
-}
-
-// The same on a deep stack, where a list of the stack's entries would take
-// more than memory has left: whether the steps hold an element alone is known
-// from the steps themselves.
-TEST_F(SessionTest, AWordRefusedOnADeepStackKeepsStepsThatWereNotNeeded)
-{
-    run(std::vector<std::string>{"1 200000 ndupn", "2", "3", "swap", "4"});
-    const uint64_t steps = storedSteps();
-    ASSERT_EQ(steps, 5u);
-    {
-        const tarvik_test::LargeAllocationsFail failing(std::size_t{1} << 20);
-        run("1 16000000 ndupn");
-    }
-    expectCodes("OP_NDPN", "TOO_LRGE");
-    EXPECT_EQ(storedSteps(), steps + 1);
 }
 
 // The snapshot of a line makes room as any work does: one allocation failing
