@@ -197,28 +197,31 @@ void ConsoleSession::resetCalculator()
 
 void ConsoleSession::redraw()
 {
-    // Formed in the memory set aside for drawing, or once room was made.
+    // Formed in the memory set aside for drawing, or once room was made: the
+    // screen comes before undo, and any step may go for it.
     const MemoryPolicy::Lending lending(memoryPolicy);
     FormedText screen;
     bool retried = false;
     bool drawnAsFormed = false;
     bool cut = false;
     try {
-        memoryPolicy.withRoom([&] {
-            // The register view lists whole texts (a register of megabytes
-            // among them), which a full memory may not hold a second time
-            // beside the entries: tried again once room was made, it is drawn
-            // as it is formed, needing no room of its size. The other screens,
-            // of a bounded size, are always formed whole.
-            if (retried && currentScreen == ScreenMode::RegisterView) {
-                screen.clear();
-                drawnAsFormed = true;
-                cut = !drawCurrentScreenAsFormed();
-                return;
-            }
-            retried = true;
-            formScreen(screen);
-        });
+        memoryPolicy.withRoom(
+            [&] {
+                // The register view lists whole texts (a register of megabytes
+                // among them), which a full memory may not hold a second time
+                // beside the entries: tried again once room was made, it is drawn
+                // as it is formed, needing no room of its size. The other screens,
+                // of a bounded size, are always formed whole.
+                if (retried && currentScreen == ScreenMode::RegisterView) {
+                    screen.clear();
+                    drawnAsFormed = true;
+                    cut = !drawCurrentScreenAsFormed();
+                    return;
+                }
+                retried = true;
+                formScreen(screen);
+            },
+            MemoryPolicy::Steps::Any);
     } catch (const std::bad_alloc&) {
         showRefusedScreen();
         return;

@@ -24,9 +24,9 @@
 //      followed by the give-back of stage 1. For a word, only as long as a
 //      step holds an element that the snapshot shown does not: that snapshot
 //      is never given up, so steps that share every element with it free
-//      next to nothing, and are kept. For the reserve and for reading a line,
-//      which come before undo, and for the line's snapshot, which is newer
-//      than every step, any.
+//      next to nothing, and are kept. For the reserve, a screen and reading a
+//      line, which come before undo, and for the line's snapshot, which is
+//      newer than every step, any.
 // When the last try fails too, the work is refused by its caller. What the
 // refusal may have cost is the undo steps given up on the way. The line's
 // snapshot is not refused: the snapshot shown goes too, and the state's is
@@ -120,8 +120,8 @@ public:
     MemoryPolicy(UndoHistory& history, const CalculatorState& state) : history(history), state(state) {}
 
     // Which undo steps stage 2 may give up: for a word, only while a step
-    // holds an element the snapshot shown does not; for the reserve, for
-    // reading a line and for the line's snapshot, any.
+    // holds an element the snapshot shown does not; for the reserve, a
+    // screen, reading a line and the line's snapshot, any.
     enum class Steps { HoldingEntriesAlone, Any };
 
     // Runs the work; when memory runs out on the way, makes room in stages and

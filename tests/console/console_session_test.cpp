@@ -818,10 +818,12 @@ TEST_F(SessionTest, WordsThatOnlyRemoveEntriesRunOnARecordedStackWithNoMemory)
 
 // A screen is formed whole before it is written: with any allocation of it
 // failing, twice in a row, the output holds one screen, whole, or the refusal
-// alone; never a screen cut short.
+// alone; never a screen cut short. No undo step is there to be given up for
+// it, so that the screen formed again shows the same history.
 TEST_F(SessionTest, AScreenIsWrittenOnceOrNotAtAll)
 {
     run("\"text\" 4 5 + 2.5 3 mkc 2 dupn 3 mkumat stra");
+    session.resetState();
     prepareMessageTexts();
     std::string expected;
     {
@@ -848,6 +850,40 @@ TEST_F(SessionTest, AScreenIsWrittenOnceOrNotAtAll)
                                   screen.find(expected.substr(0, 40)) == std::string::npos;
         EXPECT_TRUE(whole || refusalAlone) << screen;
     }
+}
+
+// The screen comes before undo: one that memory cannot hold once free memory
+// was given back takes the oldest step, though the steps share every entry
+// with the stack, and is drawn whole with the history it leaves.
+TEST_F(SessionTest, AScreenMemoryCannotHoldGivesUpAStepThatHoldsNothingAlone)
+{
+    prepareMessageTexts();
+    uint64_t givenUp = 0;
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        run("clear");
+        session.resetState();
+        run(std::vector<std::string>{"1", "2", "3"});
+        ASSERT_EQ(storedSteps(), 3u);
+        std::string screen;
+        bool struck = false;
+        {
+            const tarvik_test::RedirectedStreams streams("");
+            {
+                const tarvik_test::NthAllocationFails failing(n, 2);
+                session.redraw();
+                struck = failing.struck();
+            }
+            screen = streams.out.taken();
+        }
+        if (!struck) break;
+        if (storedSteps() == 3u) continue;
+        ++givenUp;
+        EXPECT_EQ(storedSteps(), 2u);
+        EXPECT_NE(screen.find("History: 0/2"), std::string::npos) << screen;
+        EXPECT_NE(screen.find(" Ready to operate\n" + std::string(79, '-') + "\n"), std::string::npos) << screen;
+    }
+    EXPECT_GT(givenUp, 0u);
 }
 
 }  // namespace

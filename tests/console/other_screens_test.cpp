@@ -233,7 +233,8 @@ TEST(ScreensOutOfMemory, AScreenMemoryCannotHoldGivesWayToTheCalculatorScreenWit
         for (uint64_t n = 1;; ++n) {
             SCOPED_TRACE(testing::Message() << "allocation " << n);
             ConsoleSession session;
-            session.processLine("1 2 \"text\"");
+            // No undo step is there to be given up for the screen.
+            for (const char* line : {"config", "hist 0", "calc", "1 2 \"text\""}) session.processLine(line);
             for (const std::string& line : opening) session.processLine(line);
             const std::string operation = session.state().operationCode();
             const std::string error = session.state().errorCode();
