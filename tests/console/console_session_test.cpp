@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -816,6 +817,22 @@ TEST_F(SessionTest, WordsThatOnlyRemoveEntriesRunOnARecordedStackWithNoMemory)
     EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 4", "Integer 6"}));
 }
 
+// The screen redrawn with its n-th allocation and the one after failing;
+// none when no allocation of it was struck.
+std::optional<std::string> screenRedrawnFailing(ConsoleSession& session, const uint64_t n)
+{
+    const tarvik_test::RedirectedStreams streams("");
+    bool struck = false;
+    {
+        const tarvik_test::NthAllocationFails failing(n, 2);
+        session.redraw();
+        struck = failing.struck();
+    }
+    std::string screen = streams.out.taken();
+    if (!struck) return std::nullopt;
+    return screen;
+}
+
 // A screen is formed whole before it is written: with any allocation of it
 // failing, twice in a row, the output holds one screen, whole, or the refusal
 // alone; never a screen cut short. No undo step is there to be given up for
@@ -833,22 +850,12 @@ TEST_F(SessionTest, AScreenIsWrittenOnceOrNotAtAll)
     }
     for (uint64_t n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << "allocation " << n);
-        std::string screen;
-        bool struck = false;
-        {
-            const tarvik_test::RedirectedStreams streams("");
-            {
-                const tarvik_test::NthAllocationFails failing(n, 2);
-                session.redraw();
-                struck = failing.struck();
-            }
-            screen = streams.out.taken();
-        }
-        if (!struck) break;
-        const bool whole = screen == expected;
-        const bool refusalAlone = screen.find("Too large to operate") != std::string::npos &&
-                                  screen.find(expected.substr(0, 40)) == std::string::npos;
-        EXPECT_TRUE(whole || refusalAlone) << screen;
+        const std::optional<std::string> screen = screenRedrawnFailing(session, n);
+        if (!screen) break;
+        const bool whole = *screen == expected;
+        const bool refusalAlone = screen->find("Too large to operate") != std::string::npos &&
+                                  screen->find(expected.substr(0, 40)) == std::string::npos;
+        EXPECT_TRUE(whole || refusalAlone) << *screen;
     }
 }
 
@@ -865,23 +872,13 @@ TEST_F(SessionTest, AScreenMemoryCannotHoldGivesUpAStepThatHoldsNothingAlone)
         session.resetState();
         run(std::vector<std::string>{"1", "2", "3"});
         ASSERT_EQ(storedSteps(), 3u);
-        std::string screen;
-        bool struck = false;
-        {
-            const tarvik_test::RedirectedStreams streams("");
-            {
-                const tarvik_test::NthAllocationFails failing(n, 2);
-                session.redraw();
-                struck = failing.struck();
-            }
-            screen = streams.out.taken();
-        }
-        if (!struck) break;
+        const std::optional<std::string> screen = screenRedrawnFailing(session, n);
+        if (!screen) break;
         if (storedSteps() == 3u) continue;
         ++givenUp;
         EXPECT_EQ(storedSteps(), 2u);
-        EXPECT_NE(screen.find("History: 0/2"), std::string::npos) << screen;
-        EXPECT_NE(screen.find(" Ready to operate\n" + std::string(79, '-') + "\n"), std::string::npos) << screen;
+        EXPECT_NE(screen->find("History: 0/2"), std::string::npos) << *screen;
+        EXPECT_NE(screen->find(" Ready to operate\n" + std::string(79, '-') + "\n"), std::string::npos) << *screen;
     }
     EXPECT_GT(givenUp, 0u);
 }
