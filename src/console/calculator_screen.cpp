@@ -12,6 +12,7 @@
 #include "console/fault_report.h"
 #include "console/message_line.h"
 #include "console/stack_view_layout.h"
+#include "tables/status_texts.h"
 
 namespace {
 
@@ -169,9 +170,11 @@ void showMainScreen(const ScreenSource& source)
             printMoreMarker('v', layout);
         else
             printRule(layout.width, '-');
-        printMessageLine(state, source.pending, source.jsonFileName);
+        if (source.refusedScreen.empty())
+            printMessageLine(state, source.pending, source.jsonFileName);
+        else
+            printRefusalLines(source.refusedScreen);
         printRule(layout.width, '-');
-        source.pending.startClock();
     });
 }
 
@@ -199,6 +202,27 @@ void drawScreen(const int32_t& screenMode, const ScreenSource& source)
             std::cerr << " Technical error: type \"exit\"\n";
             printRule(width, '-');
             break;
+    }
+}
+
+void screenShown(const int32_t& screenMode, const ScreenSource& source)
+{
+    switch (screenMode) {
+        case ScreenMode::Calculator: source.pending.startClock(); break;
+        case ScreenMode::RegisterView: source.state.writeCodes("H_NOP", "NO_ERROR"); break;
+        case ScreenMode::Configuration: source.state.writeCodes("CF_NOP", "NO_ERROR"); break;
+        default: break;
+    }
+}
+
+std::string_view screenName(const int32_t& screenMode, const DisplaySettings& display)
+{
+    switch (screenMode) {
+        case ScreenMode::RegisterView: return display.registersShown() ? registersViewTitle : stackViewTitle;
+        case ScreenMode::Configuration: return configurationTitle;
+        case ScreenMode::VersionFromCalculator:
+        case ScreenMode::VersionFromConfiguration: return versionTitle;
+        default: return operationTitles().at("H_NOP");
     }
 }
 

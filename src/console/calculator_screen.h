@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/display_modes.h"
 #include "console/other_screens.h"
@@ -21,9 +22,9 @@ struct ScreenMode {
     };
 };
 
-// What the screens draw from. Drawing changes only the codes, which the
-// register view and the configuration screen overwrite once shown, and the
-// stopwatch, which the calculator screen restarts once drawn.
+// What the screens draw from. Drawing changes nothing, so that a screen
+// formed again is the same screen; what a screen resets once shown is reset
+// by screenShown.
 struct ScreenSource {
     CalculatorState& state;
     DisplayModes modes;
@@ -31,6 +32,9 @@ struct ScreenSource {
     PendingInput& pending;
     const std::string& jsonFileName;
     VersionCounts versionCounts;
+    // The name of a screen that memory could not hold, when the calculator
+    // screen is drawn in its place: its message lines then tell the refusal.
+    std::string_view refusedScreen = {};
 };
 
 // The screen of a screen mode (a ScreenMode code) on standard output, under
@@ -38,6 +42,16 @@ struct ScreenSource {
 // configuration screen is drawn is shown with a key wait and thrown on;
 // memory running out is thrown on unseen.
 void drawScreen(const int32_t& screenMode, const ScreenSource& source);
+
+// Once the screen was written whole: the register view and the configuration
+// screen reset the codes ("H_NOP" or "CF_NOP", and "NO_ERROR"), so that the
+// codes of the last command are shown once; the calculator screen restarts
+// the stopwatch.
+void screenShown(const int32_t& screenMode, const ScreenSource& source);
+
+// What a refusal calls the screen of a screen mode: the calculator screen by
+// the title of "H_NOP", the others by their headings.
+std::string_view screenName(const int32_t& screenMode, const DisplaySettings& display);
 
 // The character repeated count times, then a newline.
 void printRule(const int32_t& count, const char& character);

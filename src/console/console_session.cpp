@@ -175,7 +175,11 @@ std::shared_ptr<engine::StackOperator> ConsoleSession::angleOperatorFor(const st
 
 void ConsoleSession::recordLine()
 {
-    undoHistory.record(state());
+    try {
+        memoryPolicy.withRoom([&] { undoHistory.record(state()); }, MemoryPolicy::Steps::Any);
+    } catch (const std::bad_alloc&) {
+        undoHistory.startFrom(state());
+    }
     display.resetStackPage();
 }
 
@@ -193,34 +197,45 @@ void ConsoleSession::resetCalculator()
 
 void ConsoleSession::redraw()
 {
-    // Formed in the memory set aside for drawing, or once room was made.
+    // Formed in the memory set aside for drawing, or once room was made: the
+    // screen comes before undo, and any step may go for it.
     const MemoryPolicy::Lending lending(memoryPolicy);
     FormedText screen;
     bool retried = false;
     bool drawnAsFormed = false;
     bool cut = false;
     try {
-        memoryPolicy.withRoom([&] {
-            // The register view lists whole texts (a register of megabytes
-            // among them), which a full memory may not hold a second time
-            // beside the entries: tried again once room was made, it is drawn
-            // as it is formed, needing no room of its size. The other screens,
-            // of a bounded size, are always formed whole.
-            if (retried && currentScreen == ScreenMode::RegisterView) {
-                screen.clear();
-                drawnAsFormed = true;
-                cut = !drawCurrentScreenAsFormed();
-                return;
-            }
-            retried = true;
-            formScreen(screen);
-        });
+        memoryPolicy.withRoom(
+            [&] {
+                // The register view lists whole texts (a register of megabytes
+                // among them), which a full memory may not hold a second time
+                // beside the entries: tried again once room was made, it is drawn
+                // as it is formed, needing no room of its size. The other screens,
+                // of a bounded size, are always formed whole.
+                if (retried && currentScreen == ScreenMode::RegisterView) {
+                    screen.clear();
+                    drawnAsFormed = true;
+                    cut = !drawCurrentScreenAsFormed();
+                    return;
+                }
+                retried = true;
+                formScreen(screen);
+            },
+            MemoryPolicy::Steps::Any);
     } catch (const std::bad_alloc&) {
         showRefusedScreen();
         return;
     }
     if (cut) return showRefusedScreen();
     if (!drawnAsFormed) screen.writeTo(std::cout);
+    // A screen cut by a fault resets nothing: the run ends after it.
+    if (!isFatal()) screenShown(currentScreen, screenSource());
+}
+
+ScreenSource ConsoleSession::screenSource(const std::string_view& refusedScreen)
+{
+    const VersionCounts counts{stackFunctionCount, registerCommandCount()};
+    return {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts, refusedScreen};
 }
 
 // False when memory ran out on the way: what was drawn ends with a line of its
@@ -228,8 +243,7 @@ void ConsoleSession::redraw()
 bool ConsoleSession::drawCurrentScreenAsFormed()
 {
     try {
-        const VersionCounts counts{stackFunctionCount, registerCommandCount()};
-        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
+        drawScreen(currentScreen, screenSource());
     } catch (const std::bad_alloc&) {
         std::cout << '\n';
         return false;
@@ -239,13 +253,12 @@ bool ConsoleSession::drawCurrentScreenAsFormed()
     return true;
 }
 
-void ConsoleSession::formScreen(FormedText& screen)
+void ConsoleSession::formScreen(FormedText& screen, const std::string_view& refusedScreen)
 {
     screen.clear();
     try {
         const RedirectedOutput redirected(screen);
-        const VersionCounts counts{stackFunctionCount, registerCommandCount()};
-        drawScreen(currentScreen, {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts});
+        drawScreen(currentScreen, screenSource(refusedScreen));
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
@@ -261,15 +274,21 @@ void ConsoleSession::formScreen(FormedText& screen)
 
 void ConsoleSession::showRefusedScreen()
 {
-    // Another screen gives way to the calculator screen, which shows the refusal.
-    if (currentScreen != ScreenMode::Calculator) {
-        openScreen(ScreenMode::Calculator);
-        refuseLine();
-        FormedText screen;
-        if (memoryHolds([&] { formScreen(screen); })) return screen.writeTo(std::cout);
-    }
+    // The refusal names the screen: the line before it ran, and its codes stay
+    // for the next screen to show.
     try {
-        printRefusalLines();
+        const std::string_view refused = screenName(currentScreen, display);
+        // Another screen gives way to the calculator screen, which tells the refusal.
+        if (currentScreen != ScreenMode::Calculator) {
+            openScreen(ScreenMode::Calculator);
+            FormedText screen;
+            if (memoryHolds([&] { formScreen(screen, refused); })) {
+                screen.writeTo(std::cout);
+                if (!isFatal()) screenShown(currentScreen, screenSource());
+                return;
+            }
+        }
+        printRefusalLines(refused);
     } catch (const std::bad_alloc&) {
         // Not even the texts of the refusal could be read: the next screen tells.
     }

@@ -125,10 +125,12 @@ public:
     // whole, with the memory set aside for it, so that a screen can be drawn
     // after a word took all the rest, and then written once: a screen that
     // memory cannot hold leaves nothing on the output. It is formed again as
-    // the memory policy retries; when it still fails, it gives way to the
-    // calculator screen with the refusal, or at least to the refusal's message
-    // lines. Making a screen makes no operator. Any other failure while
-    // drawing sets the status word to exit and fatal.
+    // the memory policy retries, the same screen each time, as forming it
+    // changes nothing; when it still fails, it gives way to the calculator
+    // screen telling the refusal of that screen, or at least to the refusal's
+    // message lines, which name it: the line before ran as it ran. Making a
+    // screen makes no operator. Any other failure while drawing sets the
+    // status word to exit and fatal.
     void redraw();
 
     // --- configuration file (console_session.cpp)
@@ -156,7 +158,9 @@ private:
 
     // An internal failure: the program loop stops and ends as a failure.
     void markFatal() { statusWord = SessionStatus::ExitRequested | SessionStatus::Fatal; }
-    // The snapshot of a line that changed something, and the view back at the top.
+    // The snapshot of a line that changed something, and the view back at the
+    // top. Retried as the memory policy retries, giving up any step; when
+    // memory cannot hold it even then, the history starts from the state.
     void recordLine();
     // The confirmed reset: calculator, angle mode, element display, history,
     // pages. When memory cannot hold the first snapshot, the history is empty.
@@ -165,13 +169,17 @@ private:
     DisplayModes displayModes() { return {formatter, currentAngleMode, display, binaryWordSize}; }
     StoredSettings storedSettings() { return {undoHistory, display}; }
 
+    // What the screens draw from; a refused screen named, for the calculator
+    // screen drawn in its place.
+    ScreenSource screenSource(const std::string_view& refusedScreen = {});
     // The current screen, formed whole in `screen`; memory running out on the
     // way throws std::bad_alloc. Any other failure writes what was formed
     // and marks the session fatal, leaving `screen` empty.
-    void formScreen(FormedText& screen);
+    void formScreen(FormedText& screen, const std::string_view& refusedScreen = {});
     bool drawCurrentScreenAsFormed();
     // After a screen that memory could not hold even once room was made: the
-    // calculator screen with the refusal, or the refusal's message lines alone.
+    // calculator screen telling the refusal of that screen, or the refusal's
+    // message lines alone. The codes stay as the line left them.
     void showRefusedScreen();
 
     // The road of a line (line_processor.cpp).

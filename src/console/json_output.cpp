@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -224,21 +225,40 @@ void JsonStringContent::escapeEach(const std::string_view bytes)
     for (const char c : bytes) out.append(escapeOf(static_cast<unsigned char>(c), buffer));
 }
 
-std::string jsonFileNameFor(const std::tm& localTime)
+namespace {
+
+// A name of the form "tarvik_YYYY_MMDD_HHMMSS.json", formed in place.
+using FormedName = std::array<char, 96>;
+
+std::string_view formJsonFileName(const std::tm& localTime, FormedName& name)
 {
-    // Formed in place, then copied whole: a name that memory cannot hold
-    // throws instead of coming out short.
-    char name[96];
-    const int length = std::snprintf(name, sizeof name, "tarvik_%04lld_%02d%02d_%02d%02d%02d.json",
+    const int length = std::snprintf(name.data(), name.size(), "tarvik_%04lld_%02d%02d_%02d%02d%02d.json",
                                      static_cast<long long>(localTime.tm_year) + 1900, localTime.tm_mon + 1,
                                      localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
-    return std::string(name, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof name) - 1)));
+    return {name.data(), static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(name.size()) - 1))};
+}
+
+}  // namespace
+
+std::string jsonFileNameFor(const std::tm& localTime)
+{
+    FormedName name;
+    return std::string(formJsonFileName(localTime, name));
+}
+
+void nameJsonFileNow(std::string& name)
+{
+    const std::optional<std::tm> now = localCalendarTime();
+    FormedName formed;
+    // Copied whole: a name longer than the room throws instead of coming out short.
+    name.assign(now ? formJsonFileName(*now, formed) : "tarvik.json");
 }
 
 std::string makeJsonFileName()
 {
-    const std::optional<std::tm> now = localCalendarTime();
-    return now ? jsonFileNameFor(*now) : "tarvik.json";
+    std::string name;
+    nameJsonFileNow(name);
+    return name;
 }
 
 bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
@@ -268,19 +288,20 @@ bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngi
 int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
                            const std::string& fileName)
 {
-    const bool failed = writeFileWhole(
-        fileName, [&](std::ostream& file) { return writeStateJsonFailed(state, settings, angleMode, file); });
+    const auto writeDocument = [&](std::ostream& file) {
+        return writeStateJsonFailed(state, settings, angleMode, file);
+    };
+    // Handed on by reference, which the writer holds without memory of its own.
+    const bool failed = writeFileWhole(fileName, std::cref(writeDocument));
     return failed ? 1 : 0;
 }
 
 int32_t ConsoleSession::writeJsonToNewFile()
 {
-    // Stored before writing, so that a failure report can name the file; a
-    // name that could not be formed whole leaves the last one. Copied into
-    // the room the session took for it at start, not moved in with memory
-    // of its own.
-    const std::string name = makeJsonFileName();
-    lastJsonFileName.assign(name);
+    // Stored before writing, so that a failure report can name the file;
+    // formed in the room the session took for it at start, so that naming
+    // the file needs no memory.
+    nameJsonFileNow(lastJsonFileName);
     return writeStateJsonFile(state(), formatter, currentAngleMode, lastJsonFileName);
 }
 

@@ -49,7 +49,10 @@ private:
 std::string jsonFileNameFor(const std::tm& localTime);
 // The name for the local time now; "tarvik.json" when there is no local time.
 std::string makeJsonFileName();
-// Room for every name the two above make, whatever the year.
+// The same name written over `name`, in the room it has: with room for
+// jsonFileNameRoom bytes, it takes no memory.
+void nameJsonFileNow(std::string& name);
+// Room for every name the three above make, whatever the year.
 inline constexpr std::size_t jsonFileNameRoom = 48;
 
 // Writes the document and flushes the stream once, at its end; answers

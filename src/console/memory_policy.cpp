@@ -73,17 +73,13 @@ bool MemoryPolicy::retakeReserveMakingRoom()
     return true;
 }
 
-void MemoryPolicy::makeAllRoom()
-{
-    history.giveUpOldestSteps(history.storedSteps());
-    giveBackFreeMemory();
-}
-
 void MemoryPolicy::releaseForTheLastDocument()
 {
     history.giveUpOldestSteps(history.storedSteps());
-    giveBackFreeMemory();
     reserve.release();
+    // Lent for good: making room for the document does not take it back.
+    ++lendings;
+    giveBackFreeMemory();
 }
 
 MemoryPolicy::StackMark MemoryPolicy::stackMark() const
@@ -95,7 +91,7 @@ MemoryPolicy::StackMark MemoryPolicy::stackMark() const
 bool MemoryPolicy::giveUpOldestSteps(const uint64_t& count, const Steps steps)
 {
     if (history.storedSteps() == 0) return false;
-    if (steps == Steps::HoldingEntriesAlone && !history.stepsHoldElementsAlone(state)) return false;
+    if (steps == Steps::HoldingEntriesAlone && !history.stepsHoldElementsAlone()) return false;
     history.giveUpOldestSteps(count);
     giveBackFreeMemory();
     return true;

@@ -21,12 +21,17 @@
 //      of their own, the heap's free top; the reserve is taken back unless it
 //      is lent to what runs;
 //   2. the oldest undo steps go, 1, then 2, then 4 and so on, each batch
-//      followed by the give-back of stage 1. For a word, only as long as the
-//      steps hold an element the state does not: steps that share every
-//      element with the state free next to nothing, and are kept. For the
-//      reserve and for reading a line, which come before undo, any.
+//      followed by the give-back of stage 1. For a word, only as long as a
+//      step holds an element that the snapshot shown does not: that snapshot
+//      is never given up, so steps that share every element with it free
+//      next to nothing, and are kept. For the reserve, a screen and reading a
+//      line, which come before undo, and for the line's snapshot, which is
+//      newer than every step, any.
 // When the last try fails too, the work is refused by its caller. What the
-// refusal may have cost is the undo steps given up on the way.
+// refusal may have cost is the undo steps given up on the way. The line's
+// snapshot is not refused: the snapshot shown goes too, and the state's is
+// taken alone (UndoHistory::startFrom), so that the next line can be undone.
+// Nothing else gives up undo steps for want of memory.
 //
 // The sites that retry so:
 //   - every word of a line or of a macro: literal, keyword, angle word,
@@ -38,10 +43,16 @@
 //     digit-count questions (ConsoleSession::offerToPrompts)
 //   - "run": splitting the macro's text; its words retry each as above
 //   - configuration lines (ConsoleSession::runConfigLine)
+//   - the line's snapshot (ConsoleSession::recordLine)
 //   - copying a line: one-word lines, the word buffer, a batch argument, the
-//     pieces of an interactive line
+//     pieces of an interactive line (readInputLine)
 //   - forming a screen, which is written only once it is whole
-//   - the JSON document: "json", batch -j and -dj
+//   - the JSON document: "json" and batch -j. The file is named in room
+//     taken at start and written through buffers of fixed size, so that a
+//     document of texts at hand needs no memory at all. Batch -dj is not
+//     tried again, as what it wrote to the error stream cannot be taken back:
+//     it is written once everything was given back (releaseForTheLastDocument),
+//     and memory running out on the way ends the run with the fatal end.
 //
 // Why a retry cannot double an effect: every work run here takes all the
 // memory it needs before it changes anything (an operator builds its result
@@ -108,9 +119,9 @@ public:
 
     MemoryPolicy(UndoHistory& history, const CalculatorState& state) : history(history), state(state) {}
 
-    // Which undo steps stage 2 may give up: for a word, only steps that hold an
-    // element the state does not; for the reserve and for reading a line,
-    // any, as they come before undo whatever they need.
+    // Which undo steps stage 2 may give up: for a word, only while a step
+    // holds an element the snapshot shown does not; for the reserve, a
+    // screen, reading a line and the line's snapshot, any.
     enum class Steps { HoldingEntriesAlone, Any };
 
     // Runs the work; when memory runs out on the way, makes room in stages and
@@ -121,9 +132,6 @@ public:
 
     // Stage 1 of making room.
     void giveBackFreeMemory();
-    // All of it at once: every undo step and the free memory, when memory ran
-    // out while a line was read, as nothing can be tried again there.
-    void makeAllRoom();
     // The gate: takes the reserve back, making room as withRoom does when it
     // cannot; whether it is held.
     bool retakeReserveMakingRoom();
@@ -133,7 +141,7 @@ public:
     void retakeReserve() { reserve.retake(); }
     // Before the document that ends a batch run: the undo steps and the free
     // memory go back, and the reserve goes to the document for good, as no
-    // undo step and no screen is to come.
+    // undo step and no screen is to come: no stage of making room takes it back.
     void releaseForTheLastDocument();
     // Whether a Lending lives: what runs has the memory, and taking it back waits.
     bool lent() const { return lendings > 0; }

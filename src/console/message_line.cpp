@@ -199,10 +199,10 @@ void prepareMessageTexts()
     for (const StatusTable& table : statusTables) static_cast<void>(table.messages().size());
 }
 
-void printRefusalLines()
+void printRefusalLines(const std::string_view& refused)
 {
     const StatusTable* const errors = tableOfKind(MessageKind::Error);
-    std::cout << ' ' << errors->marker << operationTitles().at("ERROR") << '\n'
+    std::cout << ' ' << errors->marker << refused << '\n'
               << ' ' << errors->label << errors->messages().at("TOO_LRGE") << '\n';
 }
 

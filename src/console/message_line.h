@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/pending_input.h"
 #include "engine/state/calculator_state.h"
@@ -38,7 +39,8 @@ void prepareMessageTexts();
 // The two message lines under the configuration screen: no time, no reset question.
 void printConfigMessageLine(const CalculatorState& state);
 
-// The message lines of a line refused for want of memory, alone, read in place
-// from the tables that prepareMessageTexts built: they need no memory, for
-// when not even the calculator screen can be drawn.
-void printRefusalLines();
+// The message lines of a screen that memory could not hold, named by
+// `refused` as what was refused, read in place from the tables that
+// prepareMessageTexts built: they need no memory, for when not even the
+// calculator screen can be drawn.
+void printRefusalLines(const std::string_view& refused);

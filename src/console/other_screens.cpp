@@ -27,9 +27,11 @@ void printFullEntry(engine::StringEngine& formatter, const int32_t& angleMode, c
     std::cout << '\n';
 }
 
+// The heading between rules as wide as it is with a space on either side.
 void printTitle(const std::string_view& title)
 {
-    std::cout << std::string(title.size(), '-') << '\n' << title << '\n' << std::string(title.size(), '=') << '\n';
+    const std::size_t width = title.size() + 2;
+    std::cout << std::string(width, '-') << "\n " << title << " \n" << std::string(width, '=') << '\n';
 }
 
 // The entries of the register view; false when there was none to show.
@@ -63,22 +65,21 @@ bool printStackEntries(const ElementStack& stack, engine::StringEngine& formatte
 
 }  // namespace
 
-void showRegistersView(CalculatorState& state, engine::StringEngine& formatter, const int32_t& angleMode,
+void showRegistersView(const CalculatorState& state, engine::StringEngine& formatter, const int32_t& angleMode,
                        const DisplaySettings& display)
 {
     reportAndRethrow([&] {
         const StackViewLayout layout(state, formatter, display);
         if (layout.registersShown) {
-            printTitle(" REGISTERS VIEW ");
+            printTitle(registersViewTitle);
             if (!printRegisterEntries(state.registers(), formatter, angleMode, layout))
                 std::cout << " [!] NO DATA TO SHOW IN REGISTERS\n";
             std::cout << '\n';
         }
-        printTitle(" STACK VIEW ");
+        printTitle(stackViewTitle);
         if (!printStackEntries(state.stack(), formatter, angleMode, layout))
             std::cout << " [!] NO DATA TO SHOW IN STACK\n";
         std::cout << '\n';
-        state.writeCodes("H_NOP", "NO_ERROR");
     });
 }
 
@@ -86,7 +87,7 @@ void showVersionScreen(const VersionCounts& counts, const int32_t& width)
 {
     // Counted without building the tables: the screen needs no memory for them.
     const uint64_t namedValues = static_cast<uint64_t>(constantCount()) + static_cast<uint64_t>(paperSizeCount());
-    std::cout << " VERSION DISPLAY\n";
+    std::cout << ' ' << versionTitle << '\n';
     printRule(width, '=');
     std::cout << " Version Feb 06, 2019\n";
     printRule(width, '-');
@@ -96,13 +97,13 @@ void showVersionScreen(const VersionCounts& counts, const int32_t& width)
               << "     Supporting units: " << std::to_string(unitCount()) << '\n';
 }
 
-void showConfigScreen(CalculatorState& state, const UndoHistory& history, const DisplaySettings& display)
+void showConfigScreen(const CalculatorState& state, const UndoHistory& history, const DisplaySettings& display)
 {
     reportAndRethrow([&] {
         const uint64_t historySize = history.historySize();
         const int32_t width = display.width();
         const uint64_t lines = display.lines();
-        std::cout << " CONFIGURATION MODE\n";
+        std::cout << ' ' << configurationTitle << '\n';
         printRule(width, '=');
         std::cout << " Interface\n"
                   << "   History size   (hist): " << (historySize == 0 ? "OFF" : std::to_string(historySize)) << '\n'
@@ -115,6 +116,5 @@ void showConfigScreen(CalculatorState& state, const UndoHistory& history, const 
         printRule(width, '-');
         printConfigMessageLine(state);
         printRule(width, '-');
-        state.writeCodes("CF_NOP", "NO_ERROR");
     });
 }

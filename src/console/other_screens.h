@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "console/display_settings.h"
 #include "console/undo_history.h"
@@ -9,10 +10,15 @@
 
 // The screens beside the calculator screen, on standard output.
 
+// The headings of the screens, which also name a screen that memory could not hold.
+inline constexpr std::string_view registersViewTitle = "REGISTERS VIEW";
+inline constexpr std::string_view stackViewTitle = "STACK VIEW";
+inline constexpr std::string_view versionTitle = "VERSION DISPLAY";
+inline constexpr std::string_view configurationTitle = "CONFIGURATION MODE";
+
 // The registers and stack entries of the current pages with their whole texts.
-// Leaves the codes "H_NOP" and "NO_ERROR". A fault is shown with a key wait and
-// thrown on.
-void showRegistersView(CalculatorState& state, engine::StringEngine& formatter, const int32_t& angleMode,
+// A fault is shown with a key wait and thrown on.
+void showRegistersView(const CalculatorState& state, engine::StringEngine& formatter, const int32_t& angleMode,
                        const DisplaySettings& display);
 
 // What the version screen counts besides the tables of constants and units.
@@ -24,6 +30,5 @@ struct VersionCounts {
 void showVersionScreen(const VersionCounts& counts, const int32_t& width);
 
 // The three stored settings and the commands of configuration mode, then the
-// configuration message lines. Leaves the codes "CF_NOP" and "NO_ERROR". A
-// fault is shown with a key wait and thrown on.
-void showConfigScreen(CalculatorState& state, const UndoHistory& history, const DisplaySettings& display);
+// configuration message lines. A fault is shown with a key wait and thrown on.
+void showConfigScreen(const CalculatorState& state, const UndoHistory& history, const DisplaySettings& display);

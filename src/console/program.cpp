@@ -85,7 +85,7 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         // A screen that failed ends the run before anything else is read or run.
         if (session.isFatal()) return fatalEnd();
         std::cout << "> " << std::flush;
-        switch (readInputLine(std::cin, line, [&session] { session.memory().makeAllRoom(); })) {
+        switch (readInputLine(std::cin, line, &session.memory())) {
             case LineRead::Read:
                 session.processLine(line);
                 giveBackLongLine(line);
@@ -125,7 +125,7 @@ int runProgram(const char* const* arguments)
     }
 }
 
-LineRead readInputLine(std::istream& in, std::string& line, const std::function<void()>& makeRoom)
+LineRead readInputLine(std::istream& in, std::string& line, MemoryPolicy* const memory)
 {
     line.clear();
     bool fits = true;
@@ -141,7 +141,12 @@ LineRead readInputLine(std::istream& in, std::string& line, const std::function<
         // Unless the piece filled up or the input ended, the line feed was taken too.
         const std::streamsize stored = in.gcount() - (ended || pieceFull ? 0 : 1);
         const auto append = [&] { line.append(piece.data(), static_cast<std::size_t>(stored)); };
-        if (fits && !memoryHolds(append) && !(makeRoom && (makeRoom(), memoryHolds(append)))) {
+        const auto appendMakingRoom = [&] {
+            if (memory == nullptr) return append();
+            // The line comes before undo: any step may go for it.
+            memory->withRoom(append, MemoryPolicy::Steps::Any);
+        };
+        if (fits && !memoryHolds(appendMakingRoom)) {
             fits = false;
             // Its memory goes back for the screen that shows the refusal.
             std::string().swap(line);

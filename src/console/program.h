@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <istream>
 #include <string>
 
@@ -18,10 +17,10 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen);
 enum class LineRead { Read, TooLarge, Ended };
 
 // Reads one line without its line feed. A line that memory cannot hold, even
-// once makeRoom (when given) made room, is read to its end and dropped
-// (TooLarge), so that the next read starts at the next line; Ended when the
-// input has no more or fails.
-LineRead readInputLine(std::istream& in, std::string& line, const std::function<void()>& makeRoom = {});
+// once the memory policy (when given) made room as it does for any work, is
+// read to its end and dropped (TooLarge), so that the next read starts at the
+// next line; Ended when the input has no more or fails.
+LineRead readInputLine(std::istream& in, std::string& line, MemoryPolicy* memory = nullptr);
 
 // Runs each argument after the first one that begins with "--" as one line and
 // writes the JSON document: to a new file when clearsScreen, else to the error stream.

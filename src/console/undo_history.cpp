@@ -4,47 +4,88 @@
 #include <cstddef>
 #include <new>
 #include <utility>
-#include <vector>
 
 namespace {
 
 constexpr uint64_t defaultHistorySize = 10;
+
+// Entries compared in looking for an element that is not at its place in the
+// other snapshot, from the top of its stack down, where the elements a line
+// moves or copies lie. Past them, such an element counts as one the other
+// does not hold: undo steps may then be given up to no avail, never kept in vain.
+constexpr std::size_t searchedEntries = 4 * SharedElementBlocks::blockSize;
+
+// Whether `held` holds an element that `other` does not. Up to the first
+// entry that differs, the stacks are the same; above, an entry at the same
+// place in `other` is the same element, and any other is looked for among
+// `other`'s registers and the top `searched` entries of its stack. The cost is
+// that of what the line between them changed, and of that many entries.
+bool holdsElementNotIn(const StateSnapshot& held, const StateSnapshot& other, std::size_t searched)
+{
+    const SharedElementBlocks& heldStack = *held.stack;
+    const SharedElementBlocks& otherStack = *other.stack;
+    const engine::ElementVector& otherRegisters = *other.registers;
+    const auto otherHolds = [&](const engine::ElementPtr& element) {
+        if (std::find(otherRegisters.begin(), otherRegisters.end(), element) != otherRegisters.end()) return true;
+        for (std::size_t at = otherStack.size(); at > 0 && searched > 0; --searched)
+            if (otherStack[--at] == element) return true;
+        return false;
+    };
+    for (std::size_t at = heldStack.commonPrefix(otherStack); at < heldStack.size(); ++at) {
+        const engine::ElementPtr& entry = heldStack[at];
+        if (!entry || (at < otherStack.size() && otherStack[at] == entry)) continue;
+        if (!otherHolds(entry)) return true;
+    }
+    if (held.registers == other.registers) return false;
+    const engine::ElementVector& heldRegisters = *held.registers;
+    for (std::size_t index = 0; index < heldRegisters.size(); ++index) {
+        const engine::ElementPtr& entry = heldRegisters[index];
+        if (!entry || (index < otherRegisters.size() && otherRegisters[index] == entry)) continue;
+        if (!otherHolds(entry)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 void UndoHistory::reset(CalculatorState& state)
 {
     limit = defaultHistorySize;
+    startFrom(state);
+}
+
+void UndoHistory::record(CalculatorState& state)
+{
+    // Gone whatever comes: after a new line there is nothing to redo.
+    dropUndoneSteps();
+    position = 0;
+    // The state shares with its last snapshot or restore whatever is
+    // unchanged since; it copies only the rest.
+    snapshots.push_front({state.snapshot()});
+    if (snapshots.size() > 1) {
+        Step& newest = snapshots[0];
+        Step& older = snapshots[1];
+        older.holdsMoreThanNewer = holdsElementNotIn(older.snapshot, newest.snapshot, searchedEntries);
+        // Needed only once the line is undone, and asked of every line: what a
+        // line added is found at once, what it moved is taken for added.
+        newest.holdsMoreThanOlder = holdsElementNotIn(newest.snapshot, older.snapshot, 0);
+    }
+    dropOldestBeyondLimit();
+}
+
+void UndoHistory::startFrom(CalculatorState& state)
+{
     position = 0;
     snapshots.clear();
     try {
         // A new list of snapshots, taken now: the list's first piece of memory,
         // which emptying it keeps, was taken when the list last grew, high up
         // in the heap if that was while memory filled.
-        std::deque<StateSnapshot>().swap(snapshots);
-        snapshots.push_front(state.snapshot());
+        std::deque<Step>().swap(snapshots);
+        snapshots.push_front({state.snapshot()});
     } catch (const std::bad_alloc&) {
-        // As when a line's snapshot cannot be held: no history until the next line.
+        // No history until the next line.
     }
-}
-
-void UndoHistory::record(CalculatorState& state)
-{
-    dropUndoneSteps();
-    position = 0;
-    try {
-        // The state shares with its last snapshot or restore whatever is
-        // unchanged since; it copies only the rest.
-        StateSnapshot snapshot = state.snapshot();
-        snapshots.push_front(std::move(snapshot));
-    } catch (const std::bad_alloc&) {
-        // Memory holds the state but not a copy of it. Without this line's
-        // snapshot a step back would skip the line, so the history goes
-        // instead; the state itself stays as it is.
-        snapshots.clear();
-        return;
-    }
-    dropOldestBeyondLimit();
 }
 
 bool UndoHistory::undo(CalculatorState& state)
@@ -74,26 +115,15 @@ bool UndoHistory::giveUpOldestSteps(const uint64_t& count)
     return true;
 }
 
-bool UndoHistory::stepsHoldElementsAlone(const CalculatorState& state) const
+bool UndoHistory::stepsHoldElementsAlone() const
 {
-    std::vector<const engine::Element*> held;
-    try {
-        held.reserve(state.stack().size() + state.registers().size());
-    } catch (const std::bad_alloc&) {
-        return true;
-    }
-    for (const engine::ElementPtr& element : state.stack()) held.push_back(element.get());
-    for (const engine::ElementPtr& element : state.registers()) held.push_back(element.get());
-    std::sort(held.begin(), held.end());
-    const auto heldByState = [&held](const engine::ElementPtr& element) {
-        return std::binary_search(held.begin(), held.end(), element.get());
-    };
+    // Each step is compared with its neighbour towards the snapshot shown:
+    // the older steps with the newer one next to them, the steps that could
+    // be redone with the older one.
     for (std::size_t index = 0; index < snapshots.size(); ++index) {
-        if (index == position) continue;
-        const StateSnapshot& snapshot = snapshots[index];
-        for (std::size_t entry = 0; entry < snapshot.stack->size(); ++entry)
-            if (!heldByState((*snapshot.stack)[entry])) return true;
-        if (!std::all_of(snapshot.registers->begin(), snapshot.registers->end(), heldByState)) return true;
+        const Step& step = snapshots[index];
+        const bool holdsMoreThanTowardsShown = index > position ? step.holdsMoreThanNewer : step.holdsMoreThanOlder;
+        if (index != position && holdsMoreThanTowardsShown) return true;
     }
     return false;
 }
@@ -126,6 +156,6 @@ void UndoHistory::dropOneStep()
 void UndoHistory::restoreAt(const uint64_t& index, CalculatorState& state)
 {
     // When memory cannot hold the restore, state and cursor stay as they were.
-    state.restore(snapshots[static_cast<std::size_t>(index)]);
+    state.restore(snapshots[static_cast<std::size_t>(index)].snapshot);
     position = index;
 }

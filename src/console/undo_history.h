@@ -16,8 +16,14 @@ public:
     void reset(CalculatorState& state);
     // Stores the state as the newest snapshot, dropping the steps that could have
     // been redone and the oldest snapshots beyond the history size. When memory
-    // cannot hold the snapshot, the history is emptied instead.
+    // cannot hold the snapshot, it throws std::bad_alloc with the snapshots
+    // as they were, but for the steps that could have been redone.
     void record(CalculatorState& state);
+    // What is left when memory cannot hold a line's snapshot even once every
+    // step was given up: the snapshots go, and the state's is taken in their
+    // place, so that the next line can still be undone; none when memory
+    // cannot hold even that.
+    void startFrom(CalculatorState& state);
     // Each answers true, changing nothing, when there is no older (newer)
     // snapshot; otherwise puts it in place of the state's stack and registers.
     bool undo(CalculatorState& state);
@@ -30,17 +36,28 @@ public:
     // give up. The snapshot the calculator shows is kept; when it is the
     // oldest, the steps that could be redone go instead.
     bool giveUpOldestSteps(const uint64_t& count);
-    // Whether the steps hold an element that the state does not: only then can
-    // giving them up free more than the pointers of their stacks. Answers true
-    // when memory cannot hold the list of the state's elements that the
-    // question needs, as giving the steps up may then still help.
-    bool stepsHoldElementsAlone(const CalculatorState& state) const;
+    // Whether a step holds an element that the snapshot shown, which is
+    // never given up, does not: only then can giving steps up free more than
+    // the blocks of their stacks. Answered from what each step was found to
+    // hold when the step after it was recorded, so that it needs no memory.
+    bool stepsHoldElementsAlone() const;
     uint64_t historySize() const { return limit; }
     uint64_t cursor() const { return position; }
     // The steps that could be undone from the newest snapshot.
     uint64_t storedSteps() const;
 
 private:
+    // A snapshot and whether it holds an element that the snapshot next to it
+    // does not, towards the newer and towards the older one: found as the
+    // newer one is recorded. A step that holds none beyond its neighbour
+    // towards the snapshot shown holds none beyond that snapshot either, when
+    // the same holds for each step between.
+    struct Step {
+        StateSnapshot snapshot;
+        bool holdsMoreThanNewer = false;
+        bool holdsMoreThanOlder = false;
+    };
+
     uint64_t snapshotCount() const { return static_cast<uint64_t>(snapshots.size()); }
     void dropUndoneSteps();
     void dropOldestBeyondLimit();
@@ -48,7 +65,7 @@ private:
     // Puts the snapshot at index in place of the state's and moves the cursor there.
     void restoreAt(const uint64_t& index, CalculatorState& state);
 
-    std::deque<StateSnapshot> snapshots;
+    std::deque<Step> snapshots;
     uint64_t limit = 0;
     uint64_t position = 0;
 };

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <streambuf>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -189,14 +191,27 @@ unsigned long long randomToken()
 // How often a new name is tried when one exists already.
 constexpr int nameAttempts = 32;
 
+// What follows the file's name in the name of a temporary file: the process
+// number and the token, both in hexadecimal, and ".tmp"; formed in place.
+using NameSuffix = std::array<char, 64>;
+
+std::string_view temporaryNameSuffix(const unsigned long long& token, NameSuffix& suffix)
+{
+    const int length =
+        std::snprintf(suffix.data(), suffix.size(), ".%lx.%016llx.tmp", static_cast<unsigned long>(getpid()), token);
+    return {suffix.data(), static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(suffix.size()) - 1))};
+}
+
 // The temporary file of one write, made beside the final name: it either
 // takes that name or is removed, also when the write ends by an exception.
+// Its name is formed in place, so that writing a file whose name is at hand
+// takes no memory.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& fileName) : fileName(fileName), directory(directoryOf(fileName))
     {
         for (int attempt = 0; attempt < nameAttempts; ++attempt)
-            if (create(temporaryFileName(fileName, randomToken())) != EEXIST) return;
+            if (create(randomToken()) != EEXIST) return;
     }
     ~TemporaryFile()
     {
@@ -223,16 +238,22 @@ public:
     }
 
 private:
-    // Makes the file under the name and holds the name for the signal
-    // handler; answers 0, or the error number when it cannot be made.
-    int create(std::string candidate)
+    // Makes the file under the name of the token and holds the name for the
+    // signal handler; answers 0, or the error number when it cannot be made.
+    int create(const unsigned long long& token)
     {
-        if (candidate.size() >= sizeof temporaryForHandler) return ENAMETOOLONG;
+        NameSuffix formed;
+        const std::string_view suffix = temporaryNameSuffix(token, formed);
+        const std::size_t length = fileName.size() + suffix.size();
+        if (length >= sizeof temporaryForHandler) return ENAMETOOLONG;
+        std::memcpy(name.data(), fileName.data(), fileName.size());
+        std::memcpy(name.data() + fileName.size(), suffix.data(), suffix.size());
+        name[length] = '\0';
         const EndingSignalsBlocked blocked;
-        descriptor = createPrivateFile(candidate.c_str());
+        descriptor = createPrivateFile(name.data());
         if (descriptor < 0) return errno;
-        name = std::move(candidate);
-        std::memcpy(temporaryForHandler, name.c_str(), name.size() + 1);
+        named = true;
+        std::memcpy(temporaryForHandler, name.data(), length + 1);
         temporaryForHandlerExists = 1;
         return 0;
     }
@@ -240,22 +261,22 @@ private:
     bool rename()
     {
         const EndingSignalsBlocked blocked;
-        if (std::rename(name.c_str(), fileName.c_str()) != 0) return false;
+        if (std::rename(name.data(), fileName.c_str()) != 0) return false;
         forget();
         return true;
     }
 
     void remove()
     {
-        if (name.empty()) return;
+        if (!named) return;
         const EndingSignalsBlocked blocked;
-        unlink(name.c_str());
+        unlink(name.data());
         forget();
     }
 
     void forget()
     {
-        name.clear();
+        named = false;
         temporaryForHandlerExists = 0;
     }
 
@@ -273,7 +294,9 @@ private:
     const std::string& fileName;
     // Formed before anything is written, so that nothing after the rename allocates.
     const std::string directory;
-    std::string name;
+    std::array<char, sizeof temporaryForHandler> name{};
+    // Whether the file of that name exists, made here.
+    bool named = false;
     int descriptor = -1;
 };
 
@@ -295,9 +318,8 @@ bool writeDurably(const int& descriptor, const std::string& fileName, const std:
 
 std::string temporaryFileName(const std::string& fileName, const unsigned long long& token)
 {
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%lx.%016llx.tmp", static_cast<unsigned long>(getpid()), token);
-    return fileName + suffix;
+    NameSuffix suffix;
+    return fileName + std::string(temporaryNameSuffix(token, suffix));
 }
 
 int createPrivateFile(const char* name)

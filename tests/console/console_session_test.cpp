@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "console/message_line.h"
@@ -730,29 +732,115 @@ TEST(ConsoleSessionOutOfMemory, TheConversionMakesOneFailedAllocationGood)
 
 // A word that memory cannot hold even once room was made costs no undo step
 // that held nothing of its own: the steps share every entry with the stack.
+// So also on a deep stack, where a list of the stack's entries would take
+// more than memory has left: what the steps hold alone is known from them.
 TEST_F(SessionTest, AWordRefusedForWantOfMemoryKeepsStepsThatWereNotNeeded)
 {
-    run(std::vector<std::string>{"1", "2", "3", "4", "1 0 /"});
-    const uint64_t steps = storedSteps();
-    ASSERT_EQ(steps, 5u);
-    {
-        const tarvik_test::LargeAllocationsFail failing(std::size_t{1} << 20);
-        run("1 16000000 ndupn");
+    const struct {
+        std::vector<std::string> lines;
+        std::size_t depthTwoStepsBack;
+        std::vector<std::string> topTwoStepsBack;
+    } cases[] = {
+        {{"1", "2", "3", "4", "1 0 /"}, 4, {"Integer 1", "Integer 2", "Integer 3", "Integer 4"}},
+        {{"1 200000 ndupn", "2", "3", "swap", "4"}, 200003, {"Integer 1", "Integer 200000", "Integer 3", "Integer 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        run("clear");
+        session.resetState();
+        run(c.lines);
+        const uint64_t steps = storedSteps();
+        ASSERT_EQ(steps, 5u);
+        {
+            const tarvik_test::LargeAllocationsFail failing(std::size_t{1} << 20);
+            run("1 16000000 ndupn");
+        }
+        expectCodes("OP_NDPN", "TOO_LRGE");
+        // The steps kept, and the step of this line, whose first words ran.
+        EXPECT_EQ(storedSteps(), steps + 1);
+        run("undo");
+        run("undo");
+        const std::vector<std::string> entries = stack();
+        ASSERT_EQ(entries.size(), c.depthTwoStepsBack);
+        EXPECT_EQ(std::vector<std::string>(entries.end() - 4, entries.end()), c.topTwoStepsBack);
     }
-    expectCodes("OP_NDPN", "TOO_LRGE");
-    // The steps kept, and the step of this line, whose first words ran.
-    EXPECT_EQ(storedSteps(), steps + 1);
-    run("undo");
-    run("undo");
-    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 4"}));
+}
+
+// The snapshot of a line makes room as any work does: one allocation failing
+// anywhere in "5 strA" costs no step, two in a row at most one, and undo then
+// takes the line back. A word that two failures refuse stops the line unrecorded.
+TEST(ConsoleSessionOutOfMemory, ALineRecordedWhileMemoryRanOutCanBeUndone)
+{
+    const struct {
+        std::vector<std::string> before;
+        uint64_t inARow;
+        uint64_t fewestSteps;
+    } cases[] = {{{}, 1, 1}, {{"1", "2"}, 1, 3}, {{"1", "2"}, 2, 2}};
+    for (const auto& c : cases) {
+        uint64_t recorded = 0;
+        for (uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message()
+                         << c.before.size() << " lines before, " << c.inARow << " failing from " << n);
+            ConsoleSession session;
+            for (const std::string& line : c.before) session.processLine(line);
+            const std::vector<std::string> stackBefore = tarvik_test::describedStack(session.state());
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n, c.inARow);
+                session.processLine("5 strA");
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            if (session.state().errorCode() == "TOO_LRGE") continue;
+            ++recorded;
+            EXPECT_GE(session.history().storedSteps(), c.fewestSteps);
+            EXPECT_LE(session.history().storedSteps(), c.before.size() + 1);
+            session.processLine("undo");
+            EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
+            EXPECT_EQ(tarvik_test::describedStack(session.state()), stackBefore);
+            EXPECT_EQ(std::as_const(session.state()).registers()[0], nullptr);
+        }
+        EXPECT_GT(recorded, 0u);
+    }
+}
+
+// Words that only remove entries take no memory on a stack frozen by the
+// snapshot of the line before.
+TEST_F(SessionTest, WordsThatOnlyRemoveEntriesRunOnARecordedStackWithNoMemory)
+{
+    run("1 2 3 4 5 6 7 8");
+    {
+        const tarvik_test::NthAllocationFails failing(1, 1'000'000);
+        run("drop drop nip");
+    }
+    expectCodes("OP_NIP", "NO_ERROR");
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3", "Integer 4", "Integer 6"}));
+}
+
+// The screen redrawn with its n-th allocation and the one after failing;
+// none when no allocation of it was struck.
+std::optional<std::string> screenRedrawnFailing(ConsoleSession& session, const uint64_t n)
+{
+    const tarvik_test::RedirectedStreams streams("");
+    bool struck = false;
+    {
+        const tarvik_test::NthAllocationFails failing(n, 2);
+        session.redraw();
+        struck = failing.struck();
+    }
+    std::string screen = streams.out.taken();
+    if (!struck) return std::nullopt;
+    return screen;
 }
 
 // A screen is formed whole before it is written: with any allocation of it
 // failing, twice in a row, the output holds one screen, whole, or the refusal
-// alone; never a screen cut short.
+// alone; never a screen cut short. No undo step is there to be given up for
+// it, so that the screen formed again shows the same history.
 TEST_F(SessionTest, AScreenIsWrittenOnceOrNotAtAll)
 {
     run("\"text\" 4 5 + 2.5 3 mkc 2 dupn 3 mkumat stra");
+    session.resetState();
     prepareMessageTexts();
     std::string expected;
     {
@@ -762,23 +850,37 @@ TEST_F(SessionTest, AScreenIsWrittenOnceOrNotAtAll)
     }
     for (uint64_t n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << "allocation " << n);
-        std::string screen;
-        bool struck = false;
-        {
-            const tarvik_test::RedirectedStreams streams("");
-            {
-                const tarvik_test::NthAllocationFails failing(n, 2);
-                session.redraw();
-                struck = failing.struck();
-            }
-            screen = streams.out.taken();
-        }
-        if (!struck) break;
-        const bool whole = screen == expected;
-        const bool refusalAlone = screen.find("Too large to operate") != std::string::npos &&
-                                  screen.find(expected.substr(0, 40)) == std::string::npos;
-        EXPECT_TRUE(whole || refusalAlone) << screen;
+        const std::optional<std::string> screen = screenRedrawnFailing(session, n);
+        if (!screen) break;
+        const bool whole = *screen == expected;
+        const bool refusalAlone = screen->find("Too large to operate") != std::string::npos &&
+                                  screen->find(expected.substr(0, 40)) == std::string::npos;
+        EXPECT_TRUE(whole || refusalAlone) << *screen;
     }
+}
+
+// The screen comes before undo: one that memory cannot hold once free memory
+// was given back takes the oldest step, though the steps share every entry
+// with the stack, and is drawn whole with the history it leaves.
+TEST_F(SessionTest, AScreenMemoryCannotHoldGivesUpAStepThatHoldsNothingAlone)
+{
+    prepareMessageTexts();
+    uint64_t givenUp = 0;
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        run("clear");
+        session.resetState();
+        run(std::vector<std::string>{"1", "2", "3"});
+        ASSERT_EQ(storedSteps(), 3u);
+        const std::optional<std::string> screen = screenRedrawnFailing(session, n);
+        if (!screen) break;
+        if (storedSteps() == 3u) continue;
+        ++givenUp;
+        EXPECT_EQ(storedSteps(), 2u);
+        EXPECT_NE(screen->find("History: 0/2"), std::string::npos) << *screen;
+        EXPECT_NE(screen->find(" Ready to operate\n" + std::string(79, '-') + "\n"), std::string::npos) << *screen;
+    }
+    EXPECT_GT(givenUp, 0u);
 }
 
 }  // namespace

@@ -697,12 +697,12 @@ def a_stack_that_fills_all_memory_is_refused_and_the_session_goes_on(program, di
     expect(full > 1000, f"{full} entries before memory ran out")
     # Later lines are refused as well, at a literal or, when the heap's free
     # pieces that are left lie too scattered for the line's words, whole; none
-    # loses an entry.
-    expect(message_lines(drawn[-2]) in ([PUSH_TITLE, TOO_LARGE], [LINE_TITLE, TOO_LARGE]),
-           f"message after the last line: {message_lines(drawn[-2])}")
-    last = stack_depth_shown(drawn[-2])
+    # loses an entry. A screen refused (naming itself) shows nothing of the line.
+    last_drawn = next(screen for screen in reversed(drawn[:-1]) if screen != SCREEN_REFUSED)
+    expect(message_lines(last_drawn) in refusals, f"message after the last line drawn: {message_lines(last_drawn)}")
+    last = stack_depth_shown(last_drawn)
     expect(last >= full, f"{last} entries at the end, {full} at the first refusal")
-    expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in drawn[-2]), "1 on top of the stack")
+    expect(any(re.fullmatch(r"\s*X: Integer\s*:\s*1", line) for line in last_drawn), "1 on top of the stack")
 
 
 @case("memory")
@@ -760,6 +760,9 @@ READY = " Ready to operate"
 # The titles of refusals for want of memory: a literal, a line refused whole.
 PUSH_TITLE = " [!] PUSH"
 LINE_TITLE = " [!] OPERATIONAL ERROR"
+# A calculator screen that memory could not hold even once room was made: its
+# refusal lines alone, naming the screen; what the line did shows on the next.
+SCREEN_REFUSED = [" [!] Engineering Stack Calculator VORNIX", TOO_LARGE, ""]
 # A string of a few MB, its digits telling where a cut fell.
 LONG_STRING = "0123456789" * 300_000
 
@@ -993,8 +996,11 @@ def sweep_point(program, directory, filling, mib, fresh):
     # The first screen and one for each line but q, each followed by a prompt.
     *drawn, last = screens(out)
     ending = f"status {status}, standard error {err.removeprefix(DEFAULT_SETTINGS)!r}"
-    for line, screen in zip(["(start)", *typed], drawn):
-        expect(screen_kind(screen) is not None,
+    # While the filler lines fill memory, a screen may be refused, naming itself.
+    filler_screens = range(len(filling.first) + 1, len(filling.first) + len(filler) + 1)
+    for index, (line, screen) in enumerate(zip(["(start)", *typed], drawn)):
+        refused = index in filler_screens and screen == SCREEN_REFUSED
+        expect(refused or screen_kind(screen) is not None,
                f"the screen after {line[:40]!r} not drawn whole: {screen[-6:]}; {ending}")
     expect(len(drawn) == len(typed), f"the session ended at {typed[len(drawn) - 1][:40]!r} (line {len(drawn)} of "
            f"{len(typed)}) after {last[-6:]}; {ending}")
@@ -1012,10 +1018,16 @@ def check_filling(filling, filler, drawn):
     every line either taken whole or refused for want of memory, whole or at
     a word under that word's own title. The depth at the end."""
     titles = {PUSH_TITLE, LINE_TITLE, filling.builder}
-    depths = [stack_depth_shown(screen) for screen in drawn]
-    for number, (line, screen, earlier, later) in enumerate(zip(filler, drawn[1:], depths, depths[1:])):
+    # The entries the lines whose screens were refused may have added, seen
+    # only on the next screen drawn.
+    earlier, unseen = stack_depth_shown(drawn[0]), 0
+    for number, (line, screen) in enumerate(zip(filler, drawn[1:])):
+        if screen == SCREEN_REFUSED:
+            unseen += max(filling.entries, len(line.split()))
+            continue
         title, state = message_lines(screen)
-        added = later - earlier
+        later = stack_depth_shown(screen)
+        added, most_unseen, earlier, unseen = later - earlier, unseen, later, 0
         # Each line is judged by its own screen alone, whatever the line before
         # did. A line is refused whole, running no word, when the room made for
         # it (the undo history's steps, the pool's empty chunks, the heap's
@@ -1027,16 +1039,16 @@ def check_filling(filling, filler, drawn):
         # whole again, or run its words until one is refused under its own
         # title, or be taken whole once the history's memory came back.
         if state == READY:
-            expect(added == filling.entries,
+            expect(filling.entries <= added <= filling.entries + most_unseen,
                    f"filler line {number} taken, {added} of its {filling.entries} entries added")
             continue
         expect(state == TOO_LARGE and title in titles, f"message after filler line {number}: {[title, state]}")
         # A word adds one entry at most; a builder refused leaves its arguments.
-        expect(0 <= added <= len(line.split()), f"filler line {number} refused, {added} entries added")
+        expect(0 <= added <= len(line.split()) + most_unseen, f"filler line {number} refused, {added} entries added")
         if title == LINE_TITLE:
-            expect(added == 0 and history_shown(screen) in ("Init", "OFF"),
+            expect(added <= most_unseen and history_shown(screen) in ("Init", "OFF"),
                    f"filler line {number} refused whole, {added} entries added, history {history_shown(screen)}")
-    return depths[-1]
+    return earlier
 
 
 def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, drawn):

@@ -208,23 +208,36 @@ TEST_F(ScreenTest, TheConfigurationScreenShowsTheSettingsAndTheLastCommand)
 
 // --- screens that memory cannot hold
 
-const std::string refusalLines = " [!] OPERATIONAL ERROR\n Error: Too large to operate\n";
+// The refusal of a screen, by the name it gives the screen.
+std::string refusalLines(const std::string& screen) { return " [!] " + screen + "\n Error: Too large to operate\n"; }
 
 // Each allocation of a screen failing in turn: the screen gives way to the
-// calculator screen, which shows the refusal as that of the line that opened
-// it; the session goes on, not marked fatal.
+// calculator screen, which tells the refusal of that screen by its heading;
+// the codes stay as the line left them, and the session goes on, not marked
+// fatal.
 TEST(ScreensOutOfMemory, AScreenMemoryCannotHoldGivesWayToTheCalculatorScreenWithTheRefusal)
 {
-    const std::vector<Lines> openings = {{"ver"}, {"view"}, {"config"}, {"config", "ver"}};
+    const struct {
+        Lines opening;
+        std::string heading;
+    } openings[] = {
+        {{"ver"}, "VERSION DISPLAY"},
+        {{"view"}, "STACK VIEW"},
+        {{"config"}, "CONFIGURATION MODE"},
+        {{"config", "ver"}, "VERSION DISPLAY"},
+    };
     prepareMessageTexts();
-    for (const Lines& opening : openings) {
+    for (const auto& [opening, heading] : openings) {
         SCOPED_TRACE(opening.back());
         uint64_t refusals = 0;
         for (uint64_t n = 1;; ++n) {
             SCOPED_TRACE(testing::Message() << "allocation " << n);
             ConsoleSession session;
-            session.processLine("1 2 \"text\"");
+            // No undo step is there to be given up for the screen.
+            for (const char* line : {"config", "hist 0", "calc", "1 2 \"text\""}) session.processLine(line);
             for (const std::string& line : opening) session.processLine(line);
+            const std::string operation = session.state().operationCode();
+            const std::string error = session.state().errorCode();
             std::string screens;
             bool struck = false;
             {
@@ -241,9 +254,10 @@ TEST(ScreensOutOfMemory, AScreenMemoryCannotHoldGivesWayToTheCalculatorScreenWit
             EXPECT_EQ(session.status(), 0);
             if (session.screenMode() != ScreenMode::Calculator) continue;
             ++refusals;
-            EXPECT_TRUE(screens.ends_with(refusalLines + rule('-') + "\n")) << screens;
-            EXPECT_EQ(session.state().operationCode(), "ERROR");
-            EXPECT_EQ(session.state().errorCode(), "TOO_LRGE");
+            EXPECT_TRUE(screens.ends_with(refusalLines(heading) + rule('-') + "\n") || screens == refusalLines(heading))
+                << screens;
+            EXPECT_EQ(session.state().operationCode(), operation);
+            EXPECT_EQ(session.state().errorCode(), error);
             session.processLine("3");
             EXPECT_EQ(session.state().stack().size(), 4u);
         }
@@ -251,8 +265,9 @@ TEST(ScreensOutOfMemory, AScreenMemoryCannotHoldGivesWayToTheCalculatorScreenWit
     }
 }
 
-// With no memory at all, not even the calculator screen can be drawn: its
-// refusal lines alone are shown, and the next screen is whole again.
+// With no memory at all, not even the calculator screen can be drawn: the
+// refusal lines alone name the screen refused, and the next screen is whole
+// again, with the codes of the last line.
 TEST_F(ScreenTest, WithoutAnyMemoryTheRefusalLinesAloneAreShown)
 {
     run("1 2 3");
@@ -268,12 +283,43 @@ TEST_F(ScreenTest, WithoutAnyMemoryTheRefusalLinesAloneAreShown)
         screens = streams.out.taken();
     }
     // No part of a screen comes before them: a screen is written whole or not at all.
-    EXPECT_EQ(screens, refusalLines);
+    EXPECT_EQ(screens, refusalLines("VERSION DISPLAY"));
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(session.screenMode(), ScreenMode::Calculator);
     const Lines screen = draw();
-    EXPECT_EQ(Lines(screen.end() - 3, screen.end()),
-              (Lines{" [!] OPERATIONAL ERROR", " Error: Too large to operate", rule('-')}));
+    EXPECT_EQ(Lines(screen.end() - 3, screen.end()), (Lines{" PUSH Integer", " Ready to operate", rule('-')}));
+}
+
+// A screen formed again once room was made is the same screen: forming it
+// resets no code, so the message of the line before is shown, and reset once
+// the screen is written.
+TEST_F(ScreenTest, AConfigurationScreenFormedAgainShowsTheMessageOfTheLine)
+{
+    run("config");
+    run("hist 4");
+    prepareMessageTexts();
+    const Lines expected = configScreen("4", {" [C] Set history size", " Confirm: Setting completed"});
+    uint64_t retried = 0;
+    for (uint64_t n = 1;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n);
+        run("hist 4");
+        std::string screen;
+        bool struck = false;
+        {
+            const tarvik_test::RedirectedStreams streams("");
+            {
+                const tarvik_test::NthAllocationFails failing(n);
+                session.redraw();
+                struck = failing.struck();
+            }
+            screen = streams.out.taken();
+        }
+        if (!struck) break;
+        ++retried;
+        EXPECT_EQ(tarvik_test::linesOf(screen), expected);
+        expectCodes("CF_NOP", "NO_ERROR");
+    }
+    EXPECT_GT(retried, 0u);
 }
 
 }  // namespace

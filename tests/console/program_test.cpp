@@ -289,7 +289,8 @@ TEST(ProgramWithoutMemory, EveryAllocationOfAnInteractiveRunFailingEndsInARefusa
 
 // The allocations of a start are failed in turn: a first screen that memory
 // cannot hold, with no undo step to give up for it, gives way to the lines of
-// the refusal, and the run goes on to its exit.
+// the refusal, which name the calculator screen as what was refused, and the
+// run goes on to its exit.
 TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsRefusedAndTheRunGoesOn)
 {
     uint64_t screensRefused = 0;
@@ -313,7 +314,8 @@ TEST(ProgramWithoutMemory, AScreenThatCannotBeDrawnIsRefusedAndTheRunGoesOn)
         if (!struck) break;
         EXPECT_EQ(status, 0) << n;
         // The refusal alone: no part of the screen that could not be formed comes before it.
-        if (out.starts_with(" [!] OPERATIONAL ERROR\n Error: Too large to operate\n> ")) ++screensRefused;
+        if (out.starts_with(" [!] Engineering Stack Calculator VORNIX\n Error: Too large to operate\n> "))
+            ++screensRefused;
     }
     EXPECT_GT(screensRefused, 0u);
 }
@@ -388,6 +390,37 @@ TEST(LineReading, ALineMemoryCannotHoldIsReadToItsEndAndDropped)
     }
 }
 
+// Reading a line makes room as any work does: free memory first, then the
+// oldest undo steps a batch at a time. One allocation failing costs no step;
+// two in a row cost one; the line is read either way.
+TEST(LineReading, ALineReadWhileMemoryRunsOutGivesUpOnlyTheStepsItNeeds)
+{
+    const std::string longLine = "\"" + std::string(10 * 1024, 's') + "\"";
+    for (const uint64_t inARow : {1, 2}) {
+        uint64_t failures = 0;
+        for (uint64_t n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << inARow << " failing from allocation " << n);
+            ConsoleSession session;
+            for (const char* line : {"1", "2", "3", "4", "5"}) session.processLine(line);
+            std::istringstream in(longLine + "\nnext\n");
+            std::string line;
+            LineRead read = LineRead::Ended;
+            bool struck = false;
+            {
+                const tarvik_test::NthAllocationFails failing(n, inARow);
+                read = readInputLine(in, line, &session.memory());
+                struck = failing.struck();
+            }
+            if (!struck) break;
+            ++failures;
+            EXPECT_EQ(read, LineRead::Read);
+            EXPECT_EQ(line, longLine);
+            EXPECT_EQ(session.history().storedSteps(), 6 - inARow);
+        }
+        EXPECT_GT(failures, 0u);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -422,6 +455,31 @@ TEST(ProgramOutOfMemory, BatchJsonFileIsWrittenWhicheverSingleAllocationFails)
         EXPECT_EQ(capture.err().find("OUTPUT FAILED"), std::string::npos);
         EXPECT_EQ(readFile(session.jsonFileName()), expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Batch -j with no memory at all for its document: once the lines ran, every
+// allocation fails, and the file is still written whole, under the name
+// formed in the room the session took for it at start.
+TEST(ProgramWithoutMemory, BatchJsonFileIsWrittenWithNoMemoryAtAll)
+{
+    const ScratchDirectory scratch;
+    ConsoleSession session;
+    for (const char* line : {"1 2", "\"text\" stra", "2.5 3 mkc"}) session.processLine(line);
+    const std::string expected = tarvik_test::documentOf(session.state());
+    session.memory().releaseForTheLastDocument();
+    int32_t failed = -1;
+    {
+        const tarvik_test::NthAllocationFails failing(1, 1'000'000);
+        failed = session.writeJsonFile();
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_TRUE(tarvik_test::isJsonFileName(session.jsonFileName())) << session.jsonFileName();
+    EXPECT_EQ(readFile(session.jsonFileName()), expected);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <random>
 #include <utility>
 #include <vector>
@@ -318,7 +320,11 @@ TEST(UndoHistory, AnotherOwnerOfTheSameElementRestoresIt)
     EXPECT_EQ(state.stack()[3].get(), sameElement.get());
 }
 
-TEST(UndoHistory, ASnapshotMemoryCannotHoldEmptiesTheHistoryAndKeepsTheState)
+// A snapshot that memory cannot hold throws with the history and the state as
+// they were: what is given up for it is the memory policy's to choose. When
+// even that leaves no room, the history starts from the state, so that the
+// next line can be undone.
+TEST(UndoHistory, ASnapshotMemoryCannotHoldLeavesTheHistoryAsItWas)
 {
     RecordedLines lines(2);
     lines.state.stack() = ElementVector(100000, integer(3));
@@ -326,18 +332,76 @@ TEST(UndoHistory, ASnapshotMemoryCannotHoldEmptiesTheHistoryAndKeepsTheState)
     {
         // The snapshot fails after a hundred of its blocks have been made.
         const tarvik_test::NthAllocationFails failing(100);
-        lines.history.record(lines.state);
+        EXPECT_THROW(lines.history.record(lines.state), std::bad_alloc);
     }
-    EXPECT_EQ(lines.history.storedSteps(), 0u);
-    EXPECT_TRUE(lines.history.undo(lines.state));
+    EXPECT_EQ(lines.history.storedSteps(), 2u);
     EXPECT_TRUE(lines.state.stack() == deep);
 
-    // The history starts again from the next line.
-    lines.history.record(lines.state);
+    lines.history.startFrom(lines.state);
+    EXPECT_EQ(lines.history.storedSteps(), 0u);
+    EXPECT_EQ(lines.history.historySize(), 10u);
+    EXPECT_TRUE(lines.history.undo(lines.state));
     lines.pushLine(4);
     EXPECT_EQ(lines.history.storedSteps(), 1u);
     EXPECT_FALSE(lines.history.undo(lines.state));
     EXPECT_TRUE(lines.state.stack() == deep);
+}
+
+// Whether giving up steps can free an element is known from the steps alone:
+// each step was compared with its neighbours as they were recorded, and the
+// snapshot shown is never given up. A line's step holds an element alone when
+// the line took one away; undone, when the line added one, or moved one, which
+// is not looked for there.
+TEST(UndoHistory, StepsHoldElementsAloneOnlyWhereTheSnapshotShownLacksOne)
+{
+    const struct {
+        const char* line;
+        std::function<void(CalculatorState&)> change;
+        bool before;
+        bool after;
+    } cases[] = {
+        {"a push", [](CalculatorState& state) { state.stack().push_back(integer(9)); }, false, true},
+        {"a swap", [](CalculatorState& state) { stackSwap(state.stack(), 0, 2); }, false, true},
+        {"a store", [](CalculatorState& state) { state.registers()[3] = state.stack().back(); }, false, true},
+        {"a drop", [](CalculatorState& state) { state.stack().pop_back(); }, true, false},
+        {"a replaced entry", [](CalculatorState& state) { stackReplace(state.stack(), 1, integer(9)); }, true, true},
+        {"a replaced register", [](CalculatorState& state) { state.registers()[4] = integer(8); }, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RecordedLines lines(3);
+        lines.state.registers()[4] = integer(7);
+        lines.history.record(lines.state);
+        EXPECT_FALSE(lines.history.stepsHoldElementsAlone());
+        c.change(lines.state);
+        lines.history.record(lines.state);
+        EXPECT_EQ(lines.history.stepsHoldElementsAlone(), c.before);
+        ASSERT_FALSE(lines.history.undo(lines.state));
+        EXPECT_EQ(lines.history.stepsHoldElementsAlone(), c.after);
+    }
+}
+
+// A deep stack answers without reading it: only what a line changed is compared.
+TEST(UndoHistory, StepsOfADeepStackChangedAtTheTopHoldNothingAlone)
+{
+    CalculatorState state = stateWithRegisters();
+    state.stack() = ElementVector(300000, integer(1));
+    UndoHistory history;
+    history.reset(state);
+    for (int64_t line = 0; line < 9; ++line) {
+        state.stack().push_back(integer(line));
+        history.record(state);
+    }
+    stackSwap(state.stack(), 0, 5);
+    history.record(state);
+    bool holdsAlone = true;
+    {
+        const tarvik_test::NthAllocationFails failing(1, 1'000'000);
+        holdsAlone = history.stepsHoldElementsAlone();
+        EXPECT_FALSE(failing.struck());
+    }
+    EXPECT_FALSE(holdsAlone);
+    EXPECT_EQ(history.storedSteps(), 10u);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "engine/state/element_stack.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace {
 
 // Entries of room kept between lines: 256 KB of pointers on 64-bit targets.
 constexpr std::size_t keptOpenRoom = std::size_t{1} << 14;
+// Entries of room kept at least, once frozen: a word that only removes
+// entries reopens no more than the top two (nip), so that it runs in this
+// room when memory is full.
+constexpr std::size_t leastOpenRoom = 2;
 
 }  // namespace
 
@@ -72,11 +77,19 @@ void ElementStack::prepareChange(const uint64_t& from, const uint64_t& depth)
         reserveEntries(open, wanted);
         return;
     }
-    engine::ElementVector reopened;
-    reserveEntries(reopened, wanted);
-    for (std::size_t position = openedFrom; position < frozenCount; ++position) reopened.push_back((*frozen)[position]);
-    std::move(open.begin(), open.end(), std::back_inserter(reopened));
-    open.swap(reopened);
+    if (wanted <= open.capacity()) {
+        // In the room the open entries have: nothing is allocated.
+        open.insert(open.begin(), frozenCount - openedFrom, engine::ElementPtr());
+        for (std::size_t position = openedFrom; position < frozenCount; ++position)
+            open[position - openedFrom] = (*frozen)[position];
+    } else {
+        engine::ElementVector reopened;
+        reserveEntries(reopened, wanted);
+        for (std::size_t position = openedFrom; position < frozenCount; ++position)
+            reopened.push_back((*frozen)[position]);
+        std::move(open.begin(), open.end(), std::back_inserter(reopened));
+        open.swap(reopened);
+    }
     frozenCount = openedFrom;
 }
 
@@ -109,4 +122,10 @@ void ElementStack::releaseOpen()
     // its own in fresh memory: a batch of long lines is mostly the cost of
     // touching new pages. Only the room of a very long line is given back.
     if (open.capacity() > keptOpenRoom) engine::ElementVector().swap(open);
+    if (open.capacity() >= leastOpenRoom) return;
+    try {
+        open.reserve(leastOpenRoom);
+    } catch (const std::bad_alloc&) {
+        // Taken by the next change that needs it, as any room.
+    }
 }

@@ -59,8 +59,10 @@ public:
 
     // Opens the entries from position `from` up and makes room for `depth`
     // entries, so that popping down to `from` and then pushing up to `depth`
-    // cannot fail. A depth beyond what memory holds throws before anything
-    // changes.
+    // cannot fail. Within the room the open entries have, it allocates
+    // nothing; once frozen, that room holds the top two entries at least,
+    // where memory allowed. A depth beyond what memory holds throws before
+    // anything changes.
     void prepareChange(const uint64_t& from, const uint64_t& depth);
     // Removes the entries from position `from` up and pushes the elements in
     // their place, the last on top. Room is made first: when memory cannot

@@ -47,3 +47,19 @@ std::shared_ptr<const SharedElementBlocks::Block> SharedElementBlocks::copyBlock
         (*block)[position - begin] = position < kept ? (*earlier)[position] : added[position - kept];
     return block;
 }
+
+std::size_t SharedElementBlocks::commonPrefix(const SharedElementBlocks& other) const
+{
+    const std::size_t common = std::min(elementCount, other.elementCount);
+    std::size_t group = 0;
+    while (group * groupSpan < common && groups[group] == other.groups[group]) ++group;
+    for (std::size_t block = group * groupSize; block * blockSize < common; ++block) {
+        const Block& mine = *blockAt(block);
+        const Block& theirs = *other.blockAt(block);
+        if (&mine == &theirs) continue;
+        const auto end = mine.begin() + static_cast<std::ptrdiff_t>(std::min(blockSize, common - block * blockSize));
+        const auto differing = std::mismatch(mine.begin(), end, theirs.begin()).first;
+        if (differing != end) return block * blockSize + static_cast<std::size_t>(differing - mine.begin());
+    }
+    return common;
+}

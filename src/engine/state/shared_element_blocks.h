@@ -28,6 +28,10 @@ public:
                                                              const engine::ElementVector& added);
 
     std::size_t size() const { return elementCount; }
+    // How many entries from the bottom are the same in both sequences. The
+    // groups and blocks both share are passed without reading an entry, so
+    // the cost is that of the entries in blocks of their own.
+    std::size_t commonPrefix(const SharedElementBlocks& other) const;
     const engine::ElementPtr& operator[](const std::size_t& position) const
     {
         return (*blockAt(position / blockSize))[position % blockSize];

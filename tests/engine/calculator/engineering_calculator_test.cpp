@@ -10,6 +10,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/calculator/engineering_calculator.h"
@@ -299,7 +300,8 @@ TEST(EngineeringCalculator, RunningOutOfMemoryOnAKeywordsFirstLookUpIsARefusal)
 
 // The words that only take entries away are what makes room once memory is
 // full: they take no memory, not even for their operator, and a reset, which
-// keeps their operators, takes none either.
+// keeps their operators, takes none either. So also on a stack frozen by the
+// snapshot of a line, a long one among them, whose room was given back.
 TEST(EngineeringCalculator, WordsThatOnlyRemoveEntriesRunWithNoMemoryLeft)
 {
     EngineeringCalculator calculator;
@@ -311,28 +313,37 @@ TEST(EngineeringCalculator, WordsThatOnlyRemoveEntriesRunWithNoMemoryLeft)
     }
     EXPECT_FALSE(resetAllocated);
     CalculatorState& state = calculator.state();
-    for (const engine::KeywordEntry& entry : engine::keywordTable) {
-        if (!entry.onlyRemovesEntries) continue;
-        const std::string keyword(entry.keyword);
-        SCOPED_TRACE(keyword);
-        state.stack() = {std::make_shared<engine::Integer>(7), std::make_shared<engine::Integer>(8),
-                         std::make_shared<engine::Integer>(1)};
-        state.registers()[0] = std::make_shared<engine::Integer>(9);
-        const auto entriesHeld = [&state] {
-            return state.stack().size() + static_cast<std::size_t>(std::count_if(
-                                              state.registers().begin(), state.registers().end(),
-                                              [](const engine::ElementPtr& entry) { return entry != nullptr; }));
-        };
-        bool failed = true;
-        bool allocated = true;
-        {
-            const tarvik_test::NthAllocationFails failing(1, 1'000'000);
-            failed = calculator.execute(keyword);
-            allocated = failing.struck();
+    const struct {
+        const char* stack;
+        std::size_t below;
+        bool recorded;
+    } stacks[] = {{"open", 0, false}, {"recorded", 0, true}, {"recorded after a long line", 40000, true}};
+    for (const auto& [stackKind, below, recorded] : stacks) {
+        for (const engine::KeywordEntry& entry : engine::keywordTable) {
+            if (!entry.onlyRemovesEntries) continue;
+            const std::string keyword(entry.keyword);
+            SCOPED_TRACE(keyword + " on a stack " + stackKind);
+            engine::ElementVector entries(below, std::make_shared<engine::Integer>(6));
+            for (const int64_t value : {7, 8, 1}) entries.push_back(std::make_shared<engine::Integer>(value));
+            state.stack() = std::move(entries);
+            state.registers()[0] = std::make_shared<engine::Integer>(9);
+            if (recorded) static_cast<void>(state.snapshot());
+            const auto entriesHeld = [&state] {
+                return state.stack().size() + static_cast<std::size_t>(std::count_if(
+                                                  state.registers().begin(), state.registers().end(),
+                                                  [](const engine::ElementPtr& entry) { return entry != nullptr; }));
+            };
+            bool failed = true;
+            bool allocated = true;
+            {
+                const tarvik_test::NthAllocationFails failing(1, 1'000'000);
+                failed = calculator.execute(keyword);
+                allocated = failing.struck();
+            }
+            EXPECT_FALSE(failed);
+            EXPECT_FALSE(allocated);
+            EXPECT_LT(entriesHeld(), below + 4);
         }
-        EXPECT_FALSE(failed);
-        EXPECT_FALSE(allocated);
-        EXPECT_LT(entriesHeld(), 4u);
     }
 }
 

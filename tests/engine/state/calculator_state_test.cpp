@@ -25,6 +25,39 @@ ElementVector numberedStack(int n)
     return stack;
 }
 
+// The entries two frozen stacks have in common from the bottom, found past the
+// blocks they share and then entry by entry, up to the first that differs,
+// whether or not the blocks are shared.
+TEST(SharedElementBlocks, CommonPrefixEndsAtTheFirstEntryThatDiffers)
+{
+    constexpr std::size_t depth = SharedElementBlocks::groupSpan + 3 * SharedElementBlocks::blockSize + 5;
+    const ElementVector entries = numberedStack(static_cast<int>(depth));
+    const ElementVector other = numberedStack(1);
+    const auto whole = SharedElementBlocks::extend(nullptr, 0, entries);
+    ElementVector changed = entries;
+    changed[200] = other[0];
+    const struct {
+        const char* what;
+        std::shared_ptr<const SharedElementBlocks> blocks;
+        std::size_t common;
+    } cases[] = {
+        {"itself", whole, depth},
+        {"one pushed", SharedElementBlocks::extend(whole.get(), depth, other), depth},
+        {"one dropped", SharedElementBlocks::extend(whole.get(), depth - 1, {}), depth - 1},
+        {"one replaced low", SharedElementBlocks::extend(whole.get(), 10, other), 10},
+        {"one replaced past a group",
+         SharedElementBlocks::extend(whole.get(), SharedElementBlocks::groupSpan + 7, other),
+         SharedElementBlocks::groupSpan + 7},
+        {"a copy of its own", SharedElementBlocks::extend(nullptr, 0, entries), depth},
+        {"a copy with one changed", SharedElementBlocks::extend(nullptr, 0, changed), 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(whole->commonPrefix(*c.blocks), c.common);
+        EXPECT_EQ(c.blocks->commonPrefix(*whole), c.common);
+    }
+}
+
 TEST(CalculatorState, StartsEmpty)
 {
     const CalculatorState state;
