@@ -26,7 +26,7 @@ void MemoryPolicy::Reserve::retake()
     try {
         // Left untouched: holding it costs address space, no page.
         const engine::element_pool::ChunkSource source = engine::element_pool::chunkSource();
-        mapping = source.take(totalBytes);
+        mapping = source.take(totalBytes, engine::element_pool::Pages::Untouched);
         giveBack = source.give;
         releasePieces();
         return;
@@ -51,6 +51,7 @@ bool MemoryPolicy::Reserve::held() const
 
 void MemoryPolicy::giveBackFreeMemory()
 {
+    if (lent()) reserve.release();
     engine::element_pool::giveBackFreeMemory();
     giveBackFreeHeap();
     if (!lent()) reserve.retake();

@@ -14,12 +14,14 @@
 // screen that shows a refusal can always be drawn: memory is set aside for
 // drawing (the reserve), lent to each screen and to the JSON document, and
 // held while lines run. While it cannot be taken back, a line that may add to
-// what memory holds is refused before any word of it runs (the gate).
+// what memory holds is refused before any word of it runs (the gate). Held,
+// it costs address space and no page; lent to a screen, it costs nothing
+// until memory runs short.
 //
 // Work that runs out of memory is tried again after each stage of making room:
 //   1. free memory goes back: the element pool's empty chunks and freed blocks
-//      of their own, the heap's free top; the reserve is taken back unless it
-//      is lent to what runs;
+//      of their own, the heap's free top, and the reserve when it is lent to
+//      what runs; else the reserve is taken back;
 //   2. the oldest undo steps go, 1, then 2, then 4 and so on, each batch
 //      followed by the give-back of stage 1. For a word, only as long as the
 //      steps hold an element the state does not: steps that share every
@@ -85,13 +87,18 @@ public:
         std::array<void*, totalBytes / pieceBytes> pieces{};
     };
 
-    // While one lives, the reserve is lent to what runs: given back at its
-    // start, taken back at its end.
+    // While one lives, the reserve is lent to what runs, and taken back at
+    // its end. It is handed over when memory runs short on the way (the first
+    // stage of making room gives it back), so that lending it to work that
+    // needs no more than memory holds costs no system call; or at once, for a
+    // work whose room is made around the lending rather than inside it.
     class Lending {
     public:
-        explicit Lending(MemoryPolicy& policy) : policy(policy)
+        enum class Handover { WhenShort, AtOnce };
+
+        explicit Lending(MemoryPolicy& policy, const Handover handover = Handover::WhenShort) : policy(policy)
         {
-            policy.reserve.release();
+            if (handover == Handover::AtOnce) policy.reserve.release();
             ++policy.lendings;
         }
         ~Lending()

@@ -154,8 +154,8 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
     {
         const tarvik_test::RedirectedStreams streams("");
         {
+            tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
             const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
-            session.redraw();
             run("undo");
             expectCodes("HS_UNDO", "NO_ERROR");
             run("redo");
@@ -186,20 +186,13 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
 
 // --- a session whose stack took all memory
 
-// A screen after which the memory set aside for drawing could not be taken back.
-void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session)
-{
-    const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
-    session.redraw();
-}
-
 // The memory set aside for drawing is not taken back after a screen, and
 // while the work runs only a little more memory can be had: the state of a
 // session whose stack took all memory.
 void whileExhausted(ConsoleSession& session, const std::function<void()>& work)
 {
     prepareMessageTexts();
-    redrawLeavingTheDrawingMemoryOut(session);
+    tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
     // Less than a piece of the drawing memory, enough for a screen.
     const tarvik_test::LittleMemoryLeft memory(MemoryPolicy::Reserve::pieceBytes * 3 / 4);
     work();
@@ -503,7 +496,7 @@ TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUp
     std::string screens;
     {
         const tarvik_test::RedirectedStreams streams("");
-        redrawLeavingTheDrawingMemoryOut(session);
+        tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
         {
             const tarvik_test::LittleMemoryLeft memory(64);
             session.redraw();

@@ -34,12 +34,17 @@ bool giveBackFreeMemory() noexcept;
 // most: the walk costs no more than the freeing it follows.
 void giveBackFreeMemoryWhenMuchFreed() noexcept;
 
+// Whether the pages of memory taken are faulted in by the call that takes
+// it (a chunk, whose blocks are all written soon), or left untouched, so that
+// holding it costs address space and no page (memory set aside).
+enum class Pages { FaultedIn, Untouched };
+
 // Where the pool's chunks come from, and the console's memory set aside for
 // drawing: where the system allows, a mapping of its own for each, given back
 // to the system whole (else operator new). `take` throws std::bad_alloc when
 // memory cannot hold the bytes.
 struct ChunkSource {
-    void* (*take)(std::size_t bytes);
+    void* (*take)(std::size_t bytes, Pages pages);
     void (*give)(void* memory, std::size_t bytes) noexcept;
 };
 // The source in place. What is taken from a source goes back to the same one.
