@@ -74,7 +74,8 @@ struct SizeClass {
     std::size_t nextChunkBytes = firstChunkBytes;
 };
 
-constinit std::array<SizeClass, largestBlock / blockGranularity> sizeClasses{};
+constexpr std::size_t classCount = largestBlock / blockGranularity;
+constinit std::array<SizeClass, classCount> sizeClasses{};
 constinit int32_t freshBlockScopes = 0;
 
 // What a size class can give, set aside while a FreshBlocks scope lives, with
@@ -85,7 +86,7 @@ struct SetAside {
     char* uncut = nullptr;
     char* uncutEnd = nullptr;
 };
-constinit std::array<SetAside, largestBlock / blockGranularity> setAside{};
+constinit std::array<SetAside, classCount> setAside{};
 
 // Every chunk, by address, so that the chunk of a freed block can be found
 // by a binary search. Its room grows before a chunk is taken, so that taking
@@ -311,11 +312,10 @@ void releaseMarkedChunks()
     }
     chunkCount =
         static_cast<std::size_t>(std::remove_if(chunks, end, [](const Chunk& chunk) { return chunk.goes; }) - chunks);
-    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
-        const bool hasChunk =
-            std::any_of(chunks, chunks + chunkCount, [&](const Chunk& chunk) { return chunk.classIndex == index; });
-        if (!hasChunk) sizeClasses[index].nextChunkBytes = firstChunkBytes;
-    }
+    std::array<bool, classCount> hasChunk{};
+    for (const Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) hasChunk[chunk->classIndex] = true;
+    for (std::size_t index = 0; index < classCount; ++index)
+        if (!hasChunk[index]) sizeClasses[index].nextChunkBytes = firstChunkBytes;
 }
 
 bool giveBackFreeMemoryNow() noexcept

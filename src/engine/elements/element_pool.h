@@ -7,18 +7,24 @@
 
 namespace engine {
 
-// Memory for the small blocks of the element model: an element together with
-// its reference counts takes 16, 32, 48 or 64 bytes. Blocks of one size are cut
-// from chunks of their own and, once freed, wait on a list for the next
-// element of that size, so an element costs neither the general allocator's
-// header nor its search. A chunk that holds no live element any more goes back
-// to where it came from (its source, below) when the free memory is given
-// back, so that memory freed by removing elements serves any later
-// allocation. Like the whole calculator, the pool serves one thread.
+// Memory for the small blocks of the element model and of the stack: an
+// element together with its reference counts takes 16, 32, 48 or 64 bytes,
+// the blocks that a frozen stack keeps its entries in and their tables up to
+// 2 KiB and their counts. Blocks of one size are cut from chunks of their own
+// and, once freed, wait on a list for the next block of that size, so a block
+// costs neither the general allocator's header nor its search. A chunk that
+// holds no live block any more goes back to where it came from (its source,
+// below) when the free memory is given back, so that memory freed by removing
+// elements serves any later allocation. What grows with the stack thus lies
+// outside the general heap, which a full memory leaves no higher than a few
+// lines need: small blocks that the C library keeps there for later use, or
+// that stay live, cannot lie high in a heap the stack filled and keep its top
+// from going back once the stack is gone. Like the whole calculator, the pool
+// serves one thread.
 namespace element_pool {
 
 inline constexpr std::size_t blockGranularity = 16;
-inline constexpr std::size_t largestBlock = 64;
+inline constexpr std::size_t largestBlock = std::size_t{2} * 1024 + 64;
 
 // A block of at least the given size (1 to largestBlock bytes), aligned to
 // blockGranularity; throws std::bad_alloc when no memory is left.
@@ -107,11 +113,18 @@ private:
     }
 };
 
-// A new element of class T, owned by a shared pointer whose block comes from the pool.
+// A new object of class T, owned by a shared pointer whose block comes from the pool.
+template <typename T, typename... Arguments>
+std::shared_ptr<T> makePooled(Arguments&&... arguments)
+{
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Arguments>(arguments)...);
+}
+
+// A new element of class T, its block from the pool.
 template <typename T, typename... Arguments>
 std::shared_ptr<T> makeElement(Arguments&&... arguments)
 {
-    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Arguments>(arguments)...);
+    return makePooled<T>(std::forward<Arguments>(arguments)...);
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ public:
 private:
     using Block = std::array<engine::ElementPtr, blockSize>;
     using Group = std::array<std::shared_ptr<const Block>, groupSize>;
+    // Blocks, groups and the sequences themselves grow in number with the
+    // stack: they come from the element pool, with their counts.
+    static_assert(sizeof(Block) + 4 * sizeof(void*) <= engine::element_pool::largestBlock);
 
     const std::shared_ptr<const Block>& blockAt(const std::size_t& index) const
     {
