@@ -75,8 +75,9 @@ public:
 
 }  // namespace element_pool
 
-// The allocator that puts one shared element and its counts in one pool block;
-// anything larger or more than one object goes to the global operator new.
+// The allocator that puts objects in one pool block: a shared element and its
+// counts, or the entries of a short table; anything larger goes to the global
+// operator new.
 template <typename T>
 class PoolAllocator {
 public:
@@ -91,13 +92,13 @@ public:
     T* allocate(const std::size_t n)
     {
         if (!pooled(n)) return std::allocator<T>().allocate(n);
-        return static_cast<T*>(element_pool::allocate(sizeof(T)));
+        return static_cast<T*>(element_pool::allocate(n * sizeof(T)));
     }
 
     void deallocate(T* block, const std::size_t n) noexcept
     {
         if (!pooled(n)) return std::allocator<T>().deallocate(block, n);
-        element_pool::deallocate(block, sizeof(T));
+        element_pool::deallocate(block, n * sizeof(T));
     }
 
     template <typename Other>
@@ -109,7 +110,7 @@ public:
 private:
     static bool pooled(const std::size_t& n)
     {
-        return n == 1 && sizeof(T) <= element_pool::largestBlock && alignof(T) <= element_pool::blockGranularity;
+        return n > 0 && n <= element_pool::largestBlock / sizeof(T) && alignof(T) <= element_pool::blockGranularity;
     }
 };
 

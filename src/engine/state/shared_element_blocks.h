@@ -54,6 +54,6 @@ private:
     static std::shared_ptr<const Block> copyBlock(const SharedElementBlocks* earlier, const std::size_t& kept,
                                                   const engine::ElementVector& added, const std::size_t& begin);
 
-    std::vector<std::shared_ptr<const Group>> groups;
+    std::vector<std::shared_ptr<const Group>, engine::PoolAllocator<std::shared_ptr<const Group>>> groups;
     std::size_t elementCount = 0;
 };
