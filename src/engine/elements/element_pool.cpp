@@ -50,6 +50,8 @@ struct FreeBlock {
 // last, up to the largest.
 constexpr std::size_t firstChunkBytes = std::size_t{16} * 1024;
 constexpr std::size_t largestChunkBytes = std::size_t{256} * 1024;
+// The smallest chunk taken when memory runs short: a page.
+constexpr std::size_t smallestChunkBytes = std::size_t{4} * 1024;
 static_assert(sizeof(FreeBlock) <= blockGranularity);
 
 // A chunk of blocks of one size, as the directory of chunks holds it.
@@ -158,12 +160,27 @@ void roomForOneMoreChunk()
     chunkRoom = largerBytes / sizeof(Chunk);
 }
 
+// Memory for a chunk of the size class's next size or, when memory cannot
+// hold that, of the largest smaller one it can, down to a page: memory that
+// ran short may still have room for a few blocks.
+char* takeChunkOfAtMost(std::size_t& chunkBytes, const std::size_t& index, const ChunkSource& source)
+{
+    const std::size_t smallest = std::max(smallestChunkBytes, blockBytes(index));
+    for (;; chunkBytes /= 2) {
+        try {
+            return static_cast<char*>(source.take(chunkBytes, Pages::FaultedIn));
+        } catch (const std::bad_alloc&) {
+            if (chunkBytes / 2 < smallest) throw;
+        }
+    }
+}
+
 void addChunk(SizeClass& sizeClass, const std::size_t& index)
 {
     roomForOneMoreChunk();
-    const std::size_t chunkBytes = sizeClass.nextChunkBytes;
+    std::size_t chunkBytes = sizeClass.nextChunkBytes;
     const ChunkSource source = currentSource;
-    char* const memory = static_cast<char*>(source.take(chunkBytes, Pages::FaultedIn));
+    char* const memory = takeChunkOfAtMost(chunkBytes, index, source);
     Chunk* const place = std::upper_bound(chunks, chunks + chunkCount, memory,
                                           [](char* sought, const Chunk& chunk) { return sought < chunk.memory; });
     std::copy_backward(place, chunks + chunkCount, chunks + chunkCount + 1);

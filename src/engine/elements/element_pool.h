@@ -8,9 +8,10 @@
 namespace engine {
 
 // Memory for the small blocks of the element model and of the stack: an
-// element together with its reference counts takes 16, 32, 48 or 64 bytes,
-// the blocks that a frozen stack keeps its entries in and their tables up to
-// 2 KiB and their counts. Blocks of one size are cut from chunks of their own
+// element together with its reference counts takes 16, 32, 48 or 64 bytes; a
+// short vector of entries (a tuple's, a matrix row's), and the blocks that a
+// frozen stack keeps its entries in with their tables, up to 2 KiB and their
+// counts. Blocks of one size are cut from chunks of their own
 // and, once freed, wait on a list for the next block of that size, so a block
 // costs neither the general allocator's header nor its search. A chunk that
 // holds no live block any more goes back to where it came from (its source,
