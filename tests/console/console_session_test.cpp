@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -286,6 +287,19 @@ TEST(ConsoleSessionOutOfMemory, AfterResetOrClearALineNeedingTheFreedMemoryIsTak
             EXPECT_EQ(session.status(), 0);
         }
     }
+}
+
+// Reset gives back what a small stack took from the element pool: its
+// elements free too few blocks to make the pool give back chunks on its own.
+TEST_F(SessionTest, ResetAfterASmallMatrixGivesBackThePoolsChunks)
+{
+    run("1");
+    const std::size_t heldBefore = tarvik_test::chunkBytesHeld();
+    run("127 mkumat");
+    ASSERT_GT(tarvik_test::chunkBytesHeld(), heldBefore);
+    run("reset");
+    run("y");
+    EXPECT_LE(tarvik_test::chunkBytesHeld(), heldBefore);
 }
 
 // The rows of the stack on the last calculator screen drawn (a drawing that
