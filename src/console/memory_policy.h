@@ -54,17 +54,24 @@
 // tried again, its refusal stands.
 class MemoryPolicy {
 public:
-    // Memory held back from the calculator's words. It is a mapping of its
-    // own where the system allows (from the element pool's chunk source),
-    // outside the C library's heap: given back and taken back it neither pins
-    // the heap's top nor waits for a hole of its size. Only when no mapping
-    // can be had is it taken from the heap, in pieces, so that memory freed
-    // here and there can hold it too; the next time it is taken back, a
+    // Memory held back from the calculator's words. Most of it is a mapping
+    // of its own where the system allows (from the element pool's chunk
+    // source), outside the C library's heap: given back and taken back it
+    // neither pins the heap's top nor waits for a hole of its size. A few
+    // pieces are held in the heap itself, taken with the session, low in it:
+    // where the heap cannot grow into the room a mapping leaves (its end
+    // walled in by other mappings), the C library asks the system for a
+    // megabyte at least, which no mapping of the reserve's size makes room
+    // for, while a freed piece serves a screen's small texts at once. When no
+    // mapping can be had the rest is taken in pieces too, so that memory freed
+    // here and there can hold it; the next time it is taken back, a
     // mapping is tried first again.
     class Reserve {
     public:
         static constexpr std::size_t totalBytes = std::size_t{256} * 1024;
         static constexpr std::size_t pieceBytes = std::size_t{8} * 1024;
+        // The pieces always held in the heap, whether or not a mapping is.
+        static constexpr std::size_t heapPieces = 8;
 
         Reserve() { retake(); }
         ~Reserve() { release(); }
@@ -75,11 +82,13 @@ public:
         void release();
         // Takes what it lacks, as much as memory has room for.
         void retake();
-        // Whether all of it is held: the mapping, or every piece.
+        // Whether all of it is held: the heap's pieces, and the mapping or
+        // every other piece.
         bool held() const;
 
     private:
-        void releasePieces();
+        void releasePiecesFrom(const std::size_t& first);
+        void takePieces(const std::size_t& count);
 
         void* mapping = nullptr;
         // The source the mapping came from, where it goes back.
