@@ -9,34 +9,41 @@ void MemoryPolicy::Reserve::release()
 {
     if (mapping != nullptr) giveBack(mapping, totalBytes);
     mapping = nullptr;
-    releasePieces();
+    releasePiecesFrom(0);
 }
 
-void MemoryPolicy::Reserve::releasePieces()
+void MemoryPolicy::Reserve::releasePiecesFrom(const std::size_t& first)
 {
-    for (void*& piece : pieces) {
-        ::operator delete(piece);
-        piece = nullptr;
+    for (std::size_t index = first; index < pieces.size(); ++index) {
+        ::operator delete(pieces[index]);
+        pieces[index] = nullptr;
     }
 }
 
 void MemoryPolicy::Reserve::retake()
 {
+    takePieces(heapPieces);
     if (mapping != nullptr) return;
     try {
         // Left untouched: holding it costs address space, no page.
         const engine::element_pool::ChunkSource source = engine::element_pool::chunkSource();
-        mapping = source.take(totalBytes);
+        mapping = source.take(totalBytes, engine::element_pool::Pages::Untouched);
         giveBack = source.give;
-        releasePieces();
+        // The pieces beyond the heap's go: the mapping holds their room.
+        releasePiecesFrom(heapPieces);
         return;
     } catch (const std::bad_alloc&) {
         // No room for a mapping: the pieces, from wherever the heap has room.
     }
-    for (void*& piece : pieces) {
-        if (piece != nullptr) continue;
+    takePieces(pieces.size());
+}
+
+void MemoryPolicy::Reserve::takePieces(const std::size_t& count)
+{
+    for (std::size_t index = 0; index < count; ++index) {
+        if (pieces[index] != nullptr) continue;
         try {
-            piece = ::operator new(pieceBytes);
+            pieces[index] = ::operator new(pieceBytes);
         } catch (const std::bad_alloc&) {
             return;
         }
@@ -45,12 +52,16 @@ void MemoryPolicy::Reserve::retake()
 
 bool MemoryPolicy::Reserve::held() const
 {
-    return mapping != nullptr ||
-           std::all_of(pieces.begin(), pieces.end(), [](const void* piece) { return piece != nullptr; });
+    const auto all = [](const auto& begin, const auto& end) {
+        return std::all_of(begin, end, [](const void* piece) { return piece != nullptr; });
+    };
+    const auto heapEnd = pieces.begin() + heapPieces;
+    return all(pieces.begin(), heapEnd) && (mapping != nullptr || all(heapEnd, pieces.end()));
 }
 
 void MemoryPolicy::giveBackFreeMemory()
 {
+    if (lent()) reserve.release();
     engine::element_pool::giveBackFreeMemory();
     giveBackFreeHeap();
     if (!lent()) reserve.retake();

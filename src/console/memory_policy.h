@@ -14,12 +14,14 @@
 // screen that shows a refusal can always be drawn: memory is set aside for
 // drawing (the reserve), lent to each screen and to the JSON document, and
 // held while lines run. While it cannot be taken back, a line that may add to
-// what memory holds is refused before any word of it runs (the gate).
+// what memory holds is refused before any word of it runs (the gate). Held,
+// it costs address space and no page; lent to a screen, it costs nothing
+// until memory runs short.
 //
 // Work that runs out of memory is tried again after each stage of making room:
 //   1. free memory goes back: the element pool's empty chunks and freed blocks
-//      of their own, the heap's free top; the reserve is taken back unless it
-//      is lent to what runs;
+//      of their own, the heap's free top, and the reserve when it is lent to
+//      what runs; else the reserve is taken back;
 //   2. the oldest undo steps go, 1, then 2, then 4 and so on, each batch
 //      followed by the give-back of stage 1. For a word, only as long as a
 //      step holds an element that the snapshot shown does not: that snapshot
@@ -63,17 +65,24 @@
 // tried again, its refusal stands.
 class MemoryPolicy {
 public:
-    // Memory held back from the calculator's words. It is a mapping of its
-    // own where the system allows (from the element pool's chunk source),
-    // outside the C library's heap: given back and taken back it neither pins
-    // the heap's top nor waits for a hole of its size. Only when no mapping
-    // can be had is it taken from the heap, in pieces, so that memory freed
-    // here and there can hold it too; the next time it is taken back, a
+    // Memory held back from the calculator's words. Most of it is a mapping
+    // of its own where the system allows (from the element pool's chunk
+    // source), outside the C library's heap: given back and taken back it
+    // neither pins the heap's top nor waits for a hole of its size. A few
+    // pieces are held in the heap itself, taken with the session, low in it:
+    // where the heap cannot grow into the room a mapping leaves (its end
+    // walled in by other mappings), the C library asks the system for a
+    // megabyte at least, which no mapping of the reserve's size makes room
+    // for, while a freed piece serves a screen's small texts at once. When no
+    // mapping can be had the rest is taken in pieces too, so that memory freed
+    // here and there can hold it; the next time it is taken back, a
     // mapping is tried first again.
     class Reserve {
     public:
         static constexpr std::size_t totalBytes = std::size_t{256} * 1024;
         static constexpr std::size_t pieceBytes = std::size_t{8} * 1024;
+        // The pieces always held in the heap, whether or not a mapping is.
+        static constexpr std::size_t heapPieces = 8;
 
         Reserve() { retake(); }
         ~Reserve() { release(); }
@@ -84,11 +93,13 @@ public:
         void release();
         // Takes what it lacks, as much as memory has room for.
         void retake();
-        // Whether all of it is held: the mapping, or every piece.
+        // Whether all of it is held: the heap's pieces, and the mapping or
+        // every other piece.
         bool held() const;
 
     private:
-        void releasePieces();
+        void releasePiecesFrom(const std::size_t& first);
+        void takePieces(const std::size_t& count);
 
         void* mapping = nullptr;
         // The source the mapping came from, where it goes back.
@@ -96,13 +107,18 @@ public:
         std::array<void*, totalBytes / pieceBytes> pieces{};
     };
 
-    // While one lives, the reserve is lent to what runs: given back at its
-    // start, taken back at its end.
+    // While one lives, the reserve is lent to what runs, and taken back at
+    // its end. It is handed over when memory runs short on the way (the first
+    // stage of making room gives it back), so that lending it to work that
+    // needs no more than memory holds costs no system call; or at once, for a
+    // work whose room is made around the lending rather than inside it.
     class Lending {
     public:
-        explicit Lending(MemoryPolicy& policy) : policy(policy)
+        enum class Handover { WhenShort, AtOnce };
+
+        explicit Lending(MemoryPolicy& policy, const Handover handover = Handover::WhenShort) : policy(policy)
         {
-            policy.reserve.release();
+            if (handover == Handover::AtOnce) policy.reserve.release();
             ++policy.lendings;
         }
         ~Lending()

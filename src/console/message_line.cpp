@@ -197,6 +197,13 @@ void prepareMessageTexts()
     static_cast<void>(operationTitles().size());
     static_cast<void>(typeNames().size());
     for (const StatusTable& table : statusTables) static_cast<void>(table.messages().size());
+    // Built on a first reading that came once memory filled, a table would lie
+    // high in the heap for the rest of the run, after reset too.
+    static_cast<void>(prefixTitles.size());
+    static_cast<void>(constantIds.size());
+    static_cast<void>(constants.size());
+    static_cast<void>(paperSizes.size());
+    static_cast<void>(units().size());
 }
 
 void printRefusalLines(const std::string_view& refused)

@@ -98,8 +98,9 @@ HandlerAnswer handlePaging(DisplaySettings& display, CalculatorState& state, con
 int32_t ConsoleSession::writeJsonWithTheReserve()
 {
     // Written with the memory set aside for drawing, so that the stack can be
-    // saved whole after it took all the rest.
-    const MemoryPolicy::Lending lending(memoryPolicy);
+    // saved whole after it took all the rest. Handed over at once: the room
+    // for the document is made around this, where the lending has ended.
+    const MemoryPolicy::Lending lending(memoryPolicy, MemoryPolicy::Lending::Handover::AtOnce);
     return writeJsonToNewFile();
 }
 

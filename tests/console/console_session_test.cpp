@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -156,8 +157,8 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
     {
         const tarvik_test::RedirectedStreams streams("");
         {
+            tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
             const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
-            session.redraw();
             run("undo");
             expectCodes("HS_UNDO", "NO_ERROR");
             run("redo");
@@ -188,20 +189,13 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
 
 // --- a session whose stack took all memory
 
-// A screen after which the memory set aside for drawing could not be taken back.
-void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session)
-{
-    const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
-    session.redraw();
-}
-
 // The memory set aside for drawing is not taken back after a screen, and
 // while the work runs only a little more memory can be had: the state of a
 // session whose stack took all memory.
 void whileExhausted(ConsoleSession& session, const std::function<void()>& work)
 {
     prepareMessageTexts();
-    redrawLeavingTheDrawingMemoryOut(session);
+    tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
     // Less than a piece of the drawing memory, enough for a screen.
     const tarvik_test::LittleMemoryLeft memory(MemoryPolicy::Reserve::pieceBytes * 3 / 4);
     work();
@@ -295,6 +289,19 @@ TEST(ConsoleSessionOutOfMemory, AfterResetOrClearALineNeedingTheFreedMemoryIsTak
             EXPECT_EQ(session.status(), 0);
         }
     }
+}
+
+// Reset gives back what a small stack took from the element pool: its
+// elements free too few blocks to make the pool give back chunks on its own.
+TEST_F(SessionTest, ResetAfterASmallMatrixGivesBackThePoolsChunks)
+{
+    run("1");
+    const std::size_t heldBefore = tarvik_test::chunkBytesHeld();
+    run("127 mkumat");
+    ASSERT_GT(tarvik_test::chunkBytesHeld(), heldBefore);
+    run("reset");
+    run("y");
+    EXPECT_LE(tarvik_test::chunkBytesHeld(), heldBefore);
 }
 
 // The rows of the stack on the last calculator screen drawn (a drawing that
@@ -505,7 +512,7 @@ TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUp
     std::string screens;
     {
         const tarvik_test::RedirectedStreams streams("");
-        redrawLeavingTheDrawingMemoryOut(session);
+        tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
         {
             const tarvik_test::LittleMemoryLeft memory(64);
             session.redraw();

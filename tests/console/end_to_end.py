@@ -851,12 +851,12 @@ TEN_KB_LINE = '"' + "0123456789" * 1_024 + '"'
 ONE_MB_LINE = '"' + "0123456789" * 100_000 + '"'
 
 
-def after_memory_ran_out(mib):
+def after_memory_ran_out(lines_after_reset):
     """What a user types once memory has run out, and the screen each line shows."""
     return [("ver", "version"), ("calc", "calculator"), ("view", "view"), ("calc", "calculator"),
             ("config", "configuration"), ("calc", "calculator"), ("json", "calculator"), ("clear", "calculator"),
             (TEN_KB_LINE, "calculator"), ("1 2 +", "calculator"), ("undo", "calculator"), ("reset", "calculator"),
-            ("y", "calculator"), *((line, "calculator") for line in after_reset(mib))]
+            ("y", "calculator"), *((line, "calculator") for line in lines_after_reset)]
 
 
 # The smallest memory in which the lines after reset are taken as in a fresh
@@ -869,9 +869,51 @@ def after_memory_ran_out(mib):
 AFTER_RESET_SMALLEST_MIB = 8
 
 
-def after_reset(mib):
-    """The lines typed after reset, which a session takes as a fresh one at the same size of memory does."""
-    return [ONE_MB_LINE, f"1 {100_000 if mib >= 16 else 20_000} ndupn"]
+# The line after reset that needs most of the memory asks `ndupn` for this
+# share of the entries a fresh session at the same size of memory takes.
+AFTER_RESET_SHARE = 0.8
+# Those are found by asking for fewer and fewer, each count this share of the
+# last, from one that no memory of the size can hold: a count refused costs
+# next to nothing.
+FEWER_ENTRIES = 0.9
+
+
+def after_reset(entries):
+    """The lines typed after reset, which a session takes as a fresh one at the
+    same size of memory does: a line of a megabyte, then one that asks for
+    `entries` entries, most of the memory left."""
+    return [ONE_MB_LINE, f"1 {entries} ndupn"]
+
+
+def most_entries_of_a_fresh_session(program, directory, mib):
+    """The most entries, to a tenth, that `1 K ndupn` takes in a fresh session
+    at this size of memory once it took the line of a megabyte."""
+    typist = Typist(program, tempfile.mkdtemp(dir=directory), mib)
+    try:
+        screen = typist.next_screen() and typist.type(ONE_MB_LINE) and typist.next_screen()
+        expect(screen and TOO_LARGE not in message_lines(screen), f"a fresh session at {mib} MiB refuses {ONE_MB_LINE[:12]}")
+        # No entry takes fewer bytes than a pointer of the 32-bit program.
+        count = mib * 2**20 // 8
+        while count > 0:
+            screen = typist.type(f"1 {count} ndupn") and typist.next_screen()
+            expect(screen, f"a fresh session at {mib} MiB ended at 1 {count} ndupn")
+            if TOO_LARGE not in message_lines(screen):
+                break
+            count = int(count * FEWER_ENTRIES)
+        _, status, _ = typist.finish(["q"])
+        expect_equal(status, 0, f"exit status of a fresh session at {mib} MiB")
+        return count
+    finally:
+        if typist.process.poll() is None:
+            typist.process.kill()
+            typist.process.wait()
+
+
+def after_reset_in_a_fresh_session(program, directory, mib):
+    """The lines typed after reset at this size of memory, each with whether a
+    fresh session at that size takes it and the depth of its stack after it."""
+    lines = after_reset(int(most_entries_of_a_fresh_session(program, directory, mib) * AFTER_RESET_SHARE))
+    return [(line, *answer) for line, answer in zip(lines, fresh_session(program, directory, mib, lines))]
 
 
 # A screen comes within the first time (else the program waits for a key or
@@ -966,7 +1008,7 @@ def sweep_point(program, directory, filling, mib, fresh):
     is refused and a few lines more, then the lines a user types after memory
     ran out. Raises what went wrong while filling, or every line typed after
     that did not do its part."""
-    tail = after_memory_ran_out(mib)
+    tail = after_memory_ran_out([line for line, _, _ in fresh])
     typist = Typist(program, directory, mib)
     try:
         screen = typist.next_screen()
@@ -1053,7 +1095,7 @@ def check_filling(filling, filler, drawn):
 
 def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, drawn):
     """What a user does once memory ran out, the screen after each line;
-    `fresh`: what a fresh session made of the lines after reset."""
+    `fresh`: the lines after reset and what a fresh session made of each."""
     # Each line typed after memory ran out is checked on its own; the first fault of each is told.
     faults = {}
 
@@ -1066,12 +1108,13 @@ def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, dr
         register_a = [row for row in screen if re.match(r"\s+RA: String\s+: 0123456789", row) and len(row) <= 79]
         check(line, TOO_LARGE not in message_lines(screen), f"refused ({message_lines(screen)[0].strip()})")
         check(line, register_a, f"register A shown as {[row for row in screen if 'RA:' in row]}")
-    tail = after_memory_ran_out(mib)
+    lines_after_reset = [line for line, _, _ in fresh]
+    tail = after_memory_ran_out(lines_after_reset)
     drawn = drawn[len(filling.shown):]
     # The lines after reset are taken as far as a fresh session takes them (below).
     for (line, kind), screen in zip(tail, drawn):
         check(line, screen_kind(screen) == kind, f"a {screen_kind(screen)} screen")
-        if kind == "calculator" and line not in after_reset(mib):
+        if kind == "calculator" and line not in lines_after_reset:
             check(line, TOO_LARGE not in message_lines(screen), f"refused ({message_lines(screen)[0].strip()})")
     shown = dict(zip((line for line, _ in tail), drawn))
     depth = {line: stack_depth_shown(screen) for line, screen in shown.items() if screen_kind(screen) == "calculator"}
@@ -1106,7 +1149,7 @@ def check_after_memory_ran_out(program, directory, filling, mib, fresh, full, dr
         check("y", history_shown(shown["y"]) in ("Init", "OFF"), f"history {history_shown(shown['y'])}")
     # After reset, each line that a fresh session at this size of memory takes
     # (from AFTER_RESET_SMALLEST_MIB, see there).
-    for line, (taken, expected) in zip(after_reset(mib), fresh):
+    for line, taken, expected in fresh:
         if taken and mib >= AFTER_RESET_SMALLEST_MIB:
             message = message_lines(shown[line])
             check(line, TOO_LARGE not in message, f"refused ({message[0].strip()})")
@@ -1212,8 +1255,7 @@ def a_stack_that_fills_memory_of_any_size_loses_nothing_and_the_session_goes_on(
     workers = len(os.sched_getaffinity(0))
     # What a fresh session at each size makes of the lines typed after reset, once for all kinds.
     with concurrent.futures.ThreadPoolExecutor(workers) as threads:
-        answers = threads.map(lambda mib: fresh_session(program, directory, mib, after_reset(mib)), sizes)
-        fresh = dict(zip(sizes, answers))
+        fresh = dict(zip(sizes, threads.map(lambda mib: after_reset_in_a_fresh_session(program, directory, mib), sizes)))
     with concurrent.futures.ProcessPoolExecutor(workers, mp_context=multiprocessing.get_context("fork")) as pool:
         runs = pool.map(sweep_run, itertools.repeat(program), itertools.repeat(directory), range(len(points)),
                         *zip(*points), (fresh[mib] for _, mib in points))

@@ -385,8 +385,8 @@ TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
         ASSERT_EQ(session.pendingInput().state(), c.prompt);
         {
             const tarvik_test::RedirectedStreams streams("");
+            tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
             const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
-            session.redraw();
             session.processLine(c.answer);
         }
         EXPECT_EQ(session.state().operationCode(), "ERROR");

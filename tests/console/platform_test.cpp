@@ -101,8 +101,11 @@ TEST(MemoryReserve, IsHeldOnlyWhenEveryPieceIs)
     EXPECT_TRUE(reserve.held());
 }
 
-// While lent, the memory is given back and not taken again; the lending's end takes it back.
-TEST(MemoryReserve, IsGivenBackWhileLent)
+// Lent, the memory stays held until memory runs short: making room then
+// gives it to what runs, and it is not taken again while the lending lives.
+// Handed over at once, it is given back from the lending's start. The
+// lending's end takes it back.
+TEST(MemoryReserve, IsGivenBackWhileLentOnceMemoryRunsShort)
 {
     UndoHistory history;
     CalculatorState state;
@@ -110,9 +113,18 @@ TEST(MemoryReserve, IsGivenBackWhileLent)
     {
         const MemoryPolicy::Lending lending(policy);
         EXPECT_TRUE(policy.lent());
-        EXPECT_FALSE(policy.reserveHeld());
+        EXPECT_TRUE(policy.reserveHeld());
+        for (int stage = 0; stage < 2; ++stage) {
+            policy.giveBackFreeMemory();
+            EXPECT_FALSE(policy.reserveHeld());
+        }
     }
     EXPECT_FALSE(policy.lent());
+    EXPECT_TRUE(policy.reserveHeld());
+    {
+        const MemoryPolicy::Lending lending(policy, MemoryPolicy::Lending::Handover::AtOnce);
+        EXPECT_FALSE(policy.reserveHeld());
+    }
     EXPECT_TRUE(policy.reserveHeld());
 }
 

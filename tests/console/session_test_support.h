@@ -249,6 +249,15 @@ private:
     std::function<bool(CalculatorState&)> body;
 };
 
+// A screen that ran short of memory, so that the memory set aside for drawing
+// went to it, and after which that memory could not be taken back.
+inline void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session)
+{
+    const LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
+    const NthAllocationFails once(1);
+    session.redraw();
+}
+
 // The stack of a state from the bottom, described.
 inline std::vector<std::string> describedStack(const CalculatorState& state)
 {

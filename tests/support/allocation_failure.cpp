@@ -73,7 +73,7 @@ bool allocationFailsNow(std::size_t size)
 // library here, not from mappings of their own: what the program holds is
 // then counted as a whole, and each chunk taken is an allocation that a
 // helper can make fail, as it can any other.
-void* takeCountedChunk(std::size_t bytes)
+void* takeCountedChunk(std::size_t bytes, engine::element_pool::Pages /*pages*/)
 {
     if (failsNow(bytes)) throw std::bad_alloc();
     void* const memory = std::malloc(bytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -76,7 +77,7 @@ Matrix::Matrix(std::vector<Row>&& rows)
     }
     rowCount = rows.size();
     columnCount = columns;
-    this->rows = std::move(rows);
+    this->rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 ElementPtr Matrix::clone() const

@@ -44,7 +44,10 @@ struct ElementKind {
 
 class Element;
 using ElementPtr = std::shared_ptr<Element>;
-using ElementVector = std::vector<ElementPtr>;
+// A short vector of entries (a tuple's, a matrix row's) comes from the
+// element pool with its elements: what a stack of them holds stays out of the
+// general heap (element_pool.h).
+using ElementVector = std::vector<ElementPtr, PoolAllocator<ElementPtr>>;
 
 // Elements are immutable and always owned through a shared pointer built from
 // the concrete class, so no virtual destructor is needed; the protected
@@ -228,7 +231,8 @@ public:
 private:
     uint64_t rowCount = 0;
     uint64_t columnCount = 0;
-    std::vector<Row> rows;
+    // From the pool, as its rows are.
+    std::vector<Row, PoolAllocator<Row>> rows;
 };
 
 // Reads an element as its concrete class; the caller has checked the type, and

@@ -50,6 +50,8 @@ struct FreeBlock {
 // last, up to the largest.
 constexpr std::size_t firstChunkBytes = std::size_t{16} * 1024;
 constexpr std::size_t largestChunkBytes = std::size_t{256} * 1024;
+// The smallest chunk taken when memory runs short: a page.
+constexpr std::size_t smallestChunkBytes = std::size_t{4} * 1024;
 static_assert(sizeof(FreeBlock) <= blockGranularity);
 
 // A chunk of blocks of one size, as the directory of chunks holds it.
@@ -74,7 +76,8 @@ struct SizeClass {
     std::size_t nextChunkBytes = firstChunkBytes;
 };
 
-constinit std::array<SizeClass, largestBlock / blockGranularity> sizeClasses{};
+constexpr std::size_t classCount = largestBlock / blockGranularity;
+constinit std::array<SizeClass, classCount> sizeClasses{};
 constinit int32_t freshBlockScopes = 0;
 
 // What a size class can give, set aside while a FreshBlocks scope lives, with
@@ -85,7 +88,7 @@ struct SetAside {
     char* uncut = nullptr;
     char* uncutEnd = nullptr;
 };
-constinit std::array<SetAside, largestBlock / blockGranularity> setAside{};
+constinit std::array<SetAside, classCount> setAside{};
 
 // Every chunk, by address, so that the chunk of a freed block can be found
 // by a binary search. Its room grows before a chunk is taken, so that taking
@@ -93,6 +96,9 @@ constinit std::array<SetAside, largestBlock / blockGranularity> setAside{};
 constinit Chunk* chunks = nullptr;
 constinit std::size_t chunkCount = 0;
 constinit std::size_t chunkRoom = 0;
+constinit std::size_t directoryBytes = 0;
+// The directory's first room; each next one is twice the last.
+constexpr std::size_t firstDirectoryBytes = 4096;
 
 // Blocks freed since the free memory was last given back, and the blocks
 // that were free right after: the walk over the freed blocks that gives memory
@@ -105,32 +111,21 @@ std::size_t classIndex(const std::size_t& bytes) { return (bytes - 1) / blockGra
 
 std::size_t blockBytes(const std::size_t& index) { return (index + 1) * blockGranularity; }
 
-// Room in the directory for one more chunk, doubled when it is full; throws
-// std::bad_alloc, changing nothing, when memory cannot hold the larger one.
-void roomForOneMoreChunk()
-{
-    if (chunkCount < chunkRoom) return;
-    const std::size_t larger = std::max<std::size_t>(chunkRoom * 2, 64);
-    auto* const moved = static_cast<Chunk*>(::operator new(larger * sizeof(Chunk)));
-    std::copy(chunks, chunks + chunkCount, moved);
-    ::operator delete(chunks);
-    chunks = moved;
-    chunkRoom = larger;
-}
-
-// Memory for a chunk. Where the system allows, a chunk is a mapping of its
-// own, given back to the system whole when it goes: chunks freed among blocks
-// that live on would otherwise leave the general heap in pieces too small for
-// a long line or a large vector, although the memory freed adds up to plenty.
-// Its pages are faulted in by the one call that maps them, rather than one by
-// one as blocks are cut from them. Under the address sanitizer chunks come
-// from operator new, where the leak checker looks for the pointers that
-// elements hold.
-void* takeChunkMemory(const std::size_t bytes)
+// Memory of its own for a chunk and for the directory. Where the system
+// allows, it is a mapping of its own, given back to the system whole when it
+// goes: chunks freed among blocks that live on would otherwise leave the
+// general heap in pieces too small for a long line or a large vector,
+// although the memory freed adds up to plenty, and a directory grown while
+// memory filled would lie high in the full heap and keep its top from going
+// back for the rest of the run, after reset too. A chunk's pages are faulted
+// in by the one call that maps them, rather than one by one as blocks are cut
+// from them. Under the address sanitizer it comes from operator new, where
+// the leak checker looks for the pointers that elements hold.
+void* takeMemoryOfItsOwn(const std::size_t bytes, [[maybe_unused]] const Pages pages)
 {
 #ifdef TARVIK_POOL_MAPS_CHUNKS
-    void* const memory =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    const int populate = pages == Pages::FaultedIn ? MAP_POPULATE : 0;
+    void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
     return memory;
 #else
@@ -138,7 +133,7 @@ void* takeChunkMemory(const std::size_t bytes)
 #endif
 }
 
-void giveChunkMemory(void* memory, [[maybe_unused]] const std::size_t bytes) noexcept
+void giveMemoryOfItsOwn(void* memory, [[maybe_unused]] const std::size_t bytes) noexcept
 {
 #ifdef TARVIK_POOL_MAPS_CHUNKS
     munmap(memory, bytes);
@@ -147,14 +142,45 @@ void giveChunkMemory(void* memory, [[maybe_unused]] const std::size_t bytes) noe
 #endif
 }
 
-constinit ChunkSource currentSource{takeChunkMemory, giveChunkMemory};
+constinit ChunkSource currentSource{takeMemoryOfItsOwn, giveMemoryOfItsOwn};
+
+// Room in the directory for one more chunk, doubled when it is full; throws
+// std::bad_alloc, changing nothing, when memory cannot hold the larger one.
+// Its room is memory of its own, never the source's: what a test counts there
+// is chunks alone.
+void roomForOneMoreChunk()
+{
+    if (chunkCount < chunkRoom) return;
+    const std::size_t largerBytes = std::max(directoryBytes * 2, firstDirectoryBytes);
+    auto* const moved = static_cast<Chunk*>(takeMemoryOfItsOwn(largerBytes, Pages::Untouched));
+    std::copy(chunks, chunks + chunkCount, moved);
+    if (chunks != nullptr) giveMemoryOfItsOwn(chunks, directoryBytes);
+    chunks = moved;
+    directoryBytes = largerBytes;
+    chunkRoom = largerBytes / sizeof(Chunk);
+}
+
+// Memory for a chunk of the size class's next size or, when memory cannot
+// hold that, of the largest smaller one it can, down to a page: memory that
+// ran short may still have room for a few blocks.
+char* takeChunkOfAtMost(std::size_t& chunkBytes, const std::size_t& index, const ChunkSource& source)
+{
+    const std::size_t smallest = std::max(smallestChunkBytes, blockBytes(index));
+    for (;; chunkBytes /= 2) {
+        try {
+            return static_cast<char*>(source.take(chunkBytes, Pages::FaultedIn));
+        } catch (const std::bad_alloc&) {
+            if (chunkBytes / 2 < smallest) throw;
+        }
+    }
+}
 
 void addChunk(SizeClass& sizeClass, const std::size_t& index)
 {
     roomForOneMoreChunk();
-    const std::size_t chunkBytes = sizeClass.nextChunkBytes;
+    std::size_t chunkBytes = sizeClass.nextChunkBytes;
     const ChunkSource source = currentSource;
-    char* const memory = static_cast<char*>(source.take(chunkBytes));
+    char* const memory = takeChunkOfAtMost(chunkBytes, index, source);
     Chunk* const place = std::upper_bound(chunks, chunks + chunkCount, memory,
                                           [](char* sought, const Chunk& chunk) { return sought < chunk.memory; });
     std::copy_backward(place, chunks + chunkCount, chunks + chunkCount + 1);
@@ -303,11 +329,10 @@ void releaseMarkedChunks()
     }
     chunkCount =
         static_cast<std::size_t>(std::remove_if(chunks, end, [](const Chunk& chunk) { return chunk.goes; }) - chunks);
-    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
-        const bool hasChunk =
-            std::any_of(chunks, chunks + chunkCount, [&](const Chunk& chunk) { return chunk.classIndex == index; });
-        if (!hasChunk) sizeClasses[index].nextChunkBytes = firstChunkBytes;
-    }
+    std::array<bool, classCount> hasChunk{};
+    for (const Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) hasChunk[chunk->classIndex] = true;
+    for (std::size_t index = 0; index < classCount; ++index)
+        if (!hasChunk[index]) sizeClasses[index].nextChunkBytes = firstChunkBytes;
 }
 
 bool giveBackFreeMemoryNow() noexcept

@@ -7,18 +7,25 @@
 
 namespace engine {
 
-// Memory for the small blocks of the element model: an element together with
-// its reference counts takes 16, 32, 48 or 64 bytes. Blocks of one size are cut
-// from chunks of their own and, once freed, wait on a list for the next
-// element of that size, so an element costs neither the general allocator's
-// header nor its search. A chunk that holds no live element any more goes back
-// to where it came from (its source, below) when the free memory is given
-// back, so that memory freed by removing elements serves any later
-// allocation. Like the whole calculator, the pool serves one thread.
+// Memory for the small blocks of the element model and of the stack: an
+// element together with its reference counts takes 16, 32, 48 or 64 bytes; a
+// short vector of entries (a tuple's, a matrix row's), and the blocks that a
+// frozen stack keeps its entries in with their tables, up to 2 KiB and their
+// counts. Blocks of one size are cut from chunks of their own
+// and, once freed, wait on a list for the next block of that size, so a block
+// costs neither the general allocator's header nor its search. A chunk that
+// holds no live block any more goes back to where it came from (its source,
+// below) when the free memory is given back, so that memory freed by removing
+// elements serves any later allocation. What grows with the stack thus lies
+// outside the general heap, which a full memory leaves no higher than a few
+// lines need: small blocks that the C library keeps there for later use, or
+// that stay live, cannot lie high in a heap the stack filled and keep its top
+// from going back once the stack is gone. Like the whole calculator, the pool
+// serves one thread.
 namespace element_pool {
 
 inline constexpr std::size_t blockGranularity = 16;
-inline constexpr std::size_t largestBlock = 64;
+inline constexpr std::size_t largestBlock = std::size_t{2} * 1024 + 64;
 
 // A block of at least the given size (1 to largestBlock bytes), aligned to
 // blockGranularity; throws std::bad_alloc when no memory is left.
@@ -34,12 +41,17 @@ bool giveBackFreeMemory() noexcept;
 // most: the walk costs no more than the freeing it follows.
 void giveBackFreeMemoryWhenMuchFreed() noexcept;
 
+// Whether the pages of memory taken are faulted in by the call that takes
+// it (a chunk, whose blocks are all written soon), or left untouched, so that
+// holding it costs address space and no page (memory set aside).
+enum class Pages { FaultedIn, Untouched };
+
 // Where the pool's chunks come from, and the console's memory set aside for
 // drawing: where the system allows, a mapping of its own for each, given back
 // to the system whole (else operator new). `take` throws std::bad_alloc when
 // memory cannot hold the bytes.
 struct ChunkSource {
-    void* (*take)(std::size_t bytes);
+    void* (*take)(std::size_t bytes, Pages pages);
     void (*give)(void* memory, std::size_t bytes) noexcept;
 };
 // The source in place. What is taken from a source goes back to the same one.
@@ -64,8 +76,9 @@ public:
 
 }  // namespace element_pool
 
-// The allocator that puts one shared element and its counts in one pool block;
-// anything larger or more than one object goes to the global operator new.
+// The allocator that puts objects in one pool block: a shared element and its
+// counts, or the entries of a short table; anything larger goes to the global
+// operator new.
 template <typename T>
 class PoolAllocator {
 public:
@@ -80,13 +93,13 @@ public:
     T* allocate(const std::size_t n)
     {
         if (!pooled(n)) return std::allocator<T>().allocate(n);
-        return static_cast<T*>(element_pool::allocate(sizeof(T)));
+        return static_cast<T*>(element_pool::allocate(n * sizeof(T)));
     }
 
     void deallocate(T* block, const std::size_t n) noexcept
     {
         if (!pooled(n)) return std::allocator<T>().deallocate(block, n);
-        element_pool::deallocate(block, sizeof(T));
+        element_pool::deallocate(block, n * sizeof(T));
     }
 
     template <typename Other>
@@ -98,15 +111,22 @@ public:
 private:
     static bool pooled(const std::size_t& n)
     {
-        return n == 1 && sizeof(T) <= element_pool::largestBlock && alignof(T) <= element_pool::blockGranularity;
+        return n > 0 && n <= element_pool::largestBlock / sizeof(T) && alignof(T) <= element_pool::blockGranularity;
     }
 };
 
-// A new element of class T, owned by a shared pointer whose block comes from the pool.
+// A new object of class T, owned by a shared pointer whose block comes from the pool.
+template <typename T, typename... Arguments>
+std::shared_ptr<T> makePooled(Arguments&&... arguments)
+{
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Arguments>(arguments)...);
+}
+
+// A new element of class T, its block from the pool.
 template <typename T, typename... Arguments>
 std::shared_ptr<T> makeElement(Arguments&&... arguments)
 {
-    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Arguments>(arguments)...);
+    return makePooled<T>(std::forward<Arguments>(arguments)...);
 }
 
 }  // namespace engine

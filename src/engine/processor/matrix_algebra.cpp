@@ -1,3 +1,4 @@
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -79,6 +80,19 @@ ElementPtr matrixOf(GeneralProcessor& processor, kernels::Rows<Value> values)
                 row.push_back(elementOf(processor, x));
         }
         std::vector<Value>().swap(valueRow);
+    }
+    return makeElement<Matrix>(std::move(rows));
+}
+
+// The kernel's rows of entries moved into the rows of a matrix, each freed as
+// soon as it is moved.
+ElementPtr matrixOfEntries(kernels::Rows<ElementPtr> entries)
+{
+    std::vector<Matrix::Row> rows;
+    rows.reserve(entries.size());
+    for (std::vector<ElementPtr>& entryRow : entries) {
+        rows.emplace_back(std::make_move_iterator(entryRow.begin()), std::make_move_iterator(entryRow.end()));
+        std::vector<ElementPtr>().swap(entryRow);
     }
     return makeElement<Matrix>(std::move(rows));
 }
@@ -215,7 +229,7 @@ ElementPtr kernels::inverseOnElements(GeneralProcessor& processor, const Matrix&
 {
     return onRoad(matrix, road, [&](const MatrixRoad& chosen) {
         ElementArithmetic arithmetic(processor);
-        return makeElement<Matrix>(inverseValues(matrix, context, chosen)(arithmetic));
+        return matrixOfEntries(inverseValues(matrix, context, chosen)(arithmetic));
     });
 }
 

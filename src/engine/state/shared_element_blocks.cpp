@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/elements/element_pool.h"
+
 std::shared_ptr<const SharedElementBlocks> SharedElementBlocks::extend(const SharedElementBlocks* earlier,
                                                                        const std::size_t& kept,
                                                                        const engine::ElementVector& added)
@@ -9,7 +11,7 @@ std::shared_ptr<const SharedElementBlocks> SharedElementBlocks::extend(const Sha
     const std::size_t count = kept + added.size();
     const std::size_t firstNewBlock = kept / blockSize;
     const std::size_t wholeGroupsKept = firstNewBlock / groupSize;
-    auto extended = std::make_shared<SharedElementBlocks>();
+    auto extended = engine::makePooled<SharedElementBlocks>();
     extended->groups.reserve((count + groupSpan - 1) / groupSpan);
     if (wholeGroupsKept > 0)
         extended->groups.assign(earlier->groups.begin(),
@@ -27,7 +29,7 @@ std::shared_ptr<const SharedElementBlocks::Group> SharedElementBlocks::makeGroup
                                                                                  const std::size_t& firstNewBlock)
 {
     const std::size_t count = kept + added.size();
-    auto group = std::make_shared<Group>();
+    auto group = engine::makePooled<Group>();
     for (std::size_t slot = 0; slot < groupSize && (firstBlock + slot) * blockSize < count; ++slot) {
         const std::size_t index = firstBlock + slot;
         (*group)[slot] =
@@ -42,7 +44,7 @@ std::shared_ptr<const SharedElementBlocks::Block> SharedElementBlocks::copyBlock
                                                                                  const std::size_t& begin)
 {
     const std::size_t end = std::min(kept + added.size(), begin + blockSize);
-    auto block = std::make_shared<Block>();
+    auto block = engine::makePooled<Block>();
     for (std::size_t position = begin; position < end; ++position)
         (*block)[position - begin] = position < kept ? (*earlier)[position] : added[position - kept];
     return block;

@@ -40,6 +40,9 @@ public:
 private:
     using Block = std::array<engine::ElementPtr, blockSize>;
     using Group = std::array<std::shared_ptr<const Block>, groupSize>;
+    // Blocks, groups and the sequences themselves grow in number with the
+    // stack: they come from the element pool, with their counts.
+    static_assert(sizeof(Block) + 4 * sizeof(void*) <= engine::element_pool::largestBlock);
 
     const std::shared_ptr<const Block>& blockAt(const std::size_t& index) const
     {
@@ -55,6 +58,6 @@ private:
     static std::shared_ptr<const Block> copyBlock(const SharedElementBlocks* earlier, const std::size_t& kept,
                                                   const engine::ElementVector& added, const std::size_t& begin);
 
-    std::vector<std::shared_ptr<const Group>> groups;
+    std::vector<std::shared_ptr<const Group>, engine::PoolAllocator<std::shared_ptr<const Group>>> groups;
     std::size_t elementCount = 0;
 };

@@ -188,21 +188,40 @@ TEST(ElementPool, GivingBackFreeMemoryReturnsFreedFreshBlocks)
 
 namespace {
 
-// A failure injected with the pool working as in the program reaches the
-// road where a chunk is taken: the block is refused, and the pool serves the
-// next one once memory is back.
+// Failures injected with the pool working as in the program reach the road
+// where a chunk is taken: when no chunk, down to a page, can be had, the block
+// is refused, and the pool serves the next one once memory is back.
 TEST(ElementPool, AnInjectedFailureReachesTheChunkRoad)
 {
     tarvik_test::DrainedPool drained;
     const std::size_t held = tarvik_test::chunkBytesHeld();
     {
-        const tarvik_test::NthAllocationFails failing(1, 1, tarvik_test::PoolBlocks::AsInTheProgram);
+        // More failures in a row than there are chunk sizes to try.
+        const tarvik_test::NthAllocationFails failing(1, 64, tarvik_test::PoolBlocks::AsInTheProgram);
         EXPECT_THROW(element_pool::allocate(32), std::bad_alloc);
         EXPECT_TRUE(failing.struck());
     }
     EXPECT_EQ(tarvik_test::chunkBytesHeld(), held);
     void* const block = element_pool::allocate(32);
     EXPECT_GT(tarvik_test::chunkBytesHeld(), held);
+    element_pool::deallocate(block, 32);
+}
+
+// A chunk memory cannot hold is taken smaller: a memory that ran short may
+// still hold a page, where the few blocks of a short stack's snapshot fit.
+TEST(ElementPool, AChunkMemoryCannotHoldIsTakenSmaller)
+{
+    tarvik_test::DrainedPool drained;
+    const std::size_t held = tarvik_test::chunkBytesHeld();
+    void* block = nullptr;
+    {
+        const tarvik_test::NthAllocationFails failing(1, 1, tarvik_test::PoolBlocks::AsInTheProgram);
+        block = element_pool::allocate(32);
+        EXPECT_TRUE(failing.struck());
+    }
+    const std::size_t taken = tarvik_test::chunkBytesHeld() - held;
+    EXPECT_GE(taken, std::size_t{4096});
+    std::memset(block, 0x5a, 32);
     element_pool::deallocate(block, 32);
 }
 

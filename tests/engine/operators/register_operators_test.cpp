@@ -135,7 +135,7 @@ struct RejectionCase {
     const char* label;
     const OperatorKind* kind;
     ElementPtr registerValue;
-    std::vector<ElementPtr> stack;
+    ElementVector stack;
     const char* status;
 };
 
@@ -247,7 +247,7 @@ TEST_F(RegisterOperators, IndexBeyondTheRegistersThrowsAndChangesNothing)
         EXPECT_THROW(RegStoreOperator(index).operate(state), std::out_of_range);
         EXPECT_THROW(RegLoadOperator(index).operate(state), std::out_of_range);
         EXPECT_THROW(RegAddOperator(index).operate(state), std::out_of_range);
-        EXPECT_EQ(state.stack(), std::vector<ElementPtr>{x});
+        EXPECT_EQ(state.stack(), ElementVector{x});
         EXPECT_FALSE(state.registers().at(0));
     }
 }
