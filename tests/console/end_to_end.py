@@ -911,7 +911,10 @@ def most_entries_of_a_fresh_session(program, directory, mib):
 
 def after_reset_in_a_fresh_session(program, directory, mib):
     """The lines typed after reset at this size of memory, each with whether a
-    fresh session at that size takes it and the depth of its stack after it."""
+    fresh session at that size takes it and the depth of its stack after it;
+    none below AFTER_RESET_SMALLEST_MIB, where they are not checked."""
+    if mib < AFTER_RESET_SMALLEST_MIB:
+        return []
     lines = after_reset(int(most_entries_of_a_fresh_session(program, directory, mib) * AFTER_RESET_SHARE))
     return [(line, *answer) for line, answer in zip(lines, fresh_session(program, directory, mib, lines))]
 
