@@ -192,7 +192,7 @@ void ConsoleSession::resetCalculator()
     undoHistory.reset(state());
     // What the calculator held goes back to the system, as a fresh session
     // would not hold it.
-    memoryPolicy.giveBackFreeMemory();
+    memoryPolicy.giveBackAllFreeMemory();
 }
 
 void ConsoleSession::redraw()

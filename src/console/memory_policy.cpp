@@ -59,9 +59,13 @@ bool MemoryPolicy::Reserve::held() const
     return all(pieces.begin(), heapEnd) && (mapping != nullptr || all(heapEnd, pieces.end()));
 }
 
-void MemoryPolicy::giveBackFreeMemory()
+void MemoryPolicy::giveBackFreeMemory() { giveBackFreeMemory(lent()); }
+
+void MemoryPolicy::giveBackAllFreeMemory() { giveBackFreeMemory(true); }
+
+void MemoryPolicy::giveBackFreeMemory(const bool withTheReserve)
 {
-    if (lent()) reserve.release();
+    if (withTheReserve) reserve.release();
     engine::element_pool::giveBackFreeMemory();
     giveBackFreeHeap();
     if (!lent()) reserve.retake();

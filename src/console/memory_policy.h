@@ -148,6 +148,11 @@ public:
 
     // Stage 1 of making room.
     void giveBackFreeMemory();
+    // After reset: the reserve's pieces go back with the free memory and are
+    // taken again where a fresh session takes them, low in the heap. Taken
+    // while memory was full, some of them may lie at its top and keep the
+    // free room below them from going back.
+    void giveBackAllFreeMemory();
     // The gate: takes the reserve back, making room as withRoom does when it
     // cannot; whether it is held.
     bool retakeReserveMakingRoom();
@@ -170,6 +175,7 @@ private:
         bool operator==(const StackMark&) const = default;
     };
     StackMark stackMark() const;
+    void giveBackFreeMemory(const bool withTheReserve);
     // Stage 2, one batch: false when no step is left that may go.
     bool giveUpOldestSteps(const uint64_t& count, Steps steps);
 
