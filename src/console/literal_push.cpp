@@ -42,9 +42,8 @@ HandlerAnswer pushLiteral(const WordSize& wordSize, const std::string_view& word
         engine::commitOutcome(state, 0, refusal);
     } else if (answer == HandlerAnswer::Handled) {
         // A literal's status is its class, not the flags of the last calculation.
-        // Its element is an outcome that pops nothing and pushes one: the
-        // stack's push makes room before it changes anything, as replaceTop
-        // does for a calculation's results, without a span to walk.
+        // The stack's push_back makes room before it changes anything: a value
+        // that memory cannot hold leaves the stack as it was.
         writeStatus(state, literal.status);
         state.stack().push_back(std::move(literal.value));
     }

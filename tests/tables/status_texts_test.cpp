@@ -182,7 +182,10 @@ TEST(StatusTexts, TextsAreExact)
 }
 
 // Every status code with its text, typed from the published tables: a text
-// changed in the program, or a code added or lost, differs from these.
+// changed in the program, or a code added or lost, differs from these. This
+// is a second copy of the program's table on purpose: the texts are the
+// system's own, shown to the user and read by scripts, and a test that read
+// them from the program's table could not see one of them change.
 struct StatusTable {
     const char* name;
     const CodeTextTable* table;

@@ -55,7 +55,8 @@ Outcome foldBlock(const ElementStack& stack, const StackFold& fold, const Block&
     const support::BlockEntry entryAt = [&](uint64_t position) -> const ElementPtr& {
         return stack[stack.size() - 1 - static_cast<std::size_t>(top + position)];
     };
-    const support::FoldOutcome outcome = support::foldBlock(fold, folded, entryAt, block.counted);
+    const support::FoldOutcome outcome =
+        support::foldBlock(GeneralProcessor::instance(), fold, folded, entryAt, block.counted);
     if (outcome.refusal != nullptr) return Outcome::refused(outcome.refusal);
     return Outcome(ElementVector{outcome.result}, entriesReplaced(block, depth, folded));
 }

@@ -475,7 +475,7 @@ DoubleDouble exponentialNearZero(const DoubleDouble& r)
     return sum;
 }
 
-DoubleDouble multipleOfLn2(int k)
+DoubleDouble multipleOfLn2(int64_t k)
 {
     const auto multiple = static_cast<double>(k);
     return sumOf(exactProductOf(multiple, kLn2.high), {multiple * kLn2.low, 0.0});

@@ -48,7 +48,7 @@ DoubleDouble logarithmOf(const DoubleDouble& a);
 // ln(1 + a) for a > -1, to twice the double precision of the value also where
 // a is far below the last bit of 1.
 DoubleDouble logarithmOfOnePlus(const DoubleDouble& a);
-DoubleDouble multipleOfLn2(int k);
+DoubleDouble multipleOfLn2(int64_t k);
 // e^r for |r| up to about ln 2 / 2.
 DoubleDouble exponentialNearZero(const DoubleDouble& r);
 // ln |z| and arg z of z = real + i imaginary, not 0, each part finite, to

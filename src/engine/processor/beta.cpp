@@ -143,8 +143,7 @@ DoubleDouble logarithmOfMagnitude(const DoubleDouble& v)
 
 SignedLogarithm logarithmOf(const ScaledDoubleDouble& v)
 {
-    return {support::sumOf(logarithmOfMagnitude(v.mantissa), support::multipleOfLn2(static_cast<int>(v.exponent))),
-            v.mantissa.high < 0};
+    return {support::logarithmOfMagnitude(v), v.mantissa.high < 0};
 }
 
 DoubleDouble sumOf(const DoubleDouble& a, const DoubleDouble& b, const DoubleDouble& c)

@@ -11,22 +11,20 @@ namespace {
 
 // The principal n-th root; of two entries the square root, whose root of a
 // negative real has an exactly zero real part.
-ElementPtr rootOf(const ElementPtr& x, const uint64_t& n)
+ElementPtr rootOf(GeneralProcessor& processor, const ElementPtr& x, const uint64_t& n)
 {
-    GeneralProcessor& processor = GeneralProcessor::instance();
     if (n == 2 && isReal(x) && processor.isNegative(x)) return processor.sqrt(x);
     return processor.nthRoot(x, makeElement<Integer>(static_cast<int64_t>(n)));
 }
 
 // The final step of a mean on the running value on elements; the value itself
 // where there is no mean.
-ElementPtr meanOf(Mean mean, const ElementPtr& accumulator, uint64_t folded)
+ElementPtr meanOf(GeneralProcessor& processor, Mean mean, const ElementPtr& accumulator, uint64_t folded)
 {
-    GeneralProcessor& processor = GeneralProcessor::instance();
     const ElementPtr n = makeElement<Integer>(static_cast<int64_t>(folded));
     switch (mean) {
         case Mean::arithmetic: return processor.div(accumulator, n);
-        case Mean::geometric: return rootOf(accumulator, folded);
+        case Mean::geometric: return rootOf(processor, accumulator, folded);
         case Mean::harmonic: return processor.mul(processor.inv(accumulator), n);
         case Mean::none: break;
     }
@@ -52,9 +50,8 @@ bool finishesOnTheDouble(const Mean& mean, const ScaledReal& x)
 // The final step on a sum or product beyond the range the step needs, rounded
 // as the step on doubles would round with an unbounded exponent. A negative
 // product has the principal root, as the root of a negative Floating has.
-ElementPtr finishScaled(Mean mean, const ScaledReal& x, uint64_t folded)
+ElementPtr finishScaled(GeneralProcessor& processor, Mean mean, const ScaledReal& x, uint64_t folded)
 {
-    GeneralProcessor& processor = GeneralProcessor::instance();
     const auto n = static_cast<double>(folded);
     switch (mean) {
         case Mean::arithmetic: return makeFloating(processor, scaledBy(x.mantissa / n, x.exponent));
@@ -67,7 +64,7 @@ ElementPtr finishScaled(Mean mean, const ScaledReal& x, uint64_t folded)
     const double modulus = positiveRootOf({std::fabs(x.mantissa), x.exponent}, folded);
     const ElementPtr root = makeFloating(processor, modulus);
     if (x.mantissa > 0.0) return root;
-    const ElementPtr principalRootOfMinusOne = rootOf(makeFloating(processor, -1.0), folded);
+    const ElementPtr principalRootOfMinusOne = rootOf(processor, makeFloating(processor, -1.0), folded);
     return processor.mul(root, principalRootOfMinusOne);
 }
 
@@ -97,9 +94,10 @@ bool finalStepChecked(const Mean& mean, bool counted)
 
 // The outcome of a road that leaves the overflow check of the final step to
 // its caller.
-FoldOutcome withFinalStepChecked(const FoldOutcome& outcome, const Mean& mean, bool counted)
+FoldOutcome withFinalStepChecked(const GeneralProcessor& processor, const FoldOutcome& outcome, const Mean& mean,
+                                 bool counted)
 {
-    if (outcome.refusal == nullptr && finalStepChecked(mean, counted) && GeneralProcessor::instance().hasFlag(FLT_OF))
+    if (outcome.refusal == nullptr && finalStepChecked(mean, counted) && processor.hasFlag(FLT_OF))
         return {nullptr, "TOO_LRGE"};
     return outcome;
 }
@@ -117,10 +115,9 @@ const char* refusalFor(int32_t flags)
 // entries or more, whose flags held back change nothing, where no flag but
 // FLT_OF is trapped and no trapped flag is raised already. A single entry is
 // no step: it stays the very element it is.
-bool foldsOnPlainNumbers(const StackFold& fold, uint64_t count)
+bool foldsOnPlainNumbers(const GeneralProcessor& processor, const StackFold& fold, uint64_t count)
 {
     if (!fold.isStatistic() || count < 2) return false;
-    const GeneralProcessor& processor = GeneralProcessor::instance();
     const int32_t trapMask = processor.getTrapMask();
     return (trapMask & ~FLT_OF) == 0 && (processor.getFlags() & trapMask) == 0;
 }
@@ -210,9 +207,9 @@ Step elementStep(FoldStep step)
 // The fold of the block on elements, step by step, the statistics checking the
 // flags after every step (they stay raised from step to step, so every check
 // sees all steps before it).
-FoldOutcome foldOnElements(const StackFold& fold, uint64_t count, const BlockEntry& entryAt)
+FoldOutcome foldOnElements(GeneralProcessor& processor, const StackFold& fold, uint64_t count,
+                           const BlockEntry& entryAt)
 {
-    GeneralProcessor& processor = GeneralProcessor::instance();
     const auto prepared = [&](const ElementPtr& entry) { return fold.isHarmonic() ? processor.inv(entry) : entry; };
     const Step step = elementStep(fold.step);
     ElementPtr accumulator = prepared(entryAt(0));
@@ -221,33 +218,34 @@ FoldOutcome foldOnElements(const StackFold& fold, uint64_t count, const BlockEnt
         if (!fold.isStatistic()) continue;
         if (const char* refusal = refusalFor(processor.getFlags())) return {nullptr, refusal};
     }
-    return {meanOf(fold.mean, accumulator, count)};
+    return {meanOf(processor, fold.mean, accumulator, count)};
 }
 
 // ---- Reals on plain numbers ----------------------------------------------
 
 // The result of a fold whose every entry went into the run.
-FoldOutcome finishReals(const StackFold& fold, const RealAccumulator& run, uint64_t count)
+FoldOutcome finishReals(GeneralProcessor& processor, const StackFold& fold, const RealAccumulator& run, uint64_t count)
 {
-    GeneralProcessor& processor = GeneralProcessor::instance();
     if (run.heldFlags() != 0) processor.setFlag(run.heldFlags());
     const RealAccumulator::Value value = run.result();
     if (!value.scaled && !value.plain.isFloating())
-        return {meanOf(fold.mean, elementOf(processor, value.plain), count)};
+        return {meanOf(processor, fold.mean, elementOf(processor, value.plain), count)};
     const ScaledReal x = value.scaled.value_or(ScaledReal::of(value.plain.getFloating()));
     // A sum or product beyond the range overflows, as its steps on doubles do.
     if (fold.mean == Mean::none && !std::isfinite(x.toDouble())) {
         processor.setFlag(FLT_OF);
         return {nullptr, "TOO_LRGE"};
     }
-    if (finishesOnTheDouble(fold.mean, x)) return {meanOf(fold.mean, makeFloating(processor, x.toDouble()), count)};
-    return {finishScaled(fold.mean, x, count)};
+    if (finishesOnTheDouble(fold.mean, x))
+        return {meanOf(processor, fold.mean, makeFloating(processor, x.toDouble()), count)};
+    return {finishScaled(processor, fold.mean, x, count)};
 }
 
 // The fold of a block of reals, read from its top down until an entry the
 // plain numbers do not carry: the outcome where every entry was read, else
 // nothing, with nothing raised, and `read` the position of that entry.
-std::optional<FoldOutcome> foldOfReals(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, uint64_t& read)
+std::optional<FoldOutcome> foldOfReals(GeneralProcessor& processor, const StackFold& fold, uint64_t count,
+                                       const BlockEntry& entryAt, uint64_t& read)
 {
     read = 0;
     const bool harmonic = fold.isHarmonic();
@@ -259,7 +257,7 @@ std::optional<FoldOutcome> foldOfReals(const StackFold& fold, uint64_t count, co
         if (!entry) return std::nullopt;
         run.take(*entry);
     }
-    return finishReals(fold, run, count);
+    return finishReals(processor, fold, run, count);
 }
 
 // ---- Complex entries on plain pairs --------------------------------------
@@ -291,8 +289,8 @@ Accumulation accumulationOf(const StackFold& fold)
 // reals stopped at the entry at `stoppedAt`: nothing, with nothing raised,
 // where an entry needs elements, or where no entry is a Complex (a harmonic
 // mean of reals with the Integer -2^63).
-std::optional<FoldOutcome> foldOfComplexPairs(const StackFold& fold, uint64_t count, const BlockEntry& entryAt,
-                                              uint64_t stoppedAt, bool counted)
+std::optional<FoldOutcome> foldOfComplexPairs(GeneralProcessor& processor, const StackFold& fold, uint64_t count,
+                                              const BlockEntry& entryAt, uint64_t stoppedAt, bool counted)
 {
     const bool harmonic = fold.isHarmonic();
     bool complex = false;
@@ -306,7 +304,6 @@ std::optional<FoldOutcome> foldOfComplexPairs(const StackFold& fold, uint64_t co
         run.take(entry);
     }
     if (!complex) return std::nullopt;
-    GeneralProcessor& processor = GeneralProcessor::instance();
     if (run.scaledDecides()) {
         const ComplexValue result = finishScaled(fold.mean, run.scaledValue(), count);
         if (std::isfinite(result.real) && std::isfinite(result.imaginary))
@@ -314,8 +311,9 @@ std::optional<FoldOutcome> foldOfComplexPairs(const StackFold& fold, uint64_t co
     }
     if (run.elementFlags() != 0) processor.setFlag(run.elementFlags());
     if (run.elementRefusal() != nullptr) return FoldOutcome{nullptr, run.elementRefusal()};
-    return withFinalStepChecked({meanOf(fold.mean, elementOfPair(processor, run.elementValue()), count)}, fold.mean,
-                                counted);
+    return withFinalStepChecked(processor,
+                                {meanOf(processor, fold.mean, elementOfPair(processor, run.elementValue()), count)},
+                                fold.mean, counted);
 }
 
 }  // namespace
@@ -323,15 +321,17 @@ std::optional<FoldOutcome> foldOfComplexPairs(const StackFold& fold, uint64_t co
 // The road is chosen as the block is read: the reals on plain numbers until
 // an entry they do not carry, then a block with a Complex entry on plain pairs
 // alone, read again from its top, and anything else on elements.
-FoldOutcome foldBlock(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, bool counted)
+FoldOutcome foldBlock(GeneralProcessor& processor, const StackFold& fold, uint64_t count, const BlockEntry& entryAt,
+                      bool counted)
 {
-    if (foldsOnPlainNumbers(fold, count)) {
+    if (foldsOnPlainNumbers(processor, fold, count)) {
         uint64_t read = 0;
-        if (std::optional<FoldOutcome> reals = foldOfReals(fold, count, entryAt, read))
-            return withFinalStepChecked(*reals, fold.mean, counted);
-        if (std::optional<FoldOutcome> pairs = foldOfComplexPairs(fold, count, entryAt, read, counted)) return *pairs;
+        if (std::optional<FoldOutcome> reals = foldOfReals(processor, fold, count, entryAt, read))
+            return withFinalStepChecked(processor, *reals, fold.mean, counted);
+        if (std::optional<FoldOutcome> pairs = foldOfComplexPairs(processor, fold, count, entryAt, read, counted))
+            return *pairs;
     }
-    return withFinalStepChecked(foldOnElements(fold, count, entryAt), fold.mean, counted);
+    return withFinalStepChecked(processor, foldOnElements(processor, fold, count, entryAt), fold.mean, counted);
 }
 
 // ---- ComplexAccumulator ----------------------------------------------------

@@ -51,7 +51,8 @@ using BlockEntry = std::function<const ElementPtr&(uint64_t)>;
 
 // The fold of the `count` entries of a block, from the top down. A counted
 // block also checks the flags after the final step of its geometric mean.
-FoldOutcome foldBlock(const StackFold& fold, uint64_t count, const BlockEntry& entryAt, bool counted);
+FoldOutcome foldBlock(GeneralProcessor& processor, const StackFold& fold, uint64_t count, const BlockEntry& entryAt,
+                      bool counted);
 
 // A plain complex number as an element holds it: two parts of the tower, or
 // a real alone where the imaginary part is the Integer 0.

@@ -305,6 +305,12 @@ double naturalLogarithmOf(const ScaledReal& x)
     return std::fma(e, kLn2.high, std::fma(e, kLn2.low, std::log(mantissa)));
 }
 
+DoubleDouble logarithmOfMagnitude(const ScaledDoubleDouble& x)
+{
+    const DoubleDouble mantissa = x.mantissa.high < 0 ? negatedValue(x.mantissa) : x.mantissa;
+    return sumOf(logarithmOf(mantissa), multipleOfLn2(x.exponent));
+}
+
 namespace {
 
 // a = k ln 2 + r, |r| about ln 2 / 2 at most, r formed to twice the working

@@ -306,6 +306,9 @@ ScaledReal modulusOf(const ScaledComplex& z);
 // of the square root of 2 of 1, plus its exponent times ln 2 to twice the
 // working precision, so that the sum rounds about once.
 double naturalLogarithmOf(const ScaledReal& x);
+// ln |x| of an x other than 0 to twice the working precision: the logarithm
+// of the mantissa beside its exponent times ln 2, at any exponent.
+DoubleDouble logarithmOfMagnitude(const ScaledDoubleDouble& x);
 
 // The range test of the complex exponential and the functions formed from
 // it: whether e^a passes the largest double (a finite).

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/session_test_support.h"
 #include "engine/operators/operator_test_support.h"
 #include "support/throw_count.h"
+#include "tables/status_texts.h"
 
 // An operation that succeeds throws nothing on its way, at any depth: every
 // form is chosen from the operands' types, and an exception means a refusal.
@@ -175,6 +180,49 @@ TEST_F(SucceedingWords, ThrowNothingFoldingAnyPairOfElementKinds)
     }
     EXPECT_EQ(watch.threw, "") << "succeeded and threw";
     EXPECT_GT(watch.succeeded, 100);
+}
+
+// The examples of the word reference: for each, the lines typed one after the
+// other on a fresh calculator (code spans joined by " then " before an arrow).
+std::vector<std::vector<std::string>> documentedExamples()
+{
+    std::ifstream file(TARVIK_WORD_REFERENCE);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const std::regex example("((?:`[^`\n]+` then )*`[^`\n]+`) → ");
+    const std::regex span("`([^`\n]+)`");
+    std::vector<std::vector<std::string>> examples;
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), example); found != std::sregex_iterator();
+         ++found) {
+        const std::string spans = (*found)[1];
+        std::vector<std::string> lines;
+        for (auto line = std::sregex_iterator(spans.begin(), spans.end(), span); line != std::sregex_iterator(); ++line)
+            lines.push_back(std::regex_replace((*line)[1].str(), std::regex("\\\\\\|"), "|"));
+        examples.push_back(lines);
+    }
+    return examples;
+}
+
+// Every documented example, typed as a user types it: where no word of it is
+// refused, nothing on its way threw.
+TEST(SucceedingExamples, ThrowNothingInAnyDocumentedExample)
+{
+    const std::vector<std::vector<std::string>> examples = documentedExamples();
+    ASSERT_FALSE(examples.empty()) << "no example read from " << TARVIK_WORD_REFERENCE;
+    const ScratchDirectory scratch;
+    const StreamCapture capture;
+    std::string threw;
+    for (const std::vector<std::string>& lines : examples) {
+        ConsoleSession session;
+        bool refused = false;
+        const uint64_t before = throwsSoFar();
+        for (const std::string& line : lines) {
+            session.processLine(line);
+            refused = refused || errorMessages().count(session.state().errorCode()) != 0;
+        }
+        engine::GeneralProcessor::instance().clearFlags();
+        if (!refused && throwsSoFar() != before) threw += "\n  " + lines.back();
+    }
+    EXPECT_EQ(threw, "") << "succeeded and threw";
 }
 
 }  // namespace
