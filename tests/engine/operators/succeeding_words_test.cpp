@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,22 +181,41 @@ TEST_F(SucceedingWords, ThrowNothingFoldingAnyPairOfElementKinds)
     EXPECT_GT(watch.succeeded, 100);
 }
 
+// A code span's text as typed: the table's escaped bars are bars.
+std::string typedText(std::string span)
+{
+    for (size_t at = span.find("\\|"); at != std::string::npos; at = span.find("\\|", at + 1)) span.erase(at, 1);
+    return span;
+}
+
+// The lines of the example that ends just before `arrow` in `text`: the code
+// spans joined by " then ", read back from the arrow; none where no span ends
+// there.
+std::vector<std::string> exampleBefore(const std::string& text, size_t arrow)
+{
+    std::vector<std::string> lines;
+    for (size_t end = arrow; end > 0 && text[end - 1] == '`';) {
+        const size_t open = text.rfind('`', end - 2);
+        if (open == std::string::npos || text.find('\n', open) < end) break;
+        lines.insert(lines.begin(), typedText(text.substr(open + 1, end - open - 2)));
+        const std::string joint = " then ";
+        if (open < joint.size() || text.compare(open - joint.size(), joint.size(), joint) != 0) break;
+        end = open - joint.size();
+    }
+    return lines;
+}
+
 // The examples of the word reference: for each, the lines typed one after the
 // other on a fresh calculator (code spans joined by " then " before an arrow).
 std::vector<std::vector<std::string>> documentedExamples()
 {
     std::ifstream file(TARVIK_WORD_REFERENCE);
     const std::string text{std::istreambuf_iterator<char>(file), {}};
-    const std::regex example("((?:`[^`\n]+` then )*`[^`\n]+`) → ");
-    const std::regex span("`([^`\n]+)`");
+    const std::string arrow = " → ";
     std::vector<std::vector<std::string>> examples;
-    for (auto found = std::sregex_iterator(text.begin(), text.end(), example); found != std::sregex_iterator();
-         ++found) {
-        const std::string spans = (*found)[1];
-        std::vector<std::string> lines;
-        for (auto line = std::sregex_iterator(spans.begin(), spans.end(), span); line != std::sregex_iterator(); ++line)
-            lines.push_back(std::regex_replace((*line)[1].str(), std::regex("\\\\\\|"), "|"));
-        examples.push_back(lines);
+    for (size_t at = text.find(arrow); at != std::string::npos; at = text.find(arrow, at + 1)) {
+        std::vector<std::string> lines = exampleBefore(text, at);
+        if (!lines.empty()) examples.push_back(std::move(lines));
     }
     return examples;
 }
