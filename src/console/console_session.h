@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,17 +122,17 @@ public:
 
     // --- the screen (console_session.cpp)
 
-    // The screen of the current screen mode, on standard output. It is formed
-    // whole, with the memory set aside for it, so that a screen can be drawn
-    // after a word took all the rest, and then written once: a screen that
-    // memory cannot hold leaves nothing on the output. It is formed again as
-    // the memory policy retries, the same screen each time, as forming it
-    // changes nothing; when it still fails, it gives way to the calculator
-    // screen telling the refusal of that screen, or at least to the refusal's
+    // The screen of the current screen mode, into `out`. It is formed whole,
+    // with the memory set aside for it, so that a screen can be drawn after a
+    // word took all the rest, and then written once: a screen that memory
+    // cannot hold leaves nothing on the output. It is formed again as the
+    // memory policy retries, the same screen each time, as forming it changes
+    // nothing; when it still fails, it gives way to the calculator screen
+    // telling the refusal of that screen, or at least to the refusal's
     // message lines, which name it: the line before ran as it ran. Making a
     // screen makes no operator. Any other failure while drawing sets the
     // status word to exit and fatal.
-    void redraw();
+    void redraw(std::ostream& out);
 
     // --- configuration file (console_session.cpp)
 
@@ -173,14 +174,20 @@ private:
     // screen drawn in its place.
     ScreenSource screenSource(const std::string_view& refusedScreen = {});
     // The current screen, formed whole in `screen`; memory running out on the
-    // way throws std::bad_alloc. Any other failure writes what was formed
-    // and marks the session fatal, leaving `screen` empty.
+    // way throws std::bad_alloc. Any other failure leaves in `screen` what was
+    // formed, the fault shown where it happened, and marks the session fatal.
     void formScreen(FormedText& screen, const std::string_view& refusedScreen = {});
-    bool drawCurrentScreenAsFormed();
+    // Whether the current screen was formed whole, retried as the memory
+    // policy retries; the register view is tried once, then the free memory
+    // goes back for it to be drawn as it is formed.
+    bool formScreenMakingRoom(FormedText& screen);
+    // The register view drawn into `out` as it is formed; false for another
+    // screen, or when memory ran out on the way.
+    bool drawRegisterViewAsFormed(std::ostream& out);
     // After a screen that memory could not hold even once room was made: the
     // calculator screen telling the refusal of that screen, or the refusal's
     // message lines alone. The codes stay as the line left them.
-    void showRefusedScreen();
+    void showRefusedScreen(std::ostream& out);
 
     // The road of a line (line_processor.cpp).
     void routeLine(const std::string& line);

@@ -15,7 +15,7 @@ namespace {
 int fatalEnd()
 {
     std::cerr << "TARVIK terminated by fatal error" << std::endl;
-    waitForKey();
+    waitForKey(std::cout);
     return 1;
 }
 
@@ -81,7 +81,7 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         if (session.isFatal()) return fatalEnd();
         if (session.isExitRequested()) return 0;
         if (clearsScreen && !clearScreen()) std::cout << "\n\n\n\n\n";
-        session.redraw();
+        session.redraw(std::cout);
         // A screen that failed ends the run before anything else is read or run.
         if (session.isFatal()) return fatalEnd();
         std::cout << "> " << std::flush;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -291,8 +292,8 @@ TEST_F(ScreenTest, DrawingRestartsTheStopwatch)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     pending.stopClock();
     ASSERT_GT(pending.elapsedSeconds(), 0.0);
-    tarvik_test::StreamCapture streams;
-    session.redraw();
+    std::ostringstream screen;
+    session.redraw(screen);
     EXPECT_EQ(pending.elapsedSeconds(), 0.0);
 }
 

@@ -74,6 +74,10 @@ private:
     std::ostringstream output;
     std::ostringstream error;
     StandardStreamsRedirected redirected;
+
+public:
+    // A stream to draw screens into, collected with standard output.
+    std::ostream screen{output.rdbuf()};
 };
 
 // Standard output and error gathered into room taken before the run, so that
@@ -105,6 +109,8 @@ public:
 
     FixedCapture out;
     FixedCapture err;
+    // A stream to draw screens into, collected with standard output.
+    std::ostream screen{&out};
 
 private:
     std::istringstream in;
@@ -251,11 +257,11 @@ private:
 
 // A screen that ran short of memory, so that the memory set aside for drawing
 // went to it, and after which that memory could not be taken back.
-inline void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session)
+inline void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session, std::ostream& out)
 {
     const LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
     const NthAllocationFails once(1);
-    session.redraw();
+    session.redraw(out);
 }
 
 // The stack of a state from the bottom, described.
