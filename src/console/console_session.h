@@ -72,10 +72,8 @@ public:
     bool isFatal() const { return (statusWord & SessionStatus::Fatal) != 0; }
     int32_t status() const { return statusWord; }
     int32_t screenMode() const { return currentScreen; }
-    void setScreenMode(const int32_t& mode) { currentScreen = mode; }
     // Read in place: naming the file written needs no memory.
     const std::string& jsonFileName() const { return lastJsonFileName; }
-    void setJsonFileName(const std::string& name) { lastJsonFileName.assign(name); }
 
     // --- what the screens and commands read and set
 
@@ -94,7 +92,6 @@ public:
     WordSize& wordSize() { return binaryWordSize; }
     const WordSize& wordSize() const { return binaryWordSize; }
     int32_t angleMode() const { return currentAngleMode; }
-    void setAngleMode(const int32_t& mode) { currentAngleMode = mode; }
     // Made the first time they are asked for, so that a run without angle words never makes them.
     const AngleOperatorMap& angleOperators() const;
     // The operator the angle word runs in the current angle mode; null for a
@@ -153,6 +150,9 @@ public:
     void printJson();
 
 private:
+    // Sets what only the lines set, for the tests of the screens.
+    friend struct ConsoleSessionTestAccess;
+
     // How the word loop goes on after one word. A confirmed full reset ends
     // the line at once, without the snapshot of the line; a refused word stops it.
     enum class WordStep { NextWord, StopLine, ResetAndEndLine, Refused };

@@ -49,9 +49,9 @@ TEST_F(SessionTest, ResetStateKeepsTheCalculatorButStartsTheHistoryAfresh)
 {
     run("5 stra 6");
     session.displaySettings().setRegistersShown(true);
-    session.setScreenMode(ScreenMode::Configuration);
+    tarvik_test::setScreenMode(session, ScreenMode::Configuration);
     session.history().setLimit(3);
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     session.resetState();
 
     expectCodes("INIT", "NO_ERROR");
@@ -73,18 +73,18 @@ TEST_F(SessionTest, AngleWordsRunTheOperatorOfTheCurrentAngleMode)
         EXPECT_FALSE(session.calculator().hasOperator(word)) << word;
     }
 
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     EXPECT_EQ(typeid(*session.angleOperatorFor("sin")), typeid(engine::SinDegreeOperator));
     EXPECT_EQ(typeid(*session.angleOperatorFor("cang")), typeid(engine::ComplementaryAngleDegree));
-    session.setAngleMode(AngleMode::Radian);
+    tarvik_test::setAngleMode(session, AngleMode::Radian);
     EXPECT_EQ(typeid(*session.angleOperatorFor("mke")), typeid(engine::MakeComplexPolRadianOperator));
-    session.setAngleMode(AngleMode::Grad);
+    tarvik_test::setAngleMode(session, AngleMode::Grad);
     EXPECT_EQ(typeid(*session.angleOperatorFor("maga")), typeid(engine::MagArgGradeOperator));
     EXPECT_EQ(typeid(*session.angleOperatorFor("sang")), typeid(engine::SupplementaryAngleGrade));
     EXPECT_EQ(session.angleOperatorFor("sind"), nullptr);
 
     // An angle mode outside degree to grad leaves the word to nobody.
-    session.setAngleMode(3);
+    tarvik_test::setAngleMode(session, 3);
     EXPECT_EQ(session.angleOperatorFor("sin"), nullptr);
     run("sin");
     expectCodes("ERROR", "KW_ERR");

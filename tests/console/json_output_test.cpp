@@ -577,7 +577,7 @@ protected:
     {
         for (uint64_t n = 1;; ++n) {
             for (const std::string& name : tarvik_test::filesHere()) std::filesystem::remove(name);
-            session.setJsonFileName("");
+            tarvik_test::setJsonFileName(session, "");
             bool struck = false;
             {
                 const tarvik_test::NthAllocationFails failure(n);

@@ -193,7 +193,7 @@ TEST_F(ScreenTest, AWordRefusedWhileAConversionAsksShowsTheRefusal)
 
 TEST_F(ScreenTest, JsonOutputNamesItsFileOrItsFailure)
 {
-    session.setJsonFileName("tarvik_2024_01_02_030405.json");
+    tarvik_test::setJsonFileName(session, "tarvik_2024_01_02_030405.json");
     session.state().setOperationCode("H_JSON");
     session.state().setErrorCode("NO_ERROR");
     EXPECT_EQ(messageLines(), (Lines{" JSON output", " out: tarvik_2024_01_02_030405.json"}));

@@ -91,11 +91,11 @@ TEST_F(ScreenTest, DrawingMakesNoElement)
                                string("text"),
                                row({complex(0, -1), string("x")}),
                                matrix({{complex(0, 1), integer(2)}})};
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     for (const int32_t screen : {ScreenMode::Calculator, ScreenMode::RegisterView}) {
         for (const bool polar : {false, true}) {
             SCOPED_TRACE(screen * 2 + static_cast<int>(polar));
-            session.setScreenMode(screen);
+            tarvik_test::setScreenMode(session, screen);
             session.stringEngine().setEuler(polar);
             DrainedPool pool;
             draw();

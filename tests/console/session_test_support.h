@@ -27,7 +27,31 @@
 #include "support/element_description.h"
 #include "support/stack_contents.h"
 
+// Sets what only the lines set, so that a test can draw any mode, the
+// settings outside their values among them.
+struct ConsoleSessionTestAccess {
+    static void setScreenMode(ConsoleSession& session, const int32_t& mode) { session.currentScreen = mode; }
+    static void setAngleMode(ConsoleSession& session, const int32_t& mode) { session.currentAngleMode = mode; }
+    static void setJsonFileName(ConsoleSession& session, const std::string& name)
+    {
+        session.lastJsonFileName.assign(name);
+    }
+};
+
 namespace tarvik_test {
+
+inline void setScreenMode(ConsoleSession& session, const int32_t& mode)
+{
+    ConsoleSessionTestAccess::setScreenMode(session, mode);
+}
+inline void setAngleMode(ConsoleSession& session, const int32_t& mode)
+{
+    ConsoleSessionTestAccess::setAngleMode(session, mode);
+}
+inline void setJsonFileName(ConsoleSession& session, const std::string& name)
+{
+    ConsoleSessionTestAccess::setJsonFileName(session, name);
+}
 
 // Points the standard streams at the given buffers; puts them back as they
 // were, in a good state, at the end of its scope.
