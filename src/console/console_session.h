@@ -142,10 +142,10 @@ public:
     // --- JSON output (json_output.cpp)
 
     // Writes the document to a new file named by the local time, retried as
-    // the memory policy retries: 0, or 1 when the file cannot be written.
-    // Memory that cannot hold it even then sets exit and fatal and answers 0,
-    // as the file itself did not fail; any other failure sets them and answers 1.
-    int32_t writeJsonFile();
+    // the memory policy retries: whether the file was written. Memory that
+    // cannot hold it even then sets exit and fatal and answers true, as the
+    // file itself did not fail; any other failure sets them and answers false.
+    bool writeJsonFile();
     // Writes the document to the error stream; a failure sets exit and fatal.
     void printJson();
 
@@ -220,11 +220,11 @@ private:
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
     // Clears the status code once, also for the mode and paging words it hands on.
     HandlerAnswer handleSingleCommand(const std::string& word);
-    // Names a new JSON file, remembers the name and writes the file: 0 or 1.
-    int32_t writeJsonToNewFile();
+    // Names a new JSON file, remembers the name and writes the file: whether it was written.
+    bool writeJsonToNewFile();
     // The same, with the memory set aside for drawing lent to it; memory
     // running out throws std::bad_alloc, for the caller to retry.
-    int32_t writeJsonWithTheReserve();
+    bool writeJsonWithTheReserve();
 
     // Macros (macros.cpp).
     HandlerAnswer runMacro(const std::string& word);

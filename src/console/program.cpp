@@ -33,9 +33,9 @@ const char* const* firstBatchLine(const char* const* arguments)
 int writeJsonFileReported(ConsoleSession& session)
 {
     std::cerr << "JSON OUTPUT" << std::endl;
-    const int32_t fileFailed = session.writeJsonFile();
-    if (fileFailed != 0) std::cerr << "[!] OUTPUT FAILED" << std::endl;
-    if (fileFailed != 0 || session.isFatal()) return fatalEnd();
+    const bool fileWritten = session.writeJsonFile();
+    if (!fileWritten) std::cerr << "[!] OUTPUT FAILED" << std::endl;
+    if (!fileWritten || session.isFatal()) return fatalEnd();
     std::cerr << "out: " << session.jsonFileName() << std::endl;
     return 0;
 }

@@ -231,7 +231,7 @@ inline std::string documentOf(const CalculatorState& state, const engine::String
                               const int32_t& angleMode = AngleMode::Radian)
 {
     std::ostringstream out;
-    EXPECT_FALSE(writeStateJsonFailed(state, settings, angleMode, out));
+    EXPECT_TRUE(writeStateJson(state, settings, angleMode, out));
     return out.str();
 }
 
