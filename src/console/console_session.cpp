@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/formed_text.h"
 #include "console/json_output.h"
 #include "console/message_line.h"
 #include "console/register_commands.h"
@@ -126,9 +125,15 @@ void ConsoleSession::redraw(std::ostream& out)
     // Formed in the memory set aside for drawing, or once room was made: the
     // screen comes before undo, and any step may go for it.
     const MemoryPolicy::Lending lending(memoryPolicy);
-    FormedText screen;
-    if (formScreenMakingRoom(screen))
-        screen.writeTo(out);
+    showCurrentScreen(out);
+    // The text goes back before the memory set aside is taken back.
+    formedScreen.release();
+}
+
+void ConsoleSession::showCurrentScreen(std::ostream& out)
+{
+    if (formScreenMakingRoom(formedScreen))
+        formedScreen.writeTo(out);
     else if (!drawRegisterViewAsFormed(out))
         return showRefusedScreen(out);
     // A screen cut by a fault resets nothing: the run ends after it.

@@ -16,6 +16,7 @@
 #include "console/configuration.h"
 #include "console/display_modes.h"
 #include "console/display_settings.h"
+#include "console/formed_text.h"
 #include "console/memory_policy.h"
 #include "console/pending_input.h"
 #include "console/platform.h"
@@ -25,8 +26,6 @@
 #include "text/handler_answer.h"
 #include "text/string_engine.h"
 #include "text/word_size.h"
-
-class FormedText;
 
 // Bits of the status word that tells the program loop to stop.
 struct SessionStatus {
@@ -173,6 +172,8 @@ private:
     // What the screens draw from; a refused screen named, for the calculator
     // screen drawn in its place.
     ScreenSource screenSource(const std::string_view& refusedScreen = {});
+    // The current screen into `out`, or in its place the refusal of it.
+    void showCurrentScreen(std::ostream& out);
     // The current screen, formed whole in `screen`; memory running out on the
     // way throws std::bad_alloc. Any other failure leaves in `screen` what was
     // formed, the fault shown where it happened, and marks the session fatal.
@@ -240,6 +241,8 @@ private:
     int32_t currentScreen = ScreenMode::Calculator;
     int32_t statusWord = 0;
     std::string lastJsonFileName;
+    // Where each screen is formed; it holds no memory between screens.
+    FormedText formedScreen;
     // After the history and the state it gives up steps of.
     MemoryPolicy memoryPolicy{undoHistory, engineeringCalculator.state()};
 };

@@ -15,6 +15,12 @@ void FormedPieces::clear()
     failed = false;
 }
 
+void FormedPieces::release()
+{
+    std::vector<std::string>().swap(pieces);
+    failed = false;
+}
+
 void FormedPieces::writeTo(std::ostream& out) const
 {
     for (const std::string& piece : pieces) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));

@@ -13,7 +13,10 @@
 class FormedPieces final : public std::streambuf {
 public:
     bool ranOut() const { return failed; }
+    // Forgets the text, keeping the room of the list of pieces.
     void clear();
+    // Forgets the text and gives back all its room.
+    void release();
     void writeTo(std::ostream& out) const;
 
 protected:
@@ -28,7 +31,8 @@ private:
 };
 
 // A stream over text formed whole before it is written: a screen is drawn
-// into one, and written out only once it is complete.
+// into one, and written out only once it is complete. Made once and used
+// again: making a stream costs more than a short screen.
 class FormedText final : public std::ostream {
 public:
     FormedText() : std::ostream(&text) {}
@@ -41,6 +45,12 @@ public:
     void restart()
     {
         text.clear();
+        std::ostream::clear();
+    }
+    // The same, and every byte of room it took goes back.
+    void release()
+    {
+        text.release();
         std::ostream::clear();
     }
     void writeTo(std::ostream& out) const { text.writeTo(out); }
