@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 #include <iterator>
+#include <ostream>
 #include <string_view>
 
 #include "console/fault_report.h"
@@ -72,16 +73,17 @@ std::string historyText(const UndoHistory& history)
 }
 
 // The type and value columns of a row that shows an element.
-void printElementCells(const DisplayModes& modes, const StackViewLayout& layout, const engine::ElementPtr& element)
+void printElementCells(std::ostream& out, const DisplayModes& modes, const StackViewLayout& layout,
+                       const engine::ElementPtr& element)
 {
-    if (layout.typeWidth != 0) std::cout << leftAligned(modes.formatter.typeName(element), layout.typeWidth) << " : ";
-    std::cout << rightAligned(modes.formatter.elementToFittedString(modes.angleMode, element, layout.valueWidth),
-                              layout.valueWidth);
+    if (layout.typeWidth != 0) out << leftAligned(modes.formatter.typeName(element), layout.typeWidth) << " : ";
+    out << rightAligned(modes.formatter.elementToFittedString(modes.angleMode, element, layout.valueWidth),
+                        layout.valueWidth);
 }
 
-void printEmptyCells(const StackViewLayout& layout)
+void printEmptyCells(std::ostream& out, const StackViewLayout& layout)
 {
-    if (layout.typeWidth != 0) std::cout << std::string(static_cast<std::size_t>(layout.typeWidth), ' ') << " :";
+    if (layout.typeWidth != 0) out << std::string(static_cast<std::size_t>(layout.typeWidth), ' ') << " :";
 }
 
 // Levels above those shown are hidden; written so that no sum can overflow.
@@ -90,117 +92,120 @@ bool hidesUpperLevels(const StackViewLayout& layout)
     return layout.stackPage < layout.stackDepth && layout.stackDepth - layout.stackPage > layout.stackLines;
 }
 
-void printPressReturn(const int32_t& width)
+void printPressReturn(std::ostream& out, const int32_t& width)
 {
-    printRule(width, '-');
-    std::cout << "(Press Return or Enter)\n";
+    printRule(out, width, '-');
+    out << "(Press Return or Enter)\n";
 }
 
-void printMoreMarker(const char& character, const StackViewLayout& layout)
+void printMoreMarker(std::ostream& out, const char& character, const StackViewLayout& layout)
 {
     const std::string mark(1, character);
-    std::cout << rightAligned(mark, layout.indexWidth) << "  ......"
-              << rightAligned("......  ", layout.width - layout.indexWidth - 10) << mark << '\n';
+    out << rightAligned(mark, layout.indexWidth) << "  ......"
+        << rightAligned("......  ", layout.width - layout.indexWidth - 10) << mark << '\n';
 }
 
-void printStatusLine(const DisplayModes& modes, const UndoHistory& history, const StackViewLayout& layout)
+void printStatusLine(std::ostream& out, const DisplayModes& modes, const UndoHistory& history,
+                     const StackViewLayout& layout)
 {
-    std::cout << " VORNIX: " << statusFlagsText(modes) << '\n'
-              << ' ' << floatingModeText(modes) << separator
-              << "Stack: " << (layout.stackDepth == 0 ? "Empty" : std::to_string(layout.stackDepth)) << separator
-              << "History: " << historyText(history) << '\n';
+    out << " VORNIX: " << statusFlagsText(modes) << '\n'
+        << ' ' << floatingModeText(modes) << separator
+        << "Stack: " << (layout.stackDepth == 0 ? "Empty" : std::to_string(layout.stackDepth)) << separator
+        << "History: " << historyText(history) << '\n';
 }
 
-void printColumnHeader(const StackViewLayout& layout)
+void printColumnHeader(std::ostream& out, const StackViewLayout& layout)
 {
-    std::cout << rightAligned("#", layout.indexWidth) << "  ";
-    if (layout.typeWidth != 0) std::cout << leftAligned("TYPE", layout.typeWidth) << " : ";
-    std::cout << rightAligned("VALUE", layout.valueWidth) << '\n';
+    out << rightAligned("#", layout.indexWidth) << "  ";
+    if (layout.typeWidth != 0) out << leftAligned("TYPE", layout.typeWidth) << " : ";
+    out << rightAligned("VALUE", layout.valueWidth) << '\n';
 }
 
-void printRegisterRows(const engine::ElementVector& registers, const DisplayModes& modes, const StackViewLayout& layout)
+void printRegisterRows(std::ostream& out, const engine::ElementVector& registers, const DisplayModes& modes,
+                       const StackViewLayout& layout)
 {
     for (uint64_t row = 0; row < layout.registerLines; ++row) {
         const uint64_t index = layout.registerPage + row;
         if (index < static_cast<uint64_t>(registers.size())) {
-            std::cout << rightAligned("R", layout.indexWidth - 1) << registerName(index) << ": ";
+            out << rightAligned("R", layout.indexWidth - 1) << registerName(index) << ": ";
             const engine::ElementPtr& element = registers[static_cast<std::size_t>(index)];
             if (element)
-                printElementCells(modes, layout, element);
+                printElementCells(out, modes, layout, element);
             else
-                printEmptyCells(layout);
+                printEmptyCells(out, layout);
         } else {
-            std::cout << rightAligned("--", layout.indexWidth) << ": ";
-            printEmptyCells(layout);
+            out << rightAligned("--", layout.indexWidth) << ": ";
+            printEmptyCells(out, layout);
         }
-        std::cout << '\n';
+        out << '\n';
     }
 }
 
-void printStackRows(const ElementStack& stack, const DisplayModes& modes, const StackViewLayout& layout)
+void printStackRows(std::ostream& out, const ElementStack& stack, const DisplayModes& modes,
+                    const StackViewLayout& layout)
 {
     // The highest level first, so that X stands at the foot.
     for (uint64_t row = layout.stackLines; row > 0; --row) {
         const uint64_t level = layout.stackPage + row;
         const bool filled = level <= layout.stackDepth;
-        std::cout << rightAligned(filled || level <= 3 ? stackLevelName(level) : "-", layout.indexWidth) << ": ";
+        out << rightAligned(filled || level <= 3 ? stackLevelName(level) : "-", layout.indexWidth) << ": ";
         if (filled)
-            printElementCells(modes, layout, stackPeek(stack, level - 1));
+            printElementCells(out, modes, layout, stackPeek(stack, level - 1));
         else
-            printEmptyCells(layout);
-        std::cout << '\n';
+            printEmptyCells(out, layout);
+        out << '\n';
     }
 }
 
-void showMainScreen(const ScreenSource& source)
+void showMainScreen(std::ostream& out, const ScreenSource& source)
 {
-    reportAndRethrow([&] {
+    reportAndRethrow(out, [&] {
         const CalculatorState& state = source.state;
         const StackViewLayout layout(state, source.modes.formatter, source.modes.display);
-        printStatusLine(source.modes, source.history, layout);
-        printRule(layout.width, '=');
-        printColumnHeader(layout);
-        if (layout.registersShown) printRegisterRows(state.registers(), source.modes, layout);
+        printStatusLine(out, source.modes, source.history, layout);
+        printRule(out, layout.width, '=');
+        printColumnHeader(out, layout);
+        if (layout.registersShown) printRegisterRows(out, state.registers(), source.modes, layout);
         if (hidesUpperLevels(layout))
-            printMoreMarker('^', layout);
+            printMoreMarker(out, '^', layout);
         else
-            printRule(layout.width, '_');
-        printStackRows(state.stack(), source.modes, layout);
+            printRule(out, layout.width, '_');
+        printStackRows(out, state.stack(), source.modes, layout);
         if (layout.stackPage > 0)
-            printMoreMarker('v', layout);
+            printMoreMarker(out, 'v', layout);
         else
-            printRule(layout.width, '-');
+            printRule(out, layout.width, '-');
         if (source.refusedScreen.empty())
-            printMessageLine(state, source.pending, source.jsonFileName);
+            printMessageLine(out, state, source.pending, source.jsonFileName);
         else
-            printRefusalLines(source.refusedScreen);
-        printRule(layout.width, '-');
+            printRefusalLines(out, source.refusedScreen);
+        printRule(out, layout.width, '-');
     });
 }
 
 }  // namespace
 
-void drawScreen(const int32_t& screenMode, const ScreenSource& source)
+void drawScreen(std::ostream& out, const int32_t& screenMode, const ScreenSource& source)
 {
     const DisplayModes& modes = source.modes;
     const int32_t width = modes.display.width();
-    for (const std::string_view line : bannerLines) std::cout << line << '\n';
-    printRule(width, '-');
+    for (const std::string_view line : bannerLines) out << line << '\n';
+    printRule(out, width, '-');
     switch (screenMode) {
-        case ScreenMode::Calculator: showMainScreen(source); break;
+        case ScreenMode::Calculator: showMainScreen(out, source); break;
         case ScreenMode::RegisterView:
-            showRegistersView(source.state, modes.formatter, modes.angleMode, modes.display);
-            printPressReturn(width);
+            showRegistersView(out, source.state, modes.formatter, modes.angleMode, modes.display);
+            printPressReturn(out, width);
             break;
-        case ScreenMode::Configuration: showConfigScreen(source.state, source.history, modes.display); break;
+        case ScreenMode::Configuration: showConfigScreen(out, source.state, source.history, modes.display); break;
         case ScreenMode::VersionFromCalculator:
         case ScreenMode::VersionFromConfiguration:
-            showVersionScreen(source.versionCounts, width);
-            printPressReturn(width);
+            showVersionScreen(out, source.versionCounts, width);
+            printPressReturn(out, width);
             break;
         default:
             std::cerr << " Technical error: type \"exit\"\n";
-            printRule(width, '-');
+            printRule(out, width, '-');
             break;
     }
 }
@@ -226,7 +231,7 @@ std::string_view screenName(const int32_t& screenMode, const DisplaySettings& di
     }
 }
 
-void printRule(const int32_t& count, const char& character)
+void printRule(std::ostream& out, const int32_t& count, const char& character)
 {
-    std::cout << std::string(static_cast<std::size_t>(std::max(count, 0)), character) << '\n';
+    out << std::string(static_cast<std::size_t>(std::max(count, 0)), character) << '\n';
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,11 @@ struct ScreenSource {
     std::string_view refusedScreen = {};
 };
 
-// The screen of a screen mode (a ScreenMode code) on standard output, under
+// The screen of a screen mode (a ScreenMode code), drawn into `out` under
 // the banner. A fault while the calculator screen, the register view or the
 // configuration screen is drawn is shown with a key wait and thrown on;
 // memory running out is thrown on unseen.
-void drawScreen(const int32_t& screenMode, const ScreenSource& source);
+void drawScreen(std::ostream& out, const int32_t& screenMode, const ScreenSource& source);
 
 // Once the screen was written whole: the register view and the configuration
 // screen reset the codes ("H_NOP" or "CF_NOP", and "NO_ERROR"), so that the
@@ -54,4 +55,4 @@ void screenShown(const int32_t& screenMode, const ScreenSource& source);
 std::string_view screenName(const int32_t& screenMode, const DisplaySettings& display);
 
 // The character repeated count times, then a newline.
-void printRule(const int32_t& count, const char& character);
+void printRule(std::ostream& out, const int32_t& count, const char& character);

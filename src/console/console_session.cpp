@@ -4,7 +4,6 @@
 #include <iostream>
 #include <iterator>
 #include <new>
-#include <streambuf>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,81 +51,7 @@ constexpr AngleWord angleWords[] = {
 // Each angle word runs one of three operators; counted without making any.
 constexpr uint64_t stackFunctionCount = engine::keywordTableSize + 3 * std::size(angleWords);
 
-// While one lives, standard output goes to another buffer; its state is put
-// back with its own buffer at the end.
-class RedirectedOutput {
-public:
-    explicit RedirectedOutput(std::streambuf& to) : state(std::cout.rdstate()), own(std::cout.rdbuf(&to)) {}
-    ~RedirectedOutput()
-    {
-        std::cout.rdbuf(own);
-        std::cout.clear(state);
-    }
-    RedirectedOutput(const RedirectedOutput&) = delete;
-    RedirectedOutput& operator=(const RedirectedOutput&) = delete;
-
-private:
-    std::ios_base::iostate state;
-    std::streambuf* own;
-};
-
 }  // namespace
-
-// Text written to a stream, gathered whole in pieces of a bounded size, so
-// that a long text needs no block of its size: memory running out on the way
-// is noted, and nothing more is taken.
-class FormedText final : public std::streambuf {
-public:
-    bool ranOut() const { return failed; }
-    void clear()
-    {
-        pieces.clear();
-        failed = false;
-    }
-    void writeTo(std::ostream& out) const
-    {
-        for (const std::string& piece : pieces) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    }
-
-protected:
-    int_type overflow(const int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char character = traits_type::to_char_type(c);
-        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
-    }
-    std::streamsize xsputn(const char* bytes, const std::streamsize count) override
-    {
-        if (failed) return 0;
-        try {
-            append(std::string_view(bytes, static_cast<std::size_t>(count)));
-        } catch (const std::bad_alloc&) {
-            failed = true;
-            return 0;
-        }
-        return count;
-    }
-
-private:
-    static constexpr std::size_t pieceBytes = std::size_t{4} * 1024;
-
-    void append(std::string_view text)
-    {
-        while (!text.empty()) {
-            if (pieces.empty() || pieces.back().size() == pieces.back().capacity()) {
-                pieces.emplace_back();
-                pieces.back().reserve(pieceBytes);
-            }
-            std::string& last = pieces.back();
-            const std::size_t taken = std::min(text.size(), last.capacity() - last.size());
-            last.append(text.substr(0, taken));
-            text.remove_prefix(taken);
-        }
-    }
-
-    std::vector<std::string> pieces;
-    bool failed = false;
-};
 
 ConsoleSession::ConsoleSession()
 {
@@ -195,39 +120,22 @@ void ConsoleSession::resetCalculator()
     memoryPolicy.giveBackAllFreeMemory();
 }
 
-void ConsoleSession::redraw()
+void ConsoleSession::redraw(std::ostream& out)
 {
     // Formed in the memory set aside for drawing, or once room was made: the
     // screen comes before undo, and any step may go for it.
     const MemoryPolicy::Lending lending(memoryPolicy);
-    FormedText screen;
-    bool retried = false;
-    bool drawnAsFormed = false;
-    bool cut = false;
-    try {
-        memoryPolicy.withRoom(
-            [&] {
-                // The register view lists whole texts (a register of megabytes
-                // among them), which a full memory may not hold a second time
-                // beside the entries: tried again once room was made, it is drawn
-                // as it is formed, needing no room of its size. The other screens,
-                // of a bounded size, are always formed whole.
-                if (retried && currentScreen == ScreenMode::RegisterView) {
-                    screen.clear();
-                    drawnAsFormed = true;
-                    cut = !drawCurrentScreenAsFormed();
-                    return;
-                }
-                retried = true;
-                formScreen(screen);
-            },
-            MemoryPolicy::Steps::Any);
-    } catch (const std::bad_alloc&) {
-        showRefusedScreen();
-        return;
-    }
-    if (cut) return showRefusedScreen();
-    if (!drawnAsFormed) screen.writeTo(std::cout);
+    showCurrentScreen(out);
+    // The text goes back before the memory set aside is taken back.
+    formedScreen.release();
+}
+
+void ConsoleSession::showCurrentScreen(std::ostream& out)
+{
+    if (formScreenMakingRoom(formedScreen))
+        formedScreen.writeTo(out);
+    else if (!drawRegisterViewAsFormed(out))
+        return showRefusedScreen(out);
     // A screen cut by a fault resets nothing: the run ends after it.
     if (!isFatal()) screenShown(currentScreen, screenSource());
 }
@@ -238,14 +146,29 @@ ScreenSource ConsoleSession::screenSource(const std::string_view& refusedScreen)
     return {state(), displayModes(), undoHistory, pending, lastJsonFileName, counts, refusedScreen};
 }
 
-// False when memory ran out on the way: what was drawn ends with a line of its
-// own, and the refusal follows.
-bool ConsoleSession::drawCurrentScreenAsFormed()
+bool ConsoleSession::formScreenMakingRoom(FormedText& screen)
 {
+    // The other screens, of a bounded size, are always formed whole.
+    if (currentScreen != ScreenMode::RegisterView)
+        return memoryHolds([&] { memoryPolicy.withRoom([&] { formScreen(screen); }, MemoryPolicy::Steps::Any); });
+    // The register view lists whole texts (a register of megabytes among
+    // them), which a full memory may not hold a second time beside the
+    // entries: once room was made, it is drawn as it is formed instead,
+    // needing no room of its size.
+    if (memoryHolds([&] { formScreen(screen); })) return true;
+    memoryPolicy.giveBackFreeMemory();
+    screen.restart();
+    return false;
+}
+
+bool ConsoleSession::drawRegisterViewAsFormed(std::ostream& out)
+{
+    if (currentScreen != ScreenMode::RegisterView) return false;
     try {
-        drawScreen(currentScreen, screenSource());
+        drawScreen(out, currentScreen, screenSource());
     } catch (const std::bad_alloc&) {
-        std::cout << '\n';
+        // What was drawn ends with a line of its own, and the refusal follows.
+        out << '\n';
         return false;
     } catch (...) {
         markFatal();
@@ -255,24 +178,21 @@ bool ConsoleSession::drawCurrentScreenAsFormed()
 
 void ConsoleSession::formScreen(FormedText& screen, const std::string_view& refusedScreen)
 {
-    screen.clear();
+    screen.restart();
     try {
-        const RedirectedOutput redirected(screen);
-        drawScreen(currentScreen, screenSource(refusedScreen));
+        drawScreen(screen, currentScreen, screenSource(refusedScreen));
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
         // What was drawn up to the failure, with the fault shown where it
         // happened; the program ends after this screen.
-        screen.writeTo(std::cout);
-        screen.clear();
         markFatal();
         return;
     }
     if (screen.ranOut()) throw std::bad_alloc();
 }
 
-void ConsoleSession::showRefusedScreen()
+void ConsoleSession::showRefusedScreen(std::ostream& out)
 {
     // The refusal names the screen: the line before it ran, and its codes stay
     // for the next screen to show.
@@ -283,12 +203,12 @@ void ConsoleSession::showRefusedScreen()
             openScreen(ScreenMode::Calculator);
             FormedText screen;
             if (memoryHolds([&] { formScreen(screen, refused); })) {
-                screen.writeTo(std::cout);
+                screen.writeTo(out);
                 if (!isFatal()) screenShown(currentScreen, screenSource());
                 return;
             }
         }
-        printRefusalLines(refused);
+        printRefusalLines(out, refused);
     } catch (const std::bad_alloc&) {
         // Not even the texts of the refusal could be read: the next screen tells.
     }

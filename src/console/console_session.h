@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "console/configuration.h"
 #include "console/display_modes.h"
 #include "console/display_settings.h"
+#include "console/formed_text.h"
 #include "console/memory_policy.h"
 #include "console/pending_input.h"
 #include "console/platform.h"
@@ -24,8 +26,6 @@
 #include "text/handler_answer.h"
 #include "text/string_engine.h"
 #include "text/word_size.h"
-
-class FormedText;
 
 // Bits of the status word that tells the program loop to stop.
 struct SessionStatus {
@@ -71,10 +71,8 @@ public:
     bool isFatal() const { return (statusWord & SessionStatus::Fatal) != 0; }
     int32_t status() const { return statusWord; }
     int32_t screenMode() const { return currentScreen; }
-    void setScreenMode(const int32_t& mode) { currentScreen = mode; }
     // Read in place: naming the file written needs no memory.
     const std::string& jsonFileName() const { return lastJsonFileName; }
-    void setJsonFileName(const std::string& name) { lastJsonFileName.assign(name); }
 
     // --- what the screens and commands read and set
 
@@ -93,7 +91,6 @@ public:
     WordSize& wordSize() { return binaryWordSize; }
     const WordSize& wordSize() const { return binaryWordSize; }
     int32_t angleMode() const { return currentAngleMode; }
-    void setAngleMode(const int32_t& mode) { currentAngleMode = mode; }
     // Made the first time they are asked for, so that a run without angle words never makes them.
     const AngleOperatorMap& angleOperators() const;
     // The operator the angle word runs in the current angle mode; null for a
@@ -121,17 +118,17 @@ public:
 
     // --- the screen (console_session.cpp)
 
-    // The screen of the current screen mode, on standard output. It is formed
-    // whole, with the memory set aside for it, so that a screen can be drawn
-    // after a word took all the rest, and then written once: a screen that
-    // memory cannot hold leaves nothing on the output. It is formed again as
-    // the memory policy retries, the same screen each time, as forming it
-    // changes nothing; when it still fails, it gives way to the calculator
-    // screen telling the refusal of that screen, or at least to the refusal's
+    // The screen of the current screen mode, into `out`. It is formed whole,
+    // with the memory set aside for it, so that a screen can be drawn after a
+    // word took all the rest, and then written once: a screen that memory
+    // cannot hold leaves nothing on the output. It is formed again as the
+    // memory policy retries, the same screen each time, as forming it changes
+    // nothing; when it still fails, it gives way to the calculator screen
+    // telling the refusal of that screen, or at least to the refusal's
     // message lines, which name it: the line before ran as it ran. Making a
     // screen makes no operator. Any other failure while drawing sets the
     // status word to exit and fatal.
-    void redraw();
+    void redraw(std::ostream& out);
 
     // --- configuration file (console_session.cpp)
 
@@ -144,14 +141,17 @@ public:
     // --- JSON output (json_output.cpp)
 
     // Writes the document to a new file named by the local time, retried as
-    // the memory policy retries: 0, or 1 when the file cannot be written.
-    // Memory that cannot hold it even then sets exit and fatal and answers 0,
-    // as the file itself did not fail; any other failure sets them and answers 1.
-    int32_t writeJsonFile();
+    // the memory policy retries: whether the file was written. Memory that
+    // cannot hold it even then sets exit and fatal and answers true, as the
+    // file itself did not fail; any other failure sets them and answers false.
+    bool writeJsonFile();
     // Writes the document to the error stream; a failure sets exit and fatal.
     void printJson();
 
 private:
+    // Sets what only the lines set, for the tests of the screens.
+    friend struct ConsoleSessionTestAccess;
+
     // How the word loop goes on after one word. A confirmed full reset ends
     // the line at once, without the snapshot of the line; a refused word stops it.
     enum class WordStep { NextWord, StopLine, ResetAndEndLine, Refused };
@@ -172,15 +172,23 @@ private:
     // What the screens draw from; a refused screen named, for the calculator
     // screen drawn in its place.
     ScreenSource screenSource(const std::string_view& refusedScreen = {});
+    // The current screen into `out`, or in its place the refusal of it.
+    void showCurrentScreen(std::ostream& out);
     // The current screen, formed whole in `screen`; memory running out on the
-    // way throws std::bad_alloc. Any other failure writes what was formed
-    // and marks the session fatal, leaving `screen` empty.
+    // way throws std::bad_alloc. Any other failure leaves in `screen` what was
+    // formed, the fault shown where it happened, and marks the session fatal.
     void formScreen(FormedText& screen, const std::string_view& refusedScreen = {});
-    bool drawCurrentScreenAsFormed();
+    // Whether the current screen was formed whole, retried as the memory
+    // policy retries; the register view is tried once, then the free memory
+    // goes back for it to be drawn as it is formed.
+    bool formScreenMakingRoom(FormedText& screen);
+    // The register view drawn into `out` as it is formed; false for another
+    // screen, or when memory ran out on the way.
+    bool drawRegisterViewAsFormed(std::ostream& out);
     // After a screen that memory could not hold even once room was made: the
     // calculator screen telling the refusal of that screen, or the refusal's
     // message lines alone. The codes stay as the line left them.
-    void showRefusedScreen();
+    void showRefusedScreen(std::ostream& out);
 
     // The road of a line (line_processor.cpp).
     void routeLine(const std::string& line);
@@ -213,11 +221,11 @@ private:
     // Undo, redo, JSON output, display-mode and paging words (one_word_commands.cpp).
     // Clears the status code once, also for the mode and paging words it hands on.
     HandlerAnswer handleSingleCommand(const std::string& word);
-    // Names a new JSON file, remembers the name and writes the file: 0 or 1.
-    int32_t writeJsonToNewFile();
+    // Names a new JSON file, remembers the name and writes the file: whether it was written.
+    bool writeJsonToNewFile();
     // The same, with the memory set aside for drawing lent to it; memory
     // running out throws std::bad_alloc, for the caller to retry.
-    int32_t writeJsonWithTheReserve();
+    bool writeJsonWithTheReserve();
 
     // Macros (macros.cpp).
     HandlerAnswer runMacro(const std::string& word);
@@ -233,6 +241,8 @@ private:
     int32_t currentScreen = ScreenMode::Calculator;
     int32_t statusWord = 0;
     std::string lastJsonFileName;
+    // Where each screen is formed; it holds no memory between screens.
+    FormedText formedScreen;
     // After the history and the state it gives up steps of.
     MemoryPolicy memoryPolicy{undoHistory, engineeringCalculator.state()};
 };

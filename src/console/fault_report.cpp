@@ -6,50 +6,50 @@
 
 namespace {
 
-void reportUnexpected(const char* text)
+void reportUnexpected(std::ostream& out, const char* text)
 {
-    std::cout << text << '\n';
-    waitForKey();
+    out << text << '\n';
+    waitForKey(out);
 }
 
 }  // namespace
 
-void waitForKey()
+void waitForKey(std::ostream& shown)
 {
-    std::cout.flush();
+    shown.flush();
     std::cin.get();
 }
 
-void reportEngineFault(const engine::TarvikException& fault)
+void reportEngineFault(std::ostream& out, const engine::TarvikException& fault)
 {
-    std::cout << fault.what() << '\n' << "From: " << fault.getContext() << '\n';
-    waitForKey();
+    out << fault.what() << '\n' << "From: " << fault.getContext() << '\n';
+    waitForKey(out);
 }
 
-void reportAndRethrow(const std::function<void()>& action)
+void reportAndRethrow(std::ostream& out, const std::function<void()>& action)
 {
     try {
         action();
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const engine::TarvikException& fault) {
-        reportEngineFault(fault);
+        reportEngineFault(out, fault);
         throw;
     } catch (const std::exception& error) {
-        reportUnexpected(error.what());
+        reportUnexpected(out, error.what());
         throw;
     }
 }
 
-bool catchUnexpected(const std::function<void()>& action)
+bool catchUnexpected(std::ostream& out, const std::function<void()>& action)
 {
     try {
         action();
         return false;
     } catch (const std::exception& error) {
-        reportUnexpected(error.what());
+        reportUnexpected(out, error.what());
     } catch (...) {
-        reportUnexpected("Unknown exception!");
+        reportUnexpected(out, "Unknown exception!");
     }
     return true;
 }

@@ -261,8 +261,8 @@ std::string makeJsonFileName()
     return name;
 }
 
-bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
-                          std::ostream& out)
+bool writeStateJson(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                    std::ostream& out)
 {
     // The renderers switch settings for a moment while they draw; they work on a copy.
     engine::StringEngine formatter = settings;
@@ -282,21 +282,21 @@ bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngi
     writeLine(writer, "}");
     writer.flush();
     out.flush();
-    return !out;
+    return static_cast<bool>(out);
 }
 
-int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
-                           const std::string& fileName)
+bool writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                        const std::string& fileName)
 {
-    const auto writeDocument = [&](std::ostream& file) {
-        return writeStateJsonFailed(state, settings, angleMode, file);
+    // As the file writer takes it: true when the stream failed.
+    const auto writeDocumentFailed = [&](std::ostream& file) {
+        return !writeStateJson(state, settings, angleMode, file);
     };
     // Handed on by reference, which the writer holds without memory of its own.
-    const bool failed = writeFileWhole(fileName, std::cref(writeDocument));
-    return failed ? 1 : 0;
+    return !writeFileWhole(fileName, std::cref(writeDocumentFailed));
 }
 
-int32_t ConsoleSession::writeJsonToNewFile()
+bool ConsoleSession::writeJsonToNewFile()
 {
     // Stored before writing, so that a failure report can name the file;
     // formed in the room the session took for it at start, so that naming
@@ -305,24 +305,24 @@ int32_t ConsoleSession::writeJsonToNewFile()
     return writeStateJsonFile(state(), formatter, currentAngleMode, lastJsonFileName);
 }
 
-int32_t ConsoleSession::writeJsonFile()
+bool ConsoleSession::writeJsonFile()
 {
     try {
         return memoryPolicy.withRoom([&] { return writeJsonToNewFile(); });
     } catch (const std::bad_alloc&) {
         // Not the file: memory could not hold the document even once room was made.
         markFatal();
-        return 0;
+        return true;
     } catch (...) {
         markFatal();
-        return 1;
+        return false;
     }
 }
 
 void ConsoleSession::printJson()
 {
     try {
-        if (!writeStateJsonFailed(state(), formatter, currentAngleMode, std::cerr)) return;
+        if (writeStateJson(state(), formatter, currentAngleMode, std::cerr)) return;
     } catch (...) {
         // Nothing is said about it: the error stream is where it would be said.
     }

@@ -56,13 +56,13 @@ void nameJsonFileNow(std::string& name);
 inline constexpr std::size_t jsonFileNameRoom = 48;
 
 // Writes the document and flushes the stream once, at its end; answers
-// whether the stream failed. An element the string engine cannot show throws its engine
-// exception.
-bool writeStateJsonFailed(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
-                          std::ostream& out);
+// whether the stream took it all. An element the string engine cannot show
+// throws its engine exception.
+bool writeStateJson(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                    std::ostream& out);
 
 // Writes the document to the file, replacing one of that name whole or not
-// at all: 0, or 1 when the file cannot be created or written, which leaves
-// an earlier file of that name as it was.
-int32_t writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
-                           const std::string& fileName);
+// at all: whether it was written. A file that cannot be created or written
+// leaves an earlier file of that name as it was.
+bool writeStateJsonFile(const CalculatorState& state, const engine::StringEngine& settings, const int32_t& angleMode,
+                        const std::string& fileName);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -58,7 +59,7 @@ void ConsoleSession::processLine(const std::string& line)
 {
     // The memory of the last screen, when it could not be taken back then.
     memoryPolicy.retakeReserve();
-    if (catchUnexpected([&] { routeLine(line); })) markFatal();
+    if (catchUnexpected(std::cout, [&] { routeLine(line); })) markFatal();
     // What the line freed serves the next one, whatever it allocates, as soon
     // as the pool has enough freed blocks to be worth the walk.
     engine::element_pool::giveBackFreeMemoryWhenMuchFreed();
@@ -208,7 +209,7 @@ void ConsoleSession::runTokens(const std::string& line)
         // Also when a later word failed: the words before it stay done.
         if (changed) recordLine();
     } catch (const engine::TarvikException& fault) {
-        reportEngineFault(fault);
+        reportEngineFault(std::cout, fault);
         throw;
     }
 }

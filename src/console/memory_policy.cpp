@@ -5,6 +5,21 @@
 #include "console/platform.h"
 #include "engine/elements/element_pool.h"
 
+namespace {
+
+constinit engine::element_pool::ChunkSource reserveSource{engine::element_pool::takeMemoryOfItsOwn,
+                                                          engine::element_pool::giveMemoryOfItsOwn};
+
+}  // namespace
+
+engine::element_pool::ChunkSource MemoryPolicy::Reserve::replaceSource(
+    const engine::element_pool::ChunkSource& source) noexcept
+{
+    const engine::element_pool::ChunkSource replaced = reserveSource;
+    reserveSource = source;
+    return replaced;
+}
+
 void MemoryPolicy::Reserve::release()
 {
     if (mapping != nullptr) giveBack(mapping, totalBytes);
@@ -26,9 +41,8 @@ void MemoryPolicy::Reserve::retake()
     if (mapping != nullptr) return;
     try {
         // Left untouched: holding it costs address space, no page.
-        const engine::element_pool::ChunkSource source = engine::element_pool::chunkSource();
-        mapping = source.take(totalBytes, engine::element_pool::Pages::Untouched);
-        giveBack = source.give;
+        mapping = reserveSource.take(totalBytes, engine::element_pool::Pages::Untouched);
+        giveBack = reserveSource.give;
         // The pieces beyond the heap's go: the mapping holds their room.
         releasePiecesFrom(heapPieces);
         return;

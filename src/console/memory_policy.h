@@ -6,6 +6,7 @@
 #include <new>
 
 #include "console/undo_history.h"
+#include "engine/elements/element_pool.h"
 #include "engine/state/calculator_state.h"
 
 // What the console does when memory runs out, in one place.
@@ -66,8 +67,8 @@
 class MemoryPolicy {
 public:
     // Memory held back from the calculator's words. Most of it is a mapping
-    // of its own where the system allows (from the element pool's chunk
-    // source), outside the C library's heap: given back and taken back it
+    // of its own where the system allows (from a source of its own, as the
+    // element pool's chunks), outside the C library's heap: given back and taken back it
     // neither pins the heap's top nor waits for a hole of its size. A few
     // pieces are held in the heap itself, taken with the session, low in it:
     // where the heap cannot grow into the room a mapping leaves (its end
@@ -88,6 +89,12 @@ public:
         ~Reserve() { release(); }
         Reserve(const Reserve&) = delete;
         Reserve& operator=(const Reserve&) = delete;
+
+        // Puts another source of the mapping in place, and answers the one it
+        // replaced: memory of its own, as the element pool's chunks, in the
+        // program; a test counts what is held there, or makes it fail.
+        static engine::element_pool::ChunkSource replaceSource(
+            const engine::element_pool::ChunkSource& source) noexcept;
 
         // Gives the memory back for what comes next.
         void release();

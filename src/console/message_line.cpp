@@ -4,9 +4,9 @@
 
 #include "console/message_line.h"
 
-#include <iostream>
 #include <locale>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -177,7 +177,8 @@ int32_t classifyMessage(const std::string& errorCode)
     return MessageKind::Unknown;
 }
 
-void printMessageLine(const CalculatorState& state, const PendingInput& pending, const std::string& jsonFileName)
+void printMessageLine(std::ostream& out, const CalculatorState& state, const PendingInput& pending,
+                      const std::string& jsonFileName)
 {
     const std::string errorCode = state.errorCode();
     const int32_t kind = classifyMessage(errorCode);
@@ -189,7 +190,7 @@ void printMessageLine(const CalculatorState& state, const PendingInput& pending,
             MessageLines{" " + markerOf(kind) + operationTitle(operation) + elapsedTimeSuffix(pending.elapsedSeconds()),
                          " " + operationDetail(pending, jsonFileName, operation, errorCode, kind)};
     }
-    std::cout << lines->first << '\n' << lines->second << '\n';
+    out << lines->first << '\n' << lines->second << '\n';
 }
 
 void prepareMessageTexts()
@@ -206,18 +207,17 @@ void prepareMessageTexts()
     static_cast<void>(units().size());
 }
 
-void printRefusalLines(const std::string_view& refused)
+void printRefusalLines(std::ostream& out, const std::string_view& refused)
 {
     const StatusTable* const errors = tableOfKind(MessageKind::Error);
-    std::cout << ' ' << errors->marker << refused << '\n'
-              << ' ' << errors->label << errors->messages().at("TOO_LRGE") << '\n';
+    out << ' ' << errors->marker << refused << '\n'
+        << ' ' << errors->label << errors->messages().at("TOO_LRGE") << '\n';
 }
 
-void printConfigMessageLine(const CalculatorState& state)
+void printConfigMessageLine(std::ostream& out, const CalculatorState& state)
 {
     const std::string errorCode = state.errorCode();
     const int32_t kind = classifyMessage(errorCode);
-    std::cout << ' ' << markerOf(kind) << operationTitle(state.operationCode()) << '\n'
-              << ' ' << (kind == MessageKind::Ready ? std::string(configReadyText) : statusMessage(kind, errorCode))
-              << '\n';
+    out << ' ' << markerOf(kind) << operationTitle(state.operationCode()) << '\n'
+        << ' ' << (kind == MessageKind::Ready ? std::string(configReadyText) : statusMessage(kind, errorCode)) << '\n';
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,12 @@ std::string elapsedTimeSuffix(const double& seconds);
 // The MessageKind of a status code.
 int32_t classifyMessage(const std::string& errorCode);
 
-// The two message lines under the calculator screen, on standard output: the
+// The two message lines under the calculator screen, into `out`: the
 // title of the last operation with the marker of its status kind and the time
 // it took, then what its status means. The prompt pending and the units of the
 // conversion come from the pending input; a JSON output names its file.
-void printMessageLine(const CalculatorState& state, const PendingInput& pending, const std::string& jsonFileName);
+void printMessageLine(std::ostream& out, const CalculatorState& state, const PendingInput& pending,
+                      const std::string& jsonFileName);
 
 // Builds every table of texts the message lines read, so that drawing them
 // later needs no memory for tables (a refusal for want of memory is drawn when
@@ -37,10 +39,10 @@ void printMessageLine(const CalculatorState& state, const PendingInput& pending,
 void prepareMessageTexts();
 
 // The two message lines under the configuration screen: no time, no reset question.
-void printConfigMessageLine(const CalculatorState& state);
+void printConfigMessageLine(std::ostream& out, const CalculatorState& state);
 
 // The message lines of a screen that memory could not hold, named by
 // `refused` as what was refused, read in place from the tables that
 // prepareMessageTexts built: they need no memory, for when not even the
 // calculator screen can be drawn.
-void printRefusalLines(const std::string_view& refused);
+void printRefusalLines(std::ostream& out, const std::string_view& refused);

@@ -95,7 +95,7 @@ HandlerAnswer handlePaging(DisplaySettings& display, CalculatorState& state, con
 
 }  // namespace
 
-int32_t ConsoleSession::writeJsonWithTheReserve()
+bool ConsoleSession::writeJsonWithTheReserve()
 {
     // Written with the memory set aside for drawing, so that the stack can be
     // saved whole after it took all the rest. Handed over at once: the room
@@ -126,11 +126,10 @@ HandlerAnswer ConsoleSession::handleSingleCommand(const std::string& word)
         state().setOperationCode("H_JSON");
         // Memory that runs out even once room was made refuses the word
         // ("TOO_LRGE"); "OUT_ERR" is only for a file that cannot be written.
-        const int32_t failed = writeJsonWithTheReserve();
-        if (failed != 0)
-            state().setErrorCode("OUT_ERR");
-        else
+        if (writeJsonWithTheReserve())
             state().setDetail(lastJsonFileName);
+        else
+            state().setErrorCode("OUT_ERR");
         pending.clearState();
         return HandlerAnswer::Handled;
     }

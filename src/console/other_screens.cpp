@@ -3,7 +3,7 @@
 
 #include "console/other_screens.h"
 
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,24 +18,24 @@
 namespace {
 
 // One entry of the register view: its name and type, then its whole text.
-void printFullEntry(engine::StringEngine& formatter, const int32_t& angleMode, const std::string& label,
-                    const engine::ElementPtr& element)
+void printFullEntry(std::ostream& out, engine::StringEngine& formatter, const int32_t& angleMode,
+                    const std::string& label, const engine::ElementPtr& element)
 {
-    std::cout << label << ": " << longTypeName(element) << ":\n";
+    out << label << ": " << longTypeName(element) << ":\n";
     // A string goes to the screen from the element itself, uncopied.
-    formatter.writeElementText(std::cout, angleMode, element);
-    std::cout << '\n';
+    formatter.writeElementText(out, angleMode, element);
+    out << '\n';
 }
 
 // The heading between rules as wide as it is with a space on either side.
-void printTitle(const std::string_view& title)
+void printTitle(std::ostream& out, const std::string_view& title)
 {
     const std::size_t width = title.size() + 2;
-    std::cout << std::string(width, '-') << "\n " << title << " \n" << std::string(width, '=') << '\n';
+    out << std::string(width, '-') << "\n " << title << " \n" << std::string(width, '=') << '\n';
 }
 
 // The entries of the register view; false when there was none to show.
-bool printRegisterEntries(const engine::ElementVector& registers, engine::StringEngine& formatter,
+bool printRegisterEntries(std::ostream& out, const engine::ElementVector& registers, engine::StringEngine& formatter,
                           const int32_t& angleMode, const StackViewLayout& layout)
 {
     bool written = false;
@@ -44,20 +44,20 @@ bool printRegisterEntries(const engine::ElementVector& registers, engine::String
         if (index >= static_cast<uint64_t>(registers.size())) break;
         const engine::ElementPtr& element = registers[static_cast<std::size_t>(index)];
         if (!element) continue;
-        printFullEntry(formatter, angleMode, "R" + registerName(index), element);
+        printFullEntry(out, formatter, angleMode, "R" + registerName(index), element);
         written = true;
     }
     return written;
 }
 
-bool printStackEntries(const ElementStack& stack, engine::StringEngine& formatter, const int32_t& angleMode,
-                       const StackViewLayout& layout)
+bool printStackEntries(std::ostream& out, const ElementStack& stack, engine::StringEngine& formatter,
+                       const int32_t& angleMode, const StackViewLayout& layout)
 {
     bool written = false;
     for (uint64_t row = layout.stackLines; row > 0; --row) {
         const uint64_t level = layout.stackPage + row;
         if (level > layout.stackDepth) continue;
-        printFullEntry(formatter, angleMode, stackLevelName(level), stackPeek(stack, level - 1));
+        printFullEntry(out, formatter, angleMode, stackLevelName(level), stackPeek(stack, level - 1));
         written = true;
     }
     return written;
@@ -65,56 +65,57 @@ bool printStackEntries(const ElementStack& stack, engine::StringEngine& formatte
 
 }  // namespace
 
-void showRegistersView(const CalculatorState& state, engine::StringEngine& formatter, const int32_t& angleMode,
-                       const DisplaySettings& display)
+void showRegistersView(std::ostream& out, const CalculatorState& state, engine::StringEngine& formatter,
+                       const int32_t& angleMode, const DisplaySettings& display)
 {
-    reportAndRethrow([&] {
+    reportAndRethrow(out, [&] {
         const StackViewLayout layout(state, formatter, display);
         if (layout.registersShown) {
-            printTitle(registersViewTitle);
-            if (!printRegisterEntries(state.registers(), formatter, angleMode, layout))
-                std::cout << " [!] NO DATA TO SHOW IN REGISTERS\n";
-            std::cout << '\n';
+            printTitle(out, registersViewTitle);
+            if (!printRegisterEntries(out, state.registers(), formatter, angleMode, layout))
+                out << " [!] NO DATA TO SHOW IN REGISTERS\n";
+            out << '\n';
         }
-        printTitle(stackViewTitle);
-        if (!printStackEntries(state.stack(), formatter, angleMode, layout))
-            std::cout << " [!] NO DATA TO SHOW IN STACK\n";
-        std::cout << '\n';
+        printTitle(out, stackViewTitle);
+        if (!printStackEntries(out, state.stack(), formatter, angleMode, layout))
+            out << " [!] NO DATA TO SHOW IN STACK\n";
+        out << '\n';
     });
 }
 
-void showVersionScreen(const VersionCounts& counts, const int32_t& width)
+void showVersionScreen(std::ostream& out, const VersionCounts& counts, const int32_t& width)
 {
     // Counted without building the tables: the screen needs no memory for them.
     const uint64_t namedValues = static_cast<uint64_t>(constantCount()) + static_cast<uint64_t>(paperSizeCount());
-    std::cout << ' ' << versionTitle << '\n';
-    printRule(width, '=');
-    std::cout << " Version Feb 06, 2019\n";
-    printRule(width, '-');
-    std::cout << "      Stack functions: " << std::to_string(counts.stackFunctions) << '\n'
-              << "   Register functions: " << std::to_string(counts.registerFunctions) << '\n'
-              << "   Math/Sci constants: " << std::to_string(namedValues) << '\n'
-              << "     Supporting units: " << std::to_string(unitCount()) << '\n';
+    out << ' ' << versionTitle << '\n';
+    printRule(out, width, '=');
+    out << " Version Feb 06, 2019\n";
+    printRule(out, width, '-');
+    out << "      Stack functions: " << std::to_string(counts.stackFunctions) << '\n'
+        << "   Register functions: " << std::to_string(counts.registerFunctions) << '\n'
+        << "   Math/Sci constants: " << std::to_string(namedValues) << '\n'
+        << "     Supporting units: " << std::to_string(unitCount()) << '\n';
 }
 
-void showConfigScreen(const CalculatorState& state, const UndoHistory& history, const DisplaySettings& display)
+void showConfigScreen(std::ostream& out, const CalculatorState& state, const UndoHistory& history,
+                      const DisplaySettings& display)
 {
-    reportAndRethrow([&] {
+    reportAndRethrow(out, [&] {
         const uint64_t historySize = history.historySize();
         const int32_t width = display.width();
         const uint64_t lines = display.lines();
-        std::cout << ' ' << configurationTitle << '\n';
-        printRule(width, '=');
-        std::cout << " Interface\n"
-                  << "   History size   (hist): " << (historySize == 0 ? "OFF" : std::to_string(historySize)) << '\n'
-                  << "   Display width (width): " << std::to_string(width) << '\n'
-                  << "   Display lines (lines): " << std::to_string(lines) << '\n'
-                  << " Management\n"
-                  << "   Load config   (load)\n"
-                  << "   Save config   (save)\n"
-                  << "   Reset config  (reset)\n";
-        printRule(width, '-');
-        printConfigMessageLine(state);
-        printRule(width, '-');
+        out << ' ' << configurationTitle << '\n';
+        printRule(out, width, '=');
+        out << " Interface\n"
+            << "   History size   (hist): " << (historySize == 0 ? "OFF" : std::to_string(historySize)) << '\n'
+            << "   Display width (width): " << std::to_string(width) << '\n'
+            << "   Display lines (lines): " << std::to_string(lines) << '\n'
+            << " Management\n"
+            << "   Load config   (load)\n"
+            << "   Save config   (save)\n"
+            << "   Reset config  (reset)\n";
+        printRule(out, width, '-');
+        printConfigMessageLine(out, state);
+        printRule(out, width, '-');
     });
 }

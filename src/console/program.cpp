@@ -15,7 +15,7 @@ namespace {
 int fatalEnd()
 {
     std::cerr << "TARVIK terminated by fatal error" << std::endl;
-    waitForKey();
+    waitForKey(std::cout);
     return 1;
 }
 
@@ -33,9 +33,9 @@ const char* const* firstBatchLine(const char* const* arguments)
 int writeJsonFileReported(ConsoleSession& session)
 {
     std::cerr << "JSON OUTPUT" << std::endl;
-    const int32_t fileFailed = session.writeJsonFile();
-    if (fileFailed != 0) std::cerr << "[!] OUTPUT FAILED" << std::endl;
-    if (fileFailed != 0 || session.isFatal()) return fatalEnd();
+    const bool fileWritten = session.writeJsonFile();
+    if (!fileWritten) std::cerr << "[!] OUTPUT FAILED" << std::endl;
+    if (!fileWritten || session.isFatal()) return fatalEnd();
     std::cerr << "out: " << session.jsonFileName() << std::endl;
     return 0;
 }
@@ -81,7 +81,7 @@ int runInteractive(ConsoleSession& session, const bool& clearsScreen)
         if (session.isFatal()) return fatalEnd();
         if (session.isExitRequested()) return 0;
         if (clearsScreen && !clearScreen()) std::cout << "\n\n\n\n\n";
-        session.redraw();
+        session.redraw(std::cout);
         // A screen that failed ends the run before anything else is read or run.
         if (session.isFatal()) return fatalEnd();
         std::cout << "> " << std::flush;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -181,7 +182,7 @@ TEST_F(ScreenTest, TheStatusLinesShowEverySetting)
 {
     engine::StringEngine& formatter = session.stringEngine();
     formatter.setRationalDisplay(RationalDisplay::AutoDecimal);
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     formatter.setRadix(DisplayRadix::Bin);
     session.wordSize().set(WordSize::Byte);
     session.displaySettings().setRegistersShown(true);
@@ -202,7 +203,7 @@ TEST_F(ScreenTest, TheStatusLinesShowEverySetting)
                                     " Fix:  4/15,  Stack: 1,  History: 1/2"}));
 
     formatter.setRationalDisplay(RationalDisplay::ForceFractional);
-    session.setAngleMode(AngleMode::Grad);
+    tarvik_test::setAngleMode(session, AngleMode::Grad);
     formatter.setRadix(DisplayRadix::Oct);
     session.wordSize().set(WordSize::Word);
     session.displaySettings().setRegistersShown(false);
@@ -224,7 +225,7 @@ TEST_F(ScreenTest, TheStatusLinesShowEverySetting)
 
     // Settings outside their values.
     formatter.setRationalDisplay(3);
-    session.setAngleMode(-1);
+    tarvik_test::setAngleMode(session, -1);
     formatter.setRadix(5);
     formatter.setFractionStyle(2);
     formatter.floatingDisplay().setMode(4);
@@ -272,7 +273,7 @@ TEST_F(ScreenTest, ModeWordsShowOnTheStatusLines)
 
 TEST_F(ScreenTest, AScreenModeOutsideItsValuesIsATechnicalError)
 {
-    session.setScreenMode(5);
+    tarvik_test::setScreenMode(session, 5);
     EXPECT_EQ(draw(), joined(screenHead(), {rule('-')}));
     EXPECT_EQ(errorText, " Technical error: type \"exit\"\n");
     EXPECT_EQ(session.status(), 0);
@@ -291,8 +292,8 @@ TEST_F(ScreenTest, DrawingRestartsTheStopwatch)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     pending.stopClock();
     ASSERT_GT(pending.elapsedSeconds(), 0.0);
-    tarvik_test::StreamCapture streams;
-    session.redraw();
+    std::ostringstream screen;
+    session.redraw(screen);
     EXPECT_EQ(pending.elapsedSeconds(), 0.0);
 }
 

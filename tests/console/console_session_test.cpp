@@ -49,9 +49,9 @@ TEST_F(SessionTest, ResetStateKeepsTheCalculatorButStartsTheHistoryAfresh)
 {
     run("5 stra 6");
     session.displaySettings().setRegistersShown(true);
-    session.setScreenMode(ScreenMode::Configuration);
+    tarvik_test::setScreenMode(session, ScreenMode::Configuration);
     session.history().setLimit(3);
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     session.resetState();
 
     expectCodes("INIT", "NO_ERROR");
@@ -73,18 +73,18 @@ TEST_F(SessionTest, AngleWordsRunTheOperatorOfTheCurrentAngleMode)
         EXPECT_FALSE(session.calculator().hasOperator(word)) << word;
     }
 
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     EXPECT_EQ(typeid(*session.angleOperatorFor("sin")), typeid(engine::SinDegreeOperator));
     EXPECT_EQ(typeid(*session.angleOperatorFor("cang")), typeid(engine::ComplementaryAngleDegree));
-    session.setAngleMode(AngleMode::Radian);
+    tarvik_test::setAngleMode(session, AngleMode::Radian);
     EXPECT_EQ(typeid(*session.angleOperatorFor("mke")), typeid(engine::MakeComplexPolRadianOperator));
-    session.setAngleMode(AngleMode::Grad);
+    tarvik_test::setAngleMode(session, AngleMode::Grad);
     EXPECT_EQ(typeid(*session.angleOperatorFor("maga")), typeid(engine::MagArgGradeOperator));
     EXPECT_EQ(typeid(*session.angleOperatorFor("sang")), typeid(engine::SupplementaryAngleGrade));
     EXPECT_EQ(session.angleOperatorFor("sind"), nullptr);
 
     // An angle mode outside degree to grad leaves the word to nobody.
-    session.setAngleMode(3);
+    tarvik_test::setAngleMode(session, 3);
     EXPECT_EQ(session.angleOperatorFor("sin"), nullptr);
     run("sin");
     expectCodes("ERROR", "KW_ERR");
@@ -125,12 +125,12 @@ TEST_F(SessionTest, ARefusalWithTooLittleMemoryLeftForAScreenIsDrawnAndTheSessio
     session.memory().giveBackFreeMemory();
     std::string screen;
     {
-        const tarvik_test::RedirectedStreams streams("");
+        tarvik_test::RedirectedStreams streams("");
         {
             // Room for the two lines, not for a screen.
             const tarvik_test::LittleMemoryLeft memory(512);
             run("ndupn");
-            session.redraw();
+            session.redraw(streams.screen);
             run("q");
         }
         screen = streams.out.taken();
@@ -155,9 +155,9 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
     prepareMessageTexts();
     std::string screen;
     {
-        const tarvik_test::RedirectedStreams streams("");
+        tarvik_test::RedirectedStreams streams("");
         {
-            tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
+            tarvik_test::redrawLeavingTheDrawingMemoryOut(session, streams.screen);
             const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
             run("undo");
             expectCodes("HS_UNDO", "NO_ERROR");
@@ -169,7 +169,7 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
                 EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2", "Integer 3"})) << line;
             }
             EXPECT_EQ(storedSteps(), 0u);
-            session.redraw();
+            session.redraw(streams.screen);
             run("Drop");
             EXPECT_EQ(stack(), (std::vector<std::string>{"Integer 1", "Integer 2"}));
             run("config");
@@ -195,7 +195,9 @@ TEST_F(SessionTest, WhileTheDrawingMemoryIsNotBackOnlyLinesThatAddNothingRun)
 void whileExhausted(ConsoleSession& session, const std::function<void()>& work)
 {
     prepareMessageTexts();
-    tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
+    tarvik_test::FixedCapture drawn;
+    std::ostream screen(&drawn);
+    tarvik_test::redrawLeavingTheDrawingMemoryOut(session, screen);
     // Less than a piece of the drawing memory, enough for a screen.
     const tarvik_test::LittleMemoryLeft memory(MemoryPolicy::Reserve::pieceBytes * 3 / 4);
     work();
@@ -234,13 +236,13 @@ TEST(ConsoleSessionOutOfMemory, AfterClearOnePlusTwoGivesThreeWithEveryKindOfEnt
         SCOPED_TRACE(filling.kind);
         ConsoleSession session;
         for (int i = 0; i < filling.times; ++i) session.processLine(filling.line);
-        const tarvik_test::RedirectedStreams streams("");
+        tarvik_test::RedirectedStreams streams("");
         whileExhausted(session, [&] {
             session.processLine("clear");
             EXPECT_EQ(session.state().operationCode(), "OP_SC");
-            session.redraw();
+            session.redraw(streams.screen);
             session.processLine("1 2 +");
-            session.redraw();
+            session.redraw(streams.screen);
         });
         EXPECT_EQ(session.state().errorCode(), "NO_ERROR");
         EXPECT_EQ(tarvik_test::describedStack(session.state()), std::vector<std::string>{"Integer 3"});
@@ -274,14 +276,14 @@ TEST(ConsoleSessionOutOfMemory, AfterResetOrClearALineNeedingTheFreedMemoryIsTak
             fresh.processLine(c.line);
             ConsoleSession session;
             for (int i = 0; i < filling.times; ++i) session.processLine(filling.line);
-            const tarvik_test::RedirectedStreams streams("");
+            tarvik_test::RedirectedStreams streams("");
             whileExhausted(session, [&] {
                 for (const std::string& line : c.freeing) {
                     session.processLine(line);
-                    session.redraw();
+                    session.redraw(streams.screen);
                 }
                 session.processLine(c.line);
-                session.redraw();
+                session.redraw(streams.screen);
             });
             EXPECT_EQ(session.state().operationCode(), fresh.state().operationCode());
             EXPECT_EQ(session.state().errorCode(), fresh.state().errorCode());
@@ -325,8 +327,8 @@ TEST(ConsoleSessionOutOfMemory, OneFailedAllocationIsMadeGoodByTryingOnceMore)
     prepareMessageTexts();
     std::string expectedScreen;
     {
-        const tarvik_test::RedirectedStreams streams("");
-        expected.redraw();
+        tarvik_test::RedirectedStreams streams("");
+        expected.redraw(streams.screen);
         expectedScreen = streams.out.taken();
     }
     for (uint64_t n = 1;; ++n) {
@@ -336,11 +338,11 @@ TEST(ConsoleSessionOutOfMemory, OneFailedAllocationIsMadeGoodByTryingOnceMore)
         bool struck = false;
         std::string screen;
         {
-            const tarvik_test::RedirectedStreams streams("");
+            tarvik_test::RedirectedStreams streams("");
             {
                 const tarvik_test::NthAllocationFails failing(n);
                 session.processLine(line);
-                session.redraw();
+                session.redraw(streams.screen);
                 struck = failing.struck();
             }
             screen = streams.out.taken();
@@ -403,18 +405,18 @@ TEST_F(SessionTest, WhatAlwaysRunsRunsOnASessionWhoseStackTookAllMemory)
     std::string screens;
     std::string jsonStatus(16, ' ');
     {
-        const tarvik_test::RedirectedStreams streams("");
+        tarvik_test::RedirectedStreams streams("");
         whileExhausted(session, [&] {
             run("json");
             jsonStatus = session.state().errorCode();
-            session.redraw();
+            session.redraw(streams.screen);
             for (std::size_t i = 0; i < std::size(lines); ++i) {
                 run(lines[i].line);
                 codes[2 * i] = session.state().operationCode();
                 codes[2 * i + 1] = session.state().errorCode();
                 seen[i].depth = session.state().stack().size();
                 seen[i].screen = session.screenMode();
-                session.redraw();
+                session.redraw(streams.screen);
                 statuses[i] = session.status();
             }
             run("q");
@@ -454,19 +456,20 @@ TEST_F(SessionTest, ScreensAndTheDocumentLeaveNothingInThePool)
     run("1 2 mkc stra 3 4 mkc -5 6 mkc 7 -8 mkc");
     run("euler");
     run("reg");
+    std::ostringstream screen;
     const std::vector<std::pair<const char*, std::function<void()>>> renderings = {
-        {"calculator screen", [&] { session.redraw(); }},
+        {"calculator screen", [&] { session.redraw(screen); }},
         {"register view",
          [&] {
              run("view");
-             session.redraw();
+             session.redraw(screen);
              run("");
          }},
         {"JSON document", [&] { static_cast<void>(tarvik_test::documentOf(session.state(), session.stringEngine())); }},
     };
     for (const auto& [what, render] : renderings) {
         SCOPED_TRACE(what);
-        const tarvik_test::StreamCapture streams;
+        tarvik_test::StreamCapture streams;
         tarvik_test::DrainedPool drained;
         render();
         EXPECT_TRUE(drained.stillDrained());
@@ -492,10 +495,10 @@ TEST_F(SessionTest, EveryScreenLeavesThePoolAsItFoundIt)
     for (const auto& [screen, lines] : openings) {
         SCOPED_TRACE(screen);
         run(lines);
-        const tarvik_test::StreamCapture streams;
+        tarvik_test::StreamCapture streams;
         tarvik_test::DrainedPool drained;
         const std::size_t chunkBytes = tarvik_test::chunkBytesHeld();
-        session.redraw();
+        session.redraw(streams.screen);
         EXPECT_EQ(tarvik_test::chunkBytesHeld(), chunkBytes);
         EXPECT_TRUE(drained.stillDrained());
         run("calc");
@@ -511,11 +514,11 @@ TEST_F(SessionTest, ACalculatorScreenMemoryCannotHoldIsDrawnOnceTheHistoryGaveUp
     prepareMessageTexts();
     std::string screens;
     {
-        const tarvik_test::RedirectedStreams streams("");
-        tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
+        tarvik_test::RedirectedStreams streams("");
+        tarvik_test::redrawLeavingTheDrawingMemoryOut(session, streams.screen);
         {
             const tarvik_test::LittleMemoryLeft memory(64);
-            session.redraw();
+            session.redraw(streams.screen);
         }
         screens = streams.out.taken();
     }
@@ -828,11 +831,11 @@ TEST_F(SessionTest, WordsThatOnlyRemoveEntriesRunOnARecordedStackWithNoMemory)
 // none when no allocation of it was struck.
 std::optional<std::string> screenRedrawnFailing(ConsoleSession& session, const uint64_t n)
 {
-    const tarvik_test::RedirectedStreams streams("");
+    tarvik_test::RedirectedStreams streams("");
     bool struck = false;
     {
         const tarvik_test::NthAllocationFails failing(n, 2);
-        session.redraw();
+        session.redraw(streams.screen);
         struck = failing.struck();
     }
     std::string screen = streams.out.taken();
@@ -851,8 +854,8 @@ TEST_F(SessionTest, AScreenIsWrittenOnceOrNotAtAll)
     prepareMessageTexts();
     std::string expected;
     {
-        const tarvik_test::RedirectedStreams streams("");
-        session.redraw();
+        tarvik_test::RedirectedStreams streams("");
+        session.redraw(streams.screen);
         expected = streams.out.taken();
     }
     for (uint64_t n = 1;; ++n) {

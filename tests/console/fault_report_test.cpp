@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 
 #include "console/session_test_support.h"
@@ -13,21 +14,25 @@ using tarvik_test::StreamCapture;
 TEST(FaultReport, ReportAndRethrowShowsEngineAndStandardFaultsBeforeThrowingThemOn)
 {
     StreamCapture streams("abc");
-    EXPECT_THROW(reportAndRethrow([] { throw engine::TechnicalError("NULLPTR", "engine::StringEngine::typeName"); }),
-                 engine::TechnicalError);
-    EXPECT_THROW(reportAndRethrow([] { throw std::runtime_error("broken"); }), std::runtime_error);
-    EXPECT_EQ(streams.out(), "NULLPTR\nFrom: engine::StringEngine::typeName\nbroken\n");
+    std::ostringstream shown;
+    EXPECT_THROW(
+        reportAndRethrow(shown, [] { throw engine::TechnicalError("NULLPTR", "engine::StringEngine::typeName"); }),
+        engine::TechnicalError);
+    EXPECT_THROW(reportAndRethrow(shown, [] { throw std::runtime_error("broken"); }), std::runtime_error);
+    EXPECT_EQ(shown.str(), "NULLPTR\nFrom: engine::StringEngine::typeName\nbroken\n");
+    EXPECT_EQ(streams.out(), "");
     EXPECT_EQ(streams.unread(), "c");  // one key for each
 }
 
 TEST(FaultReport, ReportAndRethrowLetsOtherExceptionsPassUnseen)
 {
     StreamCapture streams("abc");
-    EXPECT_THROW(reportAndRethrow([] { throw 42; }), int);
+    std::ostringstream shown;
+    EXPECT_THROW(reportAndRethrow(shown, [] { throw 42; }), int);
     bool ran = false;
-    reportAndRethrow([&] { ran = true; });
+    reportAndRethrow(shown, [&] { ran = true; });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(streams.out(), "");
+    EXPECT_EQ(shown.str(), "");
     EXPECT_EQ(streams.unread(), "abc");
 }
 

@@ -398,11 +398,11 @@ TEST(JsonOutput, FailuresOfTheStreamAndOfTheElementTexts)
     CalculatorState state = stateWithRegisters();
     std::ostringstream broken;
     broken.setstate(std::ios::badbit);
-    EXPECT_TRUE(writeStateJsonFailed(state, {}, AngleMode::Radian, broken));
+    EXPECT_FALSE(writeStateJson(state, {}, AngleMode::Radian, broken));
 
     state.stack() = {std::make_shared<engine::UInteger>(5)};  // no text for it
     std::ostringstream out;
-    EXPECT_THROW(writeStateJsonFailed(state, {}, AngleMode::Radian, out), engine::TechnicalError);
+    EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
 }
 
 TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
@@ -410,7 +410,7 @@ TEST(JsonOutput, AFailingElementTextEndsTheDocumentInsideItsLine)
     CalculatorState state = stateWithRegisters();
     state.stack() = {integer(1), std::make_shared<engine::UInteger>(5)};
     std::ostringstream out;
-    EXPECT_THROW(writeStateJsonFailed(state, {}, AngleMode::Radian, out), engine::TechnicalError);
+    EXPECT_THROW(writeStateJson(state, {}, AngleMode::Radian, out), engine::TechnicalError);
     const std::string expected = documentWithStack("    {\"type\": \"Integer\", \"value\": \"1\"},\n");
     const std::string lineStart = R"(    {"type": "!ERROR!", "value": ")";
     EXPECT_EQ(out.str(), expected.substr(0, expected.size() - 6) + lineStart);
@@ -437,7 +437,7 @@ TEST(JsonOutput, TheWholeDocumentIsFlushedOnceAtItsEnd)
     state.stack() = {integer(1), floating(2.5)};
     FlushRecorder recorder;
     std::ostream out(&recorder);
-    EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
+    EXPECT_TRUE(writeStateJson(state, {}, AngleMode::Radian, out));
     EXPECT_EQ(recorder.str(), documentOf(state));
     EXPECT_EQ(recorder.flushed, std::vector<std::string>{documentOf(state)});
 }
@@ -469,7 +469,7 @@ TEST(JsonOutput, DocumentLeavesInFewWritesOfWholeLines)
         for (std::size_t i = 0; i < c.entries; ++i) state.stack().push_back(integer(static_cast<int64_t>(i)));
         WriteRecorder recorder;
         std::ostream out(&recorder);
-        EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
+        EXPECT_TRUE(writeStateJson(state, {}, AngleMode::Radian, out));
         EXPECT_EQ(recorder.str(), documentOf(state));
         EXPECT_LE(recorder.writes.size(), c.mostWrites);
         for (const std::string& piece : recorder.writes) EXPECT_EQ(piece.back(), '\n');
@@ -496,7 +496,7 @@ TEST(JsonOutput, ALongStringIsWrittenWithoutACopyOfItsOwn)
     std::ostream out(&sink);
     {
         const tarvik_test::LargeAllocationsFail failing(256 * 1024);
-        EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
+        EXPECT_TRUE(writeStateJson(state, {}, AngleMode::Radian, out));
     }
     EXPECT_EQ(std::string_view(room.data(), sink.written()), expected);
     EXPECT_NE(expected.find("    " + line + ",\n"), std::string::npos);
@@ -531,7 +531,7 @@ TEST(JsonOutput, AHugeMatrixAndTupleAreWrittenWithoutRoomForTheirTexts)
     std::ostream out(&sink);
     {
         const tarvik_test::LittleMemoryLeft memory(4 * 1024);
-        EXPECT_FALSE(writeStateJsonFailed(state, {}, AngleMode::Radian, out));
+        EXPECT_TRUE(writeStateJson(state, {}, AngleMode::Radian, out));
     }
     EXPECT_TRUE(std::string_view(room.data(), sink.written()) == expected);
 }
@@ -545,12 +545,12 @@ TEST(JsonOutput, FileReplacesOneOfTheSameName)
         std::ofstream old("out.json");
         old << std::string(10000, 'x');
     }
-    EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"), 0);
+    EXPECT_TRUE(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"));
     EXPECT_EQ(readFile("out.json"), documentOf(state));
 
-    EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "no-such-folder/out.json"), 1);
+    EXPECT_FALSE(writeStateJsonFile(state, {}, AngleMode::Radian, "no-such-folder/out.json"));
     std::filesystem::create_directory("folder.json");
-    EXPECT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "folder.json"), 1);
+    EXPECT_FALSE(writeStateJsonFile(state, {}, AngleMode::Radian, "folder.json"));
 }
 
 TEST(JsonOutput, ADocumentCutShortLeavesTheEarlierFileAsItWas)
@@ -558,7 +558,7 @@ TEST(JsonOutput, ADocumentCutShortLeavesTheEarlierFileAsItWas)
     const ScratchDirectory scratch;
     CalculatorState state = stateWithRegisters();
     state.stack() = {integer(7)};
-    ASSERT_EQ(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"), 0);
+    ASSERT_TRUE(writeStateJsonFile(state, {}, AngleMode::Radian, "out.json"));
     const std::string earlier = readFile("out.json");
 
     state.stack() = {integer(8), std::make_shared<engine::UInteger>(5)};  // no text for the second
@@ -577,7 +577,7 @@ protected:
     {
         for (uint64_t n = 1;; ++n) {
             for (const std::string& name : tarvik_test::filesHere()) std::filesystem::remove(name);
-            session.setJsonFileName("");
+            tarvik_test::setJsonFileName(session, "");
             bool struck = false;
             {
                 const tarvik_test::NthAllocationFails failure(n);
@@ -596,7 +596,7 @@ protected:
 TEST_F(SessionJson, WriteJsonFileNamesTheFileByTheTime)
 {
     run("1 2");
-    EXPECT_EQ(session.writeJsonFile(), 0);
+    EXPECT_TRUE(session.writeJsonFile());
     const std::string name = session.jsonFileName();
     EXPECT_TRUE(isJsonFileName(name)) << name;
     EXPECT_EQ(readFile(name), documentOf(session.state()));
@@ -607,11 +607,11 @@ TEST_F(SessionJson, WriteJsonFileFailures)
 {
     ConsoleSession other;
     other.state().registers()[0] = std::make_shared<engine::UInteger>(5);  // no text for it
-    EXPECT_EQ(other.writeJsonFile(), 1);
+    EXPECT_FALSE(other.writeJsonFile());
     EXPECT_EQ(other.status(), SessionStatus::ExitRequested | SessionStatus::Fatal);
 
     scratch.removeWhileInside();
-    EXPECT_EQ(session.writeJsonFile(), 1);
+    EXPECT_FALSE(session.writeJsonFile());
     EXPECT_FALSE(session.jsonFileName().empty());  // the name is kept for the report
     EXPECT_EQ(session.status(), 0);
 }

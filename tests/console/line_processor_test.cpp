@@ -384,8 +384,8 @@ TEST(LineRefusals, ALineRefusedWhileAQuestionWaitsDropsTheQuestion)
         session.processLine(c.question);
         ASSERT_EQ(session.pendingInput().state(), c.prompt);
         {
-            const tarvik_test::RedirectedStreams streams("");
-            tarvik_test::redrawLeavingTheDrawingMemoryOut(session);
+            tarvik_test::RedirectedStreams streams("");
+            tarvik_test::redrawLeavingTheDrawingMemoryOut(session, streams.screen);
             const tarvik_test::LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
             session.processLine(c.answer);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,7 +193,7 @@ TEST_F(ScreenTest, AWordRefusedWhileAConversionAsksShowsTheRefusal)
 
 TEST_F(ScreenTest, JsonOutputNamesItsFileOrItsFailure)
 {
-    session.setJsonFileName("tarvik_2024_01_02_030405.json");
+    tarvik_test::setJsonFileName(session, "tarvik_2024_01_02_030405.json");
     session.state().setOperationCode("H_JSON");
     session.state().setErrorCode("NO_ERROR");
     EXPECT_EQ(messageLines(), (Lines{" JSON output", " out: tarvik_2024_01_02_030405.json"}));
@@ -209,9 +210,9 @@ TEST_F(ScreenTest, TheElapsedTimeFollowsTheTitleButNeverAPush)
     session.pendingInput().startClock();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     session.pendingInput().stopClock();
-    tarvik_test::StreamCapture streams;
-    printMessageLine(session.state(), session.pendingInput(), session.jsonFileName());
-    const Lines lines = tarvik_test::linesOf(streams.out());
+    std::ostringstream drawn;
+    printMessageLine(drawn, session.state(), session.pendingInput(), session.jsonFileName());
+    const Lines lines = tarvik_test::linesOf(drawn.str());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].starts_with(" ADD Y+X (")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(" msec)") || lines[0].ends_with(" sec)")) << lines[0];
@@ -219,8 +220,8 @@ TEST_F(ScreenTest, TheElapsedTimeFollowsTheTitleButNeverAPush)
     session.state().setOperationCode("PUSH_N");
     session.state().setErrorCode("INT");
     session.state().setDetail("ONE");
-    printMessageLine(session.state(), session.pendingInput(), session.jsonFileName());
-    EXPECT_EQ(tarvik_test::linesOf(streams.out()).at(2), " PUSH Integer");
+    printMessageLine(drawn, session.state(), session.pendingInput(), session.jsonFileName());
+    EXPECT_EQ(tarvik_test::linesOf(drawn.str()).at(2), " PUSH Integer");
 }
 
 TEST_F(ScreenTest, TheConfigurationMessageLineHasNoTimeAndNoResetQuestion)

@@ -4,6 +4,7 @@
 #include <ios>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,11 @@ TEST_F(ScreenTest, DrawingMakesNoElement)
                                string("text"),
                                row({complex(0, -1), string("x")}),
                                matrix({{complex(0, 1), integer(2)}})};
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     for (const int32_t screen : {ScreenMode::Calculator, ScreenMode::RegisterView}) {
         for (const bool polar : {false, true}) {
             SCOPED_TRACE(screen * 2 + static_cast<int>(polar));
-            session.setScreenMode(screen);
+            tarvik_test::setScreenMode(session, screen);
             session.stringEngine().setEuler(polar);
             DrainedPool pool;
             draw();
@@ -116,15 +117,15 @@ TEST_F(ScreenTest, ALongStringIsShownWhenMemoryHasRunOut)
     run("reg");
     // The register view, then the calculator screen it goes back to.
     const auto drawBoth = [&](const bool& memoryRunsOut) {
-        const tarvik_test::RedirectedStreams streams("");
+        tarvik_test::RedirectedStreams streams("");
         {
             const tarvik_test::LargeAllocationsFail failing(memoryRunsOut ? 64 * 1024 : SIZE_MAX);
             run("v");
             session.pendingInput().startClock();
-            session.redraw();
+            session.redraw(streams.screen);
             run("");
             session.pendingInput().startClock();
-            session.redraw();
+            session.redraw(streams.screen);
         }
         return streams.out.taken();
     };
@@ -163,12 +164,14 @@ TEST_F(ScreenTest, TheVersionScreenCountsWhatTheCalculatorOffers)
                                   pressReturn);
     run("ver");
     ASSERT_EQ(session.screenMode(), ScreenMode::VersionFromCalculator);
-    // Counts are written in decimal whatever format the stream was left in.
-    const std::ios_base::fmtflags flags = std::cout.flags();
-    std::cout.flags(std::ios_base::hex | std::ios_base::showbase);
     EXPECT_EQ(draw(), expected);
-    EXPECT_EQ(std::cout.flags(), std::ios_base::hex | std::ios_base::showbase);
-    std::cout.flags(flags);
+    // Counts are written in decimal whatever format the stream was left in.
+    std::ostringstream hexadecimal;
+    hexadecimal.flags(std::ios_base::hex | std::ios_base::showbase);
+    const auto counts = VersionCounts{engine::keywordTable.size() + 3 * 11, 9};
+    showVersionScreen(hexadecimal, counts, 79);
+    EXPECT_EQ(tarvik_test::linesOf(hexadecimal.str()), Lines(expected.begin() + 3, expected.end() - 2));
+    EXPECT_EQ(hexadecimal.flags(), std::ios_base::hex | std::ios_base::showbase);
     run("");
     run("config");
     run("version");
@@ -241,11 +244,11 @@ TEST(ScreensOutOfMemory, AScreenMemoryCannotHoldGivesWayToTheCalculatorScreenWit
             std::string screens;
             bool struck = false;
             {
-                const tarvik_test::RedirectedStreams streams("");
+                tarvik_test::RedirectedStreams streams("");
                 {
                     // Two in a row: the try made once room was made fails too.
                     const tarvik_test::NthAllocationFails failing(n, 2);
-                    session.redraw();
+                    session.redraw(streams.screen);
                     struck = failing.struck();
                 }
                 screens = streams.out.taken();
@@ -275,10 +278,10 @@ TEST_F(ScreenTest, WithoutAnyMemoryTheRefusalLinesAloneAreShown)
     prepareMessageTexts();
     std::string screens;
     {
-        const tarvik_test::RedirectedStreams streams("");
+        tarvik_test::RedirectedStreams streams("");
         {
             const tarvik_test::LargeAllocationsFail failing(1);
-            session.redraw();
+            session.redraw(streams.screen);
         }
         screens = streams.out.taken();
     }
@@ -306,10 +309,10 @@ TEST_F(ScreenTest, AConfigurationScreenFormedAgainShowsTheMessageOfTheLine)
         std::string screen;
         bool struck = false;
         {
-            const tarvik_test::RedirectedStreams streams("");
+            tarvik_test::RedirectedStreams streams("");
             {
                 const tarvik_test::NthAllocationFails failing(n);
-                session.redraw();
+                session.redraw(streams.screen);
                 struck = failing.struck();
             }
             screen = streams.out.taken();

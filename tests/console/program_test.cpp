@@ -471,12 +471,12 @@ TEST(ProgramWithoutMemory, BatchJsonFileIsWrittenWithNoMemoryAtAll)
     for (const char* line : {"1 2", "\"text\" stra", "2.5 3 mkc"}) session.processLine(line);
     const std::string expected = tarvik_test::documentOf(session.state());
     session.memory().releaseForTheLastDocument();
-    int32_t failed = -1;
+    bool written = false;
     {
         const tarvik_test::NthAllocationFails failing(1, 1'000'000);
-        failed = session.writeJsonFile();
+        written = session.writeJsonFile();
     }
-    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(written);
     EXPECT_EQ(session.status(), 0);
     EXPECT_TRUE(tarvik_test::isJsonFileName(session.jsonFileName())) << session.jsonFileName();
     EXPECT_EQ(readFile(session.jsonFileName()), expected);

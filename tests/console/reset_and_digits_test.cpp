@@ -20,7 +20,7 @@ TEST_F(ResetAndDigits, ConfirmedResetEmptiesTheCalculatorButKeepsTheConsoleLayou
 {
     run("1 2 stra");
     session.history().setLimit(3);
-    session.setAngleMode(AngleMode::Degree);
+    tarvik_test::setAngleMode(session, AngleMode::Degree);
     session.stringEngine().setTypeDisplay(TypeDisplay::Off);
     session.stringEngine().floatingDisplay().setFixedDigits(2);
     session.displaySettings().setLines(20);

@@ -3,6 +3,7 @@
 // Screens drawn by a console session, captured line by line.
 
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,15 @@ protected:
     // The stopwatch is zeroed first, so that no elapsed time stands on the message line.
     std::vector<std::string> draw(const std::string& input = "")
     {
+        // Standard input for the key wait after a fault, standard error for
+        // what is said there.
         StreamCapture streams(input);
+        std::ostringstream screen;
         session.pendingInput().startClock();
-        session.redraw();
+        session.redraw(screen);
         errorText = streams.err();
         unreadInput = streams.unread();
-        return linesOf(streams.out());
+        return linesOf(screen.str());
     }
 
     // A drawing that meets a fault: with two keys waiting, its screen ends in
@@ -56,17 +60,17 @@ protected:
 
     std::vector<std::string> messageLines()
     {
-        StreamCapture streams;
+        std::ostringstream lines;
         session.pendingInput().startClock();
-        printMessageLine(session.state(), session.pendingInput(), session.jsonFileName());
-        return linesOf(streams.out());
+        printMessageLine(lines, session.state(), session.pendingInput(), session.jsonFileName());
+        return linesOf(lines.str());
     }
 
     std::vector<std::string> configMessageLines()
     {
-        StreamCapture streams;
-        printConfigMessageLine(session.state());
-        return linesOf(streams.out());
+        std::ostringstream lines;
+        printConfigMessageLine(lines, session.state());
+        return linesOf(lines.str());
     }
 
     // What the last drawing wrote on standard error, and left of its input.

@@ -27,7 +27,31 @@
 #include "support/element_description.h"
 #include "support/stack_contents.h"
 
+// Sets what only the lines set, so that a test can draw any mode, the
+// settings outside their values among them.
+struct ConsoleSessionTestAccess {
+    static void setScreenMode(ConsoleSession& session, const int32_t& mode) { session.currentScreen = mode; }
+    static void setAngleMode(ConsoleSession& session, const int32_t& mode) { session.currentAngleMode = mode; }
+    static void setJsonFileName(ConsoleSession& session, const std::string& name)
+    {
+        session.lastJsonFileName.assign(name);
+    }
+};
+
 namespace tarvik_test {
+
+inline void setScreenMode(ConsoleSession& session, const int32_t& mode)
+{
+    ConsoleSessionTestAccess::setScreenMode(session, mode);
+}
+inline void setAngleMode(ConsoleSession& session, const int32_t& mode)
+{
+    ConsoleSessionTestAccess::setAngleMode(session, mode);
+}
+inline void setJsonFileName(ConsoleSession& session, const std::string& name)
+{
+    ConsoleSessionTestAccess::setJsonFileName(session, name);
+}
 
 // Points the standard streams at the given buffers; puts them back as they
 // were, in a good state, at the end of its scope.
@@ -74,6 +98,10 @@ private:
     std::ostringstream output;
     std::ostringstream error;
     StandardStreamsRedirected redirected;
+
+public:
+    // A stream to draw screens into, collected with standard output.
+    std::ostream screen{output.rdbuf()};
 };
 
 // Standard output and error gathered into room taken before the run, so that
@@ -105,6 +133,8 @@ public:
 
     FixedCapture out;
     FixedCapture err;
+    // A stream to draw screens into, collected with standard output.
+    std::ostream screen{&out};
 
 private:
     std::istringstream in;
@@ -201,7 +231,7 @@ inline std::string documentOf(const CalculatorState& state, const engine::String
                               const int32_t& angleMode = AngleMode::Radian)
 {
     std::ostringstream out;
-    EXPECT_FALSE(writeStateJsonFailed(state, settings, angleMode, out));
+    EXPECT_TRUE(writeStateJson(state, settings, angleMode, out));
     return out.str();
 }
 
@@ -251,11 +281,11 @@ private:
 
 // A screen that ran short of memory, so that the memory set aside for drawing
 // went to it, and after which that memory could not be taken back.
-inline void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session)
+inline void redrawLeavingTheDrawingMemoryOut(ConsoleSession& session, std::ostream& out)
 {
     const LargeAllocationsFail failing(MemoryPolicy::Reserve::pieceBytes);
     const NthAllocationFails once(1);
-    session.redraw();
+    session.redraw(out);
 }
 
 // The stack of a state from the bottom, described.

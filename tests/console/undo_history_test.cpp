@@ -244,7 +244,7 @@ TEST(UndoHistory, SharedSnapshotsRestoreEveryLineExactly)
         const auto openAnywhere = [&](const uint64_t& bound) -> std::pair<ElementVector&, std::ptrdiff_t> {
             const uint64_t position = choice() % bound;
             ElementVector& open = stack.openFrom(position);
-            return {open, static_cast<std::ptrdiff_t>(position - stack.changedFrom())};
+            return {open, static_cast<std::ptrdiff_t>(position - tarvik_test::changedFrom(stack))};
         };
         switch (choice() % 6) {
             case 0: stack.push_back(integer(line)); break;

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         if (session.state().errorCode() != "NO_ERROR") tarvik_fuzz::fail("the stack line failed");
         const int32_t loaded = session.loadConfig();
         if (loaded != 0 && loaded != 1) tarvik_fuzz::fail("loadConfig answered " + std::to_string(loaded));
-        session.redraw();
+        session.redraw(std::cout);
         if (session.isFatal()) tarvik_fuzz::fail("the screen could not be drawn");
     }
     tarvik_fuzz::finishSessionInput();

@@ -53,13 +53,13 @@ void runSession(const std::vector<std::string>& lines)
         return;
     }
     ConsoleSession& session = *made;
-    session.redraw();
+    session.redraw(std::cout);
     if (!goesOn(session, "the screen could not be drawn", "")) return;
     for (const std::string& line : lines) {
         session.processLine(line);
         if (!goesOn(session, "the session turned fatal", line)) return;
         if (session.isExitRequested()) return;
-        session.redraw();
+        session.redraw(std::cout);
         if (!goesOn(session, "the screen could not be drawn", line)) return;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "console/memory_policy.h"
 #include "engine/elements/element_pool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,8 +15,9 @@
 #endif
 
 #ifdef TARVIK_TEST_ASAN_ALLOCATOR
-// The sanitizer's runtime has it; not every compiler ships the header that declares it.
+// The sanitizer's runtime has them; not every compiler ships the headers that declare them.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __lsan_ignore_object(const void* block);
 #else
 #include <malloc.h>
 #endif
@@ -90,12 +92,32 @@ void giveCountedChunk(void* memory, std::size_t bytes) noexcept
 
 [[maybe_unused]] const bool countedChunks = [] {
     engine::element_pool::replaceChunkSource({takeCountedChunk, giveCountedChunk});
+    MemoryPolicy::Reserve::replaceSource({takeCountedChunk, giveCountedChunk});
     return true;
 }();
+
+// A block of its own from operator new, of the whole size of its size class,
+// which the pool may hand on for any size of that class once it is freed.
+// Freed, it waits on a list like any other, linked from a poisoned block
+// where the leak checker does not look for pointers: it is told that the
+// block is no leak.
+void* freshBlock(const std::size_t& bytes)
+{
+    constexpr std::size_t granularity = engine::element_pool::blockGranularity;
+    void* const block = ::operator new((bytes + granularity - 1) / granularity * granularity);
+#ifdef TARVIK_TEST_ASAN_ALLOCATOR
+    __lsan_ignore_object(block);
+#endif
+    return block;
+}
 
 }  // namespace
 
 std::size_t tarvik_test::chunkBytesHeld() { return chunkBytes; }
+
+tarvik_test::FreshBlocks::FreshBlocks() : replaced(engine::element_pool::replaceBlockSource(freshBlock)) {}
+
+tarvik_test::FreshBlocks::~FreshBlocks() { engine::element_pool::replaceBlockSource(replaced); }
 
 tarvik_test::LargeAllocationsFail::LargeAllocationsFail(std::size_t bytes) { smallestFailingSize = bytes; }
 

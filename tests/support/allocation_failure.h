@@ -8,6 +8,21 @@
 
 namespace tarvik_test {
 
+// While one lives, every block of the element pool comes straight from the
+// global operator new, never from a list or a chunk, so that a test which
+// makes the n-th allocation fail reaches every element that an operation
+// builds. Freed blocks still go to the pool's lists.
+class FreshBlocks {
+public:
+    FreshBlocks();
+    ~FreshBlocks();
+    FreshBlocks(const FreshBlocks&) = delete;
+    FreshBlocks& operator=(const FreshBlocks&) = delete;
+
+private:
+    engine::element_pool::BlockSource replaced;
+};
+
 // The bytes of the chunks the element pool holds. The test program counts
 // every chunk and the console's reserve among what it holds, and the helpers
 // below make a chunk fail as they make any other allocation fail.
@@ -26,7 +41,7 @@ public:
     LargeAllocationsFail& operator=(const LargeAllocationsFail&) = delete;
 
 private:
-    engine::element_pool::FreshBlocks freshBlocks;
+    FreshBlocks freshBlocks;
 };
 
 // While one lives, the n-th allocation through operator new after its start
@@ -50,7 +65,7 @@ public:
     bool struck() const;
 
 private:
-    std::optional<engine::element_pool::FreshBlocks> freshBlocks;
+    std::optional<FreshBlocks> freshBlocks;
 };
 
 // While one lives, the program can hold only the given bytes more than it held
@@ -67,7 +82,7 @@ public:
     LittleMemoryLeft& operator=(const LittleMemoryLeft&) = delete;
 
 private:
-    engine::element_pool::FreshBlocks freshBlocks;
+    FreshBlocks freshBlocks;
 };
 
 // While one lives, it keeps the size of the largest allocation through

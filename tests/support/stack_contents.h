@@ -1,11 +1,21 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/elements/element.h"
 #include "engine/state/element_stack.h"
 
+// Reads what the stack keeps to itself.
+struct ElementStackTestAccess {
+    // The mark: the lowest position changed since the stack was last frozen
+    // or restored.
+    static std::size_t changedFrom(const ElementStack& stack) { return stack.frozenCount; }
+};
+
 namespace tarvik_test {
+
+inline std::size_t changedFrom(const ElementStack& stack) { return ElementStackTestAccess::changedFrom(stack); }
 
 // A copy of the entries of a stack, bottom first; the elements are shared.
 inline engine::ElementVector entriesOf(const ElementStack& stack)

@@ -16,7 +16,6 @@
 
 #ifdef TARVIK_POOL_POISONS
 #include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
 #elif defined(__linux__)
 #include <sys/mman.h>
 #define TARVIK_POOL_MAPS_CHUNKS 1
@@ -78,18 +77,6 @@ struct SizeClass {
 
 constexpr std::size_t classCount = largestBlock / blockGranularity;
 constinit std::array<SizeClass, classCount> sizeClasses{};
-constinit int32_t freshBlockScopes = 0;
-
-// What a size class can give, set aside while a FreshBlocks scope lives, with
-// the blocks freed meanwhile: the common path of allocate finds nothing and
-// takes the rare one, which gives fresh blocks.
-struct SetAside {
-    FreeBlock* freeBlocks = nullptr;
-    char* uncut = nullptr;
-    char* uncutEnd = nullptr;
-};
-constinit std::array<SetAside, classCount> setAside{};
-
 // Every chunk, by address, so that the chunk of a freed block can be found
 // by a binary search. Its room grows before a chunk is taken, so that taking
 // a chunk never fails half-way.
@@ -110,6 +97,8 @@ constinit std::size_t freeAfterWalk = 0;
 std::size_t classIndex(const std::size_t& bytes) { return (bytes - 1) / blockGranularity; }
 
 std::size_t blockBytes(const std::size_t& index) { return (index + 1) * blockGranularity; }
+
+}  // namespace
 
 // Memory of its own for a chunk and for the directory. Where the system
 // allows, it is a mapping of its own, given back to the system whole when it
@@ -141,6 +130,8 @@ void giveMemoryOfItsOwn(void* memory, [[maybe_unused]] const std::size_t bytes) 
     ::operator delete(memory);
 #endif
 }
+
+namespace {
 
 constinit ChunkSource currentSource{takeMemoryOfItsOwn, giveMemoryOfItsOwn};
 
@@ -201,28 +192,30 @@ void* cutBlock(SizeClass& sizeClass, const std::size_t& size)
     return block;
 }
 
-// A block of its own from operator new. Once freed it waits on a list like
-// any other, linked from a poisoned block where the leak checker does not look
-// for pointers: it is told that the block is no leak.
-void* freshBlock(const std::size_t& size)
-{
-    void* const block = ::operator new(size);
-#ifdef TARVIK_POOL_POISONS
-    __lsan_ignore_object(block);
-#endif
-    return block;
-}
-
-// A fresh block, or one cut from a new chunk: kept out of line, so that the
-// common path saves no registers.
+// A block cut from a new chunk: kept out of line, so that the common path
+// saves no registers.
 [[gnu::noinline]] void* allocateRarely(const std::size_t& index)
 {
-    const std::size_t size = blockBytes(index);
-    if (freshBlockScopes > 0) return freshBlock(size);
     SizeClass& sizeClass = sizeClasses[index];
     addChunk(sizeClass, index);
-    return cutBlock(sizeClass, size);
+    return cutBlock(sizeClass, blockBytes(index));
 }
+
+// The pool's own block source: a freed block, else one cut from the newest chunk.
+void* pooledBlock(const std::size_t& bytes)
+{
+    const std::size_t index = classIndex(bytes);
+    SizeClass& sizeClass = sizeClasses[index];
+    if (FreeBlock* const block = sizeClass.freeBlocks) {
+        markUsable(block, blockBytes(index));
+        sizeClass.freeBlocks = block->next;
+        return block;
+    }
+    if (sizeClass.uncut == sizeClass.uncutEnd) return allocateRarely(index);
+    return cutBlock(sizeClass, blockBytes(index));
+}
+
+constinit BlockSource currentBlockSource = pooledBlock;
 
 // The chunk that holds the memory, or null for a block of its own.
 Chunk* chunkHolding(const char* memory)
@@ -349,78 +342,25 @@ bool giveBackFreeMemoryNow() noexcept
     return gaveBack;
 }
 
-// A block freed while a FreshBlocks scope lives waits among what the scope set aside.
-[[gnu::noinline]] void deallocateRarely(void* block, const std::size_t& index) noexcept
-{
-    FreeBlock*& freeBlocks = setAside[index].freeBlocks;
-    freeBlocks = ::new (block) FreeBlock{freeBlocks};
-    markUnusable(block, blockBytes(index));
-    ++freedSinceWalk;
-}
-
-void setAsideWhatThePoolGives() noexcept
-{
-    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
-        SizeClass& sizeClass = sizeClasses[index];
-        setAside[index] = {sizeClass.freeBlocks, sizeClass.uncut, sizeClass.uncutEnd};
-        sizeClass.freeBlocks = nullptr;
-        sizeClass.uncut = sizeClass.uncutEnd = nullptr;
-    }
-}
-
-void putBackWhatWasSetAside() noexcept
-{
-    for (std::size_t index = 0; index < sizeClasses.size(); ++index) {
-        SizeClass& sizeClass = sizeClasses[index];
-        // No chunk is taken in the scope, so the newest chunk is still the one set aside.
-        sizeClass.freeBlocks = setAside[index].freeBlocks;
-        sizeClass.uncut = setAside[index].uncut;
-        sizeClass.uncutEnd = setAside[index].uncutEnd;
-        setAside[index] = {};
-    }
-}
-
 }  // namespace
 
-void* allocate(const std::size_t& bytes)
-{
-    const std::size_t index = classIndex(bytes);
-    SizeClass& sizeClass = sizeClasses[index];
-    if (FreeBlock* const block = sizeClass.freeBlocks) {
-        markUsable(block, blockBytes(index));
-        sizeClass.freeBlocks = block->next;
-        return block;
-    }
-    if (sizeClass.uncut == sizeClass.uncutEnd) return allocateRarely(index);
-    return cutBlock(sizeClass, blockBytes(index));
-}
+void* allocate(const std::size_t& bytes) { return currentBlockSource(bytes); }
 
 void deallocate(void* block, const std::size_t& bytes) noexcept
 {
     const std::size_t index = classIndex(bytes);
-    if (freshBlockScopes != 0) return deallocateRarely(block, index);
     SizeClass& sizeClass = sizeClasses[index];
     sizeClass.freeBlocks = ::new (block) FreeBlock{sizeClass.freeBlocks};
     markUnusable(block, blockBytes(index));
     ++freedSinceWalk;
 }
 
-bool giveBackFreeMemory() noexcept
-{
-    // The walk sees the pool whole, what a FreshBlocks scope set aside included.
-    const bool setAsideNow = freshBlockScopes > 0;
-    if (setAsideNow) putBackWhatWasSetAside();
-    const bool gaveBack = giveBackFreeMemoryNow();
-    if (setAsideNow) setAsideWhatThePoolGives();
-    return gaveBack;
-}
+bool giveBackFreeMemory() noexcept { return giveBackFreeMemoryNow(); }
 
 void giveBackFreeMemoryWhenMuchFreed() noexcept
 {
     if (freedSinceWalk >= std::max(fewestFreedForAWalk, freeAfterWalk)) giveBackFreeMemory();
 }
-
-ChunkSource chunkSource() noexcept { return currentSource; }
 
 ChunkSource replaceChunkSource(const ChunkSource& source) noexcept
 {
@@ -429,14 +369,11 @@ ChunkSource replaceChunkSource(const ChunkSource& source) noexcept
     return replaced;
 }
 
-FreshBlocks::FreshBlocks()
+BlockSource replaceBlockSource(const BlockSource source) noexcept
 {
-    if (freshBlockScopes++ == 0) setAsideWhatThePoolGives();
-}
-
-FreshBlocks::~FreshBlocks()
-{
-    if (--freshBlockScopes == 0) putBackWhatWasSetAside();
+    const BlockSource replaced = currentBlockSource;
+    currentBlockSource = source;
+    return replaced;
 }
 
 }  // namespace engine::element_pool

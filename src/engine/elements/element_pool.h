@@ -28,7 +28,8 @@ inline constexpr std::size_t blockGranularity = 16;
 inline constexpr std::size_t largestBlock = std::size_t{2} * 1024 + 64;
 
 // A block of at least the given size (1 to largestBlock bytes), aligned to
-// blockGranularity; throws std::bad_alloc when no memory is left.
+// blockGranularity, from the block source in place; throws std::bad_alloc
+// when no memory is left.
 void* allocate(const std::size_t& bytes);
 // Takes back a block that allocate gave for the same size.
 void deallocate(void* block, const std::size_t& bytes) noexcept;
@@ -46,33 +47,35 @@ void giveBackFreeMemoryWhenMuchFreed() noexcept;
 // holding it costs address space and no page (memory set aside).
 enum class Pages { FaultedIn, Untouched };
 
-// Where the pool's chunks come from, and the console's memory set aside for
-// drawing: where the system allows, a mapping of its own for each, given back
-// to the system whole (else operator new). `take` throws std::bad_alloc when
-// memory cannot hold the bytes.
+// Where the pool's chunks come from: memory of its own (below) unless a test
+// put another source in place. `take` throws std::bad_alloc when memory
+// cannot hold the bytes.
 struct ChunkSource {
     void* (*take)(std::size_t bytes, Pages pages);
     void (*give)(void* memory, std::size_t bytes) noexcept;
 };
-// The source in place. What is taken from a source goes back to the same one.
-ChunkSource chunkSource() noexcept;
 // Puts another source in place for every chunk taken from now on, and answers
-// the one it replaced. A test replaces it to count what is taken there, or to
-// make it fail.
+// the one it replaced; what was taken from a source goes back to the same one. A test replaces it to count what is
+// taken there, or to make it fail.
 ChunkSource replaceChunkSource(const ChunkSource& source) noexcept;
 
-// While one lives, every block comes straight from the global operator new,
-// never from a list or a chunk, so that a test which makes the n-th allocation
-// fail reaches every element that an operation builds. Freed blocks still go
-// to the lists. The pool's lists and chunks are set aside meanwhile, so that
-// the common path of allocate asks nothing about it.
-class FreshBlocks {
-public:
-    FreshBlocks();
-    ~FreshBlocks();
-    FreshBlocks(const FreshBlocks&) = delete;
-    FreshBlocks& operator=(const FreshBlocks&) = delete;
-};
+// Where the blocks of allocate come from: the pool's own source takes a freed
+// block of the size, else one cut from a chunk. Whatever the source, a block
+// freed goes to the pool's lists; one that came from operator new on its own
+// goes back to it when the free memory is given back. A test puts a
+// source of fresh blocks in place, so that making the n-th allocation fail
+// reaches every element an operation builds.
+using BlockSource = void* (*)(const std::size_t& bytes);
+// Puts another source in place for every block taken from now on, and
+// answers the one it replaced.
+BlockSource replaceBlockSource(BlockSource source) noexcept;
+
+// Memory of its own, given back whole: where the system allows, a mapping of
+// its own for each call (else operator new). The pool's chunks come from here
+// unless a test put another source in place, and so does the console's memory
+// set aside for drawing, through a source of its own.
+void* takeMemoryOfItsOwn(std::size_t bytes, Pages pages);
+void giveMemoryOfItsOwn(void* memory, std::size_t bytes) noexcept;
 
 }  // namespace element_pool
 

@@ -85,7 +85,6 @@ public:
     // 2^shift(i, j); where that is 2^0 it is the entry itself.
     int64_t shiftOf(size_t i, size_t j) const { return rowExponents[i] + columnExponents[j]; }
     int64_t rowShift(size_t i) const { return rowExponents[i]; }
-    int64_t columnShift(size_t j) const { return columnExponents[j]; }
     bool keepsEntry(size_t i, size_t j) const { return shiftOf(i, j) == 0; }
     // det(operand) = det(scaled) 2^determinantExponent().
     int64_t determinantExponent() const;

@@ -72,9 +72,6 @@ public:
     // of the stack, to be changed in place.
     engine::ElementVector& openFrom(const uint64_t& from);
 
-    // The mark: the lowest position changed since the stack was last frozen
-    // or restored.
-    std::size_t changedFrom() const { return frozenCount; }
     // The stack as unchangeable blocks, which it then reads from itself; the
     // mark moves to the top. The blocks below the mark are those frozen last;
     // the entries from the mark up are copied. When memory cannot hold the
@@ -84,6 +81,9 @@ public:
     void restore(std::shared_ptr<const SharedElementBlocks> blocks);
 
 private:
+    // Reads the mark, for the tests of what a change opens.
+    friend struct ElementStackTestAccess;
+
     // Empties the open vector after its entries were frozen or replaced.
     void releaseOpen();
 

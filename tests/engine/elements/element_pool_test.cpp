@@ -178,7 +178,7 @@ TEST(ElementPool, GivingBackFreeMemoryReturnsFreedFreshBlocks)
     EXPECT_FALSE(element_pool::giveBackFreeMemory());
     void* block = nullptr;
     {
-        const element_pool::FreshBlocks fresh;
+        const tarvik_test::FreshBlocks fresh;
         block = element_pool::allocate(48);
     }
     element_pool::deallocate(block, 48);

@@ -220,9 +220,9 @@ TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
         EXPECT_EQ(c.utility(stack, c.n), c.refused);
         const ElementVector after = tarvik_test::entriesOf(stack);
         expectArrangement(after, original, c.after);
-        EXPECT_LE(stack.changedFrom(), firstDifference(original, after));
+        EXPECT_LE(tarvik_test::changedFrom(stack), firstDifference(original, after));
         if (c.refused) {
-            EXPECT_EQ(stack.changedFrom(), original.size());
+            EXPECT_EQ(tarvik_test::changedFrom(stack), original.size());
         }
         ElementStack restored;
         restored.restore(snapshot);
@@ -236,7 +236,7 @@ TEST(StackUtilities, OnTheStateStackMarkWhatTheyChangeAndNoMore)
         stack = deep;
         stack.freeze();
         c.utility(stack, c.n);
-        EXPECT_GE(stack.changedFrom(), deepPart.size());
+        EXPECT_GE(tarvik_test::changedFrom(stack), deepPart.size());
         EXPECT_TRUE(std::equal(deepPart.begin(), deepPart.end(), stack.begin()));
         expectArrangement(ElementVector(stack.begin() + static_cast<std::ptrdiff_t>(deepPart.size()), stack.end()),
                           original, c.after);
@@ -270,7 +270,7 @@ TEST(StackUtilities, ReplacingTheTopAcrossTheMarkKeepsTheSnapshot)
 
         stack.replaceTop(c.from, pushed);
         EXPECT_EQ(stack, expected);
-        EXPECT_EQ(stack.changedFrom(), std::min(c.from, original.size()));
+        EXPECT_EQ(tarvik_test::changedFrom(stack), std::min(c.from, original.size()));
         ElementStack restored;
         restored.restore(snapshot);
         EXPECT_EQ(restored, original);
