@@ -14,7 +14,6 @@ namespace engine {
 namespace {
 
 using support::DoubleDouble;
-using support::kLn2;
 using support::kLnPi;
 using support::kPi;
 
@@ -83,9 +82,6 @@ constexpr double kSeriesReach = 0.25;
 // Beyond this many whole steps from the pole the recurrence's product leaves
 // the double range and gamma is far below it; the logarithms take over.
 constexpr int64_t kLongestProduct = 200;
-// The logarithm of 1 / gamma from the recurrence splits off whole steps of
-// this power of two.
-constexpr int kRescale = 512;
 
 // sum over k of coefficient(k) t^k for k = 2, 3, ... by Horner's rule.
 template <typename Coefficient>
@@ -166,29 +162,12 @@ using support::ScaledDoubleDouble;
 
 double valueOf(const ScaledDoubleDouble& reciprocal) { return reciprocal.reciprocal().toDouble(); }
 
-// ln |gamma| = -ln |r| for r = 1 / gamma. Where |r| is near 1 its logarithm is
-// small and comes from its exact distance to 1; elsewhere from |r| = d 2^s,
-// d at most 2^kRescale and s a whole multiple of kRescale: the library's
-// logarithm of d's high part beside s ln 2.
+// ln |gamma| = -ln |r| for r = 1 / gamma, from r's logarithm to twice the
+// working precision at any exponent, so that the result rounds about once.
 double negatedLogarithmOf(const ScaledDoubleDouble& reciprocal)
 {
-    const ScaledDoubleDouble magnitude = reciprocal.mantissa.high < 0 ? reciprocal.negated() : reciprocal;
-    int64_t rest = magnitude.exponent;
-    int scale = 0;
-    // d = m 2^rest for the mantissa m in [1/2, 1) passes 2^kRescale.
-    while (rest > kRescale + 1 || (rest == kRescale + 1 && magnitude.mantissa.high > 0.5)) {
-        rest -= kRescale;
-        scale += kRescale;
-    }
-    const DoubleDouble d{support::scaledBy(magnitude.mantissa.high, rest),
-                         support::scaledBy(magnitude.mantissa.low, rest)};
-    if (scale == 0 && d.high >= 0.5 && d.high <= 2.0) {
-        const double excess = (d.high - 1.0) + d.low;
-        const double remainder = ((d.high - 1.0) - excess) + d.low;
-        return -(std::log1p(excess) + remainder / d.high);
-    }
-    const double s = scale;
-    return -(std::log(d.high) + d.low / d.high + std::fma(s, kLn2.high, s * kLn2.low));
+    const DoubleDouble logarithm = support::logarithmOfMagnitude(reciprocal);
+    return -(logarithm.high + logarithm.low);
 }
 
 // ln |gamma(-n + e)| for n beyond the product: ln pi - ln |sin(pi e)| - ln gamma(1 + n - e),

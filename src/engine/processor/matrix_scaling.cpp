@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
@@ -146,6 +147,33 @@ std::vector<int64_t> balancedRowWeights(const Magnitudes& magnitudes)
     }
     for (size_t i = 0; i < n; ++i) weights[i] = std::llround(rows[i] - static_cast<double>(*top));
     return weights;
+}
+
+// Whether the eliminations take every pivot without a choice: from the
+// diagonal down, each column holds at most one entry other than zero once
+// the rows of the earlier pivots have moved up, as in a matrix whose rows
+// some order makes upper triangular. Then every multiplier below a pivot is
+// zero, the rows below keep their entries, and the one candidate of each
+// column is its pivot whatever the weights. The balance does not converge on
+// such a pattern. An entry other than zero has a magnitude other than zero:
+// an exact one is a fraction of 64-bit integers.
+bool takesEveryPivotWithoutChoice(const Magnitudes& magnitudes)
+{
+    const size_t n = magnitudes.size();
+    std::vector<size_t> rowAt(n);
+    std::iota(rowAt.begin(), rowAt.end(), size_t{0});
+    for (size_t k = 0; k < n; ++k) {
+        std::optional<size_t> candidate;
+        for (size_t l = k; l < n; ++l) {
+            if (magnitudes[rowAt[l]][k] == 0) continue;
+            if (candidate) return false;
+            candidate = l;
+        }
+        // A column without a pivot ends both eliminations.
+        if (!candidate) return true;
+        std::swap(rowAt[*candidate], rowAt[k]);
+    }
+    return true;
 }
 
 }  // namespace
@@ -332,8 +360,10 @@ MatrixRoad MatrixRoad::of(const Matrix& matrix, uint64_t reach)
     // largest entries of all its rows in a few columns, which the maxima of
     // rows and columns cannot tell apart: on the double road its pivots are
     // weighed by the balance, which no scale of a row or column moves (the
-    // wide road takes its pivots from its matching).
-    if (!road.wide && (!fitsOnePowerOfTwo(magnitudes, band) || columnsLieFarApart(*road.equilibration)))
+    // wide road takes its pivots from its matching). Where no pivot is
+    // chosen, no weight is needed.
+    if (!road.wide && (!fitsOnePowerOfTwo(magnitudes, band) || columnsLieFarApart(*road.equilibration)) &&
+        !takesEveryPivotWithoutChoice(magnitudes))
         road.equilibration->pivotWeights = balancedRowWeights(magnitudes);
     return road;
 }

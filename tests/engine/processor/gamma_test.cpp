@@ -1,4 +1,6 @@
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/processor/transcendental_test_support.h"
 
@@ -111,6 +113,25 @@ TEST(GammaOfExactArguments, ThroughTheRecurrenceBeyondTheDoubles)
         {"ln |gamma(-200.2)|", unary(lnGamma, rational(-1001, 5)), {-862.616126465485}},
         {"ln |gamma(-200 - 1/60)|", unary(lnGamma, rational(-12001, 60)), {-859.2255332763691}},
     });
+}
+
+// The logarithm of the recurrence's product is formed to twice the working
+// precision at any exponent and rounds once: these are the correctly rounded
+// values (mpmath at 200 bits), which a logarithm of the product's high part
+// misses by a unit in the last place.
+TEST(GammaOfExactArguments, TheLogarithmThroughTheRecurrenceRoundsOnce)
+{
+    GeneralProcessor p;
+    const std::vector<std::pair<ElementPtr, double>> cases{
+        {rational(-227727496, 25303065), -0.24401983696322344},
+        {rational(-299, 3), -360.9146374151032},
+        {rational(-1147, 7), -673.1388400952845},
+    };
+    for (const auto& [x, expected] : cases) {
+        const ElementPtr value = p.lnGamma(x);
+        ASSERT_TRUE(value->isType(engine::ElementType::Floating)) << describe(value);
+        EXPECT_EQ(engine::as<engine::Floating>(value).getValue(), expected) << describe(x);
+    }
 }
 
 // Away from the poles the library's gamma of the nearest double is corrected
