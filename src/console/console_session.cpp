@@ -110,13 +110,19 @@ void ConsoleSession::recordLine()
 
 void ConsoleSession::resetCalculator()
 {
+    // What the calculator held goes back to the system, as a fresh session
+    // would not hold it: first the stack, the registers and their snapshots,
+    // before anything of the fresh state is taken. Taken from the blocks
+    // those freed, the few blocks the fresh state keeps would hold on to the
+    // chunks they lie in, wherever memory had room while it was full, perhaps
+    // just above the heap, where they would wall in its end.
+    undoHistory.clear();
     engineeringCalculator.initialize();
+    memoryPolicy.giveBackAllFreeMemory();
     currentAngleMode = AngleMode::Radian;
     formatter.reset();
     display.reset();
     undoHistory.reset(state());
-    // What the calculator held goes back to the system, as a fresh session
-    // would not hold it.
     memoryPolicy.giveBackAllFreeMemory();
 }
 

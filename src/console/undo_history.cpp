@@ -75,8 +75,7 @@ void UndoHistory::record(CalculatorState& state)
 
 void UndoHistory::startFrom(CalculatorState& state)
 {
-    position = 0;
-    snapshots.clear();
+    clear();
     try {
         // A new list of snapshots, taken now: the list's first piece of memory,
         // which emptying it keeps, was taken when the list last grew, high up
@@ -86,6 +85,12 @@ void UndoHistory::startFrom(CalculatorState& state)
     } catch (const std::bad_alloc&) {
         // No history until the next line.
     }
+}
+
+void UndoHistory::clear()
+{
+    position = 0;
+    snapshots.clear();
 }
 
 bool UndoHistory::undo(CalculatorState& state)

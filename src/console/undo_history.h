@@ -24,6 +24,9 @@ public:
     // place, so that the next line can still be undone; none when memory
     // cannot hold even that.
     void startFrom(CalculatorState& state);
+    // No snapshot at all, not even the state's, until the next reset or
+    // startFrom: what the snapshots held alone is freed at once.
+    void clear();
     // Each answers true, changing nothing, when there is no older (newer)
     // snapshot; otherwise puts it in place of the state's stack and registers.
     bool undo(CalculatorState& state);

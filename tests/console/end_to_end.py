@@ -912,13 +912,12 @@ def most_entries_of_a_fresh_session(program, directory, mib):
 def after_reset_in_a_fresh_session(program, directory, mib):
     """The lines typed after reset at this size of memory, each with whether a
     fresh session at that size takes it and the depth of its stack after it.
-    The line that needs most of the memory is asked natively from
-    AFTER_RESET_SMALLEST_MIB; below it and under the emulator, whose guest
-    places the 32-bit program's mappings otherwise, a line of a fixed count."""
-    if mib >= AFTER_RESET_SMALLEST_MIB and not program.emulator:
+    The line that needs most of the memory is asked from
+    AFTER_RESET_SMALLEST_MIB; below it, a line of a fixed count."""
+    if mib >= AFTER_RESET_SMALLEST_MIB:
         entries = int(most_entries_of_a_fresh_session(program, directory, mib) * AFTER_RESET_SHARE)
     else:
-        entries = 100_000 if mib >= 16 else 20_000
+        entries = 20_000
     lines = after_reset(entries)
     return [(line, *answer) for line, answer in zip(lines, fresh_session(program, directory, mib, lines))]
 

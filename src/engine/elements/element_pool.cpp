@@ -110,12 +110,31 @@ std::size_t blockBytes(const std::size_t& index) { return (index + 1) * blockGra
 // in by the one call that maps them, rather than one by one as blocks are cut
 // from them. Under the address sanitizer it comes from operator new, where
 // the leak checker looks for the pointers that elements hold.
+#ifdef TARVIK_POOL_MAPS_CHUNKS
+// The end of the highest mapping taken so far. Each mapping is asked for just
+// below it: a system that places a mapping in the highest room that fits
+// puts it there anyway, while one that places each mapping below the last
+// one it placed, wrapping around at the bottom (as some guest address spaces
+// do), would put a mapping taken once memory had filled just above the heap,
+// where, still held after reset, it walls in the heap's end for the rest of
+// the run.
+constinit std::uintptr_t highestMappingEnd = 0;
+
+void* placeBelowTheHighestMapping(const std::size_t& bytes)
+{
+    if (highestMappingEnd <= bytes) return nullptr;
+    return reinterpret_cast<void*>(highestMappingEnd - bytes);
+}
+#endif
+
 void* takeMemoryOfItsOwn(const std::size_t bytes, [[maybe_unused]] const Pages pages)
 {
 #ifdef TARVIK_POOL_MAPS_CHUNKS
     const int populate = pages == Pages::FaultedIn ? MAP_POPULATE : 0;
-    void* const memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
+    void* const memory = mmap(placeBelowTheHighestMapping(bytes), bytes, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (memory == MAP_FAILED) throw std::bad_alloc();
+    highestMappingEnd = std::max(highestMappingEnd, reinterpret_cast<std::uintptr_t>(memory) + bytes);
     return memory;
 #else
     return ::operator new(bytes);
@@ -139,16 +158,36 @@ constinit ChunkSource currentSource{takeMemoryOfItsOwn, giveMemoryOfItsOwn};
 // std::bad_alloc, changing nothing, when memory cannot hold the larger one.
 // Its room is memory of its own, never the source's: what a test counts there
 // is chunks alone.
-void roomForOneMoreChunk()
+void moveDirectory(const std::size_t& bytes)
 {
-    if (chunkCount < chunkRoom) return;
-    const std::size_t largerBytes = std::max(directoryBytes * 2, firstDirectoryBytes);
-    auto* const moved = static_cast<Chunk*>(takeMemoryOfItsOwn(largerBytes, Pages::Untouched));
+    auto* const moved = static_cast<Chunk*>(takeMemoryOfItsOwn(bytes, Pages::Untouched));
     std::copy(chunks, chunks + chunkCount, moved);
     if (chunks != nullptr) giveMemoryOfItsOwn(chunks, directoryBytes);
     chunks = moved;
-    directoryBytes = largerBytes;
-    chunkRoom = largerBytes / sizeof(Chunk);
+    directoryBytes = bytes;
+    chunkRoom = bytes / sizeof(Chunk);
+}
+
+void roomForOneMoreChunk()
+{
+    if (chunkCount < chunkRoom) return;
+    moveDirectory(std::max(directoryBytes * 2, firstDirectoryBytes));
+}
+
+// Once chunks went back, a directory with room for far more moves to a
+// smaller one, which keeps room for as many chunks again: grown while memory
+// filled, it lies wherever memory had room then, perhaps just above the heap,
+// where it would wall in the heap's end for the rest of the run.
+void shrinkDirectory() noexcept
+{
+    std::size_t bytes = directoryBytes;
+    while (bytes > firstDirectoryBytes && bytes / 2 >= 2 * chunkCount * sizeof(Chunk)) bytes /= 2;
+    if (bytes == directoryBytes) return;
+    try {
+        moveDirectory(bytes);
+    } catch (const std::bad_alloc&) {
+        // Kept where it is.
+    }
 }
 
 // Memory for a chunk of the size class's next size or, when memory cannot
@@ -326,6 +365,7 @@ void releaseMarkedChunks()
     for (const Chunk* chunk = chunks; chunk != chunks + chunkCount; ++chunk) hasChunk[chunk->classIndex] = true;
     for (std::size_t index = 0; index < classCount; ++index)
         if (!hasChunk[index]) sizeClasses[index].nextChunkBytes = firstChunkBytes;
+    shrinkDirectory();
 }
 
 bool giveBackFreeMemoryNow() noexcept
