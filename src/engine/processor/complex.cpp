@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/plain_complex.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_numbers.h"
 
@@ -40,41 +41,17 @@ using support::isFloating;
 // An Integer or Rational of value zero.
 bool isExactZero(const Ptr& x) { return !isFloating(x) && support::realToDouble(x) == 0.0; }
 
-// The Floating road of the product and quotient. Where a part of either
-// operand is Floating, every part of the result is Floating, since each is
-// formed from every part of both operands; where, besides, a Floating part is
-// so large or small that a product in the formula would leave the double
-// range, the formula runs on the doubles scaled by powers of two. Exact parts
-// keep the formulas below, which are exact.
-class FloatingParts {
-public:
-    void add(const Ptr& part)
-    {
-        if (!isFloating(part)) return;
-        const double v = as<Floating>(part).getValue();
-        if (support::isModeratePart(v)) return;
-        if (std::isfinite(v)) {
-            beyond = true;
-        } else {
-            finite = false;
-        }
-    }
-    // Scaling mends no value that is not finite.
-    bool needScaling() const { return beyond && finite; }
-
-private:
-    bool beyond = false;
-    bool finite = true;
-};
-
+// The Floating road of the product and quotient: where a Floating part is so
+// large or small that a product in the formula would leave the double range,
+// the formula runs on the doubles scaled by powers of two (every part of the
+// result Floating, since each is formed from every part of both operands).
+// Exact parts keep the formulas below, which are exact.
 bool takesScaledRoad(const Parts& x, const Parts& y)
 {
-    FloatingParts parts;
-    parts.add(x.re);
-    parts.add(x.im);
-    parts.add(y.re);
-    parts.add(y.im);
-    return parts.needScaling();
+    support::ScaledRoadTest test;
+    for (const Ptr* part : {&x.re, &x.im, &y.re, &y.im})
+        if (isFloating(*part)) test.addFloatingPart(as<Floating>(*part).getValue());
+    return test.taken();
 }
 
 support::ScaledComplex scaledOf(const Ptr& z) { return support::ScaledComplex::of(support::complexValueOf(z)); }

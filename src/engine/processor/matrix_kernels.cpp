@@ -128,14 +128,14 @@ PlainNumber PlainArithmetic::leavePlainNumbers(const PlainNumber& x)
 
 PlainComplexArithmetic::Value PlainComplexArithmetic::entry(const ElementPtr& x)
 {
-    if (x->type() != ElementType::Complex) return Value::ofReal(parts.entry(x));
-    if (x->isInvalid()) return Value::ofReal(parts.giveUp());
+    if (x->type() != ElementType::Complex) return Value::ofReal(steps.parts.entry(x));
+    if (x->isInvalid()) return Value::ofReal(steps.parts.giveUp());
     const auto& z = as<Complex>(x);
-    const PlainNumber real = parts.entry(z.getReal());
-    const PlainNumber imaginary = parts.entry(z.getImaginary());
+    const PlainNumber real = steps.parts.entry(z.getReal());
+    const PlainNumber imaginary = steps.parts.entry(z.getImaginary());
     // setComplex makes no Complex of an imaginary Integer 0; one made
     // otherwise would come out of a step as a real.
-    if (imaginary.isIntegerZero()) return Value::ofReal(parts.giveUp());
+    if (imaginary.isIntegerZero()) return Value::ofReal(steps.parts.giveUp());
     return {real, imaginary, true};
 }
 
@@ -144,7 +144,7 @@ PlainComplexArithmetic::Value PlainComplexArithmetic::timesPowerOfTwo(const Valu
     if (exponent == 0 || isZero(x)) return x;
     const auto part = [&](const PlainNumber& v) {
         if (v.isIntegerZero()) return v;
-        return parts.acceptFloating(support::scaledBy(v.toDouble(), exponent));
+        return steps.parts.acceptFloating(support::scaledBy(v.toDouble(), exponent));
     };
     const PlainNumber real = part(x.real);
     if (!x.isComplex) return Value::ofReal(real);
@@ -159,108 +159,4 @@ std::optional<support::ComplexValue> PlainComplexArithmetic::scalableValue(const
     return value;
 }
 
-PlainComplexArithmetic::Value PlainComplexArithmetic::sumOnParts(const Value& a, const Value& b)
-{
-    const PlainNumber real = parts.add(a.real, b.real);
-    if (a.isComplex && b.isComplex) return Value::of(real, parts.add(a.imaginary, b.imaginary));
-    return withImaginaryOf(real, a.isComplex ? a : b);
-}
-
-PlainComplexArithmetic::Value PlainComplexArithmetic::differenceOnParts(const Value& a, const Value& b)
-{
-    const PlainNumber real = parts.sub(a.real, b.real);
-    if (a.isComplex && b.isComplex) return Value::of(real, parts.sub(a.imaginary, b.imaginary));
-    if (b.isComplex) return Value::of(real, negated(b.imaginary));
-    return withImaginaryOf(real, a);
-}
-
-PlainComplexArithmetic::Value PlainComplexArithmetic::productOnParts(const Value& a, const Value& b)
-{
-    if (a.isComplex && b.isComplex) {
-        if (takesScaledRoad(a, b))
-            return floatingComplex(
-                support::ScaledComplex::of(a.toValue()).times(support::ScaledComplex::of(b.toValue())).toValue());
-        const PlainNumber imIm = parts.mul(a.imaginary, b.imaginary);
-        const PlainNumber real = parts.sub(parts.mul(a.real, b.real), imIm);
-        const PlainNumber imRe = parts.mul(a.imaginary, b.real);
-        return Value::of(real, parts.add(parts.mul(a.real, b.imaginary), imRe));
-    }
-    const PlainNumber real = parts.mul(a.real, b.real);
-    if (a.isComplex) return Value::of(real, parts.mul(a.imaginary, b.real));
-    if (b.isComplex) return Value::of(real, parts.mul(a.real, b.imaginary));
-    return Value::ofReal(real);
-}
-
-PlainComplexArithmetic::Value PlainComplexArithmetic::complexQuotient(const Value& a, const Value& b)
-{
-    if (a.isComplex && b.isComplex) {
-        if (takesScaledRoad(a, b))
-            return floatingComplex(
-                support::ScaledComplex::of(a.toValue()).dividedBy(support::ScaledComplex::of(b.toValue())).toValue());
-        const PlainNumber s = squaredModulus(b);
-        const PlainNumber imIm = parts.mul(a.imaginary, b.imaginary);
-        const PlainNumber real = parts.div(parts.add(parts.mul(a.real, b.real), imIm), s);
-        const PlainNumber reIm = parts.mul(a.real, b.imaginary);
-        return Value::of(real, parts.div(parts.sub(parts.mul(a.imaginary, b.real), reIm), s));
-    }
-    if (a.isComplex) {
-        const PlainNumber real = parts.div(a.real, b.real);
-        return Value::of(real, parts.div(a.imaginary, b.real));
-    }
-    return realOverComplex(a.real, b);
-}
-
-PlainComplexArithmetic::Value PlainComplexArithmetic::realOverComplex(const PlainNumber& x, const Value& z)
-{
-    // The parts carried are finite: a Floating on either side takes the
-    // reciprocal kernel.
-    if (x.isFloating() || hasFloatingPart(z)) {
-        const support::ComplexValue quotient = support::realOverComplexOnScaledParts(x.toDouble(), z.toValue());
-        const auto part = [&](const PlainNumber& divisorPart, double value) {
-            if (!x.isFloating() && !divisorPart.isFloating() && divisorPart.toDouble() == 0.0)
-                return PlainNumber::ofInteger(0);
-            return parts.acceptFloating(value);
-        };
-        const PlainNumber real = part(z.real, quotient.real);
-        return Value::of(real, part(z.imaginary, quotient.imaginary));
-    }
-    const PlainNumber s = squaredModulus(z);
-    const PlainNumber real = parts.div(parts.mul(x, z.real), s);
-    return Value::of(real, negated(parts.div(parts.mul(x, z.imaginary), s)));
-}
-
-// The imaginary part's square first, as the complex quotient forms it.
-PlainNumber PlainComplexArithmetic::squaredModulus(const Value& z)
-{
-    const PlainNumber imaginarySquare = parts.mul(z.imaginary, z.imaginary);
-    return parts.add(parts.mul(z.real, z.real), imaginarySquare);
-}
-
-// -x as neg gives it where the result is a part the plain arithmetic carries.
-PlainNumber PlainComplexArithmetic::negated(const PlainNumber& x)
-{
-    switch (x.getLevel()) {
-        case PlainNumber::Level::Floating: return PlainNumber::ofFloating(-x.getFloating());
-        case PlainNumber::Level::Integer:
-            if (isInt64Min(x.getInteger())) return parts.giveUp();
-            return PlainNumber::ofInteger(-x.getInteger());
-        default: {
-            const RationalValue value = x.exactValue();
-            if (isInt64Min(value.getNumerator())) return parts.giveUp();
-            return PlainNumber::ofRational(RationalValue(-value.getNumerator(), value.getDenominator()));
-        }
-    }
-}
-
 }  // namespace engine::kernels
-
-namespace engine {
-
-ElementPtr elementOf(GeneralProcessor& p, const support::PlainComplex& z)
-{
-    if (!z.isComplex) return elementOf(p, z.real);
-    const ElementPtr real = elementOf(p, z.real);
-    return support::setComplex(p, real, elementOf(p, z.imaginary));
-}
-
-}  // namespace engine

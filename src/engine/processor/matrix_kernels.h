@@ -24,6 +24,7 @@
 
 #include "engine/processor/general_processor.h"
 #include "engine/processor/matrix_scaling.h"
+#include "engine/processor/plain_complex.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 #include "engine/processor/scaled_folds.h"
@@ -127,6 +128,8 @@ public:
     // Whether an entry or a step has left plain numbers: the values no longer
     // mean anything, and nothing held back is raised.
     bool hasGivenUp() const { return gaveUp; }
+    // The negation of -2^63 leaves plain numbers.
+    Value negatedBeyondRange(const Value&) { return giveUp(); }
 
     // As the element arithmetic's, for finite entries; a value times
     // 2^exponent may be infinite, which elementOf turns into an infinity with
@@ -216,19 +219,14 @@ private:
 };
 
 // Every step as the processor's complex forms take it, on pairs of plain
-// numbers (support::PlainComplex), for a matrix with a Complex entry: a real
-// meets the real part alone; two Complex take the textbook product and
-// quotient of their parts, or the product and quotient on scaled parts where
-// a Floating part lies beyond the moderate range; a real over a Complex with
-// a Floating part takes the reciprocal kernel; and a result whose imaginary
-// part is the Integer 0 is a real, as setComplex makes it. Every step on a
-// part is a step of the plain arithmetic, in the order the complex forms take
-// them, so the parts, the flags held back and the giving up are its own.
+// numbers (support::PlainComplexSteps), for a matrix with a Complex entry.
+// Every step on a part is a step of the plain arithmetic, so the parts, the
+// flags held back and the giving up are its own.
 class PlainComplexArithmetic {
 public:
     using Value = support::PlainComplex;
 
-    explicit PlainComplexArithmetic(GeneralProcessor& processor) : parts(processor) {}
+    explicit PlainComplexArithmetic(GeneralProcessor& processor) : steps(processor) {}
 
     static constexpr bool carriesComplex = true;
 
@@ -247,8 +245,8 @@ public:
     {
         return !divisor.isComplex && PlainArithmetic::keepsEveryDividend(divisor.real);
     }
-    bool hasGivenUp() const { return parts.hasGivenUp(); }
-    void raiseFlags() { parts.raiseFlags(); }
+    bool hasGivenUp() const { return steps.parts.hasGivenUp(); }
+    void raiseFlags() { steps.parts.raiseFlags(); }
 
     // As the element arithmetic's, for the values carried.
     static bool isReal(const Value& x) { return !x.isComplex; }
@@ -263,33 +261,30 @@ public:
     }
     // A double that is not finite leaves the plain pairs, as the plain
     // arithmetic's steps do.
-    Value floating(double x) { return Value::ofReal(parts.acceptFloating(x)); }
+    Value floating(double x) { return Value::ofReal(steps.parts.acceptFloating(x)); }
     Value timesPowerOfTwo(const Value& x, int64_t exponent);
     static std::optional<support::ComplexValue> scalableValue(const Value& x);
-    static bool hasFloatingPart(const Value& x)
-    {
-        return x.real.isFloating() || (x.isComplex && x.imaginary.isFloating());
-    }
+    static bool hasFloatingPart(const Value& x) { return x.hasFloatingPart(); }
     Value floatingComplex(const support::ComplexValue& z)
     {
-        const PlainNumber real = parts.acceptFloating(z.real);
-        return {real, parts.acceptFloating(z.imaginary), true};
+        const PlainNumber real = steps.parts.acceptFloating(z.real);
+        return {real, steps.parts.acceptFloating(z.imaginary), true};
     }
 
-    static bool isZero(const Value& x) { return x.real.isZero() && (!x.isComplex || x.imaginary.isZero()); }
+    static bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
     Value neg(const Value& x)
     {
-        if (x.isComplex) return Value::ofReal(parts.giveUp());
-        return Value::ofReal(parts.neg(x.real));
+        if (x.isComplex) return Value::ofReal(steps.parts.giveUp());
+        return Value::ofReal(steps.parts.neg(x.real));
     }
     // Two pairs of Floating parts take their step on the doubles inline; every
     // other pair, and a step that leaves the range, steps part by part.
     Value add(const Value& a, const Value& b)
     {
         if (a.hasFloatingParts() && b.hasFloatingParts()) {
-            const Value sum = floatingPair(a.real.getFloating() + b.real.getFloating(),
-                                           a.imaginary.getFloating() + b.imaginary.getFloating());
+            const Value sum = Value::ofFloatingParts(a.real.getFloating() + b.real.getFloating(),
+                                                     a.imaginary.getFloating() + b.imaginary.getFloating());
             if (isFinite(sum)) return sum;
         }
         return sumOnParts(a, b);
@@ -297,8 +292,8 @@ public:
     Value sub(const Value& a, const Value& b)
     {
         if (a.hasFloatingParts() && b.hasFloatingParts()) {
-            const Value difference = floatingPair(a.real.getFloating() - b.real.getFloating(),
-                                                  a.imaginary.getFloating() - b.imaginary.getFloating());
+            const Value difference = Value::ofFloatingParts(a.real.getFloating() - b.real.getFloating(),
+                                                            a.imaginary.getFloating() - b.imaginary.getFloating());
             if (isFinite(difference)) return difference;
         }
         return differenceOnParts(a, b);
@@ -306,16 +301,13 @@ public:
     Value mul(const Value& a, const Value& b)
     {
         if (a.hasFloatingParts() && b.hasFloatingParts()) {
-            const double ar = a.real.getFloating();
-            const double ai = a.imaginary.getFloating();
-            const double br = b.real.getFloating();
-            const double bi = b.imaginary.getFloating();
+            const support::ComplexValue x = a.toValue();
+            const support::ComplexValue y = b.toValue();
             // Moderate parts keep every product and sum finite.
-            if (support::isModeratePart(ar) && support::isModeratePart(ai) && support::isModeratePart(br) &&
-                support::isModeratePart(bi)) {
-                const double imIm = ai * bi;
-                const double imRe = ai * br;
-                return floatingPair(ar * br - imIm, ar * bi + imRe);
+            if (support::isModeratePart(x.real) && support::isModeratePart(x.imaginary) &&
+                support::isModeratePart(y.real) && support::isModeratePart(y.imaginary)) {
+                const support::ComplexValue product = support::textbookProduct(x, y);
+                return Value::ofFloatingParts(product.real, product.imaginary);
             }
         }
         return productOnParts(a, b);
@@ -324,47 +316,23 @@ public:
     // result itself.
     Value div(const Value& a, const Value& b)
     {
-        if (!a.isComplex && !b.isComplex) return Value::ofReal(parts.div(a.real, b.real));
-        if (isZero(b)) return Value::ofReal(parts.giveUp());
+        if (!a.isComplex && !b.isComplex) return Value::ofReal(steps.parts.div(a.real, b.real));
+        if (isZero(b)) return Value::ofReal(steps.parts.giveUp());
         if (isZero(a)) return a;
-        return complexQuotient(a, b);
+        return quotientOnParts(a, b);
     }
 
 private:
-    // Two Floating parts, the common pair of a complex matrix: the steps on
-    // their doubles are the parts' steps, while they stay finite.
-    static Value floatingPair(double real, double imaginary)
-    {
-        return {PlainNumber::ofFloating(real), PlainNumber::ofFloating(imaginary), true};
-    }
     static bool isFinite(const Value& x)
     {
         return std::isfinite(x.real.getFloating()) && std::isfinite(x.imaginary.getFloating());
     }
-    // A real part beside the imaginary part of the one Complex operand, or
-    // the real alone.
-    static Value withImaginaryOf(const PlainNumber& real, const Value& other)
-    {
-        return other.isComplex ? Value::of(real, other.imaginary) : Value::ofReal(real);
-    }
-    // Whether a Floating part lies beyond the range where the textbook
-    // product and quotient stay within the doubles.
-    static bool takesScaledRoad(const Value& a, const Value& b)
-    {
-        const auto beyond = [](const PlainNumber& part) {
-            return part.isFloating() && !support::isModeratePart(part.getFloating());
-        };
-        return beyond(a.real) || beyond(a.imaginary) || beyond(b.real) || beyond(b.imaginary);
-    }
-    [[gnu::noinline]] Value sumOnParts(const Value& a, const Value& b);
-    [[gnu::noinline]] Value differenceOnParts(const Value& a, const Value& b);
-    [[gnu::noinline]] Value productOnParts(const Value& a, const Value& b);
-    Value complexQuotient(const Value& a, const Value& b);
-    Value realOverComplex(const PlainNumber& x, const Value& z);
-    PlainNumber squaredModulus(const Value& z);
-    PlainNumber negated(const PlainNumber& x);
+    [[gnu::noinline]] Value sumOnParts(const Value& a, const Value& b) { return steps.sum(a, b); }
+    [[gnu::noinline]] Value differenceOnParts(const Value& a, const Value& b) { return steps.difference(a, b); }
+    [[gnu::noinline]] Value productOnParts(const Value& a, const Value& b) { return steps.product(a, b); }
+    Value quotientOnParts(const Value& a, const Value& b) { return steps.quotient(a, b); }
 
-    PlainArithmetic parts;
+    support::PlainComplexSteps<PlainArithmetic> steps;
 };
 
 // Every step on bare 64-bit integers, for a grid of Integers. Where each value
@@ -833,11 +801,3 @@ std::optional<ElementPtr> productOnPlainNumbers(GeneralProcessor& processor, con
 ElementPtr productOnElements(GeneralProcessor& processor, const ElementPtr& a, const ElementPtr& b);
 
 }  // namespace engine::kernels
-
-namespace engine {
-
-// The element of a plain complex pair: its parts' elements, put together by
-// setComplex.
-ElementPtr elementOf(GeneralProcessor& p, const support::PlainComplex& z);
-
-}  // namespace engine

@@ -262,23 +262,6 @@ std::optional<FoldOutcome> foldOfReals(GeneralProcessor& processor, const StackF
 
 // ---- Complex entries on plain pairs --------------------------------------
 
-// The flags an element made of a part would raise: an infinity FLT_OF, a value
-// that is not a number ERR_CALC.
-int32_t flagsOfPart(const PlainNumber& x)
-{
-    if (!x.isFloating() || std::isfinite(x.getFloating())) return 0;
-    return std::isnan(x.getFloating()) ? ERR_CALC : FLT_OF;
-}
-
-int32_t flagsOf(const PlainComplex& x) { return flagsOfPart(x.real) | (x.isComplex ? flagsOfPart(x.imaginary) : 0); }
-
-ElementPtr elementOfPair(GeneralProcessor& processor, const PlainComplex& x)
-{
-    const ElementPtr re = elementOf(processor, x.real);
-    if (!x.isComplex) return re;
-    return setComplex(processor, re, elementOf(processor, x.imaginary));
-}
-
 Accumulation accumulationOf(const StackFold& fold)
 {
     if (fold.isHarmonic()) return Accumulation::reciprocalSum;
@@ -311,9 +294,8 @@ std::optional<FoldOutcome> foldOfComplexPairs(GeneralProcessor& processor, const
     }
     if (run.elementFlags() != 0) processor.setFlag(run.elementFlags());
     if (run.elementRefusal() != nullptr) return FoldOutcome{nullptr, run.elementRefusal()};
-    return withFinalStepChecked(processor,
-                                {meanOf(processor, fold.mean, elementOfPair(processor, run.elementValue()), count)},
-                                fold.mean, counted);
+    return withFinalStepChecked(
+        processor, {meanOf(processor, fold.mean, elementOf(processor, run.elementValue()), count)}, fold.mean, counted);
 }
 
 }  // namespace
@@ -340,7 +322,7 @@ ComplexAccumulator::ComplexAccumulator(Accumulation accumulation, const PlainCom
     : accumulation(accumulation)
 {
     value = elementTerm(first);
-    flags |= flagsOf(value);
+    steps.parts.flags |= flagsOfElement(value);
     // The scaled fold starts apart from the first term unless the two are the
     // same: two Floating parts within the normal range.
     const bool sameOnDoubles = value.hasFloatingParts() && isNormalOrZero(value.real.getFloating()) &&
@@ -355,28 +337,12 @@ ComplexAccumulator::ComplexAccumulator(Accumulation accumulation, const PlainCom
 }
 
 // The term of an entry: the entry, or for a harmonic mean its reciprocal as
-// inv gives it (on doubles for a Complex with a Floating part, an exact zero
-// part staying exact), with the flags inv raises.
+// inv gives it, with the flags inv raises.
 PlainComplex ComplexAccumulator::elementTerm(const PlainComplex& entry)
 {
     if (accumulation != Accumulation::reciprocalSum) return entry;
     if (!entry.isComplex) return PlainComplex::ofReal(reciprocalOf(entry.real));
-    if (entry.real.isFloating() || entry.imaginary.isFloating()) {
-        const ComplexValue reciprocal = reciprocalOfPower(entry.toValue(), 1);
-        const PlainNumber re = PlainNumber::ofFloating(reciprocal.real);
-        const PlainNumber im = PlainNumber::ofFloating(reciprocal.imaginary);
-        if (entry.imaginary.isIntegerZero()) return PlainComplex::ofReal(re);
-        if (entry.real.isIntegerZero()) return PlainComplex::of(PlainNumber::ofInteger(0), im);
-        return PlainComplex::of(re, im);
-    }
-    // Exact parts: conj(z) / |z|^2, each part an exact quotient.
-    const PlainNumber squaredModulus = towerStep(towerSum, towerStep(towerProduct, entry.real, entry.real),
-                                                 towerStep(towerProduct, entry.imaginary, entry.imaginary));
-    const auto quotient = [&](const PlainNumber& part) {
-        return part.isZero() ? part : towerStep(towerQuotient, part, squaredModulus);
-    };
-    const PlainNumber re = quotient(entry.real);
-    return PlainComplex::of(re, negated(quotient(entry.imaginary)));
+    return steps.reciprocal(entry);
 }
 
 // 1 / x of a real other than 0, as inv gives it.
@@ -384,22 +350,10 @@ PlainNumber ComplexAccumulator::reciprocalOf(const PlainNumber& x)
 {
     if (x.isFloating()) return PlainNumber::ofFloating(1.0 / x.getFloating());
     if (x.isInteger() && isInt64Min(x.getInteger())) {
-        flags |= INT_OF;
+        steps.parts.flags |= INT_OF;
         return PlainNumber::ofFloating(1.0 / static_cast<double>(x.getInteger()));
     }
-    return towerStep(towerQuotient, PlainNumber::ofInteger(1), x);
-}
-
-// -x, as neg gives it: -2^63 has no 64-bit negation.
-PlainNumber ComplexAccumulator::negated(const PlainNumber& x)
-{
-    if (x.isFloating()) return PlainNumber::ofFloating(-x.getFloating());
-    if (x.isInteger()) {
-        if (!isInt64Min(x.getInteger())) return PlainNumber::ofInteger(-x.getInteger());
-        flags |= INT_OF;
-        return PlainNumber::ofFloating(-static_cast<double>(x.getInteger()));
-    }
-    return towerStep(towerDifference, PlainNumber::ofInteger(0), x);
+    return steps.parts.div(PlainNumber::ofInteger(1), x);
 }
 
 // The term of an entry on scaled parts: its value, or the reciprocal of its
@@ -438,63 +392,14 @@ void ComplexAccumulator::takeOtherwise(const PlainComplex& entry)
     if (refusal == nullptr) stepOnParts(elementTerm(entry));
 }
 
-PlainNumber ComplexAccumulator::towerStep(TowerResult (*step)(const PlainNumber&, const PlainNumber&),
-                                          const PlainNumber& a, const PlainNumber& b)
-{
-    const TowerResult result = step(a, b);
-    flags |= result.overflowFlag;
-    return result.value;
-}
-
-namespace {
-
-// The Floating road of a product of two Complex elements: a Floating part that
-// a product in the textbook formula may take beyond the range.
-bool takesScaledRoad(const PlainComplex& x, const PlainComplex& y)
-{
-    bool beyond = false;
-    for (const PlainNumber* part : {&x.real, &x.imaginary, &y.real, &y.imaginary})
-        if (part->isFloating() && !isModeratePart(part->getFloating())) beyond = true;
-    return beyond;
-}
-
-}  // namespace
-
 // As the element operations step: a real meets the real part alone, two
 // Complex take the textbook product of their parts.
 void ComplexAccumulator::stepOnParts(const PlainComplex& term)
 {
-    flags |= flagsOf(term);
-    const PlainComplex& a = value;
-    if (!isProduct()) {
-        const PlainNumber re = towerStep(towerSum, term.real, a.real);
-        if (term.isComplex && a.isComplex) {
-            value = PlainComplex::of(re, towerStep(towerSum, term.imaginary, a.imaginary));
-        } else {
-            value = term.isComplex ? PlainComplex::of(re, term.imaginary)
-                                   : (a.isComplex ? PlainComplex::of(re, a.imaginary) : PlainComplex::ofReal(re));
-        }
-    } else if (term.isComplex && a.isComplex) {
-        if (takesScaledRoad(term, a)) {
-            const ComplexValue product =
-                ScaledComplex::of(term.toValue()).times(ScaledComplex::of(a.toValue())).toValue();
-            value = {PlainNumber::ofFloating(product.real), PlainNumber::ofFloating(product.imaginary), true};
-        } else {
-            const PlainNumber imIm = towerStep(towerProduct, term.imaginary, a.imaginary);
-            const PlainNumber re = towerStep(towerDifference, towerStep(towerProduct, term.real, a.real), imIm);
-            const PlainNumber imRe = towerStep(towerProduct, term.imaginary, a.real);
-            value = PlainComplex::of(re, towerStep(towerSum, towerStep(towerProduct, term.real, a.imaginary), imRe));
-        }
-    } else if (term.isComplex) {
-        const PlainNumber re = towerStep(towerProduct, term.real, a.real);
-        value = PlainComplex::of(re, towerStep(towerProduct, term.imaginary, a.real));
-    } else if (a.isComplex) {
-        const PlainNumber re = towerStep(towerProduct, term.real, a.real);
-        value = PlainComplex::of(re, towerStep(towerProduct, term.real, a.imaginary));
-    } else {
-        value = PlainComplex::ofReal(towerStep(towerProduct, term.real, a.real));
-    }
-    flags |= flagsOf(value);
+    int32_t& flags = steps.parts.flags;
+    flags |= flagsOfElement(term);
+    value = isProduct() ? steps.product(term, value) : steps.sum(term, value);
+    flags |= flagsOfElement(value);
     refusal = refusalFor(flags);
 }
 

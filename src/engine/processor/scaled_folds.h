@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "engine/processor/general_processor.h"
+#include "engine/processor/plain_complex.h"
 #include "engine/processor/plain_number.h"
 #include "engine/processor/scaled_numbers.h"
 
@@ -53,24 +54,6 @@ using BlockEntry = std::function<const ElementPtr&(uint64_t)>;
 // block also checks the flags after the final step of its geometric mean.
 FoldOutcome foldBlock(GeneralProcessor& processor, const StackFold& fold, uint64_t count, const BlockEntry& entryAt,
                       bool counted);
-
-// A plain complex number as an element holds it: two parts of the tower, or
-// a real alone where the imaginary part is the Integer 0.
-struct PlainComplex {
-    PlainNumber real = PlainNumber::ofInteger(0);
-    PlainNumber imaginary = PlainNumber::ofInteger(0);
-    bool isComplex = false;
-
-    static PlainComplex ofReal(const PlainNumber& x) { return {x, PlainNumber::ofInteger(0), false}; }
-    // As the processor's setComplex: an imaginary Integer 0 leaves the real.
-    static PlainComplex of(const PlainNumber& re, const PlainNumber& im)
-    {
-        return im.isIntegerZero() ? ofReal(re) : PlainComplex{re, im, true};
-    }
-
-    ComplexValue toValue() const { return {real.toDouble(), isComplex ? imaginary.toDouble() : 0.0}; }
-    bool hasFloatingParts() const { return isComplex && real.isFloating() && imaginary.isFloating(); }
-};
 
 // What a running value does with each entry: adds it, multiplies by it, or
 // adds its reciprocal (as inv gives it).
@@ -116,7 +99,7 @@ public:
     // overflow or an invalid value), and the flags they raised.
     const PlainComplex& elementValue() const { return value; }
     const char* elementRefusal() const { return refusal; }
-    int32_t elementFlags() const { return flags; }
+    int32_t elementFlags() const { return steps.parts.flags; }
 
 private:
     bool isProduct() const { return accumulation == Accumulation::product; }
@@ -126,13 +109,10 @@ private:
     [[gnu::noinline]] void takeOtherwise(const PlainComplex& entry);
     PlainComplex elementTerm(const PlainComplex& entry);
     PlainNumber reciprocalOf(const PlainNumber& x);
-    PlainNumber negated(const PlainNumber& x);
     ScaledComplex scaledTerm(const PlainComplex& entry) const;
     bool isScaledFactor(const ComplexValue& x) const;
     void startScaled(const PlainComplex& first);
     void stepOnParts(const PlainComplex& term);
-    PlainNumber towerStep(TowerResult (*step)(const PlainNumber&, const PlainNumber&), const PlainNumber& a,
-                          const PlainNumber& b);
 
     Accumulation accumulation;
     PlainComplex value;
@@ -140,7 +120,7 @@ private:
     bool scaledUsable = true;
     bool leaves = false;
     const char* refusal = nullptr;
-    int32_t flags = 0;
+    PlainComplexSteps<HeldFlagsTower> steps;
 };
 
 // Whether a Floating part lies within the normal range, or is a zero: the
@@ -183,7 +163,7 @@ inline bool ComplexAccumulator::addRealOnDoubles(double x, double re, double im)
     if (im == 0.0 && std::signbit(im)) return false;
     const double sum = x + re;
     if (!isNormalOrZero(x) || !isNormalOrZero(re) || !isNormalOrZero(im) || !isNormalOrZero(sum)) return false;
-    value = {PlainNumber::ofFloating(sum), PlainNumber::ofFloating(im), true};
+    value = PlainComplex::ofFloatingParts(sum, im);
     return true;
 }
 
@@ -202,10 +182,9 @@ inline bool ComplexAccumulator::stepOnDoubles(double re, double im)
         if (!isModeratePart(re) || !isModeratePart(im) || !isModeratePart(valueRe) || !isModeratePart(valueIm) ||
             (re == 0.0 && im == 0.0))
             return false;
-        const double imIm = im * valueIm;
-        resultRe = re * valueRe - imIm;
-        const double imRe = im * valueRe;
-        resultIm = re * valueIm + imRe;
+        const ComplexValue product = textbookProduct({re, im}, {valueRe, valueIm});
+        resultRe = product.real;
+        resultIm = product.imaginary;
     }
     if (!isNormalOrZero(re) || !isNormalOrZero(im) || !isNormalOrZero(resultRe) || !isNormalOrZero(resultIm))
         return false;
