@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/processor/polar_parts.h"
+#include "engine/processor/arithmetic/polar_parts.h"
 #include "text/render_support.h"
 #include "text/string_engine.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/processor/polar_parts.h"
+#include "engine/processor/arithmetic/polar_parts.h"
 #include "text/number_format.h"
 #include "text/render_support.h"
 #include "text/string_engine.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/operators/formula_rows.h"
-#include "engine/processor/beta_value.h"
+#include "engine/processor/functions/beta_value.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {

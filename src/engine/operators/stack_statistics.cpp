@@ -3,7 +3,7 @@
 
 #include "engine/operators/operator_catalogue.h"
 #include "engine/processor/processor_support.h"
-#include "engine/processor/scaled_folds.h"
+#include "engine/processor/scaled/scaled_folds.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/processor/arithmetic/plain_number.h"
 #include "engine/processor/general_processor.h"
-#include "engine/processor/plain_number.h"
 #include "engine/processor/processor_support.h"
 
 namespace engine {
