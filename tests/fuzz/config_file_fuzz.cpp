@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 
 #include "console/console_session.h"
 #include "fuzz_support.h"
