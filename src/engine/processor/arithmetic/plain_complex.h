@@ -39,6 +39,8 @@ struct PlainComplex {
     }
 
     ComplexValue toValue() const { return {real.toDouble(), isComplex ? imaginary.toDouble() : 0.0}; }
+    // The value of a pair of Floating parts (hasFloatingParts), read without the tower's conversions.
+    ComplexValue floatingValue() const { return {real.getFloating(), imaginary.getFloating()}; }
     bool hasFloatingParts() const { return isComplex && real.isFloating() && imaginary.isFloating(); }
     bool hasFloatingPart() const { return real.isFloating() || (isComplex && imaginary.isFloating()); }
     bool isZero() const { return real.isZero() && (!isComplex || imaginary.isZero()); }

@@ -297,8 +297,8 @@ public:
     Value mul(const Value& a, const Value& b)
     {
         if (a.hasFloatingParts() && b.hasFloatingParts()) {
-            const support::ComplexValue x = a.toValue();
-            const support::ComplexValue y = b.toValue();
+            const support::ComplexValue x = a.floatingValue();
+            const support::ComplexValue y = b.floatingValue();
             // Moderate parts keep every product and sum finite.
             if (support::isModeratePart(x.real) && support::isModeratePart(x.imaginary) &&
                 support::isModeratePart(y.real) && support::isModeratePart(y.imaginary)) {
@@ -323,9 +323,14 @@ private:
     {
         return std::isfinite(x.real.getFloating()) && std::isfinite(x.imaginary.getFloating());
     }
-    [[gnu::noinline]] Value sumOnParts(const Value& a, const Value& b) { return steps.sum(a, b); }
-    [[gnu::noinline]] Value differenceOnParts(const Value& a, const Value& b) { return steps.difference(a, b); }
-    [[gnu::noinline]] Value productOnParts(const Value& a, const Value& b) { return steps.product(a, b); }
+    // Out of the loops' way, each with its part steps inlined: an identity's
+    // exact parts take these steps at every entry of an inverse.
+    [[gnu::noinline, gnu::flatten]] Value sumOnParts(const Value& a, const Value& b) { return steps.sum(a, b); }
+    [[gnu::noinline, gnu::flatten]] Value differenceOnParts(const Value& a, const Value& b)
+    {
+        return steps.difference(a, b);
+    }
+    [[gnu::noinline, gnu::flatten]] Value productOnParts(const Value& a, const Value& b) { return steps.product(a, b); }
     Value quotientOnParts(const Value& a, const Value& b) { return steps.quotient(a, b); }
 
     support::PlainComplexSteps<PlainArithmetic> steps;
