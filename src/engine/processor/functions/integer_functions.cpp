@@ -342,6 +342,9 @@ Ptr GeneralProcessor::nthPow(const Ptr& x, const Ptr& n)
     }
     if (!invert) return r;
     if (extraFactor) r = mul(r, x);
+    // The power of an exact Complex that underflowed to zero on the doubles:
+    // its reciprocal lies beyond them, the infinity that the polar form gives.
+    if (isExactNumber(x) && support::isNumber(r) && isZero(r)) return powComplex(x, n);
     if (support::isNumber(r) || !isExactNumber(x)) return inv(r);
     // The power of an exact Complex left the exact types and then the doubles,
     // while its reciprocal is an ordinary double, a subnormal or an underflow

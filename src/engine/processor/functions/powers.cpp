@@ -33,6 +33,12 @@ GeneralProcessor::Ptr accurateRealPower(GeneralProcessor& p, const ElementPtr& b
     return support::makeFloating(p, support::powerOfExactBase(base, y));
 }
 
+// y pi, the angle of a negative base to the power y.
+ElementPtr angleOfNegativePower(GeneralProcessor& p, const ElementPtr& exponent)
+{
+    return p.mulScalar(exponent, p.makePi());
+}
+
 // A negative real base to a Floating or Rational power: the principal value
 // through the polar form, with an exponent whose imaginary part is an exact
 // zero.
@@ -44,7 +50,7 @@ GeneralProcessor::Ptr principalPowerOfNegative(GeneralProcessor& p, const Elemen
     const ElementPtr magnitude = p.abs(base);
     const ElementPtr logarithm = p.loge(magnitude);
     const ElementPtr u = p.mulScalar(zero, logarithm);
-    const ElementPtr t = p.mulScalar(exponent, theta);
+    const ElementPtr t = angleOfNegativePower(p, exponent);
     const ElementPtr angle = p.addScalar(t, u);
     const ElementPtr scale = p.exp(p.mulScalar(p.neg(zero), theta));
     const ElementPtr power = p.pow(magnitude, exponent);
@@ -66,22 +72,43 @@ bool takesRealPower(const ElementPtr& base, const ElementPtr& exponent)
     return infiniteExponent || exponent->isType(ElementType::Floating) || exponent->isType(ElementType::Rational);
 }
 
+// The bases that nthPow answers to an Integer power n: not a matrix that is
+// not square for n of 2 or more (multiplied by itself), nor an Error for a
+// negative n (whose reciprocal is refused while the Error is the answer).
+bool takesIntegerPower(const ElementPtr& base, const ElementPtr& exponent)
+{
+    const int64_t n = as<Integer>(exponent).getValue();
+    if (base->isType(ElementType::Matrix)) return n < 2 || as<Matrix>(base).isSquare();
+    if (isErrorElement(base)) return n >= 0;
+    return true;
+}
+
+// A negative real base to a finite real power whose angle y pi lies beyond
+// the range that the sine and cosine reduce.
+bool isNegativePowerBeyondSine(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
+{
+    if (!support::isReal(base) || !support::isReal(exponent) || support::realToDouble(base) >= 0.0) return false;
+    return !p.isInEpsilonInverse(angleOfNegativePower(p, exponent));
+}
+
+// The pairs that the real forms (nthPow for an Integer exponent, powScalar)
+// answer, with a value or with a refusal of their own; the others are
+// answered as the complex form answers them: a non-square matrix to a power
+// and a negative base whose angle the sine cannot reduce have no real power,
+// and are refused as the complex form refuses every pair of reals.
+bool takesRealRoad(GeneralProcessor& p, const ElementPtr& base, const ElementPtr& exponent)
+{
+    if (exponent->isType(ElementType::Integer)) return takesIntegerPower(base, exponent);
+    return takesRealPower(base, exponent) && !isNegativePowerBeyondSine(p, base, exponent);
+}
+
 }  // namespace
 
 GeneralProcessor::Ptr GeneralProcessor::pow(const Ptr& base, const Ptr& exponent)
 {
     support::requireOperands(PROCESSOR_CONTEXT(pow), base, exponent);
-    const bool integerExponent = exponent->isType(ElementType::Integer);
-    if (integerExponent || takesRealPower(base, exponent)) {
-        try {
-            return integerExponent ? nthPow(base, exponent) : powScalar(base, exponent);
-        } catch (const InvalidValue&) {
-            throw;
-        } catch (const BadArgument&) {
-            // Refused further down (a base no product takes, an angle beyond
-            // the sine): answered below as the complex form refuses the pair.
-        }
-    }
+    if (takesRealRoad(*this, base, exponent))
+        return exponent->isType(ElementType::Integer) ? nthPow(base, exponent) : powScalar(base, exponent);
     if (isErrorElement(base) || isErrorElement(exponent)) return support::makeError(*this, "ERROR");
     return powComplex(base, exponent);
 }

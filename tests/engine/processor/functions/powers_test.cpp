@@ -212,6 +212,24 @@ TEST(Powers, NegativeExactBaseWithRationalExponentTakesThePolarForm)
         4);
 }
 
+// Pairs that no real power answers take the complex form's answer: an Error
+// stays an Error (its reciprocal would be refused), an exact Complex power
+// that underflows to zero has the infinity of its reciprocal, and a matrix to
+// the power 1 needs no product of its own. The exact power leaves the Rationals
+// on its way (RAT_OF); its reciprocal overflows (FLT_OF).
+TEST(Powers, PairsWithoutARealPowerTakeTheComplexAnswer)
+{
+    expectExact({
+        {"Error^-2", binary(power, error("E"), integer(-2)), "Error ERROR", engine::ERR_CALC},
+        {"Error^2", binary(power, error("E"), integer(2)), "Error ERROR", engine::ERR_CALC},
+        {"Error^0", binary(power, error("E"), integer(0)), "Integer 1"},
+        {"(1/3 + i/3)^-3000", binary(power, complex(rational(1, 3), rational(1, 3)), integer(-3000)), "EInfinity 0",
+         engine::RAT_OF | engine::FLT_OF},
+        {"non-square matrix^1", binary(power, integerMatrix({{1, 2, 3}, {4, 5, 6}}), integer(1)),
+         describe(integerMatrix({{1, 2, 3}, {4, 5, 6}}))},
+    });
+}
+
 TEST(Powers, Refusals)
 {
     expectThrows({
@@ -224,6 +242,19 @@ TEST(Powers, Refusals)
          context("powComplex")},
         {"(-2)^1e17: the angle is beyond cosRadian", binary(power, integer(-2), floating(1e17)), Thrown::BadArgument,
          "BAD_TYPE", context("powComplex")},
+        {"(-2)^1e300", binary(power, integer(-2), floating(1e300)), Thrown::BadArgument, "BAD_TYPE",
+         context("powComplex")},
+        {"(-2.0)^2^60", binary(power, floating(-2.0), floating(0x1p60)), Thrown::BadArgument, "BAD_TYPE",
+         context("powComplex")},
+        {"(-2)^(2^52 + 2)", binary(power, integer(-2), floating(4503599627370498.0)), Thrown::BadArgument, "BAD_TYPE",
+         context("powComplex")},
+        {"(-2)^(2^52 + 1)/2: a Rational angle beyond the sine",
+         binary(power, integer(-2), rational(4503599627370497, 2)), Thrown::BadArgument, "BAD_TYPE",
+         context("powComplex")},
+        {"non-square matrix^2", binary(power, integerMatrix({{1, 2, 3}, {4, 5, 6}}), integer(2)), Thrown::BadArgument,
+         "BAD_TYPE", context("powComplex")},
+        {"non-square matrix^0", binary(power, integerMatrix({{1, 2, 3}, {4, 5, 6}}), integer(0)), Thrown::InvalidValue,
+         "BAD_VAL", context("nthPow")},
         {"0^(1 + i)", binary(power, integer(0), complex(1, 1)), Thrown::InvalidValue, "BAD_VAL", context("loge")},
         {"powScalar with an Integer exponent", binary(powScalar, integer(2), integer(2)), Thrown::BadArgument,
          "BAD_TYPE", context("powScalar")},
