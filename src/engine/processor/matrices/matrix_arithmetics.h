@@ -38,8 +38,8 @@ public:
 
     explicit ElementArithmetic(GeneralProcessor& processor) : processor(processor) {}
 
-    // Whether a value may be a Complex, whose determinant takes its product
-    // by complexProductStep.
+    // Whether a value may be a Complex, whose determinant's product goes on
+    // on plain pairs.
     static constexpr bool carriesComplex = true;
 
     static Value integer(int64_t value) { return support::makeInteger(value); }
@@ -55,26 +55,22 @@ public:
 
     // For a scaled matrix (matrix_scaling.h), the choice of a pivot and the
     // product of a determinant: an entry as it is; a double as a Floating
-    // (through makeFloating, an infinity with FLT_OF); a number times
-    // 2^exponent, a Complex part by part; the magnitude of a value, a
-    // Complex's by its larger part, and a real value as a double.
+    // (through makeFloating, an infinity with FLT_OF) and two as a Complex; a
+    // number times 2^exponent, a Complex part by part; the magnitude of a
+    // value, a Complex's by its larger part; the value a running product of
+    // plain numbers left, and the flags its steps held back.
     static Value entry(const ElementPtr& x) { return x; }
-    static bool isReal(const Value& x) { return support::isReal(x); }
     static bool isComplex(const Value& x) { return x->isType(ElementType::Complex); }
-    static bool isFloating(const Value& x) { return x->isType(ElementType::Floating); }
-    static bool isIntegerZero(const Value& x) { return support::isIntegerZero(x); }
-    static double toDouble(const Value& x) { return support::realToDouble(x); }
     static double magnitude(const Value& x);
     Value floating(double x) { return support::makeFloating(processor, x); }
-    Value timesPowerOfTwo(const Value& x, int64_t exponent);
-    // For the product of a Complex determinant on scaled parts: the value of
-    // a number (a real, or a Complex of reals) with finite parts and no exact
-    // zero, whose product with another such number on elements is the
-    // textbook product of their doubles; whether a part is Floating; and the
-    // Complex of two doubles.
-    static std::optional<support::ComplexValue> scalableValue(const Value& x);
-    static bool hasFloatingPart(const Value& x);
     Value floatingComplex(const support::ComplexValue& z) { return support::floatingComplexOf(processor, z); }
+    Value timesPowerOfTwo(const Value& x, int64_t exponent);
+    Value ofPlain(const PlainNumber& x) { return elementOf(processor, x); }
+    Value ofPlain(const support::PlainComplex& z) { return elementOf(processor, z); }
+    void holdFlags(int32_t flags)
+    {
+        if (flags != 0) processor.setFlag(flags);
+    }
 
     bool isZero(const Value& x) { return processor.isZero(x); }
     Value neg(const Value& x) { return processor.neg(x); }
@@ -130,13 +126,11 @@ public:
     // As the element arithmetic's, for finite entries; a value times
     // 2^exponent may be infinite, which elementOf turns into an infinity with
     // FLT_OF.
-    static bool isReal(const Value&) { return true; }
-    static bool isFloating(const Value& x) { return x.isFloating(); }
-    static bool isIntegerZero(const Value& x) { return x.isIntegerZero(); }
-    static double toDouble(const Value& x) { return x.toDouble(); }
     static double magnitude(const Value& x) { return std::fabs(x.toDouble()); }
     static Value floating(double x) { return PlainNumber::ofFloating(x); }
     static Value timesPowerOfTwo(const Value& x, int64_t exponent);
+    static Value ofPlain(const PlainNumber& x) { return x; }
+    void holdFlags(int32_t flags) { heldFlags |= flags; }
 
     bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
@@ -245,11 +239,8 @@ public:
     void raiseFlags() { steps.parts.raiseFlags(); }
 
     // As the element arithmetic's, for the values carried.
-    static bool isReal(const Value& x) { return !x.isComplex; }
     static bool isComplex(const Value& x) { return x.isComplex; }
-    static bool isFloating(const Value& x) { return !x.isComplex && x.real.isFloating(); }
     static bool isIntegerZero(const Value& x) { return !x.isComplex && x.real.isIntegerZero(); }
-    static double toDouble(const Value& x) { return x.real.toDouble(); }
     static double magnitude(const Value& x)
     {
         const double real = std::fabs(x.real.toDouble());
@@ -259,13 +250,15 @@ public:
     // arithmetic's steps do.
     Value floating(double x) { return Value::ofReal(steps.parts.acceptFloating(x)); }
     Value timesPowerOfTwo(const Value& x, int64_t exponent);
-    static std::optional<support::ComplexValue> scalableValue(const Value& x);
     static bool hasFloatingPart(const Value& x) { return x.hasFloatingPart(); }
     Value floatingComplex(const support::ComplexValue& z)
     {
         const PlainNumber real = steps.parts.acceptFloating(z.real);
         return {real, steps.parts.acceptFloating(z.imaginary), true};
     }
+    static Value ofPlain(const PlainNumber& x) { return Value::ofReal(x); }
+    static Value ofPlain(const Value& z) { return z; }
+    void holdFlags(int32_t flags) { steps.parts.holdFlags(flags); }
 
     static bool isZero(const Value& x) { return x.isZero(); }
     // Only the sign of the determinant, the Integer 1 or -1, is negated.
@@ -359,13 +352,15 @@ public:
     static Value integer(int64_t value) { return value; }
     // Integers are exact: they take no pivot by magnitude and carry no power
     // of two apart, and a Floating is none of them.
-    static bool isReal(Value) { return true; }
-    static bool isFloating(Value) { return false; }
-    static bool isIntegerZero(Value x) { return x == 0; }
-    static double toDouble(Value x) { return static_cast<double>(x); }
-    static double magnitude(Value x) { return std::fabs(toDouble(x)); }
+    static double magnitude(Value x) { return std::fabs(static_cast<double>(x)); }
     Value floating(double) { return giveUp(); }
     static Value timesPowerOfTwo(Value x, int64_t) { return x; }
+    // An Integer product that fits; any other gives up.
+    Value ofPlain(const PlainNumber& x) { return x.isInteger() ? x.getInteger() : giveUp(); }
+    void holdFlags(int32_t flags)
+    {
+        if (flags != 0) giveUp();
+    }
     static bool skipsRowOperation(Value multiplier) { return multiplier == 0; }
     static bool keepsEveryDividend(Value divisor) { return divisor == 1; }
 

@@ -29,33 +29,14 @@ double ElementArithmetic::magnitude(const ElementPtr& x)
         support::isNumberOrInfinity(x) ? std::numeric_limits<double>::infinity() : 0.0);
 }
 
-std::optional<support::ComplexValue> ElementArithmetic::scalableValue(const ElementPtr& x)
-{
-    if (isReal(x)) {
-        const double value = toDouble(x);
-        if (isIntegerZero(x) || !std::isfinite(value)) return std::nullopt;
-        return support::ComplexValue{value, 0.0};
-    }
-    if (!x->isType(ElementType::Complex) || support::holdsNoValue(x)) return std::nullopt;
-    const auto& z = as<Complex>(x);
-    if (!isReal(z.getReal()) || !isReal(z.getImaginary()) || isIntegerZero(z.getReal()) ||
-        isIntegerZero(z.getImaginary()))
-        return std::nullopt;
-    const support::ComplexValue value = support::complexValueOf(x);
-    if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return std::nullopt;
-    return value;
-}
-
-bool ElementArithmetic::hasFloatingPart(const ElementPtr& x) { return support::hasFloatingPart(x); }
-
 ElementPtr ElementArithmetic::timesPowerOfTwo(const ElementPtr& x, int64_t exponent)
 {
     if (exponent == 0 || !support::isNumber(x) || processor.isZero(x)) return x;
     const auto part = [&](const ElementPtr& v) {
-        if (!isReal(v) || isIntegerZero(v)) return v;
-        return floating(support::scaledBy(toDouble(v), exponent));
+        if (!support::isReal(v) || support::isIntegerZero(v)) return v;
+        return floating(support::scaledBy(support::realToDouble(v), exponent));
     };
-    if (isReal(x)) return part(x);
+    if (support::isReal(x)) return part(x);
     const auto& z = as<Complex>(x);
     return support::setComplex(processor, part(z.getReal()), part(z.getImaginary()));
 }
@@ -149,14 +130,6 @@ PlainComplexArithmetic::Value PlainComplexArithmetic::timesPowerOfTwo(const Valu
     const PlainNumber real = part(x.real);
     if (!x.isComplex) return Value::ofReal(real);
     return Value::of(real, part(x.imaginary));
-}
-
-std::optional<support::ComplexValue> PlainComplexArithmetic::scalableValue(const Value& x)
-{
-    if (x.real.isIntegerZero() || (x.isComplex && x.imaginary.isIntegerZero())) return std::nullopt;
-    const support::ComplexValue value = x.toValue();
-    if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return std::nullopt;
-    return value;
 }
 
 }  // namespace engine::kernels

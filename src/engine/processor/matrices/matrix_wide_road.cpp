@@ -283,13 +283,10 @@ std::vector<size_t> nonzeroColumns(const std::vector<Number>& row, size_t first)
     return columns;
 }
 
-// The folds' accumulator for a running product of scaled pivots.
-template <typename Number>
-using ProductAccumulator =
-    std::conditional_t<std::is_same_v<Number, ScaledComplex>, support::ComplexAccumulator, support::RealAccumulator>;
-
-ScaledReal scaledProduct(const support::RealAccumulator& product) { return *product.result().scaled; }
-ScaledComplex scaledProduct(const support::ComplexAccumulator& product) { return product.scaledValue(); }
+// The folds' running product that takes pivots of this kind, scaled.
+template <typename Scaled>
+using ScaledPivotRun =
+    support::ScaledFold<std::conditional_t<std::is_same_v<Scaled, ScaledComplex>, support::PlainComplex, PlainNumber>>;
 
 // The pivots of B left on the diagonal of w by elimination, and whether the
 // row exchanges are odd; nothing where B is singular.
@@ -321,9 +318,9 @@ auto determinantOf(Steps& steps, Grid<Number> w, const MatchedScaling& scaling)
     using Scaled = std::remove_cvref_t<decltype(scaledOf(Number{}))>;
     const std::optional<bool> odd = eliminateBelowDiagonal(steps, w);
     if (!odd) return Scaled{};
-    ProductAccumulator<Scaled> accumulator(scaledOf(w[0][0]));
-    for (size_t k = 1; k < w.size(); ++k) accumulator.takeFactor(scaledOf(w[k][k]));
-    const Scaled product = scaledProduct(accumulator);
+    ScaledPivotRun<Scaled> run(support::Accumulation::product, scaledOf(w[0][0]));
+    for (size_t k = 1; k < w.size(); ++k) run.take(scaledOf(w[k][k]));
+    const Scaled product = run.result().unbounded;
     return timesPowerOfTwo(*odd != scaling.odd ? negated(product) : product, scaling.determinantExponent());
 }
 

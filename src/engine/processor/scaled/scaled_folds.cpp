@@ -223,14 +223,20 @@ FoldOutcome foldOnElements(GeneralProcessor& processor, const StackFold& fold, u
 
 // ---- Reals on plain numbers ----------------------------------------------
 
-// The result of a fold whose every entry went into the run.
-FoldOutcome finishReals(GeneralProcessor& processor, const StackFold& fold, const RealAccumulator& run, uint64_t count)
+Accumulation accumulationOf(const StackFold& fold)
 {
-    if (run.heldFlags() != 0) processor.setFlag(run.heldFlags());
-    const RealAccumulator::Value value = run.result();
-    if (!value.scaled && !value.plain.isFloating())
-        return {meanOf(processor, fold.mean, elementOf(processor, value.plain), count)};
-    const ScaledReal x = value.scaled.value_or(ScaledReal::of(value.plain.getFloating()));
+    if (fold.isHarmonic()) return Accumulation::reciprocalSum;
+    return fold.isProduct() ? Accumulation::product : Accumulation::sum;
+}
+
+// The result of a fold whose every entry went into the run.
+FoldOutcome finishReals(GeneralProcessor& processor, const StackFold& fold, const ScaledFold<PlainNumber>::Result& run,
+                        uint64_t count)
+{
+    if (run.flags != 0) processor.setFlag(run.flags);
+    if (!run.leftRange && !run.plain.isFloating())
+        return {meanOf(processor, fold.mean, elementOf(processor, run.plain), count)};
+    const ScaledReal& x = run.unbounded;
     // A sum or product beyond the range overflows, as its steps on doubles do.
     if (fold.mean == Mean::none && !std::isfinite(x.toDouble())) {
         processor.setFlag(FLT_OF);
@@ -251,22 +257,16 @@ std::optional<FoldOutcome> foldOfReals(GeneralProcessor& processor, const StackF
     const bool harmonic = fold.isHarmonic();
     const std::optional<PlainNumber> first = plainRealOf(entryAt(0), harmonic);
     if (!first) return std::nullopt;
-    RealAccumulator run(fold, *first);
+    ScaledFold<PlainNumber> run(accumulationOf(fold), *first);
     for (read = 1; read < count; ++read) {
         const std::optional<PlainNumber> entry = plainRealOf(entryAt(read), harmonic);
         if (!entry) return std::nullopt;
         run.take(*entry);
     }
-    return finishReals(processor, fold, run, count);
+    return finishReals(processor, fold, run.result(), count);
 }
 
 // ---- Complex entries on plain pairs --------------------------------------
-
-Accumulation accumulationOf(const StackFold& fold)
-{
-    if (fold.isHarmonic()) return Accumulation::reciprocalSum;
-    return fold.isProduct() ? Accumulation::product : Accumulation::sum;
-}
 
 // The fold of a block with a Complex entry, read from its top down after the
 // reals stopped at the entry at `stoppedAt`: nothing, with nothing raised,
@@ -281,24 +281,35 @@ std::optional<FoldOutcome> foldOfComplexPairs(GeneralProcessor& processor, const
     // The entry that ended the reals tells first whether the pairs carry it.
     if (!readPlainPair(entryAt(stoppedAt), harmonic, complex, entry)) return std::nullopt;
     if (!readPlainPair(entryAt(0), harmonic, complex, entry)) return std::nullopt;
-    ComplexAccumulator run(accumulationOf(fold), entry);
+    ScaledFold<PlainComplex> run(accumulationOf(fold), entry);
     for (uint64_t position = 1; position < count; ++position) {
         if (!readPlainPair(entryAt(position), harmonic, complex, entry)) return std::nullopt;
         run.take(entry);
     }
     if (!complex) return std::nullopt;
-    if (run.scaledDecides()) {
-        const ComplexValue result = finishScaled(fold.mean, run.scaledValue(), count);
-        if (std::isfinite(result.real) && std::isfinite(result.imaginary))
-            return FoldOutcome{floatingComplexOf(processor, result)};
+    const ScaledFold<PlainComplex>::Result result = run.result();
+    if (result.unboundedDecides()) {
+        const ComplexValue finished = finishScaled(fold.mean, result.unbounded, count);
+        if (std::isfinite(finished.real) && std::isfinite(finished.imaginary))
+            return FoldOutcome{floatingComplexOf(processor, finished)};
     }
-    if (run.elementFlags() != 0) processor.setFlag(run.elementFlags());
-    if (run.elementRefusal() != nullptr) return FoldOutcome{nullptr, run.elementRefusal()};
-    return withFinalStepChecked(
-        processor, {meanOf(processor, fold.mean, elementOf(processor, run.elementValue()), count)}, fold.mean, counted);
+    if (result.flags != 0) processor.setFlag(result.flags);
+    if (result.refusal != nullptr) return FoldOutcome{nullptr, result.refusal};
+    return withFinalStepChecked(processor, {meanOf(processor, fold.mean, elementOf(processor, result.plain), count)},
+                                fold.mean, counted);
 }
 
 }  // namespace
+
+std::optional<PlainNumber> plainNumberOf(const ElementPtr& x) { return plainRealOf(x, false); }
+
+std::optional<PlainComplex> plainComplexOf(const ElementPtr& x)
+{
+    bool complex = false;
+    PlainComplex pair;
+    if (!readPlainPair(x, false, complex, pair)) return std::nullopt;
+    return pair;
+}
 
 // The road is chosen as the block is read: the reals on plain numbers until
 // an entry they do not carry, then a block with a Complex entry on plain pairs
@@ -316,29 +327,59 @@ FoldOutcome foldBlock(GeneralProcessor& processor, const StackFold& fold, uint64
     return withFinalStepChecked(processor, foldOnElements(processor, fold, count, entryAt), fold.mean, counted);
 }
 
-// ---- ComplexAccumulator ----------------------------------------------------
+// ---- ScaledFold<PlainComplex> ----------------------------------------------
 
-ComplexAccumulator::ComplexAccumulator(Accumulation accumulation, const PlainComplex& first)
-    : accumulation(accumulation)
+ScaledFold<PlainComplex>::ScaledFold(Accumulation accumulation, const PlainComplex& first) : accumulation(accumulation)
 {
     value = elementTerm(first);
     steps.parts.flags |= flagsOfElement(value);
-    // The scaled fold starts apart from the first term unless the two are the
-    // same: two Floating parts within the normal range.
+    carriedFlags = steps.parts.flags;
+    // The unbounded run starts at the first term unless the two are the same:
+    // two Floating parts within the normal range, or in a sum a real (the
+    // unbounded run's first term is its double plus 0i until the first step,
+    // which stepOnDoubles takes only where the two are the same).
     const bool sameOnDoubles = value.hasFloatingParts() && isNormalOrZero(value.real.getFloating()) &&
-                               isNormalOrZero(value.imaginary.getFloating()) && isScaledFactor(value.toValue()) &&
+                               isNormalOrZero(value.imaginary.getFloating()) && !isZeroFactor(value.toValue()) &&
                                !leavesNormalRange(scaledTerm(first));
-    // A sum may start with a real: the scaled fold's first term is its double
-    // plus 0i, until the first step, which stepOnDoubles takes only where the
-    // two are the same.
     const bool realStartsSum =
         accumulation == Accumulation::sum && !first.isComplex && isNormalOrZero(first.real.toDouble());
-    if (!sameOnDoubles && !realStartsSum) startScaled(first);
+    if (sameOnDoubles || realStartsSum) return;
+    zeroFactor = isZeroFactor(first.toValue());
+    unbounded = scaledTerm(first);
+    leaves = leavesNormalRange(*unbounded);
+}
+
+// The steps on plain numbers start from the nearest doubles; the unbounded
+// run carries the value.
+ScaledFold<PlainComplex>::ScaledFold(Accumulation accumulation, const ScaledComplex& first)
+    : accumulation(accumulation), unbounded(scaledTerm(first)), leaves(true)
+{
+    const ComplexValue nearest = unbounded->toValue();
+    value = PlainComplex::ofFloatingParts(nearest.real, nearest.imaginary);
+}
+
+void ScaledFold<PlainComplex>::take(const ScaledComplex& entry)
+{
+    if (!unbounded) unbounded = ScaledComplex::of(value.toValue());
+    stepUnbounded(scaledTerm(entry));
+    leaves = true;
+}
+
+ScaledFold<PlainComplex>::Result ScaledFold<PlainComplex>::result() const
+{
+    return {value,
+            unbounded.value_or(ScaledComplex::of(value.toValue())),
+            unbounded.has_value(),
+            leaves,
+            zeroFactor,
+            steps.parts.flags,
+            carriedFlags,
+            refusal};
 }
 
 // The term of an entry: the entry, or for a harmonic mean its reciprocal as
 // inv gives it, with the flags inv raises.
-PlainComplex ComplexAccumulator::elementTerm(const PlainComplex& entry)
+PlainComplex ScaledFold<PlainComplex>::elementTerm(const PlainComplex& entry)
 {
     if (accumulation != Accumulation::reciprocalSum) return entry;
     if (!entry.isComplex) return PlainComplex::ofReal(reciprocalOf(entry.real));
@@ -346,7 +387,7 @@ PlainComplex ComplexAccumulator::elementTerm(const PlainComplex& entry)
 }
 
 // 1 / x of a real other than 0, as inv gives it.
-PlainNumber ComplexAccumulator::reciprocalOf(const PlainNumber& x)
+PlainNumber ScaledFold<PlainComplex>::reciprocalOf(const PlainNumber& x)
 {
     if (x.isFloating()) return PlainNumber::ofFloating(1.0 / x.getFloating());
     if (x.isInteger() && isInt64Min(x.getInteger())) {
@@ -358,55 +399,68 @@ PlainNumber ComplexAccumulator::reciprocalOf(const PlainNumber& x)
 
 // The term of an entry on scaled parts: its value, or the reciprocal of its
 // value.
-ScaledComplex ComplexAccumulator::scaledTerm(const PlainComplex& entry) const
+ScaledComplex ScaledFold<PlainComplex>::scaledTerm(const ScaledComplex& entry) const
 {
-    const ScaledComplex x = ScaledComplex::of(entry.toValue());
-    return accumulation == Accumulation::reciprocalSum ? scaledReciprocalOfPower(x, 1) : x;
+    return accumulation == Accumulation::reciprocalSum ? scaledReciprocalOfPower(entry, 1) : entry;
 }
 
-// The scaled fold takes finite values, and no zero factor: a zero's product
-// is left to the element steps.
-bool ComplexAccumulator::isScaledFactor(const ComplexValue& x) const
+ScaledComplex ScaledFold<PlainComplex>::scaledTerm(const PlainComplex& entry) const
 {
-    if (!std::isfinite(x.real) || !std::isfinite(x.imaginary)) return false;
-    return !(accumulation != Accumulation::sum && x.real == 0.0 && x.imaginary == 0.0);
+    return scaledTerm(ScaledComplex::of(entry.toValue()));
 }
 
-void ComplexAccumulator::startScaled(const PlainComplex& first)
+bool ScaledFold<PlainComplex>::isZeroFactor(const ComplexValue& x) const
 {
-    if (!isScaledFactor(first.toValue())) scaledUsable = false;
-    scaled = scaledTerm(first);
-    leaves = leavesNormalRange(*scaled);
+    return accumulation != Accumulation::sum && x.real == 0.0 && x.imaginary == 0.0;
 }
 
-void ComplexAccumulator::takeOtherwise(const PlainComplex& entry)
+void ScaledFold<PlainComplex>::takeOtherwise(const PlainComplex& entry)
 {
-    // Until now the scaled fold was the element steps on doubles.
-    if (!scaled) scaled = ScaledComplex::of(value.toValue());
-    if (scaledUsable && !isScaledFactor(entry.toValue())) scaledUsable = false;
-    if (scaledUsable) {
-        const ScaledComplex term = scaledTerm(entry);
-        scaled = isProduct() ? term.times(*scaled) : term.plus(*scaled);
-        leaves = leaves || leavesNormalRange(term) || leavesNormalRange(*scaled);
+    if (isProduct() && (isIntegerZero(entry) || isIntegerZero(value))) {
+        // The Integer 0 absorbs a product of any size, and raises nothing: the
+        // value is exact again. A refusal of the steps before stays theirs.
+        zeroFactor = true;
+        unbounded.reset();
+        leaves = false;
+        value = PlainComplex::ofReal(PlainNumber::ofInteger(0));
+        return;
     }
-    if (refusal == nullptr) stepOnParts(elementTerm(entry));
+    if (!unbounded) {
+        // Until now the unbounded run was the steps on doubles.
+        unbounded = ScaledComplex::of(value.toValue());
+    }
+    zeroFactor = zeroFactor || isZeroFactor(entry.toValue());
+    stepUnbounded(scaledTerm(entry));
+    if (refusal == nullptr) stepOnParts(entry);
+}
+
+void ScaledFold<PlainComplex>::stepUnbounded(const ScaledComplex& term)
+{
+    unbounded = isProduct() ? term.times(*unbounded) : term.plus(*unbounded);
+    leaves = leaves || leavesNormalRange(term) || leavesNormalRange(*unbounded);
 }
 
 // As the element operations step: a real meets the real part alone, two
-// Complex take the textbook product of their parts.
-void ComplexAccumulator::stepOnParts(const PlainComplex& term)
+// Complex take the textbook product of their parts. The flags of a step
+// that no unbounded run carries are the carried value's.
+void ScaledFold<PlainComplex>::stepOnParts(const PlainComplex& entry)
 {
     int32_t& flags = steps.parts.flags;
+    const int32_t before = flags;
+    flags = 0;
+    const PlainComplex term = elementTerm(entry);
     flags |= flagsOfElement(term);
     value = isProduct() ? steps.product(term, value) : steps.sum(term, value);
     flags |= flagsOfElement(value);
+    if (!unbounded) carriedFlags |= flags;
+    flags |= before;
     refusal = refusalFor(flags);
 }
 
-// ---- RealAccumulator -------------------------------------------------------
+// ---- ScaledFold<PlainNumber> -----------------------------------------------
 
-RealAccumulator::RealAccumulator(const StackFold& fold, const PlainNumber& first)
-    : isProduct(fold.isProduct()), isHarmonic(fold.isHarmonic())
+ScaledFold<PlainNumber>::ScaledFold(Accumulation accumulation, const PlainNumber& first)
+    : isProduct(accumulation == Accumulation::product), isHarmonic(accumulation == Accumulation::reciprocalSum)
 {
     if (!isHarmonic) {
         setPlain(first);
@@ -417,18 +471,32 @@ RealAccumulator::RealAccumulator(const StackFold& fold, const PlainNumber& first
     }
 }
 
-RealAccumulator::Value RealAccumulator::result() const
+ScaledFold<PlainNumber>::ScaledFold(Accumulation accumulation, const ScaledReal& first)
+    : isProduct(accumulation == Accumulation::product), isHarmonic(accumulation == Accumulation::reciprocalSum)
+{
+    scaleFrom(isHarmonic ? first.reciprocal() : first);
+}
+
+ScaledFold<PlainNumber>::Result ScaledFold<PlainNumber>::result() const
 {
     switch (state) {
-        case State::exact: return {exact, std::nullopt};
-        case State::floating: return {PlainNumber::ofFloating(floating), std::nullopt};
-        default: return {exact, isProduct ? product : sum.value()};
+        case State::exact: return {exact, ScaledReal::of(exact.toDouble()), false, false, false, flags, flags, nullptr};
+        case State::floating:
+            return {PlainNumber::ofFloating(floating),
+                    ScaledReal::of(floating),
+                    false,
+                    false,
+                    false,
+                    flags,
+                    flags,
+                    nullptr};
+        default: return {exact, isProduct ? product : sum.value(), true, true, false, flags, flags, nullptr};
     }
 }
 
 // The term of the harmonic mean is the reciprocal, as inv gives it; a Floating
 // reciprocal beyond the normal range is scaled instead.
-std::optional<PlainNumber> RealAccumulator::plainReciprocal(const PlainNumber& entry)
+std::optional<PlainNumber> ScaledFold<PlainNumber>::plainReciprocal(const PlainNumber& entry)
 {
     if (!entry.isFloating()) {
         const TowerResult reciprocal = towerQuotient(PlainNumber::ofInteger(1), entry);
@@ -440,14 +508,14 @@ std::optional<PlainNumber> RealAccumulator::plainReciprocal(const PlainNumber& e
     return PlainNumber::ofFloating(reciprocal);
 }
 
-PlainNumber RealAccumulator::exactStep(const PlainNumber& term, const PlainNumber& accumulator)
+PlainNumber ScaledFold<PlainNumber>::exactStep(const PlainNumber& term, const PlainNumber& accumulator)
 {
     const TowerResult result = isProduct ? towerProduct(term, accumulator) : towerSum(term, accumulator);
     flags |= result.overflowFlag;
     return result.value;
 }
 
-void RealAccumulator::combineOtherwise(const PlainNumber& term)
+void ScaledFold<PlainNumber>::combineOtherwise(const PlainNumber& term)
 {
     if (state != State::scaled) {
         const PlainNumber accumulator = state == State::exact ? exact : PlainNumber::ofFloating(floating);
@@ -464,21 +532,28 @@ void RealAccumulator::combineOtherwise(const PlainNumber& term)
 }
 
 // A step from the first one that leaves the range on, on the term's value
-// scaled.
-void RealAccumulator::combineScaled(const PlainNumber& term, const ScaledReal& scaledTerm)
+// scaled. The Integer 0 absorbs a product of any size, as it absorbs every
+// Floating.
+void ScaledFold<PlainNumber>::combineScaled(const PlainNumber& term, const ScaledReal& scaledTerm)
 {
-    if (state != State::scaled) scaleFrom(ScaledReal::of(state == State::exact ? exact.toDouble() : floating));
-    // The Integer 0 absorbs a product of any size, as it absorbs every Floating.
     if (isProduct && term.isIntegerZero()) {
         setPlain(term);
-    } else if (isProduct) {
-        product = product.times(scaledTerm);
     } else {
-        sum.add(scaledTerm);
+        stepScaled(scaledTerm);
     }
 }
 
-void RealAccumulator::setPlain(const PlainNumber& x)
+void ScaledFold<PlainNumber>::stepScaled(const ScaledReal& term)
+{
+    if (state != State::scaled) scaleFrom(ScaledReal::of(state == State::exact ? exact.toDouble() : floating));
+    if (isProduct) {
+        product = product.times(term);
+    } else {
+        sum.add(term);
+    }
+}
+
+void ScaledFold<PlainNumber>::setPlain(const PlainNumber& x)
 {
     if (x.isFloating()) {
         state = State::floating;
@@ -489,7 +564,7 @@ void RealAccumulator::setPlain(const PlainNumber& x)
     }
 }
 
-void RealAccumulator::scaleFrom(const ScaledReal& start)
+void ScaledFold<PlainNumber>::scaleFrom(const ScaledReal& start)
 {
     state = State::scaled;
     product = start;

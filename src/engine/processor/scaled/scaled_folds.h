@@ -55,54 +55,83 @@ using BlockEntry = std::function<const ElementPtr&(uint64_t)>;
 FoldOutcome foldBlock(GeneralProcessor& processor, const StackFold& fold, uint64_t count, const BlockEntry& entryAt,
                       bool counted);
 
+// An element as the folds carry it: an Integer, a Rational in lowest terms or
+// a finite Floating; or such a real or a valid Complex of two; nothing for
+// any other.
+std::optional<PlainNumber> plainNumberOf(const ElementPtr& x);
+std::optional<PlainComplex> plainComplexOf(const ElementPtr& x);
+
 // What a running value does with each entry: adds it, multiplies by it, or
 // adds its reciprocal (as inv gives it).
 enum class Accumulation { sum, product, reciprocalSum };
 
-// A running sum or product of real or complex numbers: the value the element
-// operations give step by step (their flags held back), and beside it, from
-// the first step that meets anything but two Floating parts within the normal
-// range, the same fold on scaled parts from its first term. Where a term or
-// running value of the scaled fold leaves the normal range, its value is the
-// result; elsewhere the value of the element steps is, or their refusal.
-//
-// A determinant's running product is such a product: start it with the sign,
-// take each pivot, and read scaledValue(), which keeps the digits of a product
-// beyond the range.
-class ComplexAccumulator {
+// What a running sum or product leaves. `plain` is the value of its steps on
+// plain numbers, as the element operations give it step by step; `unbounded`
+// the same run with an unbounded exponent, and `carriesUnbounded` whether
+// that run carries the value: from the first term or step that the steps on
+// doubles within the range could not take alike, until an Integer 0 absorbs
+// it. `leftRange` is whether a term or partial value of that run left the
+// normal range, where the steps on plain numbers lose digits or overflow.
+// `flags` is what the steps on plain numbers raised (held back),
+// `carriedFlags` what those among them raised that no unbounded run carried,
+// and `refusal` the code of their refusal, if any; `zeroFactor` whether a
+// Complex product met a zero factor, whose product after an overflow the
+// statistics leave to the steps on plain numbers, as the element operations
+// refuse it.
+template <typename Number, typename Scaled>
+struct FoldResult {
+    Number plain;
+    Scaled unbounded;
+    bool carriesUnbounded = false;
+    bool leftRange = false;
+    bool zeroFactor = false;
+    int32_t flags = 0;
+    int32_t carriedFlags = 0;
+    const char* refusal = nullptr;
+
+    // Whether a statistic's result is the unbounded value.
+    bool unboundedDecides() const { return leftRange && !zeroFactor; }
+};
+
+// A running sum or product of plain numbers, real (PlainNumber) or complex
+// (PlainComplex), whose partial values beyond the double range decide
+// nothing: the folds of stack entries and the determinants' products of
+// pivots run on it. Each takes its first entry, then take() for every other,
+// and result(). The steps are those of the element operations, their flags
+// held back: exact while no Floating takes part, the Integer 0 absorbing a
+// product, from the first Floating step on doubles. From a step on doubles
+// that would leave the normal range (for a Complex, from its first term or
+// step that is not two Floating parts within the range) the same run is
+// carried with an unbounded exponent, every step rounding as the double step
+// would; it gives the result where the steps on doubles left the range. An
+// entry already beyond the double range is taken scaled.
+template <typename Number>
+class ScaledFold;
+
+template <>
+class ScaledFold<PlainComplex> {
 public:
-    // The first entry starts the run.
-    ComplexAccumulator(Accumulation accumulation, const PlainComplex& first);
-    // A product of scaled factors, carried scaled from the first, as the
-    // pivots of a determinant of any spread are; takeFactor() takes the next
-    // and scaledValue() reads it.
-    explicit ComplexAccumulator(const ScaledComplex& firstFactor)
-        : accumulation(Accumulation::product), scaled(firstFactor)
-    {
-    }
-    void takeFactor(const ScaledComplex& factor) { scaled = scaled->times(factor); }
+    using Result = FoldResult<PlainComplex, ScaledComplex>;
+
+    ScaledFold(Accumulation accumulation, const PlainComplex& first);
+    ScaledFold(Accumulation accumulation, const ScaledComplex& first);
 
     // A step with the next entry; Floating parts within the range take the
     // step on doubles, inline.
     [[gnu::always_inline]] void take(const PlainComplex& entry)
     {
-        if (!scaled && stepOnDoubles(entry)) return;
+        if (!unbounded && stepOnDoubles(entry)) return;
         takeOtherwise(entry);
     }
+    // An entry beyond the double range: the steps on plain numbers cannot
+    // take it, the unbounded run gives the result.
+    void take(const ScaledComplex& entry);
 
-    // Whether the scaled fold gives the result: a term or running value left
-    // the normal range, and no term is a zero factor of a product.
-    bool scaledDecides() const { return scaled && scaledUsable && leaves; }
-    // The fold on scaled parts, from the first term.
-    ScaledComplex scaledValue() const { return scaled ? *scaled : ScaledComplex::of(value.toValue()); }
-    // The value of the element steps, or the code of their refusal (an
-    // overflow or an invalid value), and the flags they raised.
-    const PlainComplex& elementValue() const { return value; }
-    const char* elementRefusal() const { return refusal; }
-    int32_t elementFlags() const { return steps.parts.flags; }
+    Result result() const;
 
 private:
     bool isProduct() const { return accumulation == Accumulation::product; }
+    static bool isIntegerZero(const PlainComplex& x) { return !x.isComplex && x.real.isIntegerZero(); }
     [[gnu::always_inline]] bool stepOnDoubles(const PlainComplex& entry);
     [[gnu::always_inline]] bool stepOnDoubles(double re, double im);
     [[gnu::always_inline]] bool addRealOnDoubles(double x, double re, double im);
@@ -110,15 +139,17 @@ private:
     PlainComplex elementTerm(const PlainComplex& entry);
     PlainNumber reciprocalOf(const PlainNumber& x);
     ScaledComplex scaledTerm(const PlainComplex& entry) const;
-    bool isScaledFactor(const ComplexValue& x) const;
-    void startScaled(const PlainComplex& first);
+    ScaledComplex scaledTerm(const ScaledComplex& entry) const;
+    bool isZeroFactor(const ComplexValue& x) const;
+    void stepUnbounded(const ScaledComplex& term);
     void stepOnParts(const PlainComplex& term);
 
     Accumulation accumulation;
     PlainComplex value;
-    std::optional<ScaledComplex> scaled;
-    bool scaledUsable = true;
+    std::optional<ScaledComplex> unbounded;
     bool leaves = false;
+    bool zeroFactor = false;
+    int32_t carriedFlags = 0;
     const char* refusal = nullptr;
     PlainComplexSteps<HeldFlagsTower> steps;
 };
@@ -134,10 +165,11 @@ inline bool isNormalOrZero(double x)
     return exponent - 1 < 0x7fe || (bits << 1) == 0;
 }
 
-// Where the element steps and the scaled fold are the same steps on doubles
-// within the normal range, the step on doubles alone: two Floating parts and
-// two Floating parts, and in a sum a real and two Floating parts.
-inline bool ComplexAccumulator::stepOnDoubles(const PlainComplex& entry)
+// Where the steps on plain numbers and the unbounded run are the same steps
+// on doubles within the normal range, the step on doubles alone: two
+// Floating parts and two Floating parts, and in a sum a real and two
+// Floating parts.
+inline bool ScaledFold<PlainComplex>::stepOnDoubles(const PlainComplex& entry)
 {
     if (entry.hasFloatingParts() && value.hasFloatingParts()) {
         if (accumulation != Accumulation::reciprocalSum)
@@ -156,9 +188,9 @@ inline bool ComplexAccumulator::stepOnDoubles(const PlainComplex& entry)
 }
 
 // A real x added to re + im i: the element step keeps the imaginary part, the
-// scaled fold adds x + 0i, which keeps it too but for a -0.0. A real within
+// unbounded run adds x + 0i, which keeps it too but for a -0.0. A real within
 // the range meets an Integer or Rational as its double, as the tower does.
-inline bool ComplexAccumulator::addRealOnDoubles(double x, double re, double im)
+inline bool ScaledFold<PlainComplex>::addRealOnDoubles(double x, double re, double im)
 {
     if (im == 0.0 && std::signbit(im)) return false;
     const double sum = x + re;
@@ -167,7 +199,7 @@ inline bool ComplexAccumulator::addRealOnDoubles(double x, double re, double im)
     return true;
 }
 
-inline bool ComplexAccumulator::stepOnDoubles(double re, double im)
+inline bool ScaledFold<PlainComplex>::stepOnDoubles(double re, double im)
 {
     const double valueRe = value.real.getFloating();
     const double valueIm = value.imaginary.getFloating();
@@ -178,7 +210,7 @@ inline bool ComplexAccumulator::stepOnDoubles(double re, double im)
         resultIm = im + valueIm;
     } else {
         // Moderate parts keep the textbook product inside the range; a zero
-        // factor ends the scaled fold's use, which the other road records.
+        // factor is recorded on the other road.
         if (!isModeratePart(re) || !isModeratePart(im) || !isModeratePart(valueRe) || !isModeratePart(valueIm) ||
             (re == 0.0 && im == 0.0))
             return false;
@@ -193,33 +225,20 @@ inline bool ComplexAccumulator::stepOnDoubles(double re, double im)
     return true;
 }
 
-// The running value of a sum or product of reals on plain numbers: the number
-// the tower gives step by step (its flags held back), until a step on doubles
-// would leave the double range (a sum that overflows, a product that
-// overflows or underflows, a reciprocal beyond the normal range). From that
-// step on the value is carried scaled, a sum with its scale or a product with
-// its exponent apart, so that no intermediate value decides the result; each
-// step still rounds as the double step would with an unbounded exponent.
-class RealAccumulator {
+// A running sum or product of reals: exact, on doubles, or from the first step
+// on doubles that would leave the double range (a sum that overflows, a
+// product that overflows or underflows, a reciprocal beyond the normal range)
+// carried scaled, a sum with its scale or a product with its exponent apart.
+// Its steps never refuse.
+template <>
+class ScaledFold<PlainNumber> {
 public:
-    // The value at the end: a plain number, or a Floating sum or product
-    // carried scaled.
-    struct Value {
-        PlainNumber plain;
-        std::optional<ScaledReal> scaled;
-    };
+    using Result = FoldResult<PlainNumber, ScaledReal>;
 
-    // The run starts with the first term. A harmonic mean's terms are the
-    // reciprocals of its entries, none of them zero or holding -2^63.
-    RealAccumulator(const StackFold& fold, const PlainNumber& first);
-    // A product of scaled factors, carried scaled from the first, as the
-    // pivots of a determinant of any spread are; takeFactor() takes the next
-    // and result().scaled reads it.
-    explicit RealAccumulator(const ScaledReal& firstFactor) : isProduct(true), isHarmonic(false)
-    {
-        scaleFrom(firstFactor);
-    }
-    void takeFactor(const ScaledReal& factor) { product = product.times(factor); }
+    // A harmonic mean's terms are the reciprocals of its entries, none of them
+    // zero or holding -2^63.
+    ScaledFold(Accumulation accumulation, const PlainNumber& first);
+    ScaledFold(Accumulation accumulation, const ScaledReal& first);
 
     [[gnu::always_inline]] void take(const PlainNumber& entry)
     {
@@ -231,9 +250,9 @@ public:
             combineScaled(entry, scaledReciprocal(entry));
         }
     }
+    void take(const ScaledReal& entry) { stepScaled(entry); }
 
-    Value result() const;
-    int32_t heldFlags() const { return flags; }
+    Result result() const;
 
 private:
     enum class State { exact, floating, scaled };
@@ -279,6 +298,7 @@ private:
         return true;
     }
     void combineScaled(const PlainNumber& term, const ScaledReal& scaledTerm);
+    void stepScaled(const ScaledReal& term);
     void setPlain(const PlainNumber& x);
     void scaleFrom(const ScaledReal& start);
 

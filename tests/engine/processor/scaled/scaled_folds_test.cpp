@@ -141,5 +141,65 @@ TEST(ScaledFolds, ExactEntriesIntegerZeroAndRefusals)
     }
 }
 
+// The running product itself, as a determinant takes its pivots through it:
+// read for the value it carries beyond the range, with the flags of the steps
+// that value owes.
+using engine::PlainNumber;
+using engine::support::Accumulation;
+using engine::support::PlainComplex;
+using engine::support::ScaledComplex;
+using engine::support::ScaledFold;
+using engine::support::ScaledReal;
+
+TEST(ScaledFoldRuns, ExactStepsThenFloatingThenBeyondTheRange)
+{
+    ScaledFold<PlainNumber> run(Accumulation::product, PlainNumber::ofInteger(3));
+    run.take(PlainNumber::of(rational(1, 4)));
+    EXPECT_EQ(describe(elementOf(GeneralProcessor::instance(), run.result().plain)), describe(rational(3, 4)));
+    // 3/4 * 2.5 = 1.875 on doubles, exactly.
+    run.take(PlainNumber::ofFloating(2.5));
+    EXPECT_FALSE(run.result().carriesUnbounded);
+    EXPECT_EQ(run.result().plain.getFloating(), 1.875);
+    // mpmath, 53 bits, unbounded exponent: 1.875 * 1e300 * 1e300 * 1e-300, each product rounded.
+    for (const double x : {1e300, 1e300, 1e-300}) run.take(PlainNumber::ofFloating(x));
+    const ScaledFold<PlainNumber>::Result result = run.result();
+    EXPECT_TRUE(result.carriesUnbounded);
+    EXPECT_EQ(result.unbounded.toDouble(), 0x1.665f8bf806e43p+997);
+    EXPECT_EQ(result.carriedFlags, 0);
+}
+
+TEST(ScaledFoldRuns, TheIntegerZeroAbsorbsAComplexProductBeyondTheRange)
+{
+    const PlainComplex large = PlainComplex::ofFloatingParts(1e200, 1e200);
+    ScaledFold<PlainComplex> run(Accumulation::product, large);
+    // (1e200 + 1e200 i)^2 = 2e400 i: the steps on doubles overflow.
+    run.take(large);
+    EXPECT_TRUE(run.result().leftRange);
+    run.take(PlainComplex::ofReal(PlainNumber::ofInteger(0)));
+    const ScaledFold<PlainComplex>::Result result = run.result();
+    EXPECT_FALSE(result.carriesUnbounded);
+    EXPECT_FALSE(result.plain.isComplex);
+    EXPECT_TRUE(result.plain.real.isIntegerZero());
+    // The overflow was the doubles' alone; a statistic still refuses, as the
+    // element operations do.
+    EXPECT_EQ(result.carriedFlags, 0);
+    EXPECT_STREQ(result.refusal, "TOO_LRGE");
+    EXPECT_FALSE(result.unboundedDecides());
+}
+
+TEST(ScaledFoldRuns, EntriesBeyondTheRangeAreTakenScaled)
+{
+    // 2^4999 * 3 * 2^-4992 = 384.
+    ScaledFold<PlainNumber> real(Accumulation::product, ScaledReal{0.5, 5000});
+    real.take(ScaledReal{0.75, -4990});
+    EXPECT_EQ(real.result().unbounded.toDouble(), 384.0);
+    // 2^4999 * (3 * 2^-4992 + 2^-4991 i) = 384 + 256 i.
+    ScaledFold<PlainComplex> pairs(Accumulation::product, ScaledComplex{{0.5, 5000}, {}});
+    pairs.take(ScaledComplex{{0.75, -4990}, {0.5, -4990}});
+    const engine::support::ComplexValue z = pairs.result().unbounded.toValue();
+    EXPECT_EQ(z.real, 384.0);
+    EXPECT_EQ(z.imaginary, 256.0);
+}
+
 }  // namespace
 }  // namespace tarvik_test
