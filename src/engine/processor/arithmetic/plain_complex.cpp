@@ -4,14 +4,6 @@
 
 namespace engine::support {
 
-bool takesScaledRoad(const PlainComplex& a, const PlainComplex& b)
-{
-    ScaledRoadTest test;
-    for (const PlainNumber* part : {&a.real, &a.imaginary, &b.real, &b.imaginary})
-        if (part->isFloating()) test.addFloatingPart(part->getFloating());
-    return test.taken();
-}
-
 int32_t flagsOfElement(const PlainNumber& x)
 {
     if (!x.isFloating() || std::isfinite(x.getFloating())) return 0;

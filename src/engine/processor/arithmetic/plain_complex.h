@@ -68,7 +68,13 @@ private:
     bool finite = true;
 };
 
-bool takesScaledRoad(const PlainComplex& a, const PlainComplex& b);
+inline bool takesScaledRoad(const PlainComplex& a, const PlainComplex& b)
+{
+    ScaledRoadTest test;
+    for (const PlainNumber* part : {&a.real, &a.imaginary, &b.real, &b.imaginary})
+        if (part->isFloating()) test.addFloatingPart(part->getFloating());
+    return test.taken();
+}
 
 // a b by the textbook formula on doubles, the imaginary parts' product formed
 // first: the product of two Complex of Floating parts where every part is

@@ -316,15 +316,13 @@ private:
     {
         return std::isfinite(x.real.getFloating()) && std::isfinite(x.imaginary.getFloating());
     }
-    // Out of the loops' way, each with its part steps inlined: an identity's
-    // exact parts take these steps at every entry of an inverse.
-    [[gnu::noinline, gnu::flatten]] Value sumOnParts(const Value& a, const Value& b) { return steps.sum(a, b); }
-    [[gnu::noinline, gnu::flatten]] Value differenceOnParts(const Value& a, const Value& b)
-    {
-        return steps.difference(a, b);
-    }
-    [[gnu::noinline, gnu::flatten]] Value productOnParts(const Value& a, const Value& b) { return steps.product(a, b); }
-    Value quotientOnParts(const Value& a, const Value& b) { return steps.quotient(a, b); }
+    // Out of the loops' way, each with its part steps inlined (beside the
+    // plain arithmetic's steps, in matrix_kernels.cpp): an identity's exact
+    // parts take these steps at every entry of an inverse.
+    [[gnu::noinline, gnu::flatten]] Value sumOnParts(const Value& a, const Value& b);
+    [[gnu::noinline, gnu::flatten]] Value differenceOnParts(const Value& a, const Value& b);
+    [[gnu::noinline, gnu::flatten]] Value productOnParts(const Value& a, const Value& b);
+    [[gnu::noinline, gnu::flatten]] Value quotientOnParts(const Value& a, const Value& b);
 
     support::PlainComplexSteps<PlainArithmetic> steps;
 };

@@ -120,6 +120,26 @@ PlainComplexArithmetic::Value PlainComplexArithmetic::entry(const ElementPtr& x)
     return {real, imaginary, true};
 }
 
+PlainComplexArithmetic::Value PlainComplexArithmetic::sumOnParts(const Value& a, const Value& b)
+{
+    return steps.sum(a, b);
+}
+
+PlainComplexArithmetic::Value PlainComplexArithmetic::differenceOnParts(const Value& a, const Value& b)
+{
+    return steps.difference(a, b);
+}
+
+PlainComplexArithmetic::Value PlainComplexArithmetic::productOnParts(const Value& a, const Value& b)
+{
+    return steps.product(a, b);
+}
+
+PlainComplexArithmetic::Value PlainComplexArithmetic::quotientOnParts(const Value& a, const Value& b)
+{
+    return steps.quotient(a, b);
+}
+
 PlainComplexArithmetic::Value PlainComplexArithmetic::timesPowerOfTwo(const Value& x, int64_t exponent)
 {
     if (exponent == 0 || isZero(x)) return x;
