@@ -5,6 +5,7 @@
 // Integer 0 and the first Floating step it follows.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,11 +53,20 @@ struct PlainFactor<support::PlainComplex> {
         if (x.isComplex && (x.real.isIntegerZero() || x.imaginary.isIntegerZero())) return std::nullopt;
         return x;
     }
+    // A real, or a Complex of real parts, with finite values.
     static std::optional<support::PlainComplex> of(const ElementPtr& x)
     {
-        const std::optional<support::PlainComplex> pair = support::plainComplexOf(x);
-        if (!pair) return std::nullopt;
-        return of(*pair);
+        if (support::isReal(x)) {
+            if (!std::isfinite(support::realToDouble(x))) return std::nullopt;
+            return support::PlainComplex::ofReal(PlainNumber::of(x));
+        }
+        if (!x->isType(ElementType::Complex) || support::holdsNoValue(x)) return std::nullopt;
+        const auto& z = as<Complex>(x);
+        if (!support::isReal(z.getReal()) || !support::isReal(z.getImaginary())) return std::nullopt;
+        const support::PlainComplex pair{PlainNumber::of(z.getReal()), PlainNumber::of(z.getImaginary()), true};
+        const support::ComplexValue value = pair.toValue();
+        if (!std::isfinite(value.real) || !std::isfinite(value.imaginary)) return std::nullopt;
+        return of(pair);
     }
 };
 

@@ -301,16 +301,6 @@ std::optional<FoldOutcome> foldOfComplexPairs(GeneralProcessor& processor, const
 
 }  // namespace
 
-std::optional<PlainNumber> plainNumberOf(const ElementPtr& x) { return plainRealOf(x, false); }
-
-std::optional<PlainComplex> plainComplexOf(const ElementPtr& x)
-{
-    bool complex = false;
-    PlainComplex pair;
-    if (!readPlainPair(x, false, complex, pair)) return std::nullopt;
-    return pair;
-}
-
 // The road is chosen as the block is read: the reals on plain numbers until
 // an entry they do not carry, then a block with a Complex entry on plain pairs
 // alone, read again from its top, and anything else on elements.

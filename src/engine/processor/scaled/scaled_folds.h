@@ -55,12 +55,6 @@ using BlockEntry = std::function<const ElementPtr&(uint64_t)>;
 FoldOutcome foldBlock(GeneralProcessor& processor, const StackFold& fold, uint64_t count, const BlockEntry& entryAt,
                       bool counted);
 
-// An element as the folds carry it: an Integer, a Rational in lowest terms or
-// a finite Floating; or such a real or a valid Complex of two; nothing for
-// any other.
-std::optional<PlainNumber> plainNumberOf(const ElementPtr& x);
-std::optional<PlainComplex> plainComplexOf(const ElementPtr& x);
-
 // What a running value does with each entry: adds it, multiplies by it, or
 // adds its reciprocal (as inv gives it).
 enum class Accumulation { sum, product, reciprocalSum };
