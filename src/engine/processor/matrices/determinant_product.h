@@ -4,7 +4,6 @@
 // by the folds' running product (support::ScaledFold), whose rules for the
 // Integer 0 and the first Floating step it follows.
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "engine/processor/arithmetic/plain_number.h"
 #include "engine/processor/general_processor.h"
 #include "engine/processor/matrices/matrix_elimination.h"
+#include "engine/processor/processor_support.h"
 #include "engine/processor/scaled/scaled_folds.h"
 #include "engine/processor/scaled/scaled_numbers.h"
 

@@ -244,7 +244,7 @@ public:
             combineScaled(entry, scaledReciprocal(entry));
         }
     }
-    void take(const ScaledReal& entry) { stepScaled(entry); }
+    void take(const ScaledReal& entry) { stepScaled(isHarmonic ? entry.reciprocal() : entry); }
 
     Result result() const;
 
